@@ -1,6 +1,6 @@
 # Script mode (cmake -P): writes OUT, a C++ header with one string constant per file of
 # INPUTS (a ;-list) in namespace NS, named after the file's stem in upper case
-# (vorn_client/alpha_test.glsl -> ALPHA_TEST). Rewrites OUT only when its text changes.
+# (shaders/alpha_test.glsl -> ALPHA_TEST). Rewrites OUT only when its text changes.
 set(text "// Generated at build time from the files named below; edit those, not this.\n#pragma once\n\n#include <string_view>\n\nnamespace ${NS} {\n")
 foreach(f IN LISTS INPUTS)
   file(READ "${f}" body)

@@ -7,7 +7,8 @@
 # The compiler cache keys objects by paths relative to the checkout and not by the build
 # folder, so a clone in another place (CI's) reuses what a developer's build compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# Warnings are errors here (and so in CI), with the same flags for the cache's sake.
+CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVORN_WERROR=ON)
 vorn_configure() {
   local dir=$1
   shift

@@ -2,6 +2,9 @@
 // that renders into a scratch buffer at real speed when no device opens, and the manual
 // backend for tests. The one place that talks to SDL's audio calls.
 #include <SDL2/SDL.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -15,6 +18,35 @@ namespace engine::audio {
 namespace {
 
 constexpr std::size_t BLOCK = 1024;  // frames per callback: about 23 ms at 44.1 kHz
+
+// alsa-lib writes its complaints about a machine without a sound card straight to the
+// terminal, several lines at every start; while SDL looks for a device they are dropped, and
+// the one line of Output::open says what came of it.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+#if defined(__linux__)
+        lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (set_) set_(&drop);
+#endif
+    }
+    ~QuietAlsa() {
+#if defined(__linux__)
+        if (set_) set_(nullptr);  // the library's own handler again
+        if (lib_) dlclose(lib_);
+#endif
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void drop(const char*, int, const char*, int, const char*, ...) {}
+    [[maybe_unused]] void* lib_ = nullptr;
+    [[maybe_unused]] SetHandler set_ = nullptr;
+};
 
 }  // namespace
 
@@ -43,6 +75,7 @@ struct Output::Device {
     // Opens SDL's device paused; its rate may differ from the one asked for. False (with the
     // reason in `why`) when there is none.
     bool open_sdl(std::uint32_t rate, std::uint32_t& have_rate, std::string& why) {
+        const QuietAlsa quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return false;

@@ -189,9 +189,9 @@ struct GpuOptions {
     // window has another size, its views go through the scene target, which follows the window.
     bool fixed_surface = false;
     // The VORN_MSAA setting; see antialias_for.
-    std::optional<std::string> antialias_setting;
+    std::optional<std::string> antialias_setting{};
     // Mip-maps built here (next_mip) instead of by GL; unset: on a software rasteriser only.
-    std::optional<bool> own_mipmaps;
+    std::optional<bool> own_mipmaps{};
 };
 
 class Gpu {

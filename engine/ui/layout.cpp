@@ -2,10 +2,12 @@
 // style, the parent's forced sizes and the content; place fixes the final box and positions
 // the children (in-flow by the flex rules, absolute ones against the padding box).
 #include "engine/ui/layout.hpp"
+#include "engine/ui/layout_scratch.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 
 namespace engine::ui {
 
@@ -45,10 +47,28 @@ struct SizeMemo {
 
 constexpr float NONE = -3.0e38f;
 
+}  // namespace
+
+struct LayoutScratch::Room {
+    std::vector<SizeMemo> memo;
+    // The items of the flex containers being laid out, one list per depth of nesting; a deque
+    // keeps the outer lists in place while deeper ones are added.
+    std::deque<std::vector<Item>> items;
+};
+
+LayoutScratch::LayoutScratch() : room(std::make_unique<Room>()) {}
+LayoutScratch::~LayoutScratch() = default;
+LayoutScratch::LayoutScratch(LayoutScratch&&) noexcept = default;
+LayoutScratch& LayoutScratch::operator=(LayoutScratch&&) noexcept = default;
+
+namespace {
+
 class Layouter {
 public:
-    Layouter(std::span<const LayoutNode> nodes, std::span<LayoutBox> out)
-        : nodes_(nodes), out_(out), memo_(nodes.size()) {}
+    Layouter(std::span<const LayoutNode> nodes, std::span<LayoutBox> out, LayoutScratch::Room& room)
+        : nodes_(nodes), out_(out), memo_(room.memo), items_(room.items) {
+        memo_.assign(nodes.size(), SizeMemo{});
+    }
 
     // Precondition: trees laid out by one Layouter share no nodes (memo entries hold for one
     // viewport).
@@ -196,7 +216,13 @@ private:
         fb.inner_cross = fb.row ? ih : iw;
         fb.gap = resolve0(fb.row ? s.column_gap : s.row_gap, fb.inner_main);
 
-        std::vector<Item> items;
+        if (depth_ == items_.size()) items_.emplace_back();
+        std::vector<Item>& items = items_[depth_];
+        items.clear();
+        struct Nested {
+            size_t& depth;
+            ~Nested() { --depth; }
+        } nested{++depth_};
         for (uint32_t c : nodes_[i].children) {
             const Node& cs = style(c);
             if (cs.display == Display::None || cs.position_type == PositionType::Absolute) continue;
@@ -396,17 +422,26 @@ private:
     std::span<const LayoutNode> nodes_;
     glm::vec2 vp_{0};
     std::span<LayoutBox> out_;
-    std::vector<SizeMemo> memo_;
+    std::vector<SizeMemo>& memo_;
+    std::deque<std::vector<Item>>& items_;
+    size_t depth_ = 0;
 };
 
 }  // namespace
 
 void compute_layout(std::span<const LayoutNode> nodes, uint32_t root, glm::vec2 viewport, std::span<LayoutBox> out) {
-    Layouter(nodes, out).root(root, viewport);
+    LayoutScratch scratch;
+    Layouter(nodes, out, *scratch.room).root(root, viewport);
 }
 
 void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out) {
-    Layouter l(nodes, out);
+    LayoutScratch scratch;
+    compute_layout(nodes, roots, out, scratch);
+}
+
+void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out,
+                    LayoutScratch& scratch) {
+    Layouter l(nodes, out, *scratch.room);
     for (const LayoutRoot& r : roots) l.root(r.node, r.viewport);
 }
 

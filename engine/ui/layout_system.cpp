@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/internal.hpp"
+#include "engine/ui/layout_scratch.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -30,8 +32,9 @@ using ecs::Entity;
 
 namespace internal {
 
-std::vector<UiCamera> ui_cameras(ecs::World& w) {
-    std::vector<UiCamera> out;
+// Into `out`, which keeps its room.
+static void fill_cameras(ecs::World& w, std::vector<UiCamera>& out) {
+    out.clear();
     std::optional<std::pair<glm::uvec2, float>> win;
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         win = std::pair{wnd.resolution.physical_size(), wnd.scale_factor()};
@@ -59,7 +62,14 @@ std::vector<UiCamera> ui_cameras(ecs::World& w) {
         const bool window = !cam.target.image || (stand_in && *cam.target.image == stand_in->image);
         out.push_back({e, cam.order, window, glm::vec2(pos) / scale, glm::vec2(size) / scale, scale, marked});
     }
-    std::stable_sort(out.begin(), out.end(), [](const UiCamera& a, const UiCamera& b) { return a.order < b.order; });
+    // Stable by hand: std::stable_sort takes a buffer from the heap on every call.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j].order < out[j - 1].order; --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<UiCamera> ui_cameras(ecs::World& w) {
+    std::vector<UiCamera> out;
+    fill_cameras(w, out);
     return out;
 }
 
@@ -93,13 +103,73 @@ struct TextMemo {
     uint64_t final = 0;                                    // content, box width, scale, shown
 };
 
+constexpr uint32_t NONE = UINT32_MAX;
+
+// The node trees as gathered from the world.
+struct Gathered {
+    std::vector<Entity> entity;
+    std::vector<const Node*> style;
+    std::vector<uint32_t> parent;
+    std::vector<std::vector<uint32_t>> kids;
+    std::vector<std::vector<TextSection>> sections;  // empty: no text
+    std::vector<uint32_t> index_of;                  // by entity index
+};
+
+struct Placed {
+    glm::vec2 pos{0};
+    std::optional<Rect> clip;
+    glm::mat3 transform{1.0f};
+    bool visible = false;
+    Entity camera;
+    glm::vec2 viewport{0};
+    float scale = 1;
+};
+
+// What a text leaf's measure needs; the measure itself holds only a pointer to it, small
+// enough for std::function to keep without the heap.
+struct TextMeasure {
+    TextPipeline* pipe = nullptr;
+    const asset::Assets<asset::Font>* fonts = nullptr;
+    const std::vector<TextSection>* sections = nullptr;
+    TextLayout how;
+    TextMemo* memo = nullptr;
+    glm::vec2 operator()(std::optional<float> width) const;
+};
+
+// A node among the stacking roots or a parent's children, in the order of its (global) z,
+// then as it came.
+struct Stacked {
+    int32_t global = 0, local = 0;
+    uint32_t seq = 0, node = 0;
+    bool operator<(const Stacked& o) const {
+        return global != o.global ? global < o.global : local != o.local ? local < o.local : seq < o.seq;
+    }
+};
+
+// The lists of one run, kept between runs so that a steady layout allocates nothing.
+struct Scratch {
+    std::vector<internal::UiCamera> cams;
+    Gathered g;
+    std::vector<LayoutNode> nodes;
+    std::vector<TextMeasure> measures;
+    std::vector<LayoutBox> boxes;
+    std::vector<Placed> placed;
+    std::vector<LayoutRoot> roots;
+    std::vector<uint32_t> order, stack_index;
+    std::vector<Stacked> stacked;  // the stacking roots, then each visit's children past them
+    LayoutScratch layout;
+};
+
+using WatchedSizes = std::array<uint32_t, 15>;
+
 struct LayoutState {
     ecs::Tick last = 0;
     bool ran = false;
-    std::vector<uint32_t> sizes;
+    WatchedSizes sizes{};
     std::vector<internal::UiCamera> cameras;
     uint64_t assets = 0;
     std::unordered_map<uint64_t, TextMemo> texts;  // by entity bits
+    Scratch scratch;
 };
 
 struct Hasher {
@@ -135,7 +205,10 @@ struct Watch {
     static bool changed(ecs::World& w, ecs::Tick last, ecs::Tick now) {
         return (changed_since<T>(w, last, now) || ...);
     }
-    static std::vector<uint32_t> sizes(ecs::World& w) { return {stored<T>(w)...}; }
+    static WatchedSizes sizes(ecs::World& w) {
+        static_assert(sizeof...(T) == std::tuple_size_v<WatchedSizes>);
+        return {stored<T>(w)...};
+    }
 };
 
 using Watched = Watch<Node, Text, TextSpan, TextFont, TextLayout, ImageNode, ecs::ChildOf, ZIndex, GlobalZIndex,
@@ -155,7 +228,7 @@ uint64_t asset_signature(ecs::World& w) {
 // Records what this run sees; true when anything the layout reads changed since the last run.
 bool take_changes(ecs::World& w, LayoutState& st, const std::vector<internal::UiCamera>& cams) {
     const ecs::Tick now = w.change_tick();
-    std::vector<uint32_t> sizes = Watched::sizes(w);
+    const WatchedSizes sizes = Watched::sizes(w);
     uint64_t assets = asset_signature(w);
     bool dirty = !st.ran || cams != st.cameras || sizes != st.sizes || assets != st.assets ||
                  Watched::changed(w, st.last, now);
@@ -164,7 +237,7 @@ bool take_changes(ecs::World& w, LayoutState& st, const std::vector<internal::Ui
     // `now` and must count as new for the next run (the layout writes no watched type).
     st.last = now - 1;
     st.cameras = cams;
-    st.sizes = std::move(sizes);
+    st.sizes = sizes;
     if (assets != st.assets) st.texts.clear();  // a font changed: every text is shaped anew
     st.assets = assets;
     return dirty;
@@ -173,8 +246,6 @@ bool take_changes(ecs::World& w, LayoutState& st, const std::vector<internal::Ui
 // ============================================================================================
 // [SECTION] Layout pass
 // ============================================================================================
-
-constexpr uint32_t NONE = UINT32_MAX;
 
 float resolve_len(Val v, float base, glm::vec2 vp) {
     switch (v.kind) {
@@ -185,15 +256,6 @@ float resolve_len(Val v, float base, glm::vec2 vp) {
         default: return 0;
     }
 }
-
-struct Gathered {
-    std::vector<Entity> entity;
-    std::vector<const Node*> style;
-    std::vector<uint32_t> parent;
-    std::vector<std::vector<uint32_t>> kids;
-    std::vector<std::vector<TextSection>> sections;  // empty: no text
-    std::vector<uint32_t> index_of;                  // by entity index
-};
 
 void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out) {
     for (Entity c : w.children(e)) {
@@ -206,8 +268,10 @@ void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out) {
     }
 }
 
-Gathered gather(ecs::World& w) {
-    Gathered g;
+// Into `g`, whose lists keep their room from the last run.
+void gather(ecs::World& w, Gathered& g) {
+    g.entity.clear();
+    g.style.clear();
     g.index_of.assign(w.entity_slots(), NONE);
     for (auto [e, n] : w.query<Entity, const Node>()) {
         g.index_of[e.index] = uint32_t(g.entity.size());
@@ -219,6 +283,8 @@ Gathered gather(ecs::World& w) {
     g.kids.resize(n);
     g.sections.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        g.kids[i].clear();
+        g.sections[i].clear();
         Entity e = g.entity[i];
         Entity p = w.parent(e);
         if (!p.is_null() && p.index < g.index_of.size() && g.index_of[p.index] != NONE && g.entity[g.index_of[p.index]] == p)
@@ -234,18 +300,7 @@ Gathered gather(ecs::World& w) {
             collect_spans(w, e, g.sections[i]);
         }
     }
-    return g;
 }
-
-struct Placed {
-    glm::vec2 pos{0};
-    std::optional<Rect> clip;
-    glm::mat3 transform{1.0f};
-    bool visible = false;
-    Entity camera;
-    glm::vec2 viewport{0};
-    float scale = 1;
-};
 
 glm::mat3 ui_matrix(const UiTransform& t, glm::vec2 centre) {
     glm::mat3 m{1.0f};
@@ -274,8 +329,18 @@ TextLayout text_layout_of(ecs::World& w, Entity e) {
     return tl ? *tl : TextLayout{};
 }
 
+glm::vec2 TextMeasure::operator()(std::optional<float> width) const {
+    float key = width ? *width : -1.0f;
+    for (const auto& [k, size] : memo->measures)
+        if (k == key) return size;
+    glm::vec2 size = pipe->layout(*fonts, *sections, how, width, width).size;
+    if (memo->measures.size() >= 8) memo->measures.erase(memo->measures.begin());
+    memo->measures.emplace_back(key, size);
+    return size;
+}
+
 // A text leaf measures by shaping, remembering the last few widths asked.
-Measure text_measure(const Pass& ps, uint32_t i) {
+Measure text_measure(const Pass& ps, uint32_t i, TextMeasure& m) {
     Entity e = ps.g.entity[i];
     TextLayout how = text_layout_of(ps.w, e);
     const auto* secs = &ps.g.sections[i];
@@ -290,16 +355,13 @@ Measure text_measure(const Pass& ps, uint32_t i) {
     }
     hs.value(how);
     TextMemo& memo = ps.st.texts[e.bits()];
-    if (memo.content != hs.h) memo = TextMemo{hs.h, {}, 0};
-    return [&pipe = ps.pipe, &font_store = ps.fonts, secs, how, &memo](std::optional<float> width, std::optional<float>) {
-        float key = width ? *width : -1.0f;
-        for (const auto& [k, size] : memo.measures)
-            if (k == key) return size;
-        glm::vec2 size = pipe.layout(font_store, *secs, how, width, width).size;
-        if (memo.measures.size() >= 8) memo.measures.erase(memo.measures.begin());
-        memo.measures.emplace_back(key, size);
-        return size;
-    };
+    if (memo.content != hs.h) {
+        memo.content = hs.h;
+        memo.measures.clear();
+        memo.final = 0;
+    }
+    m = {&ps.pipe, &ps.fonts, secs, how, &memo};
+    return [at = &m](std::optional<float> width, std::optional<float>) { return (*at)(width); };
 }
 
 // A picture sized by itself keeps its aspect ratio.
@@ -316,29 +378,30 @@ Measure image_measure(const Pass& ps, const ImageNode& img) {
 }
 
 // Layout input with measures for texts and pictures.
-std::vector<LayoutNode> layout_input(const Pass& ps) {
+void layout_input(const Pass& ps, std::vector<LayoutNode>& nodes, std::vector<TextMeasure>& measures) {
     const size_t n = ps.g.entity.size();
-    std::vector<LayoutNode> nodes(n);
+    nodes.resize(n);
+    measures.resize(n);  // before the measures point into it
     for (size_t i = 0; i < n; ++i) {
         nodes[i].style = ps.g.style[i];
         nodes[i].children = ps.g.kids[i];
+        nodes[i].measure = nullptr;
         if (!ps.g.sections[i].empty()) {
-            nodes[i].measure = text_measure(ps, uint32_t(i));
+            nodes[i].measure = text_measure(ps, uint32_t(i), measures[i]);
         } else if (const ImageNode* img = ps.w.try_get<ImageNode>(ps.g.entity[i]);
                    img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
             nodes[i].measure = image_measure(ps, *img);
         }
     }
-    return nodes;
 }
 
 // Every root with its camera and viewport (the window's before any camera exists).
-std::vector<LayoutRoot> layout_roots(const Pass& ps, std::vector<Placed>& placed) {
+void layout_roots(const Pass& ps, std::vector<Placed>& placed, std::vector<LayoutRoot>& roots) {
     const Entity def = internal::default_camera(ps.cams);
     std::optional<glm::vec2> window_size;
     for (auto [e, wnd] : ps.w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         window_size = wnd.resolution.size();
-    std::vector<LayoutRoot> roots;
+    roots.clear();
     for (uint32_t i = 0; i < ps.g.entity.size(); ++i) {
         if (ps.g.parent[i] != NONE) continue;
         Placed& p = placed[i];
@@ -352,7 +415,6 @@ std::vector<LayoutRoot> layout_roots(const Pass& ps, std::vector<Placed>& placed
         }
         roots.push_back({i, p.viewport});
     }
-    return roots;
 }
 
 bool has_visibility(ecs::World& w, Entity e, render::Visibility v) {
@@ -391,11 +453,11 @@ std::optional<Rect> child_clip(const Placed& pp, const LayoutBox& pb, const Node
 
 // Absolute places, clips, transforms and visibility, parents before children. Returns the
 // nodes in that order.
-std::vector<uint32_t> place_tree(const Pass& ps, std::span<const LayoutRoot> roots, std::span<const LayoutBox> boxes,
-                                 std::vector<Placed>& placed) {
+void place_tree(const Pass& ps, std::span<const LayoutRoot> roots, std::span<const LayoutBox> boxes,
+                std::vector<Placed>& placed, std::vector<uint32_t>& order) {
     ecs::World& w = ps.w;
     const Gathered& g = ps.g;
-    std::vector<uint32_t> order;
+    order.clear();
     for (const LayoutRoot& r : roots) order.push_back(r.node);
     for (size_t k = 0; k < order.size(); ++k) {
         uint32_t i = order[k];
@@ -424,40 +486,37 @@ std::vector<uint32_t> place_tree(const Pass& ps, std::span<const LayoutRoot> roo
             p.transform = p.transform * ui_matrix(*t, p.pos + b.size * 0.5f);
         for (uint32_t c : g.kids[i]) order.push_back(c);
     }
-    return order;
 }
 
-// Stacking: roots and GlobalZIndex nodes sorted by (global z, z), subtrees by ZIndex. Returns
-// each node's place in the stack.
-std::vector<uint32_t> stack_indices(ecs::World& w, const Gathered& g, std::span<const uint32_t> order) {
+// Stacking: roots and GlobalZIndex nodes sorted by (global z, z), subtrees by ZIndex. Fills
+// each node's place in the stack. `stacked` holds the roots, then past them the children of
+// each node being visited (indices, as deeper visits add to it).
+void stack_indices(ecs::World& w, const Gathered& g, std::span<const uint32_t> order, std::vector<Stacked>& stacked,
+                   std::vector<uint32_t>& stack_index) {
     auto zindex = [&](uint32_t i) {
         const ZIndex* z = w.try_get<ZIndex>(g.entity[i]);
         return z ? z->value : 0;
     };
-    struct StackRoot {
-        int32_t global, local;
-        uint32_t node;
-    };
-    std::vector<StackRoot> stack_roots;
+    stacked.clear();
     for (uint32_t i : order) {
         const GlobalZIndex* gz = w.try_get<GlobalZIndex>(g.entity[i]);
-        if (g.parent[i] == NONE || gz) stack_roots.push_back({gz ? gz->value : 0, zindex(i), i});
+        if (g.parent[i] == NONE || gz) stacked.push_back({gz ? gz->value : 0, zindex(i), uint32_t(stacked.size()), i});
     }
-    std::stable_sort(stack_roots.begin(), stack_roots.end(), [](const StackRoot& a, const StackRoot& b) {
-        return a.global != b.global ? a.global < b.global : a.local < b.local;
-    });
-    std::vector<uint32_t> stack_index(g.entity.size(), 0);
+    const size_t roots = stacked.size();
+    std::sort(stacked.begin(), stacked.end());
+    stack_index.assign(g.entity.size(), 0);
     uint32_t next = 0;
     auto visit = [&](auto&& self, uint32_t i) -> void {
         stack_index[i] = next++;
-        std::vector<uint32_t> sorted;
+        const size_t from = stacked.size();
         for (uint32_t c : g.kids[i])
-            if (!w.has<GlobalZIndex>(g.entity[c])) sorted.push_back(c);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return zindex(a) < zindex(b); });
-        for (uint32_t c : sorted) self(self, c);
+            if (!w.has<GlobalZIndex>(g.entity[c])) stacked.push_back({0, zindex(c), uint32_t(stacked.size() - from), c});
+        const size_t to = stacked.size();
+        std::sort(stacked.begin() + std::ptrdiff_t(from), stacked.end());
+        for (size_t k = from; k < to; ++k) self(self, stacked[k].node);
+        stacked.resize(from);
     };
-    for (const StackRoot& r : stack_roots) visit(visit, r.node);
-    return stack_index;
+    for (size_t k = 0; k < roots; ++k) visit(visit, stacked[k].node);
 }
 
 ComputedNode computed_node(ecs::World& w, Entity e, const LayoutBox& b, const Placed& p, uint32_t stack_index) {
@@ -537,10 +596,13 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
 
 void layout_system(ecs::World& w) {
     LayoutState& st = w.init_resource<LayoutState>();
-    std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
+    Scratch& sc = st.scratch;
+    std::vector<internal::UiCamera>& cams = sc.cams;
+    internal::fill_cameras(w, cams);
     if (!take_changes(w, st, cams)) return;
 
-    Gathered g = gather(w);
+    const Gathered& g = sc.g;
+    gather(w, sc.g);
     const size_t n = g.entity.size();
     if (n == 0) return;
     static const asset::Assets<asset::Font> NO_FONTS;
@@ -548,14 +610,14 @@ void layout_system(ecs::World& w) {
     TextPipeline& pipe = w.init_resource<TextPipeline>();
     const Pass ps{w, st, g, cams, pipe, fonts ? *fonts : NO_FONTS, w.try_resource<asset::Assets<render::Image>>()};
 
-    std::vector<LayoutNode> nodes = layout_input(ps);
-    std::vector<LayoutBox> boxes(n);
-    std::vector<Placed> placed(n);
-    std::vector<LayoutRoot> roots = layout_roots(ps, placed);
-    compute_layout(nodes, roots, boxes);
-    std::vector<uint32_t> order = place_tree(ps, roots, boxes, placed);
-    std::vector<uint32_t> stack_index = stack_indices(w, g, order);
-    write_results(ps, boxes, placed, stack_index);
+    layout_input(ps, sc.nodes, sc.measures);
+    sc.boxes.assign(n, LayoutBox{});
+    sc.placed.assign(n, Placed{});
+    layout_roots(ps, sc.placed, sc.roots);
+    compute_layout(sc.nodes, sc.roots, sc.boxes, sc.layout);
+    place_tree(ps, sc.roots, sc.boxes, sc.placed, sc.order);
+    stack_indices(w, g, sc.order, sc.stacked, sc.stack_index);
+    write_results(ps, sc.boxes, sc.placed, sc.stack_index);
 }
 
 }  // namespace engine::ui

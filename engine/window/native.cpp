@@ -106,7 +106,7 @@ bool Native::set_cursor_image(uint32_t w, uint32_t h, std::span<const uint8_t> r
     // The offscreen driver has no pointer to dress; screenshots draw the picture themselves.
     if (impl_->offscreen) {
         if (!std::exchange(impl_->said_no_cursor, true))
-            log::info("window: offscreen, the cursor image is kept for screenshots only");
+            log::debug("window: offscreen, the cursor image is kept for screenshots only");
         return true;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), int(w), int(h), 32,

@@ -84,11 +84,11 @@ void deaths(Commands commands, MessageReader<online::NetEvent> events, Res<engin
         const std::uint8_t b = a.breaks();
         if (b != 255) {
             commands.entity(*e).insert(assets::Fade{0.0f, 0.0f, 1.25f});
-            log::info("actors: {} (monster {}) breaks apart ({})", p.id, a.kind.value_or(0),
+            log::debug("actors: {} (monster {}) breaks apart ({})", p.id, a.kind.value_or(0),
                       b == 0 ? "bones" : b == 1 ? "stones" : "ice");
         } else {
             if (auto& anim = std::get<1>(*item)) switch_to(*anim, a.die.action, a.die.speed, false);
-            log::info("actors: {} (monster {}) plays its die action {} at {}", p.id, a.kind.value_or(0), a.die.action,
+            log::debug("actors: {} (monster {}) plays its die action {} at {}", p.id, a.kind.value_or(0), a.die.action,
                       a.die.speed);
         }
         fell.write(Fell{p.id});

@@ -28,7 +28,7 @@ std::vector<std::uint16_t> fresh_ids(std::span<const std::uint8_t> f) {
     if (f[3] == 0x12) {
         if (f.size() < 28) return out;
         const std::uint16_t id = net::id_le(f, 4);
-        engine::log::info("actors: C2 12 {} appearance byte 1 = {:#04x} (not read)", id, f[27]);
+        engine::log::debug("actors: C2 12 {} appearance byte 1 = {:#04x} (not read)", id, f[27]);
         if (f[5] & 0x80) {
             engine::log::info("actors: player {} just made, fades in", id);
             out.push_back(id);

@@ -162,7 +162,7 @@ bool Frame::handle(const net::Event& ev) {
 }
 
 void Frame::leave(const net::Event::LeftView& l) {
-    log::info("actors: gone {}", l.ids);
+    log::debug("actors: gone {}", l.ids);
     std::vector<std::uint16_t> ids;
     ids.reserve(l.ids.size());
     for (std::uint16_t id : l.ids) {

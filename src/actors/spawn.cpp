@@ -196,7 +196,7 @@ void take_owner(Intake& state, Actor& a) {
 
 void note_monster(Actor& a, const Arrival& in, std::uint8_t dir) {
     a.kind = in.kind;
-    log::info("actors: monster {} ({}) at {},{} target {},{} dir {}", in.id, in.kind, in.tile.x, in.tile.y,
+    log::debug("actors: monster {} ({}) at {},{} target {},{} dir {}", in.id, in.kind, in.tile.x, in.tile.y,
               in.target.x, in.target.y, dir);
     a.lift = monsters::tweak(in.kind);
     if (a.lift != 0) log::info("actors: monster {} ({}) stands {} up", in.id, in.kind, a.lift);
@@ -252,7 +252,7 @@ Placement place(const Frame& f, Actor& a, const Arrival& in, std::uint8_t dir) {
         p.z = a.hover_height;
     }
     if (in.kind == 367 || in.kind == 368)
-        log::info("actors: monster {} ({}) stands at angle {} offset ({}, {}) height {}", in.id, in.kind, a.place_yaw,
+        log::debug("actors: monster {} ({}) stands at angle {} offset ({}, {}) height {}", in.id, in.kind, a.place_yaw,
                   a.place_offset[0], a.place_offset[1], p.z);
     return p;
 }
@@ -443,7 +443,7 @@ void spawn_stall(Frame& f, Entity e, const Arrival& in, const Placement& p) {
 std::optional<Ball> add_extras(Frame& f, Entity e, const Arrival& in, const Placement& p, bool fades_in) {
     auto fade_to = [&](float from, float to) {
         f.commands.entity(e).insert(assets::Fade{from, to, FADE_RATE});
-        log::info("actors: {} fades from {} toward alpha {}", in.id, from, to);
+        log::debug("actors: {} fades from {} toward alpha {}", in.id, from, to);
     };
     if (flies(in.kind, in.map_no)) f.commands.entity(e).insert(flying(in, p.at));
     std::optional<Ball> ball;

@@ -185,7 +185,7 @@ void fill_names(const TagFrame& fr, const TagInputs& in, TagNodes& nodes, const 
         const Actor& a = *states.at(t->second).actor;
         const std::string name = shown_name(a.name);
         if (text.read().text != name) {
-            log::info("actors: name plate of {} reads '{}'", a.id, name);
+            log::debug("actors: name plate of {} reads '{}'", a.id, name);
             text->text = name;
         }
         if (!a.kind && a.look) {

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "vorn_client/aurora.hpp"
+#include "shaders/aurora.hpp"
 #include "ambience/systems.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/terrain.hpp"
@@ -25,7 +25,7 @@ constexpr float TINT_REACH = 3000;
 constexpr glm::vec3 RAMP[] = {{0.15f, 1.0f, 0.45f}, {0.2f, 0.5f, 1.0f}, {0.6f, 0.15f, 1.0f}, {1.0f, 0.25f, 0.65f}};
 
 std::string stage(const char* define) {
-    return std::string("#version 330 core\n#define ") + define + "\n" + std::string(vorn_client::AURORA);
+    return std::string("#version 330 core\n#define ") + define + "\n" + std::string(shaders::AURORA);
 }
 
 // The inverse of a transform of uniform scale, as a transform.

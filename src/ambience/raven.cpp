@@ -74,7 +74,7 @@ void hold_above_ground(Raven& r, Transform& tr, const world::Map& m) {
     const float g = m.terrain.height_at(tr.translation.x, tr.translation.y) + 50;
     const bool below = tr.translation.z < g;
     if (below && !r.held)
-        engine::log::info("ambience: raven held over the ground, {:.0f} under it at [{:.0f}, {:.0f}]",
+        engine::log::debug("ambience: raven held over the ground, {:.0f} under it at [{:.0f}, {:.0f}]",
                           g - tr.translation.z, tr.translation.x, tr.translation.y);
     tr.translation.z = std::max(tr.translation.z, g);
     r.held = below;
@@ -168,7 +168,7 @@ void dive(RavenPhase::Dive p, Raven& r, Transform& tr, const assets::Animated& a
         p.frames += t;
         r.phase.kind = p;
     } else {
-        engine::log::info("ambience: raven pulls out after {:.0f} frames, {:.0f} from its target", p.frames, d);
+        engine::log::debug("ambience: raven pulls out after {:.0f} frames, {:.0f} from its target", p.frames, d);
         r.phase.kind = RavenPhase::PullOut{p.speed, p.target};
         r.tilt = -45;
     }
@@ -219,7 +219,7 @@ void burst(RavenPhase::Burst p, Raven& r, Transform& tr, const assets::Animated&
         for (std::size_t tri = 0; tri * 3 + 2 < skinned.positions.size(); tri += 22)
             for (std::size_t c = 0; c < 3; ++c) points.push_back(glm::vec3(world * glm::vec4(skinned.positions[tri * 3 + c], 1)));
     }
-    engine::log::info("ambience: raven bursts on its target, {} spirits", points.size());
+    engine::log::debug("ambience: raven bursts on its target, {} spirits", points.size());
     s.fx.write(RavenFx{RavenFx::Spirits{glm::degrees(yaw), p.target, std::move(points)}});
     r.phase.kind = RavenPhase::Follow{};
 }
@@ -307,7 +307,7 @@ void take_orders(MessageReader<pet::RavenAttack>& orders, const RavenWorld& w, c
                 sounds.write(audio::SfxAt{"Sound/DSpirit_Rush.wav", at});
                 raven->phase.kind = RavenPhase::Dive{20 + 9 * s.u(), 0.5f, 0, *target};
             }
-            engine::log::info("ambience: raven of {} {} {} from [{:.0f}, {:.0f}, {:.0f}]", order.owner,
+            engine::log::debug("ambience: raven of {} {} {} from [{:.0f}, {:.0f}, {:.0f}]", order.owner,
                               order.area ? "casts its burst at" : "dives at", order.target, at.x, at.y, at.z);
             break;
         }
@@ -320,7 +320,7 @@ void fly_one(Raven& r, Transform& tr, assets::Animated& a, const Owner& o, Step&
     const glm::vec3 owner = o.at.translation;
     const bool following = std::holds_alternative<RavenPhase::Follow>(r.phase.kind);
     if (report && following && !r.perched)
-        engine::log::info("ambience: raven flies {:.0f} over its owner, {:.0f} over the ground", tr.translation.z - owner.z,
+        engine::log::debug("ambience: raven flies {:.0f} over its owner, {:.0f} over the ground", tr.translation.z - owner.z,
                           tr.translation.z - m.terrain.height_at(tr.translation.x, tr.translation.y));
     float yaw = yaw_of(tr.rotation);
     if (!following) {

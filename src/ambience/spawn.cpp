@@ -105,7 +105,7 @@ void spawn_flock(Place& p) {
         ec.insert(std::move(animated));
         ec.insert(b);
         if (flying) ec.insert(fade_in());
-        engine::log::info("ambience: boid {} scale {} height {:.0f} heading {:.0f} deg", path, BOID_SCALE, b.height,
+        engine::log::debug("ambience: boid {} scale {} height {:.0f} heading {:.0f} deg", path, BOID_SCALE, b.height,
                           a * 180 / std::numbers::pi_v<float>);
     }
 }

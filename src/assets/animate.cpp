@@ -390,7 +390,7 @@ struct FrameRun {
     AnimateQueries::Skins* skins = nullptr;
     std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
     std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
-    std::optional<float> blob_beyond;  // squared distance from the eye past which figures cast blobs
+    std::optional<float> blob_beyond{};  // squared distance from the eye past which figures cast blobs
 
     Mesh* claim(Mesh* m) {
         if (!st.written.insert(m).second) shared_mesh = true;
@@ -466,7 +466,7 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
                                                      static_cast<std::int32_t>(at.y / 100.0f)};
     if (st.hero_tile != tile) {
         st.hero_tile = tile;
-        engine::log::info("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", out.colour.r,
+        engine::log::debug("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", out.colour.r,
                           out.colour.g, out.colour.b, tile.first, tile.second, map.light_at(at.x, at.y).r);
     }
     return out;

@@ -85,7 +85,7 @@ void tint_mesh(MeshLook& look, const Part& part, std::size_t m);
 // blend shift of a glow mesh): uv - shift.
 glm::vec2 uv_shift(const Shine& s, std::size_t m, DrawClass cls, float ms);
 // The figure vertex stage's parameters of a mesh posed on the GPU (see
-// vorn_client/figure_look.glsl): the look, the UV shift and the figure's rotation.
+// shaders/figure_look.glsl): the look, the UV shift and the figure's rotation.
 void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotation, engine::render::Skin& out);
 
 // [SECTION] Views

@@ -1,8 +1,8 @@
 // Pipeline changes and shaders of the client's material kinds; the GLSL sources are the
-// files of vorn_client/, compiled in at build time.
+// files of shaders/, compiled in at build time.
 #include "assets/kinds.hpp"
 
-#include "vorn_client/shaders.hpp"
+#include "shaders/shaders.hpp"
 
 namespace assets {
 
@@ -21,7 +21,7 @@ MaterialExtension DepthWritten::extension() const {
 
 MaterialExtension AlphaTest::extension() const {
     MaterialExtension e;
-    e.fragment = std::string(vorn_client::ALPHA_TEST);
+    e.fragment = std::string(shaders::ALPHA_TEST);
     e.depth_write = true;
     e.zero_depth_bias_constant = true;
     e.value = value;
@@ -31,7 +31,7 @@ MaterialExtension AlphaTest::extension() const {
 MaterialExtension OnceDark::extension() const {
     constexpr BlendComponent MIN{BlendFactor::One, BlendFactor::One, BlendOp::Min};
     MaterialExtension e;
-    e.fragment = std::string(vorn_client::ONCE_DARK);
+    e.fragment = std::string(shaders::ONCE_DARK);
     e.blend = BlendState{MIN, MIN};
     e.write_mask = engine::render::WRITE_A;
     e.depth_write = false;
@@ -42,7 +42,7 @@ MaterialExtension OnceDark::extension() const {
 
 MaterialExtension ApplyDark::extension() const {
     MaterialExtension e;
-    e.fragment = std::string(vorn_client::SHADOW_APPLY);
+    e.fragment = std::string(shaders::SHADOW_APPLY);
     e.blend = BlendState{{BlendFactor::Zero, BlendFactor::DstAlpha, BlendOp::Add},
                          {BlendFactor::One, BlendFactor::Zero, BlendOp::Add}};
     e.write_mask = engine::render::WRITE_ALL;

@@ -316,14 +316,14 @@ void log_shine(std::uint16_t kind, const Shine& shine) {
         for (std::size_t i = 0; i < shine.layers.size(); ++i)
             list += fmt::format("{}{} over {}", i ? ", " : "", over_name(shine.layers[i].over.kind),
                                 layer_texture(shine.layers[i]));
-        engine::log::info("assets: monster {} passes {}", kind, list);
+        engine::log::debug("assets: monster {} passes {}", kind, list);
     }
     if (shine.glow_mesh) {
         const char* style = shine.attack_glow ? "rising while it attacks"
                             : shine.flicker   ? "flickering"
                             : shine.uv_scroll ? "sliding"
                                               : nullptr;
-        if (style) engine::log::info("assets: monster {} blend mesh {} added, {}", kind, *shine.glow_mesh, style);
+        if (style) engine::log::debug("assets: monster {} blend mesh {} added, {}", kind, *shine.glow_mesh, style);
     }
     if (shine.colour_gate &&
         std::any_of(shine.mesh_colours.begin(), shine.mesh_colours.end(),

@@ -11,7 +11,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/skin.hpp"
 #include "vocab/world/map.hpp"
-#include "vorn_client/shaders.hpp"
+#include "shaders/shaders.hpp"
 
 namespace assets {
 
@@ -43,8 +43,8 @@ void skin_looks_setup(engine::ecs::Commands commands, engine::ecs::ResMut<engine
     SkinLooks looks;
     looks.heights = images->add(ground_picture({}));
     looks.blob = images->add(blob_picture());
-    looks.figure = stages->add({std::string(vorn_client::FIGURE_LOOK), {}});
-    looks.shadow = stages->add({std::string(vorn_client::SHADOW_CAST), {looks.heights}});
+    looks.figure = stages->add({std::string(shaders::FIGURE_LOOK), {}});
+    looks.shadow = stages->add({std::string(shaders::SHADOW_CAST), {looks.heights}});
     commands.insert_resource(looks);
 }
 

@@ -185,7 +185,7 @@ bool shadow_shown(const Shadow& s, float opacity, bool map_draws);
 float shadow_alpha(const Shadow& s, float opacity, float ground0, float z);
 
 // The shadow vertex stage's parameters of one casting mesh posed on the GPU: where its
-// shadow lands, the part's anchor and the shadow's alpha (see vorn_client/shadow_cast.glsl).
+// shadow lands, the part's anchor and the shadow's alpha (see shaders/shadow_cast.glsl).
 void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engine::render::Skin& out);
 
 // Lays one shadow-casting mesh into corners [offset, offset + corners) of a shadow mesh

@@ -84,7 +84,7 @@ namespace {
 
 void log_item(const Shine& shine, const ItemView& view, std::size_t passes) {
     if (!shine.kind) return;
-    engine::log::info("assets: item {},{} glows as +{} ({} passes)", shine.kind->group, shine.kind->index, shine.level,
+    engine::log::debug("assets: item {},{} glows as +{} ({} passes)", shine.kind->group, shine.kind->index, shine.level,
                       passes);
     if (view.meshes || !view.inventory_textures.empty())
         engine::log::info("assets: item {},{} drawn as an item: meshes {}, inventory textures {}", shine.kind->group,

@@ -125,7 +125,7 @@ void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> s
         p.map ? wanted_loops(number, texture_under(**p.map, hero), *p.heard) : std::vector<std::string_view>{};
     if (wanted != s.wanted) {
         s.wanted = wanted;
-        engine::log::info("audio: loops {}{}", wanted, g.enabled ? "" : " (muted)");
+        engine::log::debug("audio: loops {}{}", wanted, g.enabled ? "" : " (muted)");
     }
     std::vector<std::string_view> have = keep_loops(p, loops, wanted, g);
     if (g.enabled) start_missing_loops(p, wanted, have, g);

@@ -84,9 +84,11 @@ struct Played {
 // it is never asked for again in this run.
 struct Sounds {
     std::map<std::string, std::optional<SoundHandle>, std::less<>> cache;
+    bool missed = false;  // a sound was missing: the next misses are said at debug level only
 
     // The cached handle of `path`, reading the file on first use ("Synth/ping.wav" is made in
-    // memory); none for a file that cannot be read (logged once: "audio: missing {}").
+    // memory); none for a file that cannot be read (logged once: "audio: missing {}", at info
+    // level for the first such file, so a data folder without sounds says so in one line).
     std::optional<SoundHandle> get(SoundAssets& assets, std::string_view path);
 };
 

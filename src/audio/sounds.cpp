@@ -48,8 +48,12 @@ std::optional<SoundHandle> Sounds::get(SoundAssets& assets, std::string_view pat
         engine::log::warn("audio: refused {} (outside the data folder)", path);
     } else if (auto bytes = vorn::read(vorn::data_dir() / std::filesystem::path(path))) {
         got = assets.add(AudioSource::from_bytes(std::move(*bytes), std::string(path)));
+    } else if (!missed) {
+        missed = true;
+        engine::log::info("audio: missing {}; the data folder lacks sounds, the others it lacks are logged at debug level",
+                          path);
     } else {
-        engine::log::info("audio: missing {}", path);
+        engine::log::debug("audio: missing {}", path);
     }
     cache.emplace(std::string(path), got);
     return got;

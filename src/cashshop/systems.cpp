@@ -89,7 +89,7 @@ std::vector<std::pair<std::uint8_t, std::uint16_t>> take_catalog(Shop& shop, Fet
     Catalog c = parse_catalog(*answer);
     log::info("cashshop: catalog of {} products, first purchase {}% off", c.lines.size(), c.deal);
     shop.deal = c.deal;
-    log::info("cashshop: {} products sell for Kessa Gold (P) (hidden wallet: it shows as a category only if one does)",
+    log::debug("cashshop: {} products sell for Kessa Gold (P) (hidden wallet: it shows as a category only if one does)",
               std::ranges::count(c.lines, std::size_t{1}, &Line::coin));
     std::vector<std::pair<std::uint8_t, std::uint16_t>> kinds;
     for (const Line& l : c.lines)
@@ -99,7 +99,7 @@ std::vector<std::pair<std::uint8_t, std::uint16_t>> take_catalog(Shop& shop, Fet
             if (r.opts.size() < 2 || !sized_log(r)) continue;
             std::vector<std::string> sizes;
             for (const Opt& o : r.opts) sizes.push_back(fmt::format("{} for {} (package {})", o.count, o.price, o.package));
-            log::info("cashshop: {} sold in {} sizes, one box: {}", text::debug_cut(r.name), r.opts.size(), fmt::join(sizes, ", "));
+            log::debug("cashshop: {} sold in {} sizes, one box: {}", text::debug_cut(r.name), r.opts.size(), fmt::join(sizes, ", "));
         }
     shop.catalog = std::move(c.lines);
     return kinds;

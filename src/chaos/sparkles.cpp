@@ -14,7 +14,7 @@
 #include "vocab/windows/grids.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
-#include "vorn_client/additive.hpp"
+#include "shaders/additive.hpp"
 
 namespace chaos {
 
@@ -73,7 +73,7 @@ eui::UiMaterial additive(const std::string& fragment, Handle<engine::render::Ima
     return m;
 }
 
-void install_shader(Commands commands) { commands.insert_resource(Shader{std::string(vorn_client::ADDITIVE)}); }
+void install_shader(Commands commands) { commands.insert_resource(Shader{std::string(shaders::ADDITIVE)}); }
 
 void glimmer(Commands commands, std::optional<Res<engine::time::Time<>>> clock, ResMut<Mix> mix, Res<windows::Open> open,
              Sparkles sparkles, std::optional<ResMut<engine::asset::Assets<engine::render::Image>>> images,

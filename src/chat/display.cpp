@@ -250,7 +250,7 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
     log.bypass_change_detection().lines_changed = false;
     *last = size;
     const std::size_t r = effective_rows(l.rows, size.small);
-    if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
+    if (recent) engine::log::debug("chat: log shows {} of its lines", std::min(r, *recent));
     for (Entity e : rows) commands.entity(e).despawn();
     const std::vector<const Line*> shown = shown_lines(l);
     place_frame(frame, l, r, shown.size());

@@ -309,7 +309,7 @@ void npc_balloons(Builder& b, const std::map<Entity, std::string>& last, Balloon
         for (auto [be, old] : in.balloons)
             if (old.speaker == e && !b.is_gone(be) && still_showing(old, parts, b.now)) showing = true;
         if (showing) continue;
-        engine::log::info("chat: balloon over {} ({}): {}", a.name, a.id, text);
+        engine::log::debug("chat: balloon over {} ({}): {}", a.name, a.id, text);
         spawn(b, e, a.name, text, false, balloon_duration(text));
     }
 }

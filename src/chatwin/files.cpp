@@ -75,7 +75,7 @@ bool write_history(const ChatWin& win, std::span<const std::string> muted, std::
         engine::log::warn("chat: history not saved: {}", ok.error());
         return false;
     }
-    engine::log::info("chat: history saved for {}: {} lines, {} views", win.owner, win.entries.size(), win.tabs.size());
+    engine::log::debug("chat: history saved for {}: {} lines, {} views", win.owner, win.entries.size(), win.tabs.size());
     return true;
 }
 

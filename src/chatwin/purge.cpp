@@ -36,7 +36,7 @@ void purge_ask(std::optional<Res<engine::time::Time<>>> clock, Res<ChatWin> win,
     web::background("chat-purge", [tx = p.sender, ask = p.ask, busy = p.busy] {
         web::Result got = ask();
         if (!got) engine::log::info("chat: purge list: {}", got.error());
-        else if (got->status != 200) engine::log::info("chat: purge list: HTTP {}", got->status);
+        else if (got->status != 200) engine::log::debug("chat: purge list: HTTP {}", got->status);
         else tx.send(parse_purges(got->body));  // a game already gone drops it
         busy->store(false);
     });

@@ -188,7 +188,7 @@ void load_session(std::string_view name, ChatWin& win, chat::ChatLog& log) {
     Entries entries;
     entries.assign(std::move(s.entries));
     trim(entries);
-    engine::log::info("chat: history for {} loaded: {} lines, {} views, {} muted", name, entries.size(), s.tabs.size(),
+    engine::log::debug("chat: history for {} loaded: {} lines, {} views, {} muted", name, entries.size(), s.tabs.size(),
                       s.muted.size());
     log.muted = std::move(s.muted);
     log.hidden = std::move(s.hidden);

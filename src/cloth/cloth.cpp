@@ -39,8 +39,6 @@ Frame begin_frame(float delta, double elapsed, Rng& rng, float& wind) {
     return f;
 }
 
-bool zeruz_ozedar(std::uint16_t number) { return number == 53 || (number >= 18 && number <= 23); }
-
 std::vector<const Spec*> wanted(const Wearer& w, bool zeruz) {
     if (w.monster_kind == 77) return {&SPECS[4]};
     if (zeruz) return {};

@@ -128,9 +128,6 @@ struct Frame {
 // Walks `wind` (kept across frames) and gives the frame's values.
 Frame begin_frame(float delta, double elapsed, Rng& rng, float& wind);
 
-// Whether map `number` is one of the Zeruz Ozedar maps, where characters wear no cloth.
-bool zeruz_ozedar(std::uint16_t number);
-
 // Who a model is, as far as its cloth goes.
 struct Wearer {
     std::optional<std::uint16_t> monster_kind;  // set for monsters

@@ -16,6 +16,7 @@
 #include "engine/app/labels.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
+#include "worlds/worlds.hpp"
 
 namespace cloth {
 
@@ -193,7 +194,7 @@ void cloths(engine::ecs::Commands commands, engine::ecs::Res<engine::time::Time<
     const float delta = time->delta_secs();
     const double t = time->elapsed_secs_f64();
     const Frame f = begin_frame(delta, t, kept->rng, kept->wind);
-    const bool zeruz = map && zeruz_ozedar((*map)->number);
+    const bool zeruz = map && worlds::is_event_map((*map)->number);  // no cloth on Zeruz Ozedar
     if (!kept->shadow) kept->shadow = assets::shadow_cut_material(loader.materials, std::nullopt, SHADOW_ALPHA);
     const bool map_shadows = !map || assets::map_casts_shadows((*map)->number);
     const auto off_at = assets::shadows_off::off_at();

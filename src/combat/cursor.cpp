@@ -118,7 +118,7 @@ void cursor(CursorIn in, Res<world::Map> map, Res<Hovered> hovered, Query<const 
     const CursorPick pick = choose_cursor(s);
     const std::optional<std::uint16_t> player = s.actor && s.actor->look ? std::optional(s.actor->id) : std::nullopt;
     if (!state->logged || state->logged->first != pick.name || state->logged->second != player) {
-        log::info("combat: cursor {}{}", pick.name, player ? fmt::format(" over {} ({})", *player, s.actor->name) : "");
+        log::debug("combat: cursor {}{}", pick.name, player ? fmt::format(" over {} ({})", *player, s.actor->name) : "");
         state->logged = std::pair{pick.name, player};
     }
     const std::optional<glm::uvec2> frame =

@@ -107,7 +107,7 @@ void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<Ho
         std::vector<PickActor> picks;
         for (auto [e, a, t, vis] : actors) {
             if (a.kind && !a.dead && trap(*a.kind, crown_open) && state->traps_logged.insert(a.id).second)
-                engine::log::info("combat: trap {} ({}) left out of the pick", a.id, a.name);
+                engine::log::debug("combat: trap {} ({}) left out of the pick", a.id, a.name);
             picks.push_back({e, &a, t.translation, vis && *vis == engine::render::Visibility::Hidden});
         }
         if (!state->centre) state->centre = env::present("VORN_HOVER");

@@ -1,4 +1,4 @@
-// The README's list of switches and input verbs, written from the switch and verb tables so
+// docs/switches.md's list of switches and input verbs, written from the switch and verb tables so
 // that the two cannot drift apart (tools/vorn-switches writes it, a test compares it).
 #include <fmt/format.h>
 
@@ -46,8 +46,8 @@ void verbs(std::string& out) {
 
 }  // namespace
 
-std::string readme_block() {
-    std::string out(README_BEGIN);
+std::string doc_block() {
+    std::string out(DOC_BEGIN);
     out += "\n\nEvery `VORN_` environment variable the client reads, read once at start unless said "
            "otherwise. A value that does not parse is logged with its variable's name and the default "
            "holds.\n\n";
@@ -61,7 +61,7 @@ std::string readme_block() {
     out += "\n`VORN_TYPE` types its text into whatever has the focus from 2 s on, a character every "
            "0.15 s: `|` is Enter, a tab character is Tab, `~` waits one character's time and `\\~` "
            "types a `~`.\n\n";
-    out += README_END;
+    out += DOC_END;
     out += "\n";
     return out;
 }

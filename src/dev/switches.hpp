@@ -1,7 +1,7 @@
 // Every switch of the client (each VORN_ environment variable any module reads): the features
 // that read it, its format, what holds while it is unset or unparsable, and its effect. The
-// plug-in logs the switches of features not built yet; the README's list of switches is
-// written from this table (readme_block), and a test checks both against the code.
+// plug-in logs the switches of features not built yet; docs/switches.md's list of switches
+// is written from this table (doc_block), and a test checks both against the code.
 #pragma once
 
 #include <array>
@@ -22,11 +22,11 @@ struct Switch {
 // logs once that the switch does nothing.
 bool unbuilt(const Switch& s);
 
-// The README's block of switches and VORN_INPUT verbs, as Markdown, from this table and the
-// verb table (dev/verbs.hpp); the README holds it between README_BEGIN and README_END.
-std::string readme_block();
-inline constexpr std::string_view README_BEGIN = "<!-- switches: written by vorn-switches from src/dev/switches.hpp -->";
-inline constexpr std::string_view README_END = "<!-- end of switches -->";
+// docs/switches.md's block of switches and VORN_INPUT verbs, as Markdown, from this table and
+// the verb table (dev/verbs.hpp); the file holds it between DOC_BEGIN and DOC_END.
+std::string doc_block();
+inline constexpr std::string_view DOC_BEGIN = "<!-- switches: written by vorn-switches from src/dev/switches.hpp -->";
+inline constexpr std::string_view DOC_END = "<!-- end of switches -->";
 
 // clang-format off
 inline constexpr Switch SWITCHES[] = {

@@ -1,6 +1,6 @@
 // The verbs of VORN_INPUT's steps ("TIME VERB [ARGUMENT]"): what each takes and does. The
 // scripted input carries them out (dev/input.cpp) and warns of a verb not listed here; the
-// README's list is written from this table.
+// list in docs/switches.md is written from this table.
 #pragma once
 
 #include <algorithm>

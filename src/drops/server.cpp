@@ -166,7 +166,7 @@ void make(Commands& commands, const MakeIn& in, std::optional<assets::Loader>& l
     const bool medal = fresh && item && item->group == 14 && item->number == 11 && (item->level == 5 || item->level == 6);
     std::optional<Entity> root;
     if (loader) root = spawn_model(commands, *loader, map, s, d, look, {group, index, ground, fresh, medal});
-    log::info("drop {} at {}: {}{}{}", s.id, tile_text(s.tile), look.name, fresh ? ", falling in" : "",
+    log::debug("drop {} at {}: {}{}{}", s.id, tile_text(s.tile), look.name, fresh ? ", falling in" : "",
               d.ours ? ", ours (the helper leaves it)" : "");
     if (medal) medals.write(effects::MedalLands{d.pos.x, d.pos.y, ground});
     drops.by_id[s.id] = {label, root};

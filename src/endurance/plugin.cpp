@@ -234,7 +234,7 @@ void update(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<Imag
     const std::string text = summary(now);
     if (text != *last) {
         *last = text;
-        if (!text.empty()) engine::log::info("endurance: worn gear at or below half: {}", text);
+        if (!text.empty()) engine::log::debug("endurance: worn gear at or below half: {}", text);
     }
 
     const engine::window::Window* window = nullptr;

@@ -59,7 +59,7 @@ void open_result(ResMut<ui::Panes>& panes, const Outcome& o) {
 
 void housekeeping(Run& r, bool map_switched, const ui::Asks& asks) {
     if (map_switched) {
-        engine::log::info("events: map switched, event state cleared");
+        engine::log::debug("events: map switched, event state cleared");
         r.ev = r.ev.after_map_switch();
         if (r.panes.read().is_open(ENTER)) r.panes->close(ENTER);
     }

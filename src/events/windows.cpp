@@ -233,22 +233,26 @@ void draw(ui::Canvas canvas, Res<Events> events, Res<ui::Panes> panes, std::opti
         if (timer) paint_timer(p, *timer);
     }
 
-    const std::optional<ui::Rect> result_pane = ev.result ? panes->rect(RESULT) : std::nullopt;
+    // The panes are copied out of their optionals: g++ 12 cannot follow the has-value test
+    // through the inlined painters and warns of an uninitialised read.
+    const std::optional<ui::Rect> result_at = ev.result ? panes->rect(RESULT) : std::nullopt;
+    const ui::Rect result_pane = result_at.value_or(ui::Rect{});
     const std::string result_key =
-        result_pane ? fmt::format("{}|{}|{}|{}", debug(*ev.result), result_pane->x0, result_pane->y0, result_pane->height()) : "";
+        result_at ? fmt::format("{}|{}|{}|{}", debug(*ev.result), result_pane.x0, result_pane.y0, result_pane.height()) : "";
     if (drawn->result != result_key) {
         drawn->result = result_key;
         ui::Paint p = canvas.paint(RESULT);
-        if (result_pane) paint_result(p, *ev.result, *result_pane, hero.name);
+        if (result_at) paint_result(p, *ev.result, result_pane, hero.name);
     }
 
-    const std::optional<ui::Rect> enter_pane = ev.entry ? panes->rect(ENTER) : std::nullopt;
+    const std::optional<ui::Rect> enter_at = ev.entry ? panes->rect(ENTER) : std::nullopt;
+    const float enter_x = enter_at ? enter_at->x0 : 0.0f;
     const std::string enter_key =
-        enter_pane ? fmt::format("{}|{}|{}|{}", text::debug(ev.entry), hero.level, hero.class_, enter_pane->x0) : "";
+        enter_at ? fmt::format("{}|{}|{}|{}", text::debug(ev.entry), hero.level, hero.class_, enter_x) : "";
     if (drawn->enter != enter_key) {
         drawn->enter = enter_key;
         ui::Paint p = canvas.paint(ENTER);
-        if (enter_pane) paint_enter(p, *ev.entry, enter_pane->x0, hero);
+        if (enter_at) paint_enter(p, *ev.entry, enter_x, hero);
     }
 }
 

@@ -273,7 +273,7 @@ struct Reporter {
     Report& r;
 
     void operator()(const C::Init& v) const {
-        engine::log::info("friends: init {} friends, {} letters", m.friends.size(), v.letters);
+        engine::log::debug("friends: init {} friends, {} letters", m.friends.size(), v.letters);
         if (v.letters != 0) r.lines.push_back(tooltip::fmt(1072, v.letters, m.mailbox));
     }
 
@@ -288,7 +288,7 @@ struct Reporter {
 
     void operator()(const C::State& v) const {
         std::erase(m.asked, v.name);
-        engine::log::info("friends: {} server {:x}", shown_name(v.name), v.state);
+        engine::log::debug("friends: {} server {:x}", shown_name(v.name), v.state);
     }
 
     void operator()(const C::Refused& v) const {
@@ -321,7 +321,7 @@ struct Reporter {
     }
 
     void operator()(const C::Arrived& v) const {
-        engine::log::info("friends: letter {} from {} {} state {}", v.key, shown_name(v.from), text::debug(v.subject),
+        engine::log::debug("friends: letter {} from {} {} state {}", v.key, shown_name(v.from), text::debug(v.subject),
                           v.state);
         if (v.state != 2) return;
         r.lines.push_back(tooltip::gt(1062));

@@ -29,8 +29,8 @@ std::string_view kind_name(Kind k);
 
 // One player of a /who answer.
 struct Who {
-    std::string name;
-    std::string account;
+    std::string name{};
+    std::string account{};
     std::uint16_t level = 0;
     std::uint16_t map = 0;
     Kind kind = Kind::Real;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
@@ -157,86 +158,127 @@ std::vector<std::string_view> dev_steps(std::string_view script) {
     return out;
 }
 
+namespace {
+
+// One step being read: its name and argument, the console, and what it comes to.
+struct Reading {
+    std::string_view name;
+    std::string_view a;
+    const Console& c;
+    bool open;
+    DevOut& out;
+    void push(ActKind k) { out.acts.push_back(Act{std::move(k)}); }
+};
+
+// A step's reader; false when its argument is not understood.
+using StepReader = bool (*)(Reading&);
+
+bool open_close(Reading& r) {
+    if ((r.name == "open") != r.open) r.push(act::Toggle{});
+    if (const auto t = tab_named(r.a)) r.push(act::Tab{*t});
+    return true;
+}
+bool tab(Reading& r) {
+    const auto t = tab_named(r.a);
+    if (t) r.push(act::Tab{*t});
+    return t.has_value();
+}
+bool refresh(Reading& r) { return r.push(act::Refresh{}), true; }
+bool player(Reading& r) { return r.push(act::Player{std::string(r.a)}), true; }
+bool quick_act(Reading& r) {
+    const auto q = std::ranges::find_if(QUICK, [&](const Quick& e) { return text::iequal_ascii(e.label, r.a); });
+    const auto f = std::ranges::find_if(FIELD_ACTS, [&](const FieldAct& e) { return text::iequal_ascii(e.label, r.a); });
+    if (q != QUICK.end()) r.push(act::Quick{std::uint8_t(q - QUICK.begin())});
+    else if (f != FIELD_ACTS.end()) r.push(act::FieldAct{std::uint8_t(f - FIELD_ACTS.begin())});
+    else if (text::iequal_ascii(r.a, "Move")) r.push(act::MoveTo{});
+    else return false;
+    return true;
+}
+bool group(Reading& r) {
+    const std::string want = text::to_lower(r.a);
+    const auto g = std::ranges::find_if(GROUPS, [&](const Group& e) { return text::to_lower(e.title).starts_with(want); });
+    if (g == GROUPS.end()) return false;
+    r.push(act::Group{std::uint8_t(g - GROUPS.begin())});
+    return true;
+}
+bool command(Reading& r) {
+    const auto cmds = GROUPS[std::min<std::uint8_t>(r.c.group, 6)].commands;
+    const auto k = std::ranges::find_if(cmds, [&](const Cmd& e) { return text::iequal_ascii(e.label, r.a); });
+    if (k == cmds.end()) return false;
+    r.push(act::Command{std::uint32_t(k - cmds.begin())});
+    return true;
+}
+bool set(Reading& r) {
+    const std::size_t eq = r.a.find('=');
+    if (eq == std::string_view::npos) return true;
+    if (const auto id = field_id(r.a.substr(0, eq))) r.out.field = std::pair{*id, std::string(r.a.substr(eq + 1))};
+    else r.out.unknown_field = true, r.out.id = std::string(r.a.substr(0, eq));
+    return true;
+}
+bool choose(Reading& r) {
+    const std::size_t eq = r.a.find('=');
+    const auto id = eq == std::string_view::npos ? std::nullopt : known_name(r.a.substr(0, eq));
+    const auto n = eq == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint32_t>(r.a.substr(eq + 1));
+    if (!id || !n) return false;
+    r.push(act::Choose{*n, std::string(*id)});
+    return true;
+}
+bool run(Reading& r) { return r.push(act::Run{}), true; }
+bool item(Reading& r) {
+    const std::size_t slash = r.a.find('/');
+    const auto g = slash == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint8_t>(r.a.substr(0, slash));
+    const auto i = slash == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint16_t>(r.a.substr(slash + 1));
+    if (!g || !i) return false;
+    r.push(act::Item{*g, *i});
+    return true;
+}
+bool level_or_option(Reading& r) {
+    const auto n = text::parse_uint<std::uint32_t>(r.a);
+    if (!n) return false;
+    const std::int32_t to = std::int32_t(std::min<std::uint32_t>(*n, 255));
+    if (r.name == "level") r.push(act::Level{to - r.c.make.level});
+    else r.push(act::Option{to - r.c.make.option});
+    return true;
+}
+bool luck(Reading& r) { return r.push(act::Luck{}), true; }
+bool skill(Reading& r) { return r.push(act::Skill{}), true; }
+bool excellent(Reading& r) {
+    const auto b = text::parse_uint<std::uint8_t>(r.a);
+    if (b) r.push(act::Excellent{*b});
+    return b.has_value();
+}
+bool ancient(Reading& r) { return r.push(act::Ancient{}), true; }
+bool to(Reading& r) { return r.push(act::For{r.a == "picked"}), true; }
+bool create(Reading& r) { return r.push(act::Create{}), true; }
+bool recent(Reading& r) {
+    const auto n = text::parse_uint<std::uint32_t>(r.a);
+    if (n) r.push(act::Recent{*n});
+    return n.has_value();
+}
+
+struct StepRow {
+    std::string_view name;
+    StepReader read;
+};
+constexpr StepRow STEPS[] = {
+    {"open", open_close}, {"close", open_close}, {"tab", tab},         {"refresh", refresh},
+    {"player", player},   {"act", quick_act},    {"group", group},     {"cmd", command},
+    {"set", set},         {"choose", choose},    {"run", run},         {"item", item},
+    {"level", level_or_option}, {"opt", level_or_option}, {"luck", luck}, {"skill", skill},
+    {"exc", excellent},   {"anc", ancient},      {"to", to},           {"create", create},
+    {"press", recent},
+};
+
+}  // namespace
+
 DevOut dev_step(std::string_view action, const Console& c, bool open) {
     DevOut out;
     const std::size_t colon = action.find(':');
     const std::string_view name = action.substr(0, colon);
-    const std::optional<std::string_view> argument =
-        colon == std::string_view::npos ? std::nullopt : std::optional(action.substr(colon + 1));
-    const std::string_view a = argument.value_or("");
-    const auto fail = [&] { out.understood = false, out.acts.clear(); };
-    const auto push = [&](ActKind k) { out.acts.push_back(Act{std::move(k)}); };
-    if (name == "open" || name == "close") {
-        if ((name == "open") != open) push(act::Toggle{});
-        if (const auto t = tab_named(a)) push(act::Tab{*t});
-    } else if (name == "tab") {
-        if (const auto t = tab_named(a)) push(act::Tab{*t});
-        else fail();
-    } else if (name == "refresh") {
-        push(act::Refresh{});
-    } else if (name == "player") {
-        push(act::Player{std::string(a)});
-    } else if (name == "act") {
-        const auto q = std::ranges::find_if(QUICK, [&](const Quick& e) { return text::iequal_ascii(e.label, a); });
-        const auto f = std::ranges::find_if(FIELD_ACTS, [&](const FieldAct& e) { return text::iequal_ascii(e.label, a); });
-        if (q != QUICK.end()) push(act::Quick{std::uint8_t(q - QUICK.begin())});
-        else if (f != FIELD_ACTS.end()) push(act::FieldAct{std::uint8_t(f - FIELD_ACTS.begin())});
-        else if (text::iequal_ascii(a, "Move")) push(act::MoveTo{});
-        else fail();
-    } else if (name == "group") {
-        const std::string want = text::to_lower(a);
-        const auto g = std::ranges::find_if(GROUPS, [&](const Group& e) { return text::to_lower(e.title).starts_with(want); });
-        if (g != GROUPS.end()) push(act::Group{std::uint8_t(g - GROUPS.begin())});
-        else fail();
-    } else if (name == "cmd") {
-        const auto cmds = GROUPS[std::min<std::uint8_t>(c.group, 6)].commands;
-        const auto k = std::ranges::find_if(cmds, [&](const Cmd& e) { return text::iequal_ascii(e.label, a); });
-        if (k != cmds.end()) push(act::Command{std::uint32_t(k - cmds.begin())});
-        else fail();
-    } else if (name == "set") {
-        const std::size_t eq = a.find('=');
-        if (eq != std::string_view::npos) {
-            if (const auto id = field_id(a.substr(0, eq))) out.field = std::pair{*id, std::string(a.substr(eq + 1))};
-            else out.unknown_field = true, out.id = std::string(a.substr(0, eq));
-        }
-    } else if (name == "choose") {
-        const std::size_t eq = a.find('=');
-        const auto id = eq == std::string_view::npos ? std::nullopt : known_name(a.substr(0, eq));
-        const auto n = eq == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint32_t>(a.substr(eq + 1));
-        if (id && n) push(act::Choose{*n, std::string(*id)});
-        else fail();
-    } else if (name == "run") {
-        push(act::Run{});
-    } else if (name == "item") {
-        const std::size_t slash = a.find('/');
-        const auto g = slash == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint8_t>(a.substr(0, slash));
-        const auto i = slash == std::string_view::npos ? std::nullopt : text::parse_uint<std::uint16_t>(a.substr(slash + 1));
-        if (g && i) push(act::Item{*g, *i});
-        else fail();
-    } else if (name == "level" || name == "opt") {
-        const auto n = text::parse_uint<std::uint32_t>(a);
-        if (!n) fail();
-        else if (name == "level") push(act::Level{std::int32_t(std::min<std::uint32_t>(*n, 255)) - c.make.level});
-        else push(act::Option{std::int32_t(std::min<std::uint32_t>(*n, 255)) - c.make.option});
-    } else if (name == "luck") {
-        push(act::Luck{});
-    } else if (name == "skill") {
-        push(act::Skill{});
-    } else if (name == "exc") {
-        if (const auto b = text::parse_uint<std::uint8_t>(a)) push(act::Excellent{*b});
-        else fail();
-    } else if (name == "anc") {
-        push(act::Ancient{});
-    } else if (name == "to") {
-        push(act::For{a == "picked"});
-    } else if (name == "create") {
-        push(act::Create{});
-    } else if (name == "press") {
-        if (const auto n = text::parse_uint<std::uint32_t>(a)) push(act::Recent{*n});
-        else fail();
-    } else {
-        fail();
-    }
+    const std::string_view a = colon == std::string_view::npos ? std::string_view{} : action.substr(colon + 1);
+    Reading r{name, a, c, open, out};
+    const auto row = std::ranges::find(STEPS, name, &StepRow::name);
+    if (row == std::end(STEPS) || !row->read(r)) out.understood = false, out.acts.clear();
     return out;
 }
 

@@ -347,8 +347,8 @@ std::optional<std::string> receiver(const Console& c, const ui::Fields& fields) 
     return std::string(who);
 }
 
-void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fields, std::string_view hero,
-                const hud::Stats& stats) {
+// The items tab's left column: the kind with its arrows, the kind's items and the recent makes.
+void item_list(Paint& p, const Pane& P, const Console& c) {
     const auto [L, T, R, B, W, H] = P;
     const std::vector<Listed> list = found(c.search, c.kind);
     button(p, "<", {L + 8, T + 62, 16, 14}, Act{act::Kinds{-1}});
@@ -374,15 +374,12 @@ void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fie
         hit(p, {L + 8, T + 298 + 13.0f * float(i), 196, 13}, Act{act::Recent{std::uint32_t(i)}});
     }
     if (c.recent.empty()) text_at(p, "the items you create come here", L + 14, T + 298, 196, HINT);
-    const float X = L + 216;
-    const auto def = item_info::info(c.make.group, c.make.index);
-    if (!c.item_picked || !def) {
-        text_at(p, "Pick an item from the list.", X, T + 114, 196, HINT, ui::CENTRE);
-        return;
-    }
+}
+
+// The picked item's options at column X: level, option, luck, skill, excellent or wing
+// options and the ancient set, as far as the item takes them.
+void item_options(Paint& p, float X, float T, const Console& c) {
     const Make& m = c.make;
-    text_at(p, make_name(m), X, T + 44, 196, GOLD, ui::LEFT, true);
-    p.quad({L + 356, T + 62, 54, 76}, Color::linear(0, 0, 0, 0.6f), 13);
     stepper(p, X, T, 0, "Level", fmt::format("+{}", m.level), Act{act::Level{-1}}, Act{act::Level{1}});
     if (c.takes.opt) stepper(p, X, T, 1, "Option", fmt::format("+{}", 4 * m.option), Act{act::Option{-1}}, Act{act::Option{1}});
     if (c.takes.luck) check_row(p, X, T + 100, X + 196, "Luck", m.luck, Act{act::Luck{}});
@@ -396,22 +393,25 @@ void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fie
         }
         y = T + 157 + 13.0f * float(c.takes.exc.size() - 1) + 17;
     }
-    if (!c.takes.sets.empty()) {
-        text_at(p, "Ancient", X, y, 50, TEXT);
-        const auto set = std::ranges::find(c.takes.sets, m.ancient, &std::pair<std::uint8_t, std::string>::first);
-        button(p, set == c.takes.sets.end() ? std::string_view("not ancient") : fit(set->second, 80), {X + 52, y, 86, 14},
-               Act{act::Ancient{}});
-        if (m.ancient != 0)
-            button(p, fmt::format("+{} stat", 5 * std::clamp<std::uint8_t>(m.ancient_stat, 1, 2)), {X + 142, y, 50, 14},
-                   Act{act::AncientStat{}});
-    }
+    if (c.takes.sets.empty()) return;
+    text_at(p, "Ancient", X, y, 50, TEXT);
+    const auto set = std::ranges::find(c.takes.sets, m.ancient, &std::pair<std::uint8_t, std::string>::first);
+    button(p, set == c.takes.sets.end() ? std::string_view("not ancient") : fit(set->second, 80), {X + 52, y, 86, 14},
+           Act{act::Ancient{}});
+    if (m.ancient != 0)
+        button(p, fmt::format("+{} stat", 5 * std::clamp<std::uint8_t>(m.ancient_stat, 1, 2)), {X + 142, y, 50, 14},
+               Act{act::AncientStat{}});
+}
+
+// Whom the item is for, the Create button and the command it sends, with where it lands.
+void item_create(Paint& p, float X, float T, const Console& c, const ui::Fields& fields, std::string_view hero) {
     text_at(p, "0: its own", X + 52, T + 281, 60, HINT);
     text_at(p, "For", X, T + 298, 20, TEXT);
     check_row(p, X + 22, T + 298, X + 196, "me", !c.for_picked, Act{act::For{false}});
     const std::string_view who = text::trim(fields.get(WINDOW, "char"));
     check_row(p, X + 58, T + 298, X + 196, who.empty() ? std::string_view("the picked player") : who, c.for_picked, Act{act::For{true}});
     button(p, "Create", {X, T + 316, 70, 18}, Act{act::Create{}});
-    Make copy = m;
+    Make copy = c.make;
     copy.durability = byte_field(fields.get(WINDOW, "dur"));
     copy.count = count_field(fields.get(WINDOW, "count"));
     const std::string line = with_me(item_command(copy, receiver(c, fields)), hero);
@@ -419,6 +419,11 @@ void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fie
     if (c.who_state == WhoState::NoAnswer && line.starts_with("/give"))
         ui::legacy::label(p, "needs /give: not on this server yet", {X, T + 336 + BASE, 196}, WARN, ui::LEFT, 15);
     else text_at(p, line.starts_with("/item") ? "dropped at your feet" : "dropped at their feet, theirs to pick up", X, T + 336, 196, HINT);
+}
+
+// The item as it would be made, in its tooltip's lines on the right.
+void item_tip(Paint& p, const Pane& P, const Console& c, const ui::Fields& fields, const hud::Stats& stats) {
+    const auto [L, T, R, B, W, H] = P;
     p.quad({L + 420, T + 44, W - 428, H - 68}, Color::linear(0, 0, 0, 210 / 255.0f), 13);
     float ty = T + 48;
     for (const tooltip::Line& l : tooltip::item_lines_as(shown_item(c, fields), stats, {}, {}, false)) {
@@ -433,6 +438,22 @@ void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fie
         text_at(p, l.text, L + 423, ty, W - 434, colour, ui::CENTRE, l.bold);
         ty += 11;
     }
+}
+
+void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fields, std::string_view hero,
+                const hud::Stats& stats) {
+    item_list(p, P, c);
+    const float X = P.L + 216, T = P.T;
+    const auto def = item_info::info(c.make.group, c.make.index);
+    if (!c.item_picked || !def) {
+        text_at(p, "Pick an item from the list.", X, T + 114, 196, HINT, ui::CENTRE);
+        return;
+    }
+    text_at(p, make_name(c.make), X, T + 44, 196, GOLD, ui::LEFT, true);
+    p.quad({P.L + 356, T + 62, 54, 76}, Color::linear(0, 0, 0, 0.6f), 13);
+    item_options(p, X, T, c);
+    item_create(p, X, T, c, fields, hero);
+    item_tip(p, P, c, fields, stats);
 }
 
 }  // namespace

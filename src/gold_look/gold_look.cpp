@@ -142,7 +142,7 @@ void gild(Commands commands, std::optional<Res<effects::Buffs>> buffs,
         const bool gilded = buffs && (*buffs)->has(id, GOLD_BUFF);
         if (gilded && !gilded_now) {
             commands.entity(e).insert(Gilded{});
-            log::info("gold_look: {} Gold Member look {}", id, "on (motes about its feet)");
+            log::debug("gold_look: {} Gold Member look {}", id, "on (motes about its feet)");
         } else if (!gilded && gilded_now) {
             commands.entity(e).remove<Gilded>();
             log::info("gold_look: {} Gold Member look {}", id, "off");

@@ -67,7 +67,7 @@ void assignments(Frame f, Guild& g, const Ctx& ctx, Out& out) {
             g.own = p;
             if (const Known* k = g.known_of(p.number)) engine::log::info("guild: me {} role {}", text::debug(k->name), p.role);
         } else {
-            engine::log::info("guild: {} is in guild {} role {}{}", id, p.number, p.role, (r[7] & 0x80) ? " (new)" : "");
+            engine::log::debug("guild: {} is in guild {} role {}{}", id, p.number, p.role, (r[7] & 0x80) ? " (new)" : "");
             g.assigned.insert_or_assign(id, p);
         }
         ours |= g.own && g.own->number == p.number;
@@ -76,7 +76,7 @@ void assignments(Frame f, Guild& g, const Ctx& ctx, Out& out) {
             engine::log::warn("guild: {} guilds asked about already; guild {} is not asked", g.asked.size(), p.number);
             continue;
         }
-        engine::log::info("guild: 66 request {}", p.number);
+        engine::log::debug("guild: 66 request {}", p.number);
         g.asked.insert_or_assign(p.number, Asked{ctx.now, 1});
         out.send.push_back(info_request(p.number));
     }
@@ -98,7 +98,7 @@ void alliance(Frame f, Guild& g, const Ctx& ctx) {
 void guild_info(Frame f, Guild& g, const Ctx& ctx) {
     const std::uint32_t number = le32(f, 4);
     Known k{text_at(f, 9, 8), text_at(f, 17, 8), {}};
-    engine::log::info("guild: info {} {} alliance {}", number, text::debug(k.name), text::debug(k.alliance));
+    engine::log::debug("guild: info {} {} alliance {}", number, text::debug(k.name), text::debug(k.alliance));
     if (g.own && g.own->number == number) engine::log::info("guild: me {} role {}", text::debug(k.name), g.own->role);
     if (!g.known.contains(number) && g.known.size() >= MOST_GUILDS) {
         engine::log::warn("guild: {} guilds known already; the info of {} is dropped", g.known.size(), number);

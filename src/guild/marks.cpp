@@ -138,7 +138,7 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
                                  .spawn(engine::render::Mesh3d{*looks->mesh}, engine::render::MeshMaterial3d{material}, at,
                                         engine::render::Visibility::Inherited, BodyMark{*w.number}, ChildOf{w.entity})
                                  .id();
-        engine::log::info("guild: mark of guild {} drawn on {}", *w.number, plate);
+        engine::log::debug("guild: mark of guild {} drawn on {}", *w.number, plate);
     }
     // Plates of another guild, of a character without a plate now, or a second of one guild.
     for (auto& [owner, list] : worn) {

@@ -276,7 +276,7 @@ void defaults(std::optional<Res<skills::Skills>> skills, ResMut<Setup> setup) {
     for (std::uint16_t s : CANDIDATES)
         if (n < 3 && (*skills)->is_known(s)) c.buffs[n++] = s;
     setup->settled = true;
-    log::info("helper: buff slots {} (no saved settings)", text::debug(c.buffs));
+    log::debug("helper: buff slots {} (no saved settings)", text::debug(c.buffs));
 }
 
 void price_sync(std::optional<Res<online::Server>> server, ResMut<Helper> helper, ResMut<Setup> setup) {

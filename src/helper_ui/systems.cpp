@@ -157,6 +157,63 @@ void choose(helper::Config& c, Ui& ui, std::uint16_t id, const skills::Skills* s
     ui.slot.reset();
 }
 
+// [SECTION] The controls that take more than a line
+
+// A tab: its slot pick goes; in the wide panel an open setting page closes with its side pane.
+void open_tab(const Ctl& ctl, Ui& ui, bool side_open, Pressed& out) {
+    ui.tab = std::uint8_t(std::clamp(ctl.n, 0, 2));
+    ui.slot.reset();
+    if (ui.span && ui.page) {
+        ui.page.reset();
+        out.close_side = side_open;
+    }
+}
+
+void set_mode(helper::Mode mode, helper::Config& c, const skills::SkillBook* book) {
+    if (mode == mode_of(c)) return;
+    c.home = mode == helper::Mode::Stand;
+    c.roam = mode == helper::Mode::Roam;
+    c.gather = mode == helper::Mode::Gather;
+    c.follow = mode == helper::Mode::Follow;
+    log::info("helper: mode {} (price {} %)", to_string(mode), c.rate(helper::area_basic(c, book)));
+}
+
+void pick_slot(const Ctl& ctl, Ui& ui) {
+    if (ui.slot == ctl.slot) ui.slot.reset();
+    else ui.slot = ctl.slot;
+}
+
+// A setting page: pressed again it closes; else it opens (with the window open) in the side pane.
+void open_setting(const Ctl& ctl, Ui& ui, bool window_open, Pressed& out) {
+    if (ui.page == ctl.page) {
+        ui.page.reset();
+        out.close_side = true;
+    } else if (window_open) {
+        ui.page = ctl.page;
+        out.open_side = ctl.page;
+        if (ui.span) ui.slot.reset();
+    }
+}
+
+// The settings back to their defaults, the names kept and the known buffs chosen.
+void reset(helper::Config& c, Ui& ui, const std::vector<std::uint16_t>& known) {
+    std::vector<std::string> names = std::move(c.names);
+    c = helper::Config{};
+    c.names = std::move(names);
+    c.buffs = known_of({16, 27, 28, 48, 64, 77}, known);
+    ui.refill = true;
+}
+
+void delete_row(helper::Config& c, Ui& ui) {
+    if (ui.row && *ui.row < c.names.size()) c.names.erase(c.names.begin() + std::ptrdiff_t(*ui.row));
+    ui.row.reset();
+}
+
+void scroll_names(const helper::Config& c, Ui& ui, std::int32_t by) {
+    const std::int64_t most = std::max<std::int64_t>(std::int64_t(c.names.size()) - std::int64_t(NAMES_SHOWN), 0);
+    ui.scroll = std::size_t(std::clamp<std::int64_t>(std::int64_t(ui.scroll) + by, 0, most));
+}
+
 }  // namespace
 
 Pressed apply(const Ctl& ctl, helper::Config& c, Ui& ui, ui::Fields& fields, const std::vector<std::uint16_t>& known,
@@ -166,14 +223,7 @@ Pressed apply(const Ctl& ctl, helper::Config& c, Ui& ui, ui::Fields& fields, con
     Pressed out;
     const std::size_t k = std::size_t(std::clamp(ctl.n, 0, 2));
     switch (ctl.kind) {
-        case K::Tab:
-            ui.tab = std::uint8_t(std::clamp(ctl.n, 0, 2));
-            ui.slot.reset();
-            if (ui.span && ui.page) {
-                ui.page.reset();
-                out.close_side = side_open;
-            }
-            break;
+        case K::Tab: open_tab(ctl, ui, side_open, out); break;
         case K::Hunt:
             c.hunt_range = stepped(c.hunt_range, ctl.n, 0, 6);
             log::info("helper: hunting range {}", c.hunt_range);
@@ -190,57 +240,21 @@ Pressed apply(const Ctl& ctl, helper::Config& c, Ui& ui, ui::Fields& fields, con
             c.stack = stepped(c.stack, ctl.n, 2, 8);
             log::info("helper: stack {}", c.stack);
             break;
-        case K::Mode:
-            if (ctl.mode != mode_of(c)) {
-                c.home = ctl.mode == helper::Mode::Stand;
-                c.roam = ctl.mode == helper::Mode::Roam;
-                c.gather = ctl.mode == helper::Mode::Gather;
-                c.follow = ctl.mode == helper::Mode::Follow;
-                log::info("helper: mode {} (price {} %)", to_string(ctl.mode), c.rate(helper::area_basic(c, book)));
-            }
-            break;
+        case K::Mode: set_mode(ctl.mode, c, book); break;
         case K::Flag: toggle_flag(c, ctl.flag, known); break;
-        case K::Slot:
-            if (ui.slot == ctl.slot) ui.slot.reset();
-            else ui.slot = ctl.slot;
-            break;
+        case K::Slot: pick_slot(ctl, ui); break;
         case K::Choose: choose(c, ui, std::uint16_t(std::clamp(ctl.n, 0, 0xFFFF)), skills, book, level); break;
-        case K::Setting:
-            if (ui.page == ctl.page) {
-                ui.page.reset();
-                out.close_side = true;
-            } else if (window_open) {
-                ui.page = ctl.page;
-                out.open_side = ctl.page;
-                if (ui.span) ui.slot.reset();
-            }
-            break;
+        case K::Setting: open_setting(ctl, ui, window_open, out); break;
         case K::Attacking: c.cond_attacked[k] = ctl.on; break;
         case K::Ee: c.ee = ctl.on; break;
         case K::More: c.near[k] = std::uint8_t(std::clamp(ctl.m, 0, 3)); break;
-        case K::Save:
-            out.save = out.close = true;
-            break;
-        case K::Reset: {
-            std::vector<std::string> names = std::move(c.names);
-            c = helper::Config{};
-            c.names = std::move(names);
-            c.buffs = known_of({16, 27, 28, 48, 64, 77}, known);
-            ui.refill = true;
-            break;
-        }
+        case K::Save: out.save = out.close = true; break;
+        case K::Reset: reset(c, ui, known); break;
         case K::Close: out.close = true; break;
         case K::Add: (void)add_name(c, fields); break;
-        case K::Delete:
-            if (ui.row && *ui.row < c.names.size()) c.names.erase(c.names.begin() + std::ptrdiff_t(*ui.row));
-            ui.row.reset();
-            break;
+        case K::Delete: delete_row(c, ui); break;
         case K::Row: ui.row = std::size_t(std::max(ctl.n, 0)); break;
-        case K::Scroll: {
-            const std::int64_t most = std::max<std::int64_t>(std::int64_t(c.names.size()) - std::int64_t(NAMES_SHOWN), 0);
-            ui.scroll = std::size_t(std::clamp<std::int64_t>(std::int64_t(ui.scroll) + ctl.n, 0, most));
-            break;
-        }
+        case K::Scroll: scroll_names(c, ui, ctl.n); break;
         case K::Recast: c.recast_early = ctl.on; break;
         case K::SetHome: out.set_home = true; break;
         case K::Play: out.play = true; break;

@@ -49,7 +49,7 @@ void ale_tint(MessageReader<online::NetEvent> events, std::optional<Res<engine::
     const float until = ale->until;
     if (!lit) {
         if (now >= until) return;
-        log::info("hud: ale lights the hero (0.9, 0.5, 0.5) for {}s", until - now);
+        log::debug("hud: ale lights the hero (0.9, 0.5, 0.5) for {}s", until - now);
         commands.entity(e).insert(assets::AbilityLight{ALE_LIGHT});
         clock->clocks[ALE_BUFF] = entry(until, now, now64);
         return;

@@ -163,7 +163,7 @@ IconCell icon_cell(std::uint8_t type) {
 TimerLook timer_look() {
     static const TimerLook look = [] {
         const TimerLook l = timer_look_of(env::raw("VORN_BUFF_TIMER"));
-        log::info("hud: buff timer look {}", look_name(l));
+        log::debug("hud: buff timer look {}", look_name(l));
         return l;
     }();
     return look;
@@ -180,7 +180,7 @@ void buff_icons(IconIn in, Query<Entity, With<BuffIcon>> icons, Commands command
     const bool is_phone = phone(*in.window, *in.display);
     const RowPlace p = row_place(in, windows_open(in), is_phone);
     if (row->built && row->order == order && row->x0 == p.x0 && row->phone == is_phone) return;
-    log::info("hud: buffs {}", text::debug(std::span<const std::uint8_t>(order)));
+    log::debug("hud: buffs {}", text::debug(std::span<const std::uint8_t>(order)));
     *row = Row{order, p.x0, is_phone, true};
     for (Entity e : icons) commands.entity(e).despawn();
     const TimerLook look = timer_look();
@@ -239,10 +239,10 @@ void log_state(std::uint8_t type, const BuffTime& c, const Wear& w, TimerLook lo
     const std::string name = buff_name(type);
     const long long left = std::llround(w.left);
     if (w.warning) log::info("buffs: {} wearing out, {}s left", name, left);
-    else if (w.timed) log::info("buffs: {} ends at logout, {} timer, ends in {}s", name, look_name(look), left);
-    else if (c.secs && lasting(type, true, *c.secs)) log::info("buffs: {} outlasts a logout, no timer ({}s left)", name, left);
+    else if (w.timed) log::debug("buffs: {} ends at logout, {} timer, ends in {}s", name, look_name(look), left);
+    else if (c.secs && lasting(type, true, *c.secs)) log::debug("buffs: {} outlasts a logout, no timer ({}s left)", name, left);
     else if (c.secs) log::info("buffs: {} ran past its length, timer off", name);
-    else log::info("buffs: {} has no known end, no timer", name);
+    else log::debug("buffs: {} has no known end, no timer", name);
 }
 
 void show(Mut<eui::Node>& node, bool shown) {

@@ -104,7 +104,7 @@ void orbs(Commands& c, White& white, const Sheets& sheets) {
             const bool tube = o.kind == Gauge::Kind::Sd || o.kind == Gauge::Kind::Ag;
             std::optional<ImageHandle> got = try_picture(white.loader, o.file);
             if (tube)
-                engine::log::info("hud: {} tube texture {}", o.kind == Gauge::Kind::Sd ? "SD" : "AG",
+                engine::log::debug("hud: {} tube texture {}", o.kind == Gauge::Kind::Sd ? "SD" : "AG",
                                   got ? "loaded" : "missing");
             if (!got) engine::log::warn("hud: texture Interface/{} not found, its part draws white", o.file);
             h = got ? *got : white.get();

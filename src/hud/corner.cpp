@@ -230,7 +230,7 @@ void arrow_count(ColumnIn in, ColumnOut out, ArrowNodes arrows, PetFrames frames
     if (log->lines != lines) {
         std::string text = "[";
         for (const PetLine& l : lines) text += fmt::format("{}({}, {})", text.size() > 1 ? ", " : "", text::debug(l.name), l.life);
-        log::info("hud: pet lines {}]", text);
+        log::debug("hud: pet lines {}]", text);
         log->lines = lines;
     }
     for (auto [node, children] : arrows) {

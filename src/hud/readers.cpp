@@ -83,7 +83,7 @@ bool buff_frame_seen(BuffBooks b, const BuffFrame& f, const BuffNow& n) {
         b.clock.clocks.erase(type);
         b.own.types.erase(type);
         b.amounts.amounts.erase(type);
-        log::info("hud: buff {} off at {:.1f}s", type, n.now);
+        log::debug("hud: buff {} off at {:.1f}s", type, n.now);
         return false;
     }
     if (f.amount != 0) {
@@ -109,7 +109,7 @@ bool buff_frame_seen(BuffBooks b, const BuffFrame& f, const BuffNow& n) {
             changed = b.runs.seen({n.stats->name, type, f.left, n.unix, login, was_on});
             const Run* r = b.runs.find(n.stats->name, type);
             if (r)
-                log::info("hud: buff {} kept run on {}: since {}, ends {}, uses {} (login {}, was on {})", type,
+                log::debug("hud: buff {} kept run on {}: since {}, ends {}, uses {} (login {}, was on {})", type,
                           text::debug(n.stats->name),
                           r->since ? fmt::format("Some({})", text::debug(date_text(*r->since))) : std::string("None"),
                           date_text(r->ends), text::debug(r->uses), login, was_on);
@@ -119,8 +119,8 @@ bool buff_frame_seen(BuffBooks b, const BuffFrame& f, const BuffNow& n) {
         len = buff_secs(type, b.last ? b.last->skill : 0, caster, n.stats->stats);
     }
     b.clock.clocks[type] = {n.now, len.known ? std::optional(len.secs) : std::nullopt};
-    if (len.known) log::info("hud: buff {} for {}s at {:.1f}s", type, len.secs, n.now);
-    else log::info("hud: buff {} for unknown time", type);
+    if (len.known) log::debug("hud: buff {} for {}s at {:.1f}s", type, len.secs, n.now);
+    else log::debug("hud: buff {} for unknown time", type);
     return changed;
 }
 

@@ -142,7 +142,7 @@ Table build(const std::vector<std::optional<std::string>>& cands, const std::vec
         engine::log::info("i18n: {} keys from {}", t.code, folder);
         parse_into(std::string_view{reinterpret_cast<const char*>(bytes->data()), bytes->size()}, t.texts);
     }
-    engine::log::info("i18n: language {}, {} keys", t.code, t.texts.size());
+    engine::log::debug("i18n: language {}, {} keys", t.code, t.texts.size());
     return t;
 }
 

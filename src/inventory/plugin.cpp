@@ -94,7 +94,7 @@ void log_taken(const Inventory& inv, const net::Event& event) {
             if (!text.empty()) text += ", ";
             text += std::to_string(slot) + ":" + shown(item);
         }
-        engine::log::info("inventory: {}", text);
+        engine::log::debug("inventory: {}", text);
     } else if (const auto* added = std::get_if<net::Event::ItemAdded>(&event)) {
         at(added->slot);
     } else if (const auto* placed = std::get_if<net::Event::ItemChanged>(&event)) {

@@ -249,7 +249,7 @@ void ship_scene(Commands commands, assets::Loader loader, Res<world::Map> map, Q
     deck_hand(commands, loader, root, {-126, -420, 260}, 1, missing);
     deck_hand(commands, loader, root, {-62, -415, 260}, 2, missing);
     title(commands, loader, *camera, missing);
-    engine::log::info("login: ship scene built{}", missing.told.empty() ? "" : " without some pieces");
+    engine::log::debug("login: ship scene built{}", missing.told.empty() ? "" : " without some pieces");
 }
 
 void orbit(Res<engine::app::State<Screen>> state, OrbitCams cameras, HeroShown hero, Local<LoginCamSwitch> cam) {

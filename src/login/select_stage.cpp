@@ -17,9 +17,9 @@ void enter_select(Commands commands, Res<world::Map> map, assets::Loader loader)
                              .spawn(Transform::from_xyz(0, 0, -40000), Visibility::Inherited, Stage{},
                                     ChildOf{map->root})
                              .id();
-    engine::log::info("login: select stage, camera {} ahead {} up, slots {} apart", 1619, 466, 140);
+    engine::log::debug("login: select stage, camera {} ahead {} up, slots {} apart", 1619, 466, 140);
     const select_forest::Counts n = select_forest::spawn(commands, loader, stage);
-    engine::log::info("select_forest: clearing, {} trunks, {} rays, {} ferns, {} branches, {} bushes", n.trunks, n.rays,
+    engine::log::debug("select_forest: clearing, {} trunks, {} rays, {} ferns, {} branches, {} bushes", n.trunks, n.rays,
                       n.ferns, n.branches, n.bushes);
 }
 

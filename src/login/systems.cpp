@@ -148,7 +148,7 @@ void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server
 void loading_up(Commands commands, assets::Loader loader, ResMut<Front> front) {
     if (!front.read().loading) return;
     front->loading = false;
-    engine::log::info("login: loading screen up");
+    engine::log::debug("login: loading screen up");
     // The screen itself belongs to the world, which also takes it down.
     (void)world::show_loading(commands, loader);
 }

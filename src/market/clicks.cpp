@@ -269,95 +269,100 @@ std::vector<Req> stall_reqs(const std::vector<std::pair<std::uint8_t, std::uint3
 
 // [SECTION] The buttons
 
+namespace {
+
+// What each button does.
+struct Presser {
+    Act& a;
+    Market& m;
+    void operator()(const Btn::Tab& t) const {
+        engine::log::info("market: tab {}", name(t.tab));
+        m.tab = t.tab;
+        m.status.reset();
+        m.scroll = 0;
+        if (t.tab == Tab::Mine) (void)request(a.line, 0x06, {});
+    }
+    void operator()(const Btn::Category& c) const {
+        const std::size_t chip = std::min(c.chip, CHIPS.size() - 1);
+        engine::log::info("market: category {}", CHIPS[chip].label);
+        if (m.kind) {
+            m.kind.reset();
+            m.picked.reset();
+            (void)request(a.line, 0x07, {});
+        }
+        m.category = chip;
+        m.scroll = 0;
+        m.cats_open = false;
+    }
+    void operator()(const Btn::Cats&) const { m.cats_open = !m.cats_open; }
+    void operator()(const Btn::Lift&) const {
+        if (a.open.held) return;  // the drop-in places the carried item instead
+        engine::log::info("market: the sell slot's item lifted out");
+        (*this)(Btn::Clear{});
+    }
+    void operator()(const Btn::Clear&) const {
+        m.sell_slot.reset();
+        m.status.reset();
+        a.fields.set(WINDOW, "price", "");
+    }
+    void operator()(const Btn::Qty& q) const { step_field(a, "qty", q.step, QTY_MOST); }
+    void operator()(const Btn::SellQty& q) const { step_field(a, "qty_sell", q.step, sell_most(m.sell_slot, a.inv)); }
+    void operator()(const Btn::Order& o) const {
+        engine::log::info("market: kinds order {}", o.order);
+        m.kinds_order = o.order;
+        m.scroll = 0;
+    }
+    void operator()(const Btn::Sort& s) const {
+        if (s.column == m.sort / 2) m.sort ^= 1;
+        else m.sort = s.column == 0 ? 0 : s.column == 1 ? 3 : 4;
+        engine::log::info("market: order {}", m.sort);
+        m.scroll = 0;
+    }
+    void operator()(const Btn::Usable&) const {
+        m.usable_only = !m.usable_only;
+        m.scroll = 0;
+        engine::log::info("market: usable only {}", m.usable_only);
+    }
+    void operator()(const Btn::Line& l) const { pick_line(a, l.line); }
+    void operator()(const Btn::Back&) const {
+        engine::log::info("market: back to the kinds");
+        m.variant.reset();
+        back(m, a.line);
+        m.status.reset();
+    }
+    void operator()(const Btn::Fav&) const {
+        if (!m.kind) return;
+        const auto at = std::ranges::find(m.favourites, *m.kind);
+        if (at != m.favourites.end()) m.favourites.erase(at);
+        else m.favourites.push_back(*m.kind);
+        engine::log::info("market: favourites {}", text::debug(m.favourites));
+        (void)save_favourites(m.favourites);
+    }
+    void operator()(const Btn::QtyMax&) const {
+        const auto n = cheapest(ladder_rows(m), 600, mine_ids(m)).size();
+        a.fields.set(WINDOW, "qty", std::to_string(std::clamp<std::size_t>(n, 1, QTY_MOST)));
+    }
+    void operator()(const Btn::BuyQty&) const { buy_cheapest(a); }
+    void operator()(const Btn::Buy&) const { ask_buy(m, a.asks); }
+    void operator()(const Btn::Days& d) const { m.days = d.days; }
+    void operator()(const Btn::SellMax&) const {
+        a.fields.set(WINDOW, "qty_sell", std::to_string(sell_most(m.sell_slot, a.inv)));
+    }
+    void operator()(const Btn::List&) const { ask_list(a); }
+    void operator()(const Btn::Showcase&) const { ask_stall(a); }
+    void operator()(const Btn::Withdraw& w) const { single(a, w.mine, true); }
+    void operator()(const Btn::Collect& c) const { single(a, c.mine, false); }
+    void operator()(const Btn::CollectAll&) const { collect_all(m); }
+    void operator()(const Btn::Close&) const { close_window(a); }
+    void operator()(const Btn::Web&) const { web(a, false); }
+    void operator()(const Btn::WebMarket&) const { web(a, true); }
+};
+
+}  // namespace
+
 void press(Act& a, const Btn& b) {
-    Market& m = a.m;
-    if (!m.open) return;
-    struct V {
-        Act& a;
-        Market& m;
-        void operator()(const Btn::Tab& t) const {
-            engine::log::info("market: tab {}", name(t.tab));
-            m.tab = t.tab;
-            m.status.reset();
-            m.scroll = 0;
-            if (t.tab == Tab::Mine) (void)request(a.line, 0x06, {});
-        }
-        void operator()(const Btn::Category& c) const {
-            const std::size_t chip = std::min(c.chip, CHIPS.size() - 1);
-            engine::log::info("market: category {}", CHIPS[chip].label);
-            if (m.kind) {
-                m.kind.reset();
-                m.picked.reset();
-                (void)request(a.line, 0x07, {});
-            }
-            m.category = chip;
-            m.scroll = 0;
-            m.cats_open = false;
-        }
-        void operator()(const Btn::Cats&) const { m.cats_open = !m.cats_open; }
-        void operator()(const Btn::Lift&) const {
-            if (a.open.held) return;  // the drop-in places the carried item instead
-            engine::log::info("market: the sell slot's item lifted out");
-            (*this)(Btn::Clear{});
-        }
-        void operator()(const Btn::Clear&) const {
-            m.sell_slot.reset();
-            m.status.reset();
-            a.fields.set(WINDOW, "price", "");
-        }
-        void operator()(const Btn::Qty& q) const { step_field(a, "qty", q.step, QTY_MOST); }
-        void operator()(const Btn::SellQty& q) const { step_field(a, "qty_sell", q.step, sell_most(m.sell_slot, a.inv)); }
-        void operator()(const Btn::Order& o) const {
-            engine::log::info("market: kinds order {}", o.order);
-            m.kinds_order = o.order;
-            m.scroll = 0;
-        }
-        void operator()(const Btn::Sort& s) const {
-            if (s.column == m.sort / 2) m.sort ^= 1;
-            else m.sort = s.column == 0 ? 0 : s.column == 1 ? 3 : 4;
-            engine::log::info("market: order {}", m.sort);
-            m.scroll = 0;
-        }
-        void operator()(const Btn::Usable&) const {
-            m.usable_only = !m.usable_only;
-            m.scroll = 0;
-            engine::log::info("market: usable only {}", m.usable_only);
-        }
-        void operator()(const Btn::Line& l) const { pick_line(a, l.line); }
-        void operator()(const Btn::Back&) const {
-            engine::log::info("market: back to the kinds");
-            m.variant.reset();
-            back(m, a.line);
-            m.status.reset();
-        }
-        void operator()(const Btn::Fav&) const {
-            if (!m.kind) return;
-            const auto at = std::ranges::find(m.favourites, *m.kind);
-            if (at != m.favourites.end()) m.favourites.erase(at);
-            else m.favourites.push_back(*m.kind);
-            engine::log::info("market: favourites {}", text::debug(m.favourites));
-            (void)save_favourites(m.favourites);
-        }
-        void operator()(const Btn::QtyMax&) const {
-            const auto n = cheapest(ladder_rows(m), 600, mine_ids(m)).size();
-            a.fields.set(WINDOW, "qty", std::to_string(std::clamp<std::size_t>(n, 1, QTY_MOST)));
-        }
-        void operator()(const Btn::BuyQty&) const { buy_cheapest(a); }
-        void operator()(const Btn::Buy&) const { ask_buy(m, a.asks); }
-        void operator()(const Btn::Days& d) const { m.days = d.days; }
-        void operator()(const Btn::SellMax&) const {
-            a.fields.set(WINDOW, "qty_sell", std::to_string(sell_most(m.sell_slot, a.inv)));
-        }
-        void operator()(const Btn::List&) const { ask_list(a); }
-        void operator()(const Btn::Showcase&) const { ask_stall(a); }
-        void operator()(const Btn::Withdraw& w) const { single(a, w.mine, true); }
-        void operator()(const Btn::Collect& c) const { single(a, c.mine, false); }
-        void operator()(const Btn::CollectAll&) const { collect_all(m); }
-        void operator()(const Btn::Close&) const { close_window(a); }
-        void operator()(const Btn::Web&) const { web(a, false); }
-        void operator()(const Btn::WebMarket&) const { web(a, true); }
-    };
-    std::visit(V{a, m}, static_cast<const Btn::variant&>(b));
+    if (!a.m.open) return;
+    std::visit(Presser{a, a.m}, static_cast<const Btn::variant&>(b));
 }
 
 }  // namespace market

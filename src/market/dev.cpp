@@ -2,6 +2,7 @@
 // open and idle. Steps that would spend Kessa Gold or list items ask the player's
 // confirmation box, as the window's buttons do: a script never spends on its own.
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -59,6 +60,154 @@ void take_back(Act& a, const std::vector<std::string_view>& w, bool withdraw) {
 
 void with_box(std::string_view what) { engine::log::info("market: dev {} asks the player first", what); }
 
+// [SECTION] The steps
+
+// One step as its handler sees it: the words between its colons and the time to the next.
+struct Run {
+    Act& a;
+    const std::vector<std::string_view>& w;
+    float& timer;
+};
+
+void cats(Run& s) { s.a.m.cats_open = !s.a.m.cats_open; }
+void usable(Run& s) {
+    s.a.m.usable_only = !s.a.m.usable_only;
+    s.a.m.scroll = 0;
+}
+void cat(Run& s) {
+    s.a.m.category = std::min<std::uint32_t>(number_or(s.w, 1, 1), std::uint32_t(CHIPS.size() - 1));
+    s.a.m.scroll = 0;
+}
+void sort_by(Run& s) {
+    s.a.m.sort = std::uint8_t(number_or(s.w, 1, 0) % 6);
+    s.a.m.scroll = 0;
+}
+void ksort(Run& s) {
+    s.a.m.kinds_order = std::uint8_t(number_or(s.w, 1, 0) % 3);
+    s.a.m.scroll = 0;
+}
+void scroll(Run& s) { s.a.m.scroll = number_or(s.w, 1, 0); }
+void search(Run& s) { s.a.fields.set(WINDOW, "search", s.w.size() > 1 ? std::string(s.w[1]) : std::string()); }
+
+void open_row(Run& s) {
+    const std::uint32_t n = number_or(s.w, 1, 0);
+    const auto shown = kinds_shown(s.a.m);
+    if (n >= shown.size()) return engine::log::info("market: dev open: no kind row {}", n);
+    open_kind(s.a, shown[n].item.group, shown[n].item.number);
+}
+void kind(Run& s) {
+    open_kind(s.a, std::uint8_t(std::min<std::uint32_t>(number_or(s.w, 1, 0), 0xFF)),
+              std::uint16_t(std::min<std::uint32_t>(number_or(s.w, 2, 0), 0xFFFF)));
+}
+void go_back(Run& s) { back(s.a.m, s.a.line); }
+void fav(Run& s) {
+    Market& m = s.a.m;
+    if (!m.kind || std::ranges::find(m.favourites, *m.kind) != m.favourites.end()) return;
+    m.favourites.push_back(*m.kind);
+    engine::log::info("market: favourites {}", text::debug(m.favourites));
+}
+void variant(Run& s) {
+    Market& m = s.a.m;
+    m.variant.reset();
+    if (const auto level = number(s.w, 1))
+        for (const auto& [key, item] : variants(m.listings))
+            if (key.level == *level) {
+                m.variant = key;
+                break;
+            }
+    engine::log::info("market: dev variant {}", key_text(m.variant));
+}
+void pick(Run& s) {
+    Market& m = s.a.m;
+    const auto rows = sorted(m.listings, m.sort);
+    const std::uint32_t n = number_or(s.w, 1, 0);
+    m.picked = n < rows.size() ? std::optional(rows[n].id) : std::nullopt;
+    engine::log::info("market: dev pick {}", text::debug(m.picked));
+}
+void ask(Run& s) { ask_buy(s.a.m, s.a.asks); }
+// At the listed price, after the player's yes: a script's own price is not sent.
+void buy(Run& s) {
+    Market& m = s.a.m;
+    if (!m.picked || std::ranges::none_of(m.listings, [&](const Row& r) { return r.id == *m.picked; }))
+        return engine::log::info("market: dev buy: nothing picked");
+    with_box("buy");
+    ask_buy(m, s.a.asks);
+}
+void buyq(Run& s) {
+    s.a.fields.set(WINDOW, "qty", std::to_string(std::max<std::uint32_t>(number_or(s.w, 1, 1), 1)));
+    with_box("buyq");
+    press(s.a, Btn{Btn::BuyQty{}});
+}
+void qty(Run& s) { s.a.fields.set(WINDOW, "qty", std::to_string(number_or(s.w, 1, 1))); }
+void sellq(Run& s) { s.a.fields.set(WINDOW, "qty_sell", std::to_string(number_or(s.w, 1, 1))); }
+void sell(Run& s) {
+    Market& m = s.a.m;
+    m.tab = Tab::Sell;
+    const auto slot = number(s.w, 1);
+    m.sell_slot = slot && *slot <= 0xFF ? std::optional(std::uint8_t(*slot)) : std::nullopt;
+    m.days = std::uint8_t(std::min<std::uint32_t>(number_or(s.w, 2, 7), 0xFF));
+    const auto p = number(s.w, 3);
+    s.a.fields.set(WINDOW, "price", p ? std::to_string(*p) : std::string());
+}
+void list_one(Run& s) {
+    Market& m = s.a.m;
+    const auto slot = number(s.w, 1), d = number(s.w, 2), p = number(s.w, 3);
+    if (!slot || !d || !p || *slot > 0xFF || *d > 0xFF) return engine::log::info("market: dev list: slot, days and price wanted");
+    m.tab = Tab::Sell;
+    m.sell_slot = std::uint8_t(*slot);
+    m.days = std::uint8_t(*d);
+    s.a.fields.set(WINDOW, "price", std::to_string(*p));
+    with_box("list");
+    press(s.a, Btn{Btn::List{}});
+}
+void listq(Run& s) {
+    const Market& m = s.a.m;
+    const bool item = m.sell_slot && s.a.inv.items.contains(*m.sell_slot);
+    if (!item || !parse_price(s.a.fields.get(WINDOW, "price"))) return engine::log::info("market: dev listq: no item or price");
+    with_box("listq");
+    press(s.a, Btn{Btn::List{}});
+}
+void stall(Run& s) {
+    s.a.m.tab = Tab::Sell;
+    if (s.a.m.my_gold.empty()) return engine::log::info("market: dev stall: no stall item priced in Kessa Gold in the bag");
+    with_box("stall");
+    press(s.a, Btn{Btn::Showcase{}});
+}
+void tab(Run& s) {
+    const std::string_view word = s.w.size() > 1 ? s.w[1] : std::string_view{};
+    s.a.m.tab = word == "sell" ? Tab::Sell : word == "mine" ? Tab::Mine : Tab::Buy;
+    if (s.a.m.tab == Tab::Mine) (void)request(s.a.line, 0x06, {});
+}
+void mine(Run& s) { (void)request(s.a.line, 0x06, {}); }
+void zen(Run& s) {
+    s.a.m.tab = Tab::Mine;
+    send_single(s.a, Req::Zen{});
+}
+void withdraw(Run& s) { take_back(s.a, s.w, true); }
+void collect(Run& s) { take_back(s.a, s.w, false); }
+void collect_all_step(Run& s) {
+    s.a.m.tab = Tab::Mine;
+    collect_all(s.a.m);
+}
+void web(Run& s) { press(s.a, Btn{Btn::Web{}}); }
+void web_market(Run& s) { press(s.a, Btn{Btn::WebMarket{}}); }
+void pause(Run& s) { s.timer = float(number_or(s.w, 1, std::uint32_t(WAIT_DEFAULT))); }
+
+struct StepRow {
+    std::string_view name;
+    void (*run)(Run&);
+};
+constexpr StepRow STEPS[] = {
+    {"cats", cats},       {"usable", usable},     {"cat", cat},         {"sort", sort_by},
+    {"ksort", ksort},     {"scroll", scroll},     {"search", search},   {"open", open_row},
+    {"kind", kind},       {"back", go_back},      {"fav", fav},         {"variant", variant},
+    {"pick", pick},       {"ask", ask},           {"buy", buy},         {"buyq", buyq},
+    {"qty", qty},         {"sellq", sellq},       {"sell", sell},       {"list", list_one},
+    {"listq", listq},     {"stall", stall},       {"tab", tab},         {"mine", mine},
+    {"zen", zen},         {"withdraw", withdraw}, {"collect", collect}, {"collectall", collect_all_step},
+    {"web", web},         {"webmarket", web_market}, {"wait", pause},
+};
+
 }  // namespace
 
 std::vector<std::string> dev_script(std::string_view script) {
@@ -79,121 +228,14 @@ bool dev_ready(const Market& m, const ui::Asks& asks, float timer) {
 }
 
 void dev_step(Act& a, std::string_view step, float& timer) {
-    Market& m = a.m;
     timer = STEP_GAP;
     engine::log::info("market: dev step {}", text::debug(step));
-    std::vector<std::string_view> w = text::split(step, ':');
+    const std::vector<std::string_view> w = text::split(step, ':');
     const std::string_view cmd = w.empty() ? std::string_view{} : w[0];
-    if (cmd == "cats") {
-        m.cats_open = !m.cats_open;
-    } else if (cmd == "usable") {
-        m.usable_only = !m.usable_only;
-        m.scroll = 0;
-    } else if (cmd == "cat") {
-        m.category = std::min<std::uint32_t>(number_or(w, 1, 1), std::uint32_t(CHIPS.size() - 1));
-        m.scroll = 0;
-    } else if (cmd == "sort") {
-        m.sort = std::uint8_t(number_or(w, 1, 0) % 6);
-        m.scroll = 0;
-    } else if (cmd == "ksort") {
-        m.kinds_order = std::uint8_t(number_or(w, 1, 0) % 3);
-        m.scroll = 0;
-    } else if (cmd == "scroll") {
-        m.scroll = number_or(w, 1, 0);
-    } else if (cmd == "search") {
-        a.fields.set(WINDOW, "search", w.size() > 1 ? std::string(w[1]) : std::string());
-    } else if (cmd == "open") {
-        const std::uint32_t n = number_or(w, 1, 0);
-        const auto shown = kinds_shown(m);
-        if (n >= shown.size()) return engine::log::info("market: dev open: no kind row {}", n);
-        open_kind(a, shown[n].item.group, shown[n].item.number);
-    } else if (cmd == "kind") {
-        open_kind(a, std::uint8_t(std::min<std::uint32_t>(number_or(w, 1, 0), 0xFF)),
-                  std::uint16_t(std::min<std::uint32_t>(number_or(w, 2, 0), 0xFFFF)));
-    } else if (cmd == "back") {
-        back(m, a.line);
-    } else if (cmd == "fav") {
-        if (m.kind && std::ranges::find(m.favourites, *m.kind) == m.favourites.end()) {
-            m.favourites.push_back(*m.kind);
-            engine::log::info("market: favourites {}", text::debug(m.favourites));
-        }
-    } else if (cmd == "variant") {
-        m.variant.reset();
-        if (const auto level = number(w, 1))
-            for (const auto& [key, item] : variants(m.listings))
-                if (key.level == *level) {
-                    m.variant = key;
-                    break;
-                }
-        engine::log::info("market: dev variant {}", key_text(m.variant));
-    } else if (cmd == "pick") {
-        const auto rows = sorted(m.listings, m.sort);
-        const std::uint32_t n = number_or(w, 1, 0);
-        m.picked = n < rows.size() ? std::optional(rows[n].id) : std::nullopt;
-        engine::log::info("market: dev pick {}", text::debug(m.picked));
-    } else if (cmd == "ask") {
-        ask_buy(m, a.asks);
-    } else if (cmd == "buy") {
-        // At the listed price, after the player's yes: a script's own price is not sent.
-        if (!m.picked || std::ranges::none_of(m.listings, [&](const Row& r) { return r.id == *m.picked; }))
-            return engine::log::info("market: dev buy: nothing picked");
-        with_box("buy");
-        ask_buy(m, a.asks);
-    } else if (cmd == "buyq") {
-        a.fields.set(WINDOW, "qty", std::to_string(std::max<std::uint32_t>(number_or(w, 1, 1), 1)));
-        with_box("buyq");
-        press(a, Btn{Btn::BuyQty{}});
-    } else if (cmd == "qty") {
-        a.fields.set(WINDOW, "qty", std::to_string(number_or(w, 1, 1)));
-    } else if (cmd == "sellq") {
-        a.fields.set(WINDOW, "qty_sell", std::to_string(number_or(w, 1, 1)));
-    } else if (cmd == "sell") {
-        m.tab = Tab::Sell;
-        const auto s = number(w, 1);
-        m.sell_slot = s && *s <= 0xFF ? std::optional(std::uint8_t(*s)) : std::nullopt;
-        m.days = std::uint8_t(std::min<std::uint32_t>(number_or(w, 2, 7), 0xFF));
-        const auto p = number(w, 3);
-        a.fields.set(WINDOW, "price", p ? std::to_string(*p) : std::string());
-    } else if (cmd == "list") {
-        const auto s = number(w, 1), d = number(w, 2), p = number(w, 3);
-        if (!s || !d || !p || *s > 0xFF || *d > 0xFF) return engine::log::info("market: dev list: slot, days and price wanted");
-        m.tab = Tab::Sell;
-        m.sell_slot = std::uint8_t(*s);
-        m.days = std::uint8_t(*d);
-        a.fields.set(WINDOW, "price", std::to_string(*p));
-        with_box("list");
-        press(a, Btn{Btn::List{}});
-    } else if (cmd == "listq") {
-        const bool item = m.sell_slot && a.inv.items.contains(*m.sell_slot);
-        if (!item || !parse_price(a.fields.get(WINDOW, "price"))) return engine::log::info("market: dev listq: no item or price");
-        with_box("listq");
-        press(a, Btn{Btn::List{}});
-    } else if (cmd == "stall") {
-        m.tab = Tab::Sell;
-        if (m.my_gold.empty()) return engine::log::info("market: dev stall: no stall item priced in Kessa Gold in the bag");
-        with_box("stall");
-        press(a, Btn{Btn::Showcase{}});
-    } else if (cmd == "tab") {
-        const std::string_view word = w.size() > 1 ? w[1] : std::string_view{};
-        m.tab = word == "sell" ? Tab::Sell : word == "mine" ? Tab::Mine : Tab::Buy;
-        if (m.tab == Tab::Mine) (void)request(a.line, 0x06, {});
-    } else if (cmd == "mine") {
-        (void)request(a.line, 0x06, {});
-    } else if (cmd == "zen") {
-        m.tab = Tab::Mine;
-        send_single(a, Req::Zen{});
-    } else if (cmd == "withdraw" || cmd == "collect") {
-        take_back(a, w, cmd == "withdraw");
-    } else if (cmd == "collectall") {
-        m.tab = Tab::Mine;
-        collect_all(m);
-    } else if (cmd == "web" || cmd == "webmarket") {
-        press(a, cmd == "web" ? Btn{Btn::Web{}} : Btn{Btn::WebMarket{}});
-    } else if (cmd == "wait") {
-        timer = float(number_or(w, 1, std::uint32_t(WAIT_DEFAULT)));
-    } else {
-        engine::log::info("market: dev step {} unknown", text::debug(step));
-    }
+    const auto row = std::ranges::find(STEPS, cmd, &StepRow::name);
+    if (row == std::end(STEPS)) return engine::log::info("market: dev step {} unknown", text::debug(step));
+    Run s{a, w, timer};
+    row->run(s);
 }
 
 }  // namespace market

@@ -27,7 +27,7 @@ void key_config(MessageReader<online::NetEvent> events, ResMut<Menu> menu) {
     for (const online::NetEvent& e : events.read())
         if (auto* raw = std::get_if<net::Event::Raw>(&e.event))
             if (key_config_frame(menu.bypass_change_detection(), raw->frame)) {
-                engine::log::info("menu: key config auto {} beep {}", menu.read().auto_attack, menu.read().whisper_sound);
+                engine::log::debug("menu: key config auto {} beep {}", menu.read().auto_attack, menu.read().whisper_sound);
                 menu.set_changed();
             }
 }

@@ -148,7 +148,7 @@ Settle settle(bool product, bool verified, std::string_view name, const Events& 
     if (official && !product) refusal = UPDATING;
     // A server that claims to be ours must prove it before it sees a password.
     else if (product && !verified) refusal = UNPROVEN;
-    engine::log::info("net: server proof: ours {}, signed {} -> {}", product, verified,
+    engine::log::debug("net: server proof: ours {}, signed {} -> {}", product, verified,
                       refusal ? *refusal : std::string_view("accepted"));
     if (refusal) {
         // The line ends right after: its last word may pass a full queue.

@@ -298,7 +298,7 @@ void keep_alive(Res<RealTime> real, std::optional<Res<Server>> server, Res<Setup
     }
     const double now = real->elapsed_secs_f64();
     if (st->next && now < *st->next) return;
-    if (!st->next) engine::log::info("online: in the world, an alive report (C3 0E) every {} s", setup->alive_every.count());
+    if (!st->next) engine::log::debug("online: in the world, an alive report (C3 0E) every {} s", setup->alive_every.count());
     st->next = now + setup->alive_every.count();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(real->elapsed()).count();
     line.ping(std::uint32_t(std::uint64_t(ms)), st->ability);

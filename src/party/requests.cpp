@@ -95,7 +95,7 @@ void load_settings(std::optional<Res<hud::Stats>> stats, ResMut<Settings> settin
     const std::string file = Settings::file_name(name);
     const Loaded l = load(name, user_text(file), user_text(OLD_SWITCH_FILE), env::raw("VORN_PARTY_SET"));
     warn_bad(file, l.bad);
-    engine::log::info("party: settings {} for {}", l.settings.pairs(), shown(name));
+    engine::log::debug("party: settings {} for {}", l.settings.pairs(), shown(name));
     if (l.settings.zen_shared || l.settings.join_requests)
         chat_line(line_of(line), name, prefs_line(l.settings.zen_shared, l.settings.join_requests));
     *settings = l.settings;

@@ -73,7 +73,7 @@ std::optional<float> settle_camera(ControlMemory& mem, float& distance, const Ca
         (distance == b.lower || distance == b.upper)) {
         mem.reported_distance = distance;
         mem.reported_upper = b.upper;
-        log::info("player: camera at {} ({} to {})", distance, b.lower, b.upper);
+        log::debug("player: camera at {} ({} to {})", distance, b.lower, b.upper);
     }
     return far;
 }

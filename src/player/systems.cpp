@@ -627,7 +627,7 @@ void log_dressing(const net::WornSet& dressed, const WearState& state, bool clas
             log::info("player: quiver ({}, {}) of hand {} on bone 47, the hand empty", dressed[hand]->group,
                       dressed[hand]->index, hand);
     if (state.zeruz) log::info("player: dressed for Zeruz Ozedar (class {})", state.class_);
-    if (class_changed) log::info("player: dressed as class {} step {}", state.class_, state.step);
+    if (class_changed) log::debug("player: dressed as class {} step {}", state.class_, state.step);
 }
 
 }  // namespace

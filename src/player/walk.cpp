@@ -343,7 +343,7 @@ void hear(Heard& h, const net::Event& event) {
             if (line) log::info("net: rtt median {} ms, p95 {} ms, stalls {}", line->median, line->p95, line->stalls);
         } else if (auto step = class_step_of(f)) {
             p.class_step = *step;
-            log::info("player: class step now {}", *step);
+            log::debug("player: class step now {}", *step);
         } else if (h.map && castle_opens(f, h.map->number)) {
             h.rotation = turn(PI);
             if (h.anim) switch_action(*h.anim, 228, 8.0f, false);

@@ -91,7 +91,7 @@ struct Small {
     engine::asset::Handle<engine::ui::UiMaterial> material;
 };
 
-// The gamma pass: a UI material over the small image (shader "vorn_client/gamma.glsl").
+// The gamma pass: a UI material over the small image (shader "shaders/gamma.glsl").
 struct Gamma {
     engine::asset::Handle<engine::render::Image> image;
     engine::ui::UiMaterial material() const;

@@ -8,7 +8,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/player/player.hpp"
 #include "quality/systems.hpp"
-#include "vorn_client/quality_shaders.hpp"
+#include "shaders/quality_shaders.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uin
 
 UiMaterial Gamma::material() const {
     UiMaterial m;
-    m.fragment = std::string(vorn_client::GAMMA);
+    m.fragment = std::string(shaders::GAMMA);
     m.textures.emplace_back("u_image", image);
     return m;
 }

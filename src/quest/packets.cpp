@@ -125,14 +125,14 @@ void reward(Run& r, Frame f) {
     const std::uint16_t id = std::uint16_t((f[3] & 0x7F) | f[4] << 8);
     const std::uint8_t kind = f[5], amount = f[6];
     const bool ours = id == HERO_ID;
-    log::info("quests: reward {} x{} for {}", kind, amount, ours ? "us" : "someone");
+    log::debug("quests: reward {} x{} for {}", kind, amount, ours ? "us" : "someone");
     if (!ours) return;
     if ((kind == 200 || kind == 202) && r.stats) {
         (*r.stats)->points = std::uint16_t((*r.stats)->points + amount);
     } else if ((kind == 201 || kind == 204) && r.hero) {
         const std::string name = r.stats ? r.stats->read().name : std::string{};
         (*r.hero)->promote(name, std::uint8_t(amount >> 3));
-        log::info("quests: class changed to {}", amount >> 3);
+        log::debug("quests: class changed to {}", amount >> 3);
     }
 }
 

@@ -73,12 +73,12 @@ void shimmer(std::optional<Res<menu::Menu>> options, Res<engine::time::Time<>> t
     if (!fresh.empty()) kept->style = Style::None;
     if (d != kept->dim) {
         kept->dim = d;
-        engine::log::info("select_forest: shaft {}", d ? "out behind the create window" : "back");
+        engine::log::debug("select_forest: shaft {}", d ? "out behind the create window" : "back");
     }
     const Style want = e ? Style::Enhanced : Style::Vanilla;
     if (kept->style != want) {
         kept->style = want;
-        engine::log::info("select_forest: shaft {}",
+        engine::log::debug("select_forest: shaft {}",
                           e ? "shimmers, motes drift, rays soft (enhanced)" : "steady (vanilla)");
         for (auto [id, ray, tf, vis] : rays) {
             if (tf.read().scale.x != (e ? 2.4f : 1.0f)) tf->scale.x = e ? 2.4f : 1.0f;

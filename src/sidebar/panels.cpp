@@ -223,7 +223,7 @@ void draw_strip(ui::Canvas canvas, PrimaryWindow window, Around around, Res<ui::
         tab(p, **icons, panel, r, 15, sidebar->panel == panel, false, 22);
     }
     if (!std::holds_alternative<Grab::Dragging>(grab->stage))
-        engine::log::info("sidebar: strip at x {:.0f}, y {:.0f} with [Xp, Target]{}, {} open", s.x0, s.y0,
+        engine::log::debug("sidebar: strip at x {:.0f}, y {:.0f} with [Xp, Target]{}, {} open", s.x0, s.y0,
                           g.across ? " in a row" : "", debug(sidebar->panel));
 }
 

@@ -61,7 +61,7 @@ void take_bar(Skills& sk, const std::vector<std::uint8_t>& f, bool hotkeys_set, 
         sk.main.reset();
     }
     sk.sent_main = sk.main;
-    log::info("skills: key config {} main {}", bar_text(sk.bar), text::debug(sk.main));
+    log::debug("skills: key config {} main {}", bar_text(sk.bar), text::debug(sk.main));
     if (!hotkeys_set && std::ranges::all_of(sk.bar, [](const auto& k) { return !k.has_value(); })) fill_all = true;
     sk.test_keys();
 }
@@ -69,7 +69,7 @@ void take_bar(Skills& sk, const std::vector<std::uint8_t>& f, bool hotkeys_set, 
 void log_rules(const Skills& sk, const SkillBook& book) {
     for (const auto& [pos, s] : sk.server_list) {
         const SkillData* rec = book.get(s);
-        log::info("skills: rule {} {} goes {} (TypeSkill {})", s, book.log_name(s), name_of(goes(how(s, &book))),
+        log::debug("skills: rule {} {} goes {} (TypeSkill {})", s, book.log_name(s), name_of(goes(how(s, &book))),
                   rec ? rec->kind : 255);
     }
 }
@@ -82,7 +82,7 @@ void place(Skills& sk, const SkillBook& book, const std::vector<std::uint16_t>& 
         const auto free = std::find_if(sk.bar.begin(), sk.bar.begin() + 5, [](const auto& k) { return !k.has_value(); });
         if (free == sk.bar.begin() + 5) return;
         *free = s;
-        log::info("skills: {} ({}) put on key {} (no key held it)", book.log_name(s), s, (free - sk.bar.begin()) + 1);
+        log::debug("skills: {} ({}) put on key {} (no key held it)", book.log_name(s), s, (free - sk.bar.begin()) + 1);
     }
 }
 
@@ -125,14 +125,14 @@ void recompute(Skills& sk, const SkillBook& book, std::uint16_t map, const Heard
         if (auto s = parse_skill(*v); s && sk.is_known(*s)) sk.current = *s;
     sk.seen = sk.current;
     if (sk.current != before || sk.main)
-        log::info("skills: current {} (main {}) on map {}", text::debug(sk.current), text::debug(sk.main), map);
+        log::debug("skills: current {} (main {}) on map {}", text::debug(sk.current), text::debug(sk.main), map);
     place(sk, book, fill_all ? sk.listed() : queued);
 }
 
 bool hear(Skills& sk, const SkillBook& book, const net::Event& e, Heard& h) {
     if (const auto* list = std::get_if<net::Event::Skills>(&e)) {
         sk.server_list = list->list;
-        log::info("skills: {}", text::debug(sk.server_list));
+        log::debug("skills: {}", text::debug(sk.server_list));
     } else if (const auto* add = std::get_if<net::Event::SkillAdded>(&e)) {
         std::erase_if(sk.server_list, [&](const auto& x) { return x.first == add->slot; });
         sk.server_list.emplace_back(add->slot, add->skill);

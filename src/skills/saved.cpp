@@ -93,7 +93,7 @@ void save(Skills& skills, net::Net* line, bool automatic_attack) {
     std::copy(frame.begin() + 4, frame.begin() + 34, raw.begin());
     skills.raw_bar = raw;
     skills.main_due.reset();
-    log::info("skills: key config saved {} main {}", bar_text(skills.bar), text::debug(skills.main));
+    log::debug("skills: key config saved {} main {}", bar_text(skills.bar), text::debug(skills.main));
 }
 
 namespace {

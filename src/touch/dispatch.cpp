@@ -1,7 +1,8 @@
-// The touch system: the gesture state's frame steps, then every touch event of the frame routed
-// to the finger it belongs to (the Target, Ping and Pick pads' fingers, an attack, a finger on a
-// player), to a pad, to the actor under it or to the gesture machine, and after the events the
-// cursor kept where the fingers want it.
+// The touch system: the gesture state's frame steps, then every touch event of the frame handed
+// down a table of finger handlers (HANDLERS: the aiming finger, the Target, Ping, Pick and slot
+// pads' fingers, a carried slot, the menus, the pads, an attack, a finger on a player or an
+// actor, and last the gesture machine) until one takes it, and after the events the cursor kept
+// where the fingers want it.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -287,6 +288,16 @@ std::optional<aim_touch::Resolved> resolved(const aim_touch::Aiming& aim, const 
     return aim_touch::resolve(aim, view, fr.scene.hero, &ground, height);
 }
 
+// The slot finger: a slot pad's (`pad`) or a bar cell's, waiting for its lift or its hold.
+void hold_slot(Fingers& f, std::uint64_t id, std::uint64_t index, glm::vec2 p, bool pad) {
+    f.slot_finger = id;
+    f.slot_index = index;
+    f.slot_age = 0;
+    f.slot_start = p;
+    f.slot_moved = false;
+    f.slot_is_pad = pad;
+}
+
 // A finger on a slot pad: an empty slot opens the skill list, a skill that aims starts its aim,
 // any other waits for the lift.
 void slot_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, std::uint64_t id, const PadSpot& pad,
@@ -306,12 +317,7 @@ void slot_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, st
         f.aim_slot = i;
         return;
     }
-    f.slot_finger = id;
-    f.slot_index = i;
-    f.slot_age = 0;
-    f.slot_start = p;
-    f.slot_moved = false;
-    f.slot_is_pad = true;
+    hold_slot(f, id, i, p, true);
 }
 
 // The slot finger's lift: a pad's tap casts its slot, a bar cell's tap presses its digit key
@@ -376,6 +382,427 @@ void program(Fingers& f, Shared& shared, bool& opened) {
     if ((*shared.skills).read().program != slot) (*shared.skills)->program = slot;
 }
 
+// [SECTION] The finger handlers
+
+// One touch event as the handlers see it: its position moved onto the button it snapped to.
+struct Event {
+    std::uint64_t id = 0;
+    TouchPhase phase = TouchPhase::Started;
+    bool down = false;
+    bool lift = false;
+    glm::vec2 p{0};
+};
+
+// What the frame's handlers share.
+struct Route {
+    Fingers& f;
+    Win& w;
+    Out& out;
+    const Game& game;
+    Shared& shared;
+    const Scenery& sc;
+    const Frame& fr;
+    const Covers& covers;
+    const hud::Display& display;
+    const engine::window::Window* win;
+    float height = 0;
+    bool playing = false;
+    bool map_shown = false;
+    bool over_ui = false;
+    std::optional<Spot> spot;
+    std::optional<PadTable> pads;
+    const windows::Pointed* pointed = nullptr;
+    std::array<std::optional<glm::vec2>, 2> verbs{};  // the pointed item's verb pads
+    Buttons buttons;
+};
+
+// A finger handler takes the event (true) or leaves it to the next one.
+using Handler = bool (*)(Route&, const Event&);
+
+// The finger that aims a skill.
+bool aim_finger(Route& r, const Event& e) {
+    if (!aiming(r.shared) || r.shared.aiming.read().finger != e.id) return false;
+    if (e.phase == TouchPhase::Moved) aim_moved(*r.shared.aiming, e.p);
+    if (!e.lift) return true;
+    LiftIn in{foe(r.fr.scene, r.f), r.spot, std::nullopt};
+    if (r.shared.aiming.read().moved) in.aimed = resolved(r.shared.aiming.read(), r.fr, r.sc, r.height);
+    skills::Skills* sk = r.shared.skills ? &**r.shared.skills : nullptr;
+    if (aim_lift(r.f, *r.shared.aiming, sk, book_of(r.sc), e.phase, in) && in.target)
+        if (auto body = body_on_screen(r.fr.scene, r.f.ctrl, in.target->id)) move_cursor(r.w, *body);
+    return true;
+}
+
+bool target_finger(Route& r, const Event& e) {
+    if (r.f.target_finger != e.id) return false;
+    target_pad(r.f, r.fr.scene, e.phase, e.p);
+    return true;
+}
+
+bool ping_finger(Route& r, const Event& e) {
+    if (r.f.ping_finger != e.id) return false;
+    if (e.phase == TouchPhase::Moved) r.f.ping_at = e.p;
+    if (e.lift) ping_lift(r.f, r.out, r.fr, r.sc, r.win, r.display, e.phase, e.p);
+    return true;
+}
+
+// A slot's skill carried: its lift swaps, clears or programs the slot.
+bool carry_finger(Route& r, const Event& e) {
+    if (r.f.carry_finger != e.id) return false;
+    if (e.phase == TouchPhase::Moved) carry_move(r.f, e.p);
+    if (!e.lift) return true;
+    const auto pad = r.pads ? pad_under(*r.pads, e.p) : std::nullopt;
+    const std::optional<std::uint32_t> on_slot = pad && pad->kind == Pad::Kind::Slot ? std::optional(pad->index) : std::nullopt;
+    const bool keeps = (pad && pad->kind == Pad::Kind::Attack) || (r.win && on_list(r.shared, *r.win, r.display, e.p));
+    carry_lift(r.f, r.shared.skills ? &**r.shared.skills : nullptr, e.phase, on_slot, keeps);
+    return true;
+}
+
+// While a slot is programmed a finger on a slot pad carries that slot; one beside the skill
+// list and the slot pads closes it and goes on.
+bool programming_finger(Route& r, const Event& e) {
+    if (!e.down || !r.f.programming || !r.shared.skills || !r.win) return false;
+    const bool listed = on_list(r.shared, *r.win, r.display, e.p);
+    const auto pad = r.pads ? pad_under(*r.pads, e.p) : std::nullopt;
+    if (!listed && pad && pad->kind == Pad::Kind::Slot) {
+        carry_start(r.f, e.id, pad->index, e.p);
+        return true;
+    }
+    if (!listed) {
+        log::info("touch: skill list closed");
+        r.f.programming.reset();
+        if ((*r.shared.skills).read().list_open) (*r.shared.skills)->list_open = false;
+    }
+    return false;
+}
+
+// Under the game menu a finger is a plain mouse.
+bool under_menu(Route& r, const Event& e) {
+    if (!e.down || !r.playing || !r.win || !r.covers.cover) return false;
+    const bool under_view = r.display.upright && e.p.y >= r.height;
+    if (!under_view && !menu::covers_touch(*r.covers.cover, hud::scale(*r.win, r.display), e.p)) return false;
+    if (step(r.f, e.id, e.phase, false, e.p)) move_cursor(r.w, e.p);
+    return true;
+}
+
+// An open touch menu: a finger elsewhere closes it.
+bool touch_menu(Route& r, const Event& e) {
+    Fingers& f = r.f;
+    if (!e.down || !r.playing || f.menu_for.tag == 0 || f.menu_finger) return false;
+    const bool inside = f.menu_rect && e.p.x >= f.menu_rect->first.x && e.p.y >= f.menu_rect->first.y &&
+                        e.p.x <= f.menu_rect->second.x && e.p.y <= f.menu_rect->second.y;
+    if (!inside) {
+        log::info("touch: menu closed");
+        f.menu_for = {};
+    } else if (step(f, e.id, e.phase, false, e.p)) {
+        move_cursor(r.w, e.p);
+    }
+    return true;
+}
+
+bool pick_finger(Route& r, const Event& e) {
+    if (r.f.pick_finger != e.id) return false;
+    if (e.lift) r.f.pick_finger.reset();
+    return true;
+}
+
+bool slot_finger(Route& r, const Event& e) {
+    if (r.f.slot_finger != e.id) return false;
+    if (e.phase == TouchPhase::Moved && glm::distance(e.p, r.f.slot_start) > SLOT_SLACK) r.f.slot_moved = true;
+    if (e.lift) slot_lift(r.f, r.shared, r.sc, r.fr.scene, r.spot, e.phase);
+    return true;
+}
+
+// A finger coming down on the pointed item's verb pads clicks it.
+bool verb_pads(Route& r, const Event& e) {
+    if (!e.down || !r.playing || (!r.verbs[0] && !r.verbs[1])) return false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!r.verbs[i] || glm::distance(e.p, *r.verbs[i]) > ITEM_PAD) continue;
+        const MouseButton b = i == 0 ? MouseButton::Left : MouseButton::Right;
+        log::info("touch: {} pad, {} click on the item", i == 0 ? *r.pointed->left : *r.pointed->right,
+                  i == 0 ? "Left" : "Right");
+        r.f.mouse_queue.emplace_back(b, ButtonState::Pressed);
+        r.f.mouse_queue.emplace_back(b, ButtonState::Released);
+        return true;
+    }
+    return false;
+}
+
+// [SECTION] A finger coming down on a pad
+
+// The pad under a finger coming down, and whether a window covers the point.
+struct PadHit {
+    std::optional<Pad> pad;
+    bool on_win = false;
+    bool is(Pad::Kind k) const { return pad && pad->kind == k; }
+    bool free(Pad::Kind k) const { return is(k) && !on_win; }
+};
+
+// What a pad handler made of the finger: not its pad, taken, or its pad but left to the rest.
+enum class Took { Next, Taken, Passed };
+using PadHandler = Took (*)(Route&, const Event&, const PadHit&);
+
+Took pick_pad(Route& r, const Event& e, const PadHit& h) {
+    if (!h.free(Pad::Kind::Pick)) return Took::Next;
+    log::info("touch: pick up");
+    r.f.pick_finger = e.id;
+    r.f.pick_frames = 0;
+    tap_key(r.f, KeyCode::Space);
+    if (auto hero = hero_on_screen(r.fr.scene)) move_cursor(r.w, *hero);
+    return Took::Taken;
+}
+
+Took target_pad_down(Route& r, const Event& e, const PadHit& h) {
+    if (!h.is(Pad::Kind::Target)) return Took::Next;
+    r.f.target_finger = e.id;
+    r.f.target_start = r.f.target_at = e.p;
+    return Took::Taken;
+}
+
+Took names_pad(Route& r, const Event&, const PadHit& h) {
+    if (!h.is(Pad::Kind::Names)) return Took::Next;
+    log::info("touch: item names");
+    tap_key(r.f, KeyCode::AltLeft);
+    return Took::Taken;
+}
+
+// The main bar's tab; with the skill list open the tab is hidden: the finger is the list's.
+Took bar_tab(Route& r, const Event& e, const PadHit&) {
+    if (!on_tab(*r.win, r.display, r.covers, e.p)) return Took::Next;
+    if (r.shared.skills && (*r.shared.skills).read().list_open) return Took::Passed;
+    const bool bar_down = !r.display.bar_down;
+    r.shared.display->bar_down = bar_down;
+    log::info("touch: bar {}", bar_down ? "down" : "up");
+    return Took::Taken;
+}
+
+Took potion_pad(Route& r, const Event&, const PadHit& h) {
+    if (!h.free(Pad::Kind::Potion)) return Took::Next;
+    const KeyCode k = h.pad->index == 0 ? KeyCode::KeyQ : KeyCode::KeyW;
+    log::info("touch: potion button {}", engine::input::key_name(k));
+    tap_key(r.f, k);
+    return Took::Taken;
+}
+
+Took ping_pad(Route& r, const Event& e, const PadHit& h) {
+    if (!h.free(Pad::Kind::Ping)) return Took::Next;
+    r.f.ping_finger = e.id;
+    r.f.ping_start = r.f.ping_at = e.p;
+    return Took::Taken;
+}
+
+Took slot_pad_down(Route& r, const Event& e, const PadHit& h) {
+    if (!h.free(Pad::Kind::Slot)) return Took::Next;
+    slot_pad(r.f, r.shared, r.sc, r.fr, e.id, spot_of(*r.pads, *h.pad), e.p);
+    return Took::Taken;
+}
+
+// A cell of the main bar (not while the wiki's look-up is armed): a potion cell presses its
+// key, a skill cell waits for the lift.
+Took bar_cell(Route& r, const Event& e, const PadHit&) {
+    if (r.sc.lookup && (*r.sc.lookup)->armed) return Took::Next;
+    const auto cell = slot(hud::bar_scale(*r.win, r.display), e.p.x, e.p.y);
+    if (!cell) return Took::Next;
+    if (cell->kind == BarCell::Kind::Potion) {
+        log::info("touch: potion slot {}", engine::input::key_name(cell->key));
+        tap_key(r.f, cell->key);
+        return Took::Taken;
+    }
+    hold_slot(r.f, e.id, cell->index + 5 * (r.shared.skills ? (*r.shared.skills).read().page : 0), e.p, false);
+    return Took::Taken;
+}
+
+Took main_pads(Route& r, const Event& e, const PadHit& h) {
+    if (!(h.is(Pad::Kind::Attack) || h.is(Pad::Kind::Skill)) || h.on_win || r.f.attacking() || aiming(r.shared))
+        return Took::Next;
+    main_pad(r.f, r.shared, r.sc, r.fr, spot_of(*r.pads, *h.pad), e.id, e.p);
+    return Took::Taken;
+}
+
+// In this order: a finger is the first pad's that claims it.
+constexpr std::array<PadHandler, 9> PAD_HANDLERS{pick_pad, target_pad_down, names_pad, bar_tab, potion_pad,
+                                                 ping_pad, slot_pad_down, bar_cell, main_pads};
+
+bool pad_down(Route& r, const Event& e) {
+    if (!e.down || !r.playing || !r.pads || !r.win || on_phone_key(r.sc, e.p)) return false;
+    const PadHit hit{pad_under(*r.pads, e.p), on_window(*r.win, r.display, r.covers, r.playing, e.p)};
+    for (PadHandler h : PAD_HANDLERS)
+        if (const Took t = h(r, e, hit); t != Took::Next) return t == Took::Taken;
+    return false;
+}
+
+// [SECTION] Fingers on the world
+
+// The finger of an attack: its lift ends the attack, its moves do nothing.
+bool attack_finger(Route& r, const Event& e) {
+    if (!r.f.attacking() || r.f.attack_finger != e.id) return false;
+    if (e.lift) attack_done(r.f);
+    return true;
+}
+
+// A finger on a player: a tap selects him, a hold opens the menu, a drag is a finger.
+bool player_finger(Route& r, const Event& e) {
+    Fingers& f = r.f;
+    if (!r.playing || f.menu_finger != e.id) return false;
+    if (e.phase == TouchPhase::Ended && f.menu_state == 0) {
+        log::info("touch: selected player {}", f.menu_actor);
+        f.select = true;
+        f.select_actor = f.menu_actor;
+        f.select_age = 0;
+        if (r.shared.skills) (*r.shared.skills)->last_buff = std::pair{f.menu_actor, engine::time::now_of(r.game.time)};
+    }
+    if (e.phase == TouchPhase::Moved && f.menu_state == 0 && glm::distance(e.p, f.menu_finger_at) > MENU_SLACK) {
+        f.menu_finger.reset();
+        f.menu_state = NONE;
+        step(f, e.id, TouchPhase::Started, true, f.menu_finger_at);
+        if (step(f, e.id, TouchPhase::Moved, true, e.p)) move_cursor(r.w, e.p);
+        return true;
+    }
+    if (e.lift) {
+        f.menu_finger.reset();
+        f.menu_state = NONE;
+    }
+    return true;
+}
+
+// Beside the open map a finger may still be the stick; it goes on.
+bool beside_map(Route& r, const Event& e) {
+    if (!e.down || r.f.main) return false;
+    r.f.beside_map = r.playing && r.map_shown && r.win && free_point(*r.win, r.display, r.covers, e.p) && !r.buttons.at(e.p);
+    if (r.f.beside_map) log::info("touch: finger beside the open map, the stick");
+    return false;
+}
+
+// A free finger picks the actor under it: a player (with no command armed) waits for a tap or
+// a hold, anything else is pressed at its body.
+bool free_finger(Route& r, const Event& e) {
+    Fingers& f = r.f;
+    if (!e.down || !r.playing || f.main || f.menu_finger || !r.win || !free_point(*r.win, r.display, r.covers, e.p))
+        return false;
+    f.select = false;
+    if (r.buttons.at(e.p)) {
+        log::info("touch: finger on a button at {:.0f},{:.0f}, the interface's", e.p.x, e.p.y);
+        return false;
+    }
+    const auto under = under_finger(r.fr.scene, f.ctrl, e.p);
+    if (!under) return false;
+    move_cursor(r.w, under->body);
+    const bool armed = r.sc.armed && (*r.sc.armed)->armed.has_value();
+    if (under->player && !armed) {
+        log::info("touch: finger on player {}, tap selects, hold opens the menu", under->id);
+        f.menu_finger = e.id;
+        f.menu_finger_at = e.p;
+        f.menu_finger_age = 0;
+        f.menu_actor = under->id;
+        f.menu_state = 0;
+        return true;
+    }
+    if (under->player) log::info("touch: finger on player {} with a command armed, its press", under->id);
+    else log::info("touch: finger picks monster {}", under->id);
+    step(f, e.id, e.phase, true, under->body);
+    return true;
+}
+
+// Everything else is the gesture machine's.
+bool gesture(Route& r, const Event& e) {
+    Fingers& f = r.f;
+    bool allow_stick = r.playing && !r.over_ui && !(e.down && r.buttons.at(e.p));
+    if (r.playing && r.map_shown && !allow_stick) allow_stick = f.beside_map && (f.main == e.id || !f.main);
+    if (!r.playing) f.beside_map = false;
+    if (e.down) log::info("touch: finger {} at {:.0f},{:.0f}", e.id, e.p.x, e.p.y);
+    if (step(f, e.id, e.phase, allow_stick, e.p)) move_cursor(r.w, e.p);
+    return true;
+}
+
+// Every finger goes down this table until a handler takes it; the gesture machine takes the rest.
+constexpr std::array<Handler, 16> HANDLERS{
+    aim_finger,  target_finger, ping_finger, carry_finger,  programming_finger, under_menu, touch_menu, pick_finger,
+    slot_finger, verb_pads,     pad_down,    attack_finger, player_finger,      beside_map, free_finger, gesture};
+
+// The event as the handlers see it: a finger coming down on a small screen snaps to a small
+// button near it and keeps that offset until it is lifted; a lifted window finger lets go.
+Event arrive(Route& r, const engine::input::TouchInput& in) {
+    Fingers& f = r.f;
+    Event e{in.id, in.phase, in.phase == TouchPhase::Started,
+            in.phase == TouchPhase::Ended || in.phase == TouchPhase::Canceled, in.position};
+    f.touch_seen = true;
+    if (e.down && r.win && r.playing && small_screen(r.height) && !r.map_shown)
+        if (auto to = snapped(*r.win, r.display, r.covers, r.buttons, e.p)) f.snaps.emplace_back(e.id, *to - e.p);
+    if (e.lift && f.main == e.id && f.window_role != NONE && f.window_held) r.out.lifted.write({e.p});
+    if (auto it = std::ranges::find(f.snaps, e.id, &std::pair<std::uint64_t, glm::vec2>::first); it != f.snaps.end()) {
+        e.p += it->second;
+        if (e.lift) f.snaps.erase(it);
+    }
+    return e;
+}
+
+// [SECTION] The frame around the events
+
+// Fingers lifted while the map loads are forgotten with the rest, aims with them.
+void forget(MessageReader<engine::input::TouchInput>& events, Shared& shared) {
+    events.clear();
+    if (shared.aiming.read().shape.kind != aim_touch::Shape::None) shared.aiming->shape = {};
+    if (shared.skills && (*shared.skills).read().aim_state.kind != skills::TouchAim::Kind::None)
+        (*shared.skills)->aim_state = {};
+}
+
+// Before the events: the held Pick pad presses again, the lock is checked and a held slot pad
+// may turn into its hold.
+void held_fingers(Fingers& f, const Game& game, Shared& shared, const Scene& scene) {
+    if (f.pick_finger && ++f.pick_frames % PICK_EVERY == 0) tap_key(f, KeyCode::Space);
+    check_lock(f, scene);
+    if (!f.slot_finger) return;
+    const float before = f.slot_age;
+    f.slot_age += o_dt(game);
+    const bool list_open = shared.skills && (*shared.skills).read().list_open;
+    if (f.slot_is_pad && !f.slot_moved && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD &&
+        slot_held(f, f.slot_index, *f.slot_finger, f.slot_start, list_open))
+        f.slot_finger.reset();
+}
+
+// The two tap flags from the item under the pointer, and its verb pads: drawn for any verb, so
+// tappable for any verb, a right one alone too.
+void item_verbs(Route& r) {
+    Fingers& f = r.f;
+    const bool inspects = r.game.menu && (*r.game.menu)->tap_inspects;
+    f.tap_inspects = inspects && f.touch_seen && r.pointed && r.pointed->left;
+    f.double_tap_wanted = r.pointed && r.pointed->right && r.playing && !f.tap_inspects;
+    if (r.win && inspects && f.touch_seen && r.pointed)
+        r.verbs = item_pads(*r.win, r.display, r.pointed->left.has_value(), r.pointed->right.has_value(),
+                            r.pointed->left_edge);
+}
+
+// An unmoved aim held long enough turns into programming its slot or a held skill press.
+void held_aim(Route& r) {
+    Shared& shared = r.shared;
+    if (!aiming(shared) || shared.aiming.read().moved) return;
+    const bool list_open = shared.skills && (*shared.skills).read().list_open;
+    const std::uint64_t finger = shared.aiming.read().finger;
+    const std::uint16_t skill = shared.aiming.read().skill;
+    if (aim_hold(r.f, *shared.aiming, o_dt(r.game), list_open) != Held::Press) return;
+    const auto target = target_for(r.fr.scene, r.f, skill, r.sc);
+    log::info("touch: skill button held without a drag, the skill goes on {}", some(target));
+    attack(r.f, finger, true, target);
+}
+
+// After the events: the selected player, the aim preview, the attack's foe, or the stick ahead
+// of the hero; the hero's walking press is claimed while the stick walks him.
+void after_events(Route& r) {
+    Fingers& f = r.f;
+    const Scene& scene = r.fr.scene;
+    if (auto at = keep_selected(f, scene)) move_cursor(r.w, *at);
+    if (aiming(r.shared) && r.shared.aiming.read().moved && r.shared.skills)
+        preview(r.shared.aiming.read(), **r.shared.skills, resolved(r.shared.aiming.read(), r.fr, r.sc, r.height));
+    if (f.attacking()) {
+        if (auto at = follow_attack(f, scene, true)) move_cursor(r.w, *at);
+    } else if (!f.second && f.stick) {
+        if (auto hero = hero_on_screen(scene)) move_cursor(r.w, stick_cursor(*hero, f.stick_pull, r.height));
+    }
+    if (r.shared.press) {
+        const bool held = f.stick && !f.attacking();
+        if ((*r.shared.press).read().claimed != held) (*r.shared.press)->claimed = held;
+    }
+}
+
 }  // namespace
 
 void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fingers, PrimaryWindow window, Out out,
@@ -387,17 +814,9 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         w.window.emplace(win);
     }
     const bool playing = game.screen && (*game.screen)->current == login::Screen::Playing;
-
     const FrameOut o = begin_frame(f, frame_in(f, w, game, shared, playing));
     write_frame(out, w.entity, o);
-    if (o.reset) {
-        // Fingers lifted while the map loads are forgotten with the rest.
-        events.clear();
-        if (shared.aiming.read().shape.kind != aim_touch::Shape::None) shared.aiming->shape = {};
-        if (shared.skills && (*shared.skills).read().aim_state.kind != skills::TouchAim::Kind::None)
-            (*shared.skills)->aim_state = {};
-        return;
-    }
+    if (o.reset) return forget(events, shared);
 
     const hud::Display& display = shared.display.read();
     const engine::window::Window* win = w.window ? &w.window->read() : nullptr;
@@ -406,300 +825,22 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     const bool seen_touch = playing && f.touch_seen;
     if (display.touch != seen_touch) shared.display->touch = seen_touch;
 
-    Frame fr = frame_of(game, scenery, width, height);
-    const Scene& scene = fr.scene;
+    const Frame fr = frame_of(game, scenery, width, height);
     const Covers covers = covers_of(scenery);
-
-    // Before the events: the held Pick pad presses again, the lock is checked, the pads laid out.
-    if (f.pick_finger && ++f.pick_frames % PICK_EVERY == 0) tap_key(f, KeyCode::Space);
-    check_lock(f, scene);
-    if (f.slot_finger) {
-        const float before = f.slot_age;
-        f.slot_age += o_dt(game);
-        const bool list_open = shared.skills && (*shared.skills).read().list_open;
-        if (f.slot_is_pad && !f.slot_moved && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD &&
-            slot_held(f, f.slot_index, *f.slot_finger, f.slot_start, list_open))
-            f.slot_finger.reset();
+    held_fingers(f, game, shared, fr.scene);
+    Route r{f, w, out, game, shared, scenery, fr, covers, display, win, height, playing, map_open(scenery),
+            game.over_ui && (*game.over_ui)->over, std::nullopt, std::nullopt,
+            game.pointed ? &**game.pointed : nullptr, {}, Buttons{scenery.nodes, std::nullopt}};
+    for (auto [t, g, hero] : game.heroes) r.spot = spot_ahead(t);
+    if (win) r.pads = pad_table(*win, display, covers, playing);
+    item_verbs(r);
+    held_aim(r);
+    for (const engine::input::TouchInput& in : events.read()) {
+        const Event e = arrive(r, in);
+        for (Handler h : HANDLERS)
+            if (h(r, e)) break;
     }
-    std::optional<Spot> spot;
-    for (auto [t, g, hero] : game.heroes) spot = spot_ahead(t);
-    std::optional<PadTable> pads;
-    if (win) pads = pad_table(*win, display, covers, playing);
-
-    // The two tap flags from the item under the pointer.
-    const windows::Pointed* pointed = game.pointed ? &**game.pointed : nullptr;
-    const bool inspects = game.menu && (*game.menu)->tap_inspects;
-    f.tap_inspects = inspects && f.touch_seen && pointed && pointed->left;
-    f.double_tap_wanted = pointed && pointed->right && playing && !f.tap_inspects;
-
-    // The pads are drawn for any verb, so they are tappable for any verb, a right one alone too.
-    std::array<std::optional<glm::vec2>, 2> verbs{};
-    if (win && inspects && f.touch_seen && pointed)
-        verbs = item_pads(*win, display, pointed->left.has_value(), pointed->right.has_value(), pointed->left_edge);
-
-    // An unmoved aim held long enough turns into programming its slot or a held skill press.
-    if (aiming(shared) && !shared.aiming.read().moved) {
-        const bool list_open = shared.skills && (*shared.skills).read().list_open;
-        const std::uint64_t finger = shared.aiming.read().finger;
-        const std::uint16_t skill = shared.aiming.read().skill;
-        if (aim_hold(f, *shared.aiming, o_dt(game), list_open) == Held::Press) {
-            const auto target = target_for(scene, f, skill, scenery);
-            log::info("touch: skill button held without a drag, the skill goes on {}", some(target));
-            attack(f, finger, true, target);
-        }
-    }
-
-    const bool over_ui = game.over_ui && (*game.over_ui)->over;
-    const bool map_shown = map_open(scenery);
-    Buttons buttons{scenery.nodes, std::nullopt};
-    for (const engine::input::TouchInput& e : events.read()) {
-        f.touch_seen = true;
-        const std::uint64_t id = e.id;
-        const bool down = e.phase == TouchPhase::Started;
-        const bool lift = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
-        glm::vec2 p = e.position;
-        if (down && win && playing && small_screen(height) && !map_shown)
-            if (auto to = snapped(*win, display, covers, buttons, p)) f.snaps.emplace_back(id, *to - p);
-        if (lift && f.main == id && f.window_role != NONE && f.window_held) out.lifted.write({p});
-        if (auto it = std::ranges::find(f.snaps, id, &std::pair<std::uint64_t, glm::vec2>::first); it != f.snaps.end()) {
-            p += it->second;
-            if (lift) f.snaps.erase(it);
-        }
-
-        // The finger that aims a skill.
-        if (aiming(shared) && shared.aiming.read().finger == id) {
-            if (e.phase == TouchPhase::Moved) aim_moved(*shared.aiming, p);
-            if (lift) {
-                LiftIn in{foe(scene, f), spot, std::nullopt};
-                if (shared.aiming.read().moved) in.aimed = resolved(shared.aiming.read(), fr, scenery, height);
-                skills::Skills* sk = shared.skills ? &**shared.skills : nullptr;
-                if (aim_lift(f, *shared.aiming, sk, book_of(scenery), e.phase, in) && in.target)
-                    if (auto body = body_on_screen(scene, f.ctrl, in.target->id)) move_cursor(w, *body);
-            }
-            continue;
-        }
-
-        // The fingers that belong to a pad.
-        if (f.target_finger == id) {
-            target_pad(f, scene, e.phase, p);
-            continue;
-        }
-        if (f.ping_finger == id) {
-            if (e.phase == TouchPhase::Moved) f.ping_at = p;
-            if (lift) ping_lift(f, out, fr, scenery, win, display, e.phase, p);
-            continue;
-        }
-        // A slot's skill carried: its lift swaps, clears or programs the slot.
-        if (f.carry_finger == id) {
-            if (e.phase == TouchPhase::Moved) carry_move(f, p);
-            if (lift) {
-                const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
-                const std::optional<std::uint32_t> on_slot =
-                    pad && pad->kind == Pad::Kind::Slot ? std::optional(pad->index) : std::nullopt;
-                const bool keeps = (pad && pad->kind == Pad::Kind::Attack) || (win && on_list(shared, *win, display, p));
-                carry_lift(f, shared.skills ? &**shared.skills : nullptr, e.phase, on_slot, keeps);
-            }
-            continue;
-        }
-        // While a slot is programmed a finger on a slot pad carries that slot; one beside the
-        // skill list and the slot pads closes it.
-        if (down && f.programming && shared.skills && win) {
-            const bool listed = on_list(shared, *win, display, p);
-            const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
-            if (!listed && pad && pad->kind == Pad::Kind::Slot) {
-                carry_start(f, id, pad->index, p);
-                continue;
-            }
-            if (!listed) {
-                log::info("touch: skill list closed");
-                f.programming.reset();
-                if ((*shared.skills).read().list_open) (*shared.skills)->list_open = false;
-            }
-        }
-        // Under the game menu a finger is a plain mouse.
-        if (down && playing && win && covers.cover) {
-            const bool under_view = display.upright && p.y >= height;
-            if (under_view || menu::covers_touch(*covers.cover, hud::scale(*win, display), p)) {
-                if (step(f, id, e.phase, false, p)) move_cursor(w, p);
-                continue;
-            }
-        }
-        // An open touch menu: a finger elsewhere closes it.
-        if (down && playing && f.menu_for.tag != 0 && !f.menu_finger) {
-            const bool inside = f.menu_rect && p.x >= f.menu_rect->first.x && p.y >= f.menu_rect->first.y &&
-                                p.x <= f.menu_rect->second.x && p.y <= f.menu_rect->second.y;
-            if (!inside) {
-                log::info("touch: menu closed");
-                f.menu_for = {};
-            } else if (step(f, id, e.phase, false, p)) {
-                move_cursor(w, p);
-            }
-            continue;
-        }
-        if (f.pick_finger == id) {
-            if (lift) f.pick_finger.reset();
-            continue;
-        }
-        if (f.slot_finger == id) {
-            if (e.phase == TouchPhase::Moved && glm::distance(p, f.slot_start) > SLOT_SLACK) f.slot_moved = true;
-            if (lift) slot_lift(f, shared, scenery, scene, spot, e.phase);
-            continue;
-        }
-
-        // A finger coming down on the pointed item's verb pads clicks it.
-        if (down && playing && (verbs[0] || verbs[1])) {
-            bool clicked = false;
-            for (std::size_t i = 0; i < 2 && !clicked; ++i) {
-                if (!verbs[i] || glm::distance(p, *verbs[i]) > ITEM_PAD) continue;
-                const MouseButton b = i == 0 ? MouseButton::Left : MouseButton::Right;
-                log::info("touch: {} pad, {} click on the item", i == 0 ? *pointed->left : *pointed->right,
-                          i == 0 ? "Left" : "Right");
-                f.mouse_queue.emplace_back(b, ButtonState::Pressed);
-                f.mouse_queue.emplace_back(b, ButtonState::Released);
-                clicked = true;
-            }
-            if (clicked) continue;
-        }
-
-        // A finger coming down on a pad.
-        if (down && playing && pads && win && !on_phone_key(scenery, p)) {
-            const bool on_win = win && on_window(*win, display, covers, playing, p);
-            const std::optional<Pad> pad = pad_under(*pads, p);
-            bool taken = true;
-            const Pad::Kind kind = pad ? pad->kind : Pad::Kind::Attack;
-            if (pad && kind == Pad::Kind::Pick && !on_win) {
-                log::info("touch: pick up");
-                f.pick_finger = id;
-                f.pick_frames = 0;
-                tap_key(f, KeyCode::Space);
-                if (auto hero = hero_on_screen(scene)) move_cursor(w, *hero);
-            } else if (pad && kind == Pad::Kind::Target) {
-                f.target_finger = id;
-                f.target_start = f.target_at = p;
-            } else if (pad && kind == Pad::Kind::Names) {
-                log::info("touch: item names");
-                tap_key(f, KeyCode::AltLeft);
-            } else if (on_tab(*win, display, covers, p)) {
-                // With the skill list open the tab is hidden: the finger is the list's.
-                taken = !(shared.skills && (*shared.skills).read().list_open);
-                if (taken) {
-                    const bool bar_down = !display.bar_down;
-                    shared.display->bar_down = bar_down;
-                    log::info("touch: bar {}", bar_down ? "down" : "up");
-                }
-            } else if (pad && kind == Pad::Kind::Potion && !on_win) {
-                const KeyCode k = pad->index == 0 ? KeyCode::KeyQ : KeyCode::KeyW;
-                log::info("touch: potion button {}", engine::input::key_name(k));
-                tap_key(f, k);
-            } else if (pad && kind == Pad::Kind::Ping && !on_win) {
-                f.ping_finger = id;
-                f.ping_start = f.ping_at = p;
-            } else if (pad && kind == Pad::Kind::Slot && !on_win) {
-                slot_pad(f, shared, scenery, fr, id, spot_of(*pads, *pad), p);
-            } else if (auto cell = (!scenery.lookup || !(*scenery.lookup)->armed) && win
-                                       ? slot(hud::bar_scale(*win, display), p.x, p.y)
-                                       : std::nullopt) {
-                if (cell->kind == BarCell::Kind::Potion) {
-                    log::info("touch: potion slot {}", engine::input::key_name(cell->key));
-                    tap_key(f, cell->key);
-                } else {
-                    f.slot_finger = id;
-                    f.slot_index = cell->index + 5 * (shared.skills ? (*shared.skills).read().page : 0);
-                    f.slot_age = 0;
-                    f.slot_start = p;
-                    f.slot_moved = false;
-                    f.slot_is_pad = false;
-                }
-            } else if (pad && (kind == Pad::Kind::Attack || kind == Pad::Kind::Skill) && !on_win && !f.attacking() &&
-                       !aiming(shared)) {
-                main_pad(f, shared, scenery, fr, spot_of(*pads, *pad), id, p);
-            } else {
-                taken = false;
-            }
-            if (taken) continue;
-        }
-
-        // The finger of an attack: its lift ends the attack, its moves do nothing.
-        if (f.attacking() && f.attack_finger == id) {
-            if (lift) attack_done(f);
-            continue;
-        }
-
-        // A finger on a player: a tap selects him, a hold opens the menu, a drag is a finger.
-        if (playing && f.menu_finger == id) {
-            if (e.phase == TouchPhase::Ended && f.menu_state == 0) {
-                log::info("touch: selected player {}", f.menu_actor);
-                f.select = true;
-                f.select_actor = f.menu_actor;
-                f.select_age = 0;
-                if (shared.skills) (*shared.skills)->last_buff = std::pair{f.menu_actor, engine::time::now_of(game.time)};
-            }
-            if (e.phase == TouchPhase::Moved && f.menu_state == 0 && glm::distance(p, f.menu_finger_at) > MENU_SLACK) {
-                f.menu_finger.reset();
-                f.menu_state = NONE;
-                step(f, id, TouchPhase::Started, true, f.menu_finger_at);
-                if (step(f, id, TouchPhase::Moved, true, p)) move_cursor(w, p);
-                continue;
-            }
-            if (lift) {
-                f.menu_finger.reset();
-                f.menu_state = NONE;
-            }
-            continue;
-        }
-
-        // Beside the open map a finger may still be the stick.
-        if (down && !f.main) {
-            f.beside_map = playing && map_shown && win && free_point(*win, display, covers, p) && !buttons.at(p);
-            if (f.beside_map) log::info("touch: finger beside the open map, the stick");
-        }
-
-        // A free finger picks the actor under it.
-        if (down && playing && !f.main && !f.menu_finger && win && free_point(*win, display, covers, p)) {
-            f.select = false;
-            if (buttons.at(p)) {
-                log::info("touch: finger on a button at {:.0f},{:.0f}, the interface's", p.x, p.y);
-            } else if (const auto under = under_finger(scene, f.ctrl, p)) {
-                move_cursor(w, under->body);
-                const bool armed = scenery.armed && (*scenery.armed)->armed.has_value();
-                if (under->player && !armed) {
-                    log::info("touch: finger on player {}, tap selects, hold opens the menu", under->id);
-                    f.menu_finger = id;
-                    f.menu_finger_at = p;
-                    f.menu_finger_age = 0;
-                    f.menu_actor = under->id;
-                    f.menu_state = 0;
-                    continue;
-                }
-                if (under->player) log::info("touch: finger on player {} with a command armed, its press", under->id);
-                else log::info("touch: finger picks monster {}", under->id);
-                step(f, id, e.phase, true, under->body);
-                continue;
-            }
-        }
-
-        // Everything else is the gesture machine's.
-        bool allow_stick = playing && !over_ui && !(down && buttons.at(p));
-        if (playing && map_shown && !allow_stick) allow_stick = f.beside_map && (f.main == id || !f.main);
-        if (!playing) f.beside_map = false;
-        if (down) log::info("touch: finger {} at {:.0f},{:.0f}", id, p.x, p.y);
-        if (step(f, id, e.phase, allow_stick, p)) move_cursor(w, p);
-    }
-
-    // After the events: the selected player, the aim preview, the attack's foe, or the stick
-    // ahead of the hero.
-    if (auto at = keep_selected(f, scene)) move_cursor(w, *at);
-    if (aiming(shared) && shared.aiming.read().moved && shared.skills)
-        preview(shared.aiming.read(), **shared.skills, resolved(shared.aiming.read(), fr, scenery, height));
-    if (f.attacking()) {
-        if (auto at = follow_attack(f, scene, true)) move_cursor(w, *at);
-    } else if (!f.second && f.stick) {
-        if (auto hero = hero_on_screen(scene)) move_cursor(w, stick_cursor(*hero, f.stick_pull, height));
-    }
-    if (shared.press) {
-        const bool held = f.stick && !f.attacking();
-        if ((*shared.press).read().claimed != held) (*shared.press)->claimed = held;
-    }
+    after_events(r);
     program(f, shared, *opened_by_touch);
 }
 

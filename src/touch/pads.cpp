@@ -338,6 +338,43 @@ void log_layout(const engine::window::Window& win, const hud::Display& display, 
               pick.x, pick.y, target.x, target.y, skill_gap, pick_gap);
 }
 
+// What the pads show this frame: the scale, the fight mode and lock, the names, the slot being
+// programmed, the weapon, the main and slot skills and the potion counts.
+PadState pad_state(const Fingers& fingers, const PadGame& game, const hud::Display& d, float s) {
+    const inventory::Inventory* inv = game.inventory ? &**game.inventory : nullptr;
+    PadState st;
+    st.s = s;
+    st.upright_phone = upright_phone(d);
+    st.pvp = fingers.ctrl == 1;
+    st.locked = fingers.lock.tag == 1;
+    st.names = game.names && (*game.names)->on;
+    st.programming = fingers.programming;
+    st.weapon = weapon_word(inv);
+    const skills::SlotIcons* slot_icons = game.slot_icons ? &**game.slot_icons : nullptr;
+    bool bar_icon = false;
+    for (const Visibility& v : game.bar_icons) {
+        bar_icon = v != Visibility::Hidden;
+        break;
+    }
+    if (bar_icon && slot_icons) st.main_skill = slot_icons->icons[3];
+    if (slot_icons)
+        for (std::size_t i = 0; i < 3; ++i) st.slots[i] = slot_icons->icons[i];
+    st.potions = {potion_count(inv, 0), potion_count(inv, 1)};
+    return st;
+}
+
+// A pad's round face, at its diameter.
+void dress_face(PadImages& images, const PadParts& parts, const Look& l, const touch_hud::Icons& icons, float dia, float s) {
+    auto [image, fnode, radius] = images.get(parts.face);
+    (void)radius;
+    const touch_hud::FaceNode f = touch_hud::face(icons.get(l.face), dia, s);
+    eui::ImageNode fi = image.read();
+    fi.image = f.image.image;
+    fi.color = l.face_tint;
+    image.set_if_neq(fi);
+    fnode.set_if_neq(f.node);
+}
+
 }  // namespace
 
 void draw_pads(engine::ecs::Commands commands, engine::ecs::Res<Fingers> fingers,
@@ -364,29 +401,10 @@ void draw_pads(engine::ecs::Commands commands, engine::ecs::Res<Fingers> fingers
         return;
     }
 
-    const inventory::Inventory* inv = game.inventory ? &**game.inventory : nullptr;
-    PadState st;
-    st.s = s;
-    st.upright_phone = upright_phone(d);
-    st.pvp = fingers->ctrl == 1;
-    st.locked = fingers->lock.tag == 1;
-    st.names = game.names && (*game.names)->on;
-    st.programming = fingers->programming;
-    st.weapon = weapon_word(inv);
-    const skills::SlotIcons* slot_icons = game.slot_icons ? &**game.slot_icons : nullptr;
-    bool bar_icon = false;
-    for (const Visibility& v : game.bar_icons) {
-        bar_icon = v != Visibility::Hidden;
-        break;
-    }
-    if (bar_icon && slot_icons) st.main_skill = slot_icons->icons[3];
-    if (slot_icons)
-        for (std::size_t i = 0; i < 3; ++i) st.slots[i] = slot_icons->icons[i];
-    st.potions = {potion_count(inv, 0), potion_count(inv, 1)};
+    const PadState st = pad_state(*fingers, game, d, s);
     const float b = d.bar_slid, eased = b * b * (3 - 2 * b);
     const bool windows_known = game.open && game.panes;
     const menu::Cover* cover = game.cover ? &**game.cover : nullptr;
-
     for (auto [e, pad, parts, node, vis] : pads) {
         (void)e;
         const glm::vec2 at = placed(*win, d, pad, game.open ? &**game.open : nullptr);
@@ -405,18 +423,8 @@ void draw_pads(engine::ecs::Commands commands, engine::ecs::Res<Fingers> fingers
         n.top = px(at.y - r);
         n.width = n.height = px(dia);
         node.set_if_neq(n);
-
         const Look l = look(pad, dia, st);
-        {
-            auto [image, fnode, radius] = images.get(parts.face);
-            (void)radius;
-            const touch_hud::FaceNode f = touch_hud::face((*icons)->get(l.face), dia, s);
-            eui::ImageNode fi = image.read();
-            fi.image = f.image.image;
-            fi.color = l.face_tint;
-            image.set_if_neq(fi);
-            fnode.set_if_neq(f.node);
-        }
+        dress_face(images, parts, l, **icons, dia, s);
         dress_glyph(images, parts, l, **icons);
         dress_caption(texts, parts, pad, l, s);
     }

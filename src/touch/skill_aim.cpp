@@ -12,6 +12,7 @@
 #include "skills/book.hpp"
 #include "skills/skills.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace touch {
 
@@ -21,9 +22,8 @@ using skills::How;
 
 namespace {
 
-// Buffs and own skills that aim in a safe zone too, and the maps where every skill may.
+// Buffs and own skills that aim in a safe zone too (and every skill on the arena maps).
 constexpr std::uint16_t SAFE_SKILLS[] = {16, 18, 26, 27, 28, 48, 64, 77};
-constexpr bool free_map(std::uint16_t m) { return (m >= 11 && m <= 23) || m == 52 || m == 53; }
 
 // A ground cast place (and a ground request) is taken back.
 void withdraw(skills::Skills& sk) {
@@ -38,7 +38,7 @@ void withdraw(skills::Skills& sk) {
 }  // namespace
 
 bool safe_blocked(const world::Map& map, glm::ivec2 hero_tile, std::uint16_t skill) {
-    if (std::ranges::find(SAFE_SKILLS, skill) != std::end(SAFE_SKILLS) || free_map(map.number)) return false;
+    if (std::ranges::find(SAFE_SKILLS, skill) != std::end(SAFE_SKILLS) || worlds::is_arena_map(map.number)) return false;
     return combat::safe_tile(map, hero_tile.x, hero_tile.y);
 }
 

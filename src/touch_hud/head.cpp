@@ -143,19 +143,23 @@ void draw_head(HeadIn in, HeadNodes nodes, Commands commands, Local<HeadLogged> 
         return;
     }
     const glm::vec2 view = view_size(win->width(), win->height(), d);
-    const std::optional<glm::vec2> at = show ? head_point(in, view) : std::nullopt;
+    // The point is copied out of its optional: g++ 12 cannot follow the has-value tests below
+    // and warns of an uninitialised read.
+    const std::optional<glm::vec2> found = show ? head_point(in, view) : std::nullopt;
+    const bool placed = found.has_value();
+    const glm::vec2 at = found.value_or(glm::vec2{0.0f});
     for (auto [node, vis] : nodes.bars) {
-        set_vis(vis, at.has_value());
-        if (!at) continue;
-        set_px(node, &eui::Node::left, std::round(at->x - 30));
-        set_px(node, &eui::Node::top, std::round(at->y - 20));
+        set_vis(vis, placed);
+        if (!placed) continue;
+        set_px(node, &eui::Node::left, std::round(at.x - 30));
+        set_px(node, &eui::Node::top, std::round(at.y - 20));
     }
     if (!show) logged->reset();
-    else if (at && (!*logged || glm::distance((*logged)->first, *at) > 40 || (*logged)->second != view)) {
+    else if (placed && (!*logged || glm::distance((*logged)->first, at) > 40 || (*logged)->second != view)) {
         const hud::Screen s = hud::screen(*win, d);
-        engine::log::info("touch_hud: head bars at {:.0f},{:.0f} of a {:.0f}x{:.0f} screen ({:.0f}x{:.0f} window)", at->x,
-                          at->y, s.width, s.game, win->width(), win->height());
-        *logged = std::pair{*at, view};
+        engine::log::info("touch_hud: head bars at {:.0f},{:.0f} of a {:.0f}x{:.0f} screen ({:.0f}x{:.0f} window)", at.x,
+                          at.y, s.width, s.game, win->width(), win->height());
+        *logged = std::pair{at, view};
     }
     const hud::Stats& stats = **in.stats;
     for (auto [f, node] : nodes.fills) {

@@ -297,7 +297,7 @@ struct Apply {
     void operator()(const Heard::Done& d) { done(d); }
     void operator()(const Heard::PriceAnswer& p) { price(p); }
     void operator()(const Heard::StoreOpened& o) {
-        engine::log::info("store: {}", o.ok ? "open" : "not opened");
+        engine::log::debug("store: {}", o.ok ? "open" : "not opened");
         core.store->is_open = o.ok;
         if (!o.ok) red(tooltip::gt(1121));
     }

@@ -198,7 +198,7 @@ void town_currency(MapRes map, Zen zen, Local<std::optional<std::uint16_t>> seen
     const std::string line = i18n::fill(i18n::tr("trade.personal_stores_in_name_trade"),
                                         {{"name", std::string(worlds::server_map_name(n))}, {"info", info}});
     say(log, line, BLUE);
-    engine::log::info("store: {}", line);
+    engine::log::debug("store: {}", line);
 }
 
 }  // namespace trade

@@ -328,7 +328,7 @@ void focus(engine::ecs::Res<Mouse> mouse,
 
 void show_fields(engine::ecs::ResMut<Fields> fields, engine::ecs::Res<engine::time::Time<>> time, ShownFields shown,
                  NewFields added, FieldTexts texts, CaretBars bars, engine::ecs::Local<Blink> blink) {
-    for (const FieldBox& box : added) engine::log::info("ui: field {} built", box.field);
+    for (const FieldBox& box : added) engine::log::debug("ui: field {} built", box.field);
     const double now = time->elapsed_secs_f64();
     // Carets move as they are drawn (scrolling); nobody reacts to that as a change of the fields.
     Fields& f = fields.bypass_change_detection();

@@ -99,7 +99,7 @@ void ask(engine::ecs::Res<hud::Stats> stats, engine::ecs::ResMut<menu::Menu> men
     }
     const std::string_view r = rate(offset_of(world));
     // Never the account or the password here.
-    engine::log::info("wikisync: {} for {} on {}", m, name, r);
+    engine::log::debug("wikisync: {} for {} on {}", m, name, r);
     const net::Credentials& c = *(*last)->creds;
     send(link.read().tx, body(c.account, c.password, r, name, m), name, std::string(m));
 }

@@ -69,7 +69,7 @@ std::string joined(const std::vector<std::string_view>& ids) {
 
 void store_edge(Open& open, const Edge& e) {
     if (open.edge != e.edge) {
-        engine::log::info("windows: the right edge at {} on VORN's screen", e.edge);
+        engine::log::debug("windows: the right edge at {} on VORN's screen", e.edge);
         open.edge = e.edge;
     }
     if (open.inset != e.inset) {

@@ -68,7 +68,7 @@ void character_list(std::span<const std::uint8_t> f, Hero& hero, bool forced_ext
     }
     hero.classes = std::move(classes);
     hero.vault_ext = (f.size() > 7 && f[7] != 0) || forced_ext;
-    engine::log::info("windows: classes {}, vault {}", text::debug(hero.classes), hero.vault_ext ? "extended" : "normal");
+    engine::log::debug("windows: classes {}, vault {}", text::debug(hero.classes), hero.vault_ext ? "extended" : "normal");
 }
 
 void promotion(std::span<const std::uint8_t> f, Hero& hero, const hud::Stats& stats) {
@@ -76,7 +76,7 @@ void promotion(std::span<const std::uint8_t> f, Hero& hero, const hud::Stats& st
         if (name != stats.name) continue;
         const std::uint8_t low = f[5] == 0xC9 ? 2 : code <= 11 ? 3 : 1;
         code = std::uint8_t((code & 0xFC) | low);
-        engine::log::info("windows: {} is now class {}", text::debug(name), code);
+        engine::log::debug("windows: {} is now class {}", text::debug(name), code);
         return;
     }
 }
@@ -99,7 +99,7 @@ bool hero_frame(std::span<const std::uint8_t> f, Hero& hero, const hud::Stats& s
             hero.fruits = {le16(f, 74), le16(f, 76), le16(f, 78), le16(f, 80)};
             std::uint64_t next = 0;
             for (std::size_t i = 16; i < 24; ++i) next = next << 8 | f[i];
-            engine::log::info("windows: hero state {} fruits {}, next exp {}", hero.pk, text::debug(hero.fruits), next);
+            engine::log::debug("windows: hero state {} fruits {}, next exp {}", hero.pk, text::debug(hero.fruits), next);
             return true;
         }
         case 0x05:

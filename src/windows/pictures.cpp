@@ -331,7 +331,7 @@ std::optional<std::pair<float, glm::vec3>> fit_for(const Entry& e, const vorn::B
         const float g = 30 * e.scale;
         const auto f = fit({e.rect.x0 - g, e.rect.y0 - g, e.rect.x1 + g, e.rect.y1 + g});
         const bool shrunk = f && f->first < 0.75f;
-        engine::log::info("windows: worn wing {}/{} in its {:.0f}x{:.0f} slot at {:.2f} of its bag size", e.item.group,
+        engine::log::debug("windows: worn wing {}/{} in its {:.0f}x{:.0f} slot at {:.2f} of its bag size", e.item.group,
                           e.item.number, e.rect.width(), e.rect.height(), shrunk ? 0.75f : 1.0f);
         if (shrunk) return std::pair{0.75f, f->second};
         return std::nullopt;

@@ -181,7 +181,7 @@ void sway_grass(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
     const bool now = !m.light_adds.empty();
     if (now != *lit) {
         *lit = now;
-        engine::log::info("world: grass takes the ground's frame light ({} lit vertices)", m.light_adds.size());
+        engine::log::debug("world: grass takes the ground's frame light ({} lit vertices)", m.light_adds.size());
     }
 }
 

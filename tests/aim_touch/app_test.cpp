@@ -95,7 +95,9 @@ TEST_F(AimApp, ATeleportBackOnItsPadTurnsToTheWarningColours) {
     w().resource<Aiming>().at = {325, 300};
     app.update();
     for (const auto& [a, vis, bad, n] : parts())
-        if (vis == Visibility::Visible) EXPECT_TRUE(bad) << int(a.part);
+        if (vis == Visibility::Visible) {
+            EXPECT_TRUE(bad) << int(a.part);
+        }
 }
 
 TEST_F(AimApp, LettingGoHidesEveryPartAndClearsTheFlash) {

@@ -174,6 +174,7 @@ TEST_F(Animate, ColoursComeFromTheLightOnTheFigure) {
 }
 
 TEST_F(Animate, HeroLightIsLoggedWhenTheHeroEntersANewTile) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity e = spawn({part(model)}, 1050, 1050);
     app.world().insert(e, player::Player{});
@@ -333,6 +334,7 @@ TEST_F(Animate, GoldOverlaysFollowTheEnhancedEffectsOption) {
     static constexpr assets::Layer GOLD[] = {{assets::Over::Gild(), std::nullopt, {1, 1, 1}, 0}};
     assets::Shine shine;
     shine.layers = GOLD;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity e = spawn({part(model, shine)});
     app.update();

@@ -176,7 +176,9 @@ TEST_F(Boot, WithTheShowcaseThePictureStaysUntilTheShowcaseEnds) {
     set("VORN_USER", std::nullopt);
     ASSERT_TRUE(showcase::start());
     make();
-    app.insert_resource(showcase::Showcase{.running = true});
+    showcase::Showcase running;
+    running.running = true;
+    app.insert_resource(std::move(running));
     ASSERT_GT(until([&] { return runs().startup > 0; }, 30), 0);
     ecs::World& w = app.world();
     auto backdrop_colour = [&]() -> std::optional<render::Color> {

@@ -193,6 +193,21 @@ TEST_F(Check, AFailedPostIsKeptAndSentAtTheNextStart) {
     EXPECT_TRUE(bugreport::pending().empty());
 }
 
+TEST_F(Check, ABusyOrSlowFrontFailsTheCrashPostSoItIsKeptAndOtherRefusalsDropIt) {
+    using bugreport::Posted;
+    struct Case {
+        std::uint16_t status;
+        Posted posted;
+    };
+    const Case cases[] = {{200, Posted::sent},    {500, Posted::failed},  {503, Posted::failed}, {429, Posted::failed},
+                          {408, Posted::failed},  {400, Posted::refused}, {413, Posted::refused}};
+    for (const Case& c : cases) {
+        https.reset();
+        front(c.status);
+        EXPECT_EQ(bugreport::post_crash("crash\tkind=hang", "# Hang"), c.posted) << c.status;
+    }
+}
+
 TEST_F(Check, KeptPostsAreBoundedAndGoOnlyWhileSendingIsOn) {
     for (int i = 0; i < 7; ++i) bugreport::keep_pending("crash\tkind=hang", "# Hang " + std::to_string(i));
     const auto kept = bugreport::pending();

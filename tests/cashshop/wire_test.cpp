@@ -1,5 +1,6 @@
 // The shop's requests byte by byte, its result tables, and the server's D2 frames read into
 // the shop's state.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,8 +16,11 @@ namespace {
 using cashshop::Bytes;
 
 Bytes frame(std::uint8_t sub, Bytes rest, std::size_t size = 0) {
-    Bytes f{0xC1, 0, 0xD2, sub};
-    f.insert(f.end(), rest.begin(), rest.end());
+    Bytes f(4 + rest.size());
+    f[0] = 0xC1;
+    f[2] = 0xD2;
+    f[3] = sub;
+    std::copy(rest.begin(), rest.end(), f.begin() + 4);
     if (f.size() < size) f.resize(size, 0);
     f[1] = std::uint8_t(f.size());
     return f;

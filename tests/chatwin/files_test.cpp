@@ -190,7 +190,9 @@ TEST_F(Files, NamesStayInTheFolderAndApart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = chatwin::history_file(c.name);
-        if (!c.file.empty()) EXPECT_EQ(file, c.file);
+        if (!c.file.empty()) {
+            EXPECT_EQ(file, c.file);
+        }
         EXPECT_LE(file.size(), 202u);
         EXPECT_TRUE(files.insert(file).second) << "shared with another name: " << file;
         if (c.name.empty()) continue;  // nobody's history is written

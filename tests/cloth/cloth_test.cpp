@@ -71,8 +71,6 @@ TEST(Cloth, WhoWearsWhat) {
         for (const auto* s : cloth::wanted(c.who, c.zeruz)) got.push_back(cloth::key(*s));
         EXPECT_EQ(got, c.keys) << c.name;
     }
-    for (std::uint16_t m : {18, 20, 23, 53}) EXPECT_TRUE(cloth::zeruz_ozedar(m)) << m;
-    for (std::uint16_t m : {17, 24, 52, 0}) EXPECT_FALSE(cloth::zeruz_ozedar(m)) << m;
 }
 
 TEST(Cloth, RandomStateAndWind) {

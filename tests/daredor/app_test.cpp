@@ -1,6 +1,8 @@
 // The tower event's plug-in in the toolkit's headless app with a loose line: the D1 frames
 // into daredor::Daredor and the shared state, the entry dialog and its buttons, the machine's
 // turn, the walk map, Zodo's scene and the camera shots with the fall.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "daredor/plugin.hpp"
@@ -16,9 +18,11 @@ using engine::ecs::Entity;
 using namespace std::chrono_literals;
 using namespace logged::daredor;
 
-Bytes d1(Bytes body) {
-    Bytes f{0xC1, 0, 0xD1};
-    f.insert(f.end(), body.begin(), body.end());
+Bytes d1(const Bytes& body) {
+    Bytes f(3 + body.size());
+    f[0] = 0xC1;
+    f[2] = 0xD1;
+    std::copy(body.begin(), body.end(), f.begin() + 3);
     f[1] = std::uint8_t(f.size());
     return f;
 }
@@ -161,6 +165,65 @@ TEST_F(DaredorApp, StatesSetTheTowerTheBoxAndZodosDeath) {
     feed(d1({9, 1, 1, 1, 1, 1, 1, 1, 1, 1}));  // unknown sub-code
     frame();
     EXPECT_EQ(ev().state, 4);
+}
+
+TEST_F(DaredorApp, ZodosWideAttackIsAStormOrAStoneRainByItsSeventhByteAndOnlyOnTheBossMap) {
+    using daredor::ZodoFx;
+    struct Case {
+        const char* what;
+        Bytes frame;
+        std::vector<ZodoFx> played;
+    };
+    const Case cases[] = {
+        {"kind 0", d1({6, 0, 0, 0}), {ZodoFx::Storm}},
+        {"kind 1", d1({6, 0, 0, 1}), {ZodoFx::StoneRain}},
+        {"bytes 4 and 5 do not choose", d1({6, 1, 1, 0}), {ZodoFx::Storm}},
+        {"six bytes, no kind", d1({6, 0, 0}), {}},
+    };
+    for (const Case& c : cases) {
+        feed(c.frame);
+        frame();
+        EXPECT_EQ(fx(), c.played) << c.what;
+    }
+    switch_to(2);
+    feed(d1({6, 0, 0, 1}));
+    frame();
+    EXPECT_TRUE(fx().empty()) << "off the boss map";
+}
+
+TEST_F(DaredorApp, TheTimeLimitIsInSecondsAndTheCountsAreMonstersThenPlayers) {
+    feed(d1({5, 0xC0, 0x27, 0x09, 0}));  // 600,000 ms, little-endian
+    feed(d1({7, 12, 3}));
+    frame();
+    EXPECT_EQ(ev().remain, 600u);
+    EXPECT_EQ(ev().monsters, 12);
+    EXPECT_EQ(ev().players, 3);
+    feed(d1({5, 1, 2, 3}));  // too short for its 4 bytes
+    feed(d1({7, 4}));       // too short for both counts
+    frame();
+    EXPECT_EQ(ev().remain, 600u);
+    EXPECT_EQ(ev().monsters, 12);
+}
+
+TEST_F(DaredorApp, AMapSwitchClearsTheDialogTheTurnAndOffTheBossMapTheTowerAndTheBox) {
+    feed(d1({3, 2, 3}));  // the battle box
+    feed(d1({2, 4, 1}));  // the tower open, the box left as it was
+    feed(info(2, 1, true, 3, 60));
+    frame();
+    ASSERT_TRUE(ev().info_box && ev().tower_open && ev().tower_applied && ev().info && panes().is_open(daredor::DIALOG));
+    w().resource_mut<daredor::Daredor>()->turn = daredor::TURN_ASKED;
+    switch_to(daredor::BOSS_MAP);
+    frame();
+    EXPECT_FALSE(ev().info);
+    EXPECT_FALSE(panes().is_open(daredor::DIALOG));
+    EXPECT_EQ(ev().turn, daredor::TURN_IDLE);
+    EXPECT_TRUE(ev().info_box) << "the boss map keeps the battle box";
+    EXPECT_TRUE(ev().tower_open);
+    switch_to(2);
+    frame();
+    EXPECT_FALSE(ev().info_box);
+    EXPECT_FALSE(ev().tower_open);
+    EXPECT_FALSE(ev().tower_applied);
 }
 
 TEST_F(DaredorApp, ResultPicturesFollowTheStateAndClearThemselves) {

@@ -1,7 +1,8 @@
 // End to end against the small world's tower event: a click on the Gateway Machine opens its
 // dialog, a click on Enter turns the machine and puts the hero on the boss map, where the
-// battle box comes, Zodo dies and the hero falls, and the success picture shows. The pictures
-// are kept as daredor-client-*.png in the build folder. Skipped when no GL context can be made.
+// battle box comes, Zodo's storm and stone rain play, she dies and the hero falls, and the
+// success picture shows. The pictures are kept as daredor-client-*.png in the build folder.
+// Skipped when no GL context can be made.
 #include "actors/plugin.hpp"
 #include "chat/plugin.hpp"
 #include "combat/plugin.hpp"
@@ -57,10 +58,19 @@ protected:
                 a.add_plugins(chat::ChatPlugin{});
                 a.add_plugins(npc::NpcPlugin{});
                 a.add_plugins(daredor::DaredorPlugin{});
+                a.init_resource<Played>();
+                a.add_systems(engine::app::Update,
+                              [](engine::ecs::MessageReader<daredor::ZodoFx> in, engine::ecs::ResMut<Played> played) {
+                                  for (const daredor::ZodoFx& f : in.read()) played->fx.push_back(f);
+                              });
             }))
             return false;
         return support::until(app, [&] { return support::playing(app) && !support::loading(app) && inv().items.contains(11); }, 30s);
     }
+    // The Zodo scene effects the tower wrote, in order.
+    struct Played {
+        std::vector<daredor::ZodoFx> fx;
+    };
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     const daredor::Daredor& ev() { return app.world().resource<daredor::Daredor>(); }
     const ui::Panes& panes() { return app.world().resource<ui::Panes>(); }
@@ -105,6 +115,9 @@ TEST_F(TowerClient, TheMachineLetsTheHeroInAndTheTowerPlaysToTheVictory) {
     const auto& fall = app.world().resource<daredor::Direction>().fall;
     ASSERT_TRUE(fall);
     EXPECT_GT(fall->drop, 0);
+    using daredor::ZodoFx;
+    EXPECT_EQ(app.world().resource<Played>().fx, (std::vector<ZodoFx>{ZodoFx::Storm, ZodoFx::StoneRain, ZodoFx::Explode}))
+        << "the wide attacks of the battle, then her death";
     (void)support::capture_kept(app, "daredor-client-fall");
 
     ASSERT_TRUE(support::until(app, [&] { return ev().result == daredor::RESULT_SUCCESS; }, 40s)) << "the success picture";

@@ -129,8 +129,7 @@ TEST(DaredorRules, FallGoesOnOnlyInItsStates) {
 }
 
 TEST(DaredorRules, DialogLinesByStateAndUsers) {
-    // Without the game's text table the ids come back as their fallbacks or empty: compare
-    // the line counts and the fixed fallback texts.
+    // The line counts and the fixed fallback texts; the words of each line are compared below.
     EXPECT_TRUE(daredor::dialog_texts(Info{0, 0, false, 0, 0}).lines.empty());
     EXPECT_TRUE(daredor::dialog_texts(Info{5, 3, true, 0, 0}).lines.empty());
     EXPECT_EQ(daredor::dialog_texts(Info{2, 1, true, 15, 0}).lines,
@@ -145,6 +144,38 @@ TEST(DaredorRules, DialogLinesByStateAndUsers) {
     EXPECT_EQ(daredor::dialog_texts(Info{2, 17, true, 1, 0}).lines.size(), 1u);
     EXPECT_EQ(daredor::dialog_texts(Info{1, 1, true, 1, 0}).lines.size(), 3u);
     EXPECT_EQ(daredor::dialog_texts(Info{4, 2, true, 1, 0}).lines.size(), 2u);
+}
+
+TEST(DaredorRules, DialogWordsCountThePlayersAndTheTimeLeft) {
+    // The sample's wording of the texts (data_env.cpp); each detail at the edge of its range.
+    struct Case {
+        Info info;
+        std::string description;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{2, 7, true, 3, 0}, "Zodo's battle is open for entry.", {"3 heroes wait for Zodo.", "12 more may enter."}},
+        {{2, 12, true, 14, 0}, "Zodo's battle is open for entry.", {"14 heroes wait for the Nightmare.", "1 more may enter."}},
+        {{2, 12, true, 15, 0}, "Zodo's battle is open for entry.", {"The battle is full."}},
+        {{2, 1, true, 3, 0}, "Zodo's battle is open for entry.", {"Step in and turn the machine."}},
+        {{2, 2, true, 4, 0}, "The battle is under way.", {"4 heroes fight inside.", "4 heroes face Zodo."}},
+        {{2, 6, true, 4, 0}, "The battle is under way.", {"4 heroes fight inside.", "4 heroes face Zodo."}},
+        {{2, 8, true, 5, 0}, "The battle is under way.", {"5 heroes fight inside.", "5 heroes face her guard."}},
+        {{2, 11, true, 5, 0}, "The battle is under way.", {"5 heroes fight inside.", "5 heroes face her guard."}},
+        {{2, 13, true, 6, 0}, "The battle is under way.", {"6 heroes fight inside.", "6 heroes stand at her end."}},
+        {{2, 16, true, 6, 0}, "The battle is under way.", {"6 heroes fight inside.", "6 heroes stand at her end."}},
+        {{2, 17, true, 6, 0}, "The battle is under way.", {"6 heroes fight inside."}},
+        {{3, 0, false, 2, 0}, "The battle is under way.", {"2 heroes fight inside.", "2 heroes face the Nightmare."}},
+        {{1, 1, false, 0, 659}, "The gateway rests.", {"It opens in 10 minutes.", "Come back when", "the gateway wakes."}},
+        {{1, 2, false, 0, 659}, "The gateway rests.", {"It opens soon.", "Come back when", "the gateway wakes."}},
+        {{4, 2, false, 0, 7199}, "The Tower of Refinement", {"The tower stands open.", "It closes in 1 hours."}},
+        {{4, 3, false, 0, 7199}, "The gateway is closed.", {"Come back when", "the gateway wakes."}},
+    };
+    for (const Case& c : cases) {
+        const daredor::DialogTexts t = daredor::dialog_texts(c.info);
+        EXPECT_EQ(t.description, c.description) << daredor::debug(c.info);
+        EXPECT_EQ(t.lines, c.lines) << daredor::debug(c.info);
+    }
 }
 
 TEST(DaredorRules, TimeLeftNeverGoesBelowZero) {

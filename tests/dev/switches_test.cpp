@@ -1,6 +1,6 @@
-// The switch table against the code and the README: every VORN_ variable the client's sources
-// read is a row and every row is read; the README holds the block written from the table; the
-// switches of the scripts, benchmarks and tests themselves are named in the README too.
+// The switch table against the code and docs/switches.md: every VORN_ variable the client's
+// sources read is a row and every row is read; docs/switches.md holds the block written from
+// the table; the switches of the scripts, benchmarks and tests themselves are named in docs/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,27 +61,29 @@ TEST(Switches, EverySwitchTheClientReadsIsInTheTableAndNoOther) {
     EXPECT_TRUE(stale.empty()) << "in src/dev/switches.hpp, read by no code:" << listed(stale);
 }
 
-TEST(Switches, TheReadmeHoldsTheBlockWrittenFromTheTable) {
-    const std::string readme = slurp(SOURCE / "README.md");
-    const std::size_t from = readme.find(README_BEGIN);
-    const std::size_t to = readme.find(README_END);
-    ASSERT_NE(from, std::string::npos) << "README.md has no switch block";
-    ASSERT_NE(to, std::string::npos) << "README.md's switch block has no end";
-    const std::string held = readme.substr(from, to + README_END.size() + 1 - from);
-    EXPECT_TRUE(held == readme_block()) << "README.md's switch block is stale: build vorn-switches and run "
-                                           "build/tools/vorn-switches/vorn-switches --write README.md";
+TEST(Switches, TheDocHoldsTheBlockWrittenFromTheTable) {
+    const std::string doc = slurp(SOURCE / "docs" / "switches.md");
+    const std::size_t from = doc.find(DOC_BEGIN);
+    const std::size_t to = doc.find(DOC_END);
+    ASSERT_NE(from, std::string::npos) << "docs/switches.md has no switch block";
+    ASSERT_NE(to, std::string::npos) << "docs/switches.md's switch block has no end";
+    const std::string held = doc.substr(from, to + DOC_END.size() + 1 - from);
+    EXPECT_TRUE(held == doc_block()) << "docs/switches.md's switch block is stale: build vorn-switches and run "
+                                        "build/tools/vorn-switches/vorn-switches --write docs/switches.md";
 }
 
-TEST(Switches, TheScriptsAndBenchmarksSwitchesAreInTheReadme) {
+TEST(Switches, TheScriptsAndBenchmarksSwitchesAreInTheDocs) {
     std::set<std::string> own = names_in(SOURCE / "scripts", {".sh"}, std::regex(R"(\$\{?(VORN_[A-Z0-9_]+))"));
     own.merge(names_in(SOURCE / "bench", {".sh"}, std::regex(R"(\$\{?(VORN_[A-Z0-9_]+))")));
     own.merge(names_in(SOURCE / "bench", {".cpp"}, std::regex(R"re("(VORN_[A-Z0-9_]+)")re")));
     own.merge(names_in(SOURCE / "tests", {".cpp", ".hpp"}, std::regex(R"re(getenv\("(VORN_[A-Z0-9_]+)"\))re")));
-    const std::string readme = slurp(SOURCE / "README.md");
+    std::string docs = slurp(SOURCE / "README.md");
+    for (const auto& e : fs::directory_iterator(SOURCE / "docs"))
+        if (e.path().extension() == ".md") docs += slurp(e.path());
     std::set<std::string> unnamed;
     for (const std::string& n : own)
-        if (readme.find("`" + n) == std::string::npos) unnamed.insert(n);
-    EXPECT_TRUE(unnamed.empty()) << "read by a script, benchmark or test, not in README.md:" << listed(unnamed);
+        if (docs.find("`" + n) == std::string::npos) unnamed.insert(n);
+    EXPECT_TRUE(unnamed.empty()) << "read by a script, benchmark or test, not in README.md or docs/:" << listed(unnamed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The test bot in the built client on the sample world against the small world's server: in
 // cast mode the hero kills a monster with his skills alone, never a plain swing; the summon
 // casts cast their skills on the hero's own summon at their times.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,8 +41,8 @@ support::Ran play(const std::string& name, const fs::path& sample_dir, const tes
 // C2 1F: a creature of monster kind `kind` named after `owner` (a summon) standing at (x, y).
 testserver::Bytes summon_frame(std::uint16_t id, std::uint16_t kind, std::uint8_t x, std::uint8_t y, std::string_view owner) {
     testserver::Bytes body{0x1F, 1, std::uint8_t(id >> 8), std::uint8_t(id), std::uint8_t(kind >> 8), std::uint8_t(kind), x, y, x, y, 0};
-    body.insert(body.end(), owner.begin(), owner.end());
     body.resize(21, 0);
+    std::copy_n(owner.begin(), std::min<std::size_t>(owner.size(), 10), body.begin() + 11);
     return testserver::frame(0xC2, body);
 }
 

@@ -83,6 +83,7 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
     ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 2; })) << "the Bull's death left two drops";

@@ -61,6 +61,19 @@ TEST_F(Target, ASummonOfAnotherPlayerIsNeverHuntedAPartyMembersGoldenGoesFirst) 
     EXPECT_EQ(swing(), std::optional<std::uint16_t>(0x0122));
 }
 
+TEST_F(Target, AMonsterOnASafeTileOfTheCircleIsNeverHunted) {
+    res<world::Map>().terrain.attr[std::size_t(101 + 256 * 100)] = 1;  // a safe tile beside the hero
+    foe(0x0126, {101, 100});
+    foe(0x0127, {104, 100});
+    run();
+    tick(2);
+    EXPECT_EQ(h().target, std::optional<std::uint16_t>(0x0127)) << "the farther one, off the safe tile";
+    EXPECT_EQ(swing(), std::optional<std::uint16_t>(0x0127));
+    hits_us(0x0126, 40);
+    tick(12);
+    EXPECT_EQ(h().target, std::optional<std::uint16_t>(0x0127)) << "hitting us from a safe tile makes no target either";
+}
+
 TEST(Rankings, InReachFirstAndGoldenFirst) {
     actors::Actor a, b, c;
     a.id = 1, b.id = 2, c.id = 3;

@@ -154,6 +154,27 @@ TEST_F(Tick, IdleAwayFromHomeItWalksBackAfterThreeSeconds) {
     EXPECT_EQ(hero_().goal, std::optional(player::Tile{100, 100}));
 }
 
+TEST_F(Tick, AtThePausesEndTheHomeMovesToTheHeroUnlessTheTimedWalkHomeKeepsIt) {
+    struct Case {
+        bool walk_home;
+        player::Tile home;
+    };
+    for (const Case& c : {Case{true, {100, 100}}, Case{false, {110, 100}}}) {
+        setup().config.home = c.walk_home;
+        run();
+        tick();
+        h().paused = true;
+        h().paused_until = 0;  // over
+        hero_().tile = {110, 100};
+        tick();
+        EXPECT_FALSE(h().paused) << c.walk_home;
+        EXPECT_EQ((player::Tile{h().home.x, h().home.y}), c.home) << "timed walk home " << c.walk_home;
+        key(KeyCode::KeyZ);
+        (void)sent();
+        hero_().tile = {100, 100};
+    }
+}
+
 TEST(Map, NegativeTilesAreOffTheGrid) {
     world::Map map;
     map.terrain.attr.assign(256 * 256, 1);

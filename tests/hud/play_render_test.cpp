@@ -176,6 +176,7 @@ TEST_F(PlayingHud, ADamageNumberAtItsRestingSizeStaysReadable) {
 // A server that floods hits: the screen holds at most MAX_POINTS numbers, says so once, and
 // shows new ones again once the old have gone.
 TEST_F(PlayingHud, AFloodOfHitsShowsABoundedNumberOfNumbers) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     Bytes hit(16, 0);
     hit[0] = 0xC1, hit[1] = 16, hit[2] = 0x11, hit[4] = 40, hit[6] = 125, hit[8] = 7;
@@ -259,6 +260,7 @@ TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
     buffs.lists[effects::HERO] = list;
     app.world().insert_resource(std::move(buffs));
     app.world().resource_mut<BuffClock>()->clocks[11] = {-75.1, 100};  // a quarter of 100 s left
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     std::map<std::uint8_t, Virt> at;

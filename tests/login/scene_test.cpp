@@ -179,6 +179,7 @@ TEST_F(ShipScene, BuildsOnceUnderTheMapAndPlacesTheLoginCamera) {
 }
 
 TEST_F(ShipScene, MissingModelsAreLeftOutWithOneWarningEach) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     app.update();
@@ -264,6 +265,7 @@ protected:
 
 TEST_F(SelectScene, StageAndClearingComeAndGoWithTheScreen) {
     write_all();
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     for (int round = 0; round < 2; ++round) {
         go(Screen::Select);
@@ -288,6 +290,7 @@ TEST_F(SelectScene, StageAndClearingComeAndGoWithTheScreen) {
 }
 
 TEST_F(SelectScene, GlowWithoutItsPictureIsLeftOutWithOneWarning) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     go(Screen::Select);
     list(1);
@@ -352,6 +355,7 @@ TEST_F(SelectScene, ThePickedCharacterIsLitBrighter) {
     EXPECT_FLOAT_EQ(light(0), 0.4f);
     EXPECT_FLOAT_EQ(light(2), 0.4f);
     app.world().resource<menu::Menu>().enhanced_effects = true;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     for (int i = 0; i < 8; ++i) {
         app.update();

@@ -95,6 +95,91 @@ TEST(MarketPackets, RulesOpenTheMarketOnceAndThenOnlyUpdateTheWallet) {
     EXPECT_EQ(m.kind, (market::Kind{0, 5})) << "an open market keeps its view";
 }
 
+TEST(MarketPackets, TheRulesFrameReadsEveryFieldFromItsOffset) {
+    // Each field a value of its own, the fees wider than a byte: a field read from a
+    // neighbour's bytes shows.
+    Bytes r;
+    for (std::uint32_t v : {70000u, 1200u, 500u}) le32(r, v);  // zen waiting, gold coming, gold
+    r.insert(r.end(), {3, 10, 4, 20});                           // slots used and had, listed today and the limit
+    for (std::uint32_t v : {1000u, 3000u, 7000u}) le32(r, v);   // fees for 1, 3 and 7 days
+    r.push_back(5);                                               // the cut
+    for (std::uint32_t v : {100u, 10u, 2000000000u}) le32(r, v); // least cut, prices from and to
+    r.insert(r.end(), {1, 7});                                    // frozen, days held
+    le32(r, 450);                                                 // what may be spent
+    const market::Rules want{.zen_waiting = 70000,
+                             .gold_coming = 1200,
+                             .gold = 500,
+                             .fees = {1000, 3000, 7000},
+                             .min_cut = 100,
+                             .min_price = 10,
+                             .max_price = 2000000000,
+                             .may_spend = 450,
+                             .slots_used = 3,
+                             .slots = 10,
+                             .listed_today = 4,
+                             .daily_limit = 20,
+                             .cut = 5,
+                             .hold_days = 7,
+                             .frozen = true};
+    EXPECT_EQ(market::read_rules(frame(0x00, r)), want);
+}
+
+TEST(MarketPackets, SalesPurchasesKindsAndPagesReadEveryFieldOfTheirRows) {
+    // Every field of a row a value of its own, so a field read from its neighbour shows.
+    Bytes sold{1};
+    le32(sold, 900);
+    sold.push_back(0);  // zen
+    for (std::uint32_t v : {5250u, 250u, 5000u, 259200u}) le32(sold, v);  // gross, fee, net, age
+    item(sold, 14, 14, 0, 1);
+    const auto sales = market::read_sold(frame(0x04, sold));
+    ASSERT_TRUE(sales);
+    ASSERT_EQ(sales->size(), 1u);
+    const market::SoldRow& s = sales->front();
+    EXPECT_EQ((std::array{s.id, s.gross, s.fee, s.net, s.age}), (std::array{900u, 5250u, 250u, 5000u, 259200u}));
+    EXPECT_TRUE(s.zen);
+    EXPECT_EQ(s.item.group * 1000 + s.item.number, 14014);
+
+    Bytes mine;
+    for (std::uint32_t v : {70u, 8u}) le32(mine, v);
+    mine.push_back(1);
+    le32(mine, 5);
+    mine.insert(mine.end(), {2, 1});  // bought by the hero, in Kessa Gold
+    for (std::uint32_t v : {40u, 3600u}) le32(mine, v);
+    item(mine, 14, 3, 0, 20);
+    const auto own = market::read_mine(frame(0x02, mine));
+    ASSERT_TRUE(own);
+    EXPECT_EQ((std::array{own->zen_waiting, own->gold_coming}), (std::array{70u, 8u}));
+    ASSERT_EQ(own->rows.size(), 1u);
+    const market::MineRow& o = own->rows.front();
+    EXPECT_EQ((std::array{o.id, o.price, o.ends, std::uint32_t(o.role)}), (std::array{5u, 40u, 3600u, 2u}));
+    EXPECT_FALSE(o.zen);
+
+    Bytes kinds;
+    le16(kinds, 1);
+    le16(kinds, 7);
+    le32(kinds, 350);
+    item(kinds, 14, 13);
+    const auto k = market::read_kinds(frame(0x05, kinds));
+    ASSERT_TRUE(k);
+    ASSERT_EQ(k->size(), 1u);
+    EXPECT_EQ((std::array{std::uint32_t(k->front().count), k->front().price}), (std::array{7u, 350u}));
+
+    Bytes pg{14};
+    le16(pg, 13);
+    pg.insert(pg.end(), {9, 0});
+    le16(pg, 2);
+    le16(pg, 3);
+    pg.push_back(1);
+    for (std::uint32_t v : {41u, 600u, 7200u}) le32(pg, v);  // id, price, seconds left
+    item(pg, 14, 13, 9);
+    const auto p = market::read_page(frame(0x06, pg));
+    ASSERT_TRUE(p);
+    EXPECT_EQ((std::array<std::uint32_t, 5>{p->group, p->index, p->level, p->page, p->total}),
+              (std::array<std::uint32_t, 5>{14, 13, 9, 2, 3}));
+    ASSERT_EQ(p->rows.size(), 1u);
+    EXPECT_EQ((std::array{p->rows[0].id, p->rows[0].price, p->rows[0].ends}), (std::array{41u, 600u, 7200u}));
+}
+
 TEST(MarketPackets, ShortOrBrokenFramesLeaveTheModelAlone) {
     Market m = open_market();
     m.kinds.push_back({});

@@ -2,6 +2,8 @@
 // key, and when the keyboard is wanted up or down with the reason logged.
 #include <gtest/gtest.h>
 
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
 #include "engine/window/window.hpp"
 #include "phone_app/keys.hpp"
 #include "phone_app/draw_keys.hpp"
@@ -286,6 +288,42 @@ TEST(Press, EachKeysEdges) {
         EXPECT_EQ(a.key, c.edge) << c.what;
         EXPECT_EQ(a.fan, c.fan) << c.what;
         EXPECT_EQ(a.close_chat, c.close) << c.what;
+    }
+}
+
+// The press system alone in a headless app, the chat window open: the Chat key pressed with
+// the upright chat view kept or not.
+TEST(Press, TheChatKeyClosesTheChatWindowUnlessItsUprightViewIsKept) {
+    using engine::input::KeyboardInput;
+    using engine::input::KeyCode;
+    struct Case {
+        bool kept;
+        bool closed;
+        std::optional<KeyCode> key;  // the key the press wrote
+    };
+    for (const Case& c : {Case{false, true, std::nullopt}, Case{true, false, KeyCode::Enter}}) {
+        engine::app::App app;
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.add_message<KeyboardInput>();
+        app.add_message<fan::Press>();
+        app.init_resource<phone_app::Board>();
+        app.init_resource<ui::Fields>();
+        ui::Panes panes;
+        panes.open("chat_win", glm::vec2{0, 200}, glm::vec2{300, 150});
+        app.insert_resource(std::move(panes));
+        hud::Display display;
+        display.stay = c.kept;
+        app.insert_resource(display);
+        app.add_systems(engine::app::Update, phone_app::press);
+        app.update();
+        app.world().spawn(phone_app::PhoneKey{phone_app::CHAT}, engine::ui::Interaction::Pressed);
+        app.update();
+        std::vector<KeyboardInput> written;
+        const auto& messages = app.world().resource<engine::ecs::Messages<KeyboardInput>>();
+        for (const auto& e : messages.older()) written.push_back(e.value);
+        for (const auto& e : messages.newer()) written.push_back(e.value);
+        EXPECT_EQ(!app.world().resource<ui::Panes>().is_open("chat_win"), c.closed) << "kept " << c.kept;
+        EXPECT_EQ(written.empty() ? std::nullopt : std::optional(written.front().key_code), c.key) << "kept " << c.kept;
     }
 }
 

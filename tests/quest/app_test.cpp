@@ -2,6 +2,7 @@
 // small quest table: the server's quest frames into quest::Quests and the talk pane, replies by
 // click and by number key with the set-quest requests they send, the talk's end, key T and the
 // window following the character window, and the reset on leaving the game.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -65,8 +66,9 @@ private:
 const auto* const DATA = ::testing::AddGlobalTestEnvironment(new QuestData);
 
 Bytes c1(Bytes body) {
-    Bytes f{0xC1, 0};
-    f.insert(f.end(), body.begin(), body.end());
+    Bytes f(2 + body.size());
+    f[0] = 0xC1;
+    std::copy(body.begin(), body.end(), f.begin() + 2);
     f[1] = std::uint8_t(f.size());
     return f;
 }
@@ -153,6 +155,7 @@ protected:
     }
 
     std::optional<net::Net::Loose> line;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 

@@ -53,7 +53,8 @@ TEST(QuestClient, TheHeroTakesSevinasQuestSeesItInTheWindowDrivesOffTheHoundsAnd
                                                                   // 25 frames of 40 ms a second at most: the
                                                                   // Hounds walk by the server's wall clock, which
                                                                   // an idle machine's client would outrun.
-                                                                  {{"VORN_FPS_CAP", "25"},
+                                                                  {{"VORN_LOG", "debug"},  // the reward's line is debug
+                                                                   {"VORN_FPS_CAP", "25"},
                                                                    {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "quest-client.png").string()},
                                                                    {"VORN_SHOT_AT", "7"},

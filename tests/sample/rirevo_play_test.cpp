@@ -65,6 +65,7 @@ TEST(RirevoPlay, TheHeroMeetsRirevoSeesHisAttacksAndFightsHimDownIntoTheSea) {
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_LOG", "debug"},  // the effects' lines checked are debug
                                                                    // Clicked again later: on a loaded machine the first click may land
                                                                    // as he steps aside, and the hero would never fight him.
                                                                    {"VORN_INPUT", "7 over Illusion of Rirevo; 7.1 click; 11 over Illusion of Rirevo; "

@@ -393,6 +393,7 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
                       client_env(dir.path(), *server,
                                  {{"VORN_BOT", "goto"},
                                   {"VORN_GOTO", "133,128"},
+                                  {"VORN_LOG", "debug"},  // the flock's lines are debug
                                   {"VORN_SHOT", shot.string()},
                                   {"VORN_SHOT_AT", "7"}}),
                       dir / "client.log", 120s);

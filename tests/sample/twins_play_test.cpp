@@ -54,6 +54,7 @@ TEST(TwinsPlay, TheHeroMeetsTheTwinsSeesThemArriveStrikeCastAndFall) {
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_LOG", "debug"},  // the effects' lines checked are debug
                                                                    // the twins fall by the server's wall clock
                                                                    {"VORN_FPS_CAP", "25"},
                                                                    {"VORN_INPUT", "4 over Rirevo's Hunger; 4.1 click"},

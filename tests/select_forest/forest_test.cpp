@@ -126,6 +126,7 @@ protected:
 
 TEST_F(Shimmer, VanillaRaysStandSteadyWithTheirOwnPictures) {
     options(false);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     app.update();
@@ -137,6 +138,7 @@ TEST_F(Shimmer, VanillaRaysStandSteadyWithTheirOwnPictures) {
 }
 
 TEST_F(Shimmer, EnhancedRaysFlickerSoftlyAndMotesDrift) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     app.update();
@@ -160,6 +162,7 @@ TEST_F(Shimmer, EnhancedRaysFlickerSoftlyAndMotesDrift) {
 }
 
 TEST_F(Shimmer, DimHidesTheShaftBehindTheCreateWindow) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     EXPECT_EQ(log.count(SHAFT_BACK), 0) << "the first run with it off logs nothing";

@@ -57,9 +57,12 @@ TEST(ShowcaseGear, EveryClassGetsPiecesItMayWearInTheirSlots) {
                 ASSERT_TRUE(info) << int(p.group) << "/" << p.index;
                 // Arrows and bolts come with the bow or crossbow, whoever holds it.
                 const bool ammo = p.group == 4 && (p.index == 15 || p.index == 7);
-                if (!ammo)
+                if (!ammo) {
                     ASSERT_NE(item_info::class_column(*info, std::uint8_t(c - 1)), 0) << "class " << c << " " << int(p.group) << "/" << p.index;
-                if (s >= 2) ASSERT_TRUE(p.group == SLOT_GROUPS[s][0] || p.group == SLOT_GROUPS[s][1]) << s;
+                }
+                if (s >= 2) {
+                    ASSERT_TRUE(p.group == SLOT_GROUPS[s][0] || p.group == SLOT_GROUPS[s][1]) << s;
+                }
                 else ASSERT_TRUE(p.group <= 6) << s;
             }
             if (g[0]) weapons.insert(g[0]->group);
@@ -72,8 +75,12 @@ TEST(ShowcaseGear, EveryClassGetsPiecesItMayWearInTheirSlots) {
                 ASSERT_TRUE(g[0] && g[0]->group == 4);
             }
         }
-        if (c == 1) EXPECT_EQ(weapons, std::set<std::uint8_t>{5}) << "a Zori Vazara holds staffs only";
-        if (c == 3) EXPECT_TRUE(weapons.contains(4)) << "an Elf mostly holds a bow";
+        if (c == 1) {
+            EXPECT_EQ(weapons, std::set<std::uint8_t>{5}) << "a Zori Vazara holds staffs only";
+        }
+        if (c == 3) {
+            EXPECT_TRUE(weapons.contains(4)) << "an Elf mostly holds a bow";
+        }
     }
 }
 

@@ -74,6 +74,32 @@ TEST_F(ClientRun, AKeySkipsTheTitleShowcaseAndTheLoginScreenTakesOver) {
     }
 }
 
+// The figures placed on their spots.
+int figures(const std::string& output) {
+    int n = 0;
+    for (std::size_t at = output.find("showcase: on Dodiduze's"); at != std::string::npos;
+         at = output.find("showcase: on Dodiduze's", at + 1))
+        ++n;
+    return n;
+}
+
+// A figure stands 10 s on the engine's clock: a forced showcase still shows its first at
+// 9.5 s and the next at 10.5 s.
+TEST_F(ClientRun, EachFigureStandsTenSecondsBeforeTheNextTakesItsPlace) {
+    struct Case {
+        const char* at;
+        int figures;
+    };
+    std::ofstream(root / "data" / "loader.txt") << "spots 100,100\n";
+    for (const Case& c : {Case{"9.5", 1}, Case{"10.5", 2}}) {
+        auto vars = ordinary("", 0);
+        vars.insert({{"VORN_SHOWCASE", "1"}, {"VORN_SHOT", (root / "figures.png").string()}, {"VORN_SHOT_AT", c.at}});
+        const Outcome r = client(vars);
+        ASSERT_FALSE(r.timed_out) << r.output;
+        EXPECT_EQ(figures(r.output), c.figures) << "a shot at " << c.at << " s\n" << r.output;
+    }
+}
+
 TEST_F(ClientRun, ADeveloperRunShowsNoShowcase) {
     const Outcome r = client({}, dev_client::Quit{{"login: characters: "}});
     ASSERT_FALSE(r.timed_out) << r.output;

@@ -30,6 +30,14 @@ Bytes c2(Bytes body) {
 void le(Bytes& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
 }
+void be(Bytes& b, std::uint64_t v, int bytes = 4) {
+    for (int i = bytes - 1; i >= 0; --i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+// `body` with what `put` appends to it.
+Bytes with(Bytes body, auto put) {
+    put(body);
+    return body;
+}
 Bytes npc_record(std::uint32_t number, std::uint32_t index) {
     Bytes r;
     for (std::uint32_t v : {number, index, 1u, 2u, 100u, 50u}) le(r, v);
@@ -106,6 +114,79 @@ TEST(SiegeDecode, FieldsComeFromTheirOffsetsAndNamesAreCutAtTheirWidth) {
     EXPECT_EQ(g.list[0].name, "H\uFFFDwk") << "invalid UTF-8 is replaced";
     EXPECT_EQ(g.list[0].side, 2);
     EXPECT_EQ(g.list[0].number, 9u);
+}
+
+TEST(SiegeDecode, EveryFieldIsReadFromItsOffsetInItsByteOrder) {
+    // Each field a value of its own, several bytes wide where it can be: a field read from
+    // the wrong offset or in the wrong byte order shows in the debug form.
+    const Bytes pad8(8, 0);
+    struct Case {
+        const char* what;
+        Bytes frame;
+        std::string debug;
+    };
+    const Case cases[] = {
+        {"registration: marks big-endian at 13, giving up at 17",
+         c1(with(Bytes{0xB2, 0x03, 2}, [&](Bytes& b) {
+             b.insert(b.end(), pad8.begin(), pad8.end());
+             be(b, 258);
+             b.push_back(1);
+         }),
+            19),
+         "Registration { result: 2, marks: 258, giving_up: true }"},
+        {"a mark: marks big-endian at 13",
+         c1(with(Bytes{0xB2, 0x04, 1}, [&](Bytes& b) {
+             b.insert(b.end(), pad8.begin(), pad8.end());
+             be(b, 300);
+         })),
+         "Mark(1, 300)"},
+        {"buy: little-endian number and index", c1(with(Bytes{0xB2, 0x05, 1}, [](Bytes& b) { le(b, 277); le(b, 5); })),
+         "Buy(1, 277, 5)"},
+        {"repair", c1(with(Bytes{0xB2, 0x06, 1}, [](Bytes& b) { le(b, 283); le(b, 2); le(b, 7); le(b, 900); })),
+         "Repair(1, 283, 2, 7, 900)"},
+        {"upgrade", c1(with(Bytes{0xB2, 0x07, 3}, [](Bytes& b) { le(b, 277); le(b, 3); le(b, 1); le(b, 500); })),
+         "Upgrade(3, 277, 3, 1, 500)"},
+        {"taxes: money big-endian 64-bit", c1(with(Bytes{0xB2, 0x08, 1, 3, 7}, [](Bytes& b) { be(b, 0x1'0000'0102, 8); })),
+         "Taxes(1, 3, 7, 4294967554)"},
+        {"a tax change: its value big-endian", c1(with(Bytes{0xB2, 0x09, 1, 2}, [](Bytes& b) { be(b, 261); })),
+         "TaxChange(1, 2, 261)"},
+        {"a withdrawal: money big-endian 64-bit", c1(with(Bytes{0xB2, 0x10, 1}, [](Bytes& b) { be(b, 0x1'0000'0300, 8); })),
+         "Withdraw(1, 4294968064)"},
+        {"the hunt made public", c1({0xB2, 0x1F, 1, 1}), "HuntPublic(1, true)"},
+        {"the hunt: little-endian price, most and unit",
+         c1(with(Bytes{0xB9, 0x03, 2, 1}, [](Bytes& b) { le(b, 1000); le(b, 5000); le(b, 50); })),
+         "Hunt { role: 2, open: true, price: 1000, max: 5000, unit: 50 }"},
+        {"the hunt's entry", c1({0xB9, 0x05, 3}), "HuntEnter(3)"},
+        {"a gate record: six little-endian fields and the alive flag at 26",
+         c2(with(Bytes{0xB3, 1}, [](Bytes& b) {
+             le(b, 1);
+             for (std::uint32_t v : {283u, 4u, 3u, 2u, 900u, 450u}) le(b, v);
+             b.insert(b.end(), {0, 0, 1});
+         })),
+         "Npcs(1, [Npc { number: 283, index: 4, def: 3, regen: 2, max: 900, hp: 450, alive: true }])"},
+        {"a registered guild: marks big-endian at 8 of its record",
+         c2(with(Bytes{0xB4, 0}, [](Bytes& b) {
+             le(b, 1);
+             b.insert(b.end(), {'W', 'o', 'l', 'v', 'e', 's', 0, 0});
+             be(b, 259);
+             b.insert(b.end(), {1, 0});
+         })),
+         "Registered([(\"Wolves\", 259, true)])"},
+    };
+    for (const Case& c : cases) {
+        const auto in = siege::decode(c.frame);
+        EXPECT_EQ(in ? siege::describe(*in) : std::string("(none)"), c.debug) << c.what;
+    }
+
+    Bytes status = status_frame(46, "Wolves");
+    const Bytes dates{0x07, 0xEB, 1, 9, 18, 5, 0x07, 0xEC, 2, 10, 20, 15};
+    std::ranges::copy(dates, status.begin() + 12);
+    std::ranges::copy(std::string_view("Rosk"), status.begin() + 32);
+    status[42] = 1;
+    const auto s = siege::decode(status);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(siege::describe(*s), "Status(1, Status { state: 4, start: [2027, 1, 2, 20, 30], end: [2027, 1, 9, 18, 5], "
+                                   "siege: [2028, 2, 10, 20, 15], owner: \"Wolves\", master: \"Rosk\", left: 16777232 })");
 }
 
 TEST(SiegeDecode, ListsAreCutToTheirWholeRecordsAndTwoHundred) {

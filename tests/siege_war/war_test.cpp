@@ -71,6 +71,20 @@ TEST(SiegeWarDecode, FieldsListsAndForeignFrames) {
     Bytes members{0xB6, 9, 0, 0, 0, 10, 20, 30, 40, 50};  // count 9, two and a half records
     const Case cases[] = {
         {"a gate", c1({0xB2, 0x13, 1, 0x12, 0x34}), "Gate(true, 4660)"},
+        {"a lever", c1({0xB2, 0x11, 2, 0x01, 0x02}), "Lever(2, 258)"},
+        {"an operation", c1({0xB2, 0x12, 3, 1, 0x01, 0x03}), "Operate(3, true, 259)"},
+        {"a switch: both ids big-endian", c1({0xB2, 0x14, 0x01, 0x05, 0x82, 0x00, 2}), "Switch(261, 33280, 2)"},
+        {"a crown", c1({0xB2, 0x16, 2}), "Crown(2)"},
+        {"a side", c1({0xB2, 0x19, 3}), "Side(3)"},
+        {"a guild order", c1({0xB2, 0x1D, 6, 200, 10, 2}), "Command(6, 200, 10, 2)"},
+        {"the time left", c1({0xB2, 0x1E, 1, 30}), "Left(1, 30)"},
+        {"a switch's state: its id big-endian, both names",
+         c1({0xB2, 0x20, 0x01, 0x06, 1, 7, 'A', 'y', 'l', 'a', 0, 0, 0, 0, 'W', 'o', 'l', 'v', 'e', 's', 0, 0, 0, 0, 0}),
+         "SwitchInfo(262, true, 7, \"Ayla\", \"Wolves\")"},
+        {"a catapult: its id big-endian", c1({0xB7, 0x00, 1, 2, 0x01, 0x07}), "Machine(1, 2, 263)"},
+        {"a shot", c1({0xB7, 0x01, 1, 0x01, 0x08, 3, 40, 50}), "Fire(1, 264, 3, 40, 50)"},
+        {"a stone coming", c1({0xB7, 0x02, 1, 60, 70}), "Incoming(1, 60, 70)"},
+        {"a build: its id big-endian", c1({0xB9, 0x01, 0x81, 0x09, 4}), "Build(33033, 4)"},
         {"a seal's little-endian milliseconds", c1({0xB2, 0x15, 0, 0x10, 0x27, 0, 0}), "Seal(0, 10000)"},
         {"a name with NULs inside and at its end", c1({0xB2, 0x18, 0, 'A', 0, 'B', 0, 0, 0, 0, 0}), "Process(0, \"A\\0B\")"},
         {"more members counted than carried", c2(members), "Members(2 fighters)"},
@@ -86,6 +100,13 @@ TEST(SiegeWarDecode, FieldsListsAndForeignFrames) {
         const auto w = siege_war::decode(c.frame);
         EXPECT_EQ(w ? siege_war::describe(*w) : std::string{}, c.debug) << c.what;
     }
+    // The lists' records, each byte a value of its own.
+    const auto fighters = siege_war::decode(c2(members));
+    ASSERT_TRUE(fighters);
+    EXPECT_EQ(std::get<W::Members>(fighters->what).list, (std::vector<siege_war::Spot>{{10, 20}, {30, 40}}));
+    const auto npcs = siege_war::decode(c2({0xBB, 2, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(npcs);
+    EXPECT_EQ(std::get<W::Npcs>(npcs->what).list, (std::vector<siege_war::BattleNpc>{{1, 2, 3}, {4, 5, 6}}));
 }
 
 TEST(SiegeWarRequests, GateCatapultAndOrder) {
@@ -137,31 +158,75 @@ TEST(SiegeWarApply, OrdersGatesBuildsAndTheBattlesEnd) {
     (void)siege_war::apply(war, W{W::Side{2}}, 5, NOBODY);
     (void)siege_war::apply(war, W{W::Left{1, 30}}, 6, NOBODY);
     (void)siege_war::apply(war, W{W::Crown{0}}, 6, NOBODY);
+    (void)siege_war::apply(war, W{W::SwitchInfo{0x0105, true, 2, "Ayla", "Wolves"}}, 6, NOBODY);
+    ASSERT_EQ(war.switches.size(), 1u);
     EXPECT_EQ(war.left, (siege_war::Left{90, 6}));
     EXPECT_TRUE(war.crown_open);
     const auto end = siege_war::apply(war, W{W::Battle{false}}, 7, NOBODY);
     EXPECT_TRUE(end.close_frame);
     EXPECT_FALSE(war.running || war.crown_open || war.left || war.side || !war.orders.empty());
+    EXPECT_TRUE(war.switches.empty()) << "the crown's switches are the battle's";
     EXPECT_TRUE(war.gates.at(7)) << "the gates are kept between battles";
 }
 
 TEST(SiegeWarApply, SealsShowTheirSecondsAndStartTheirBoxEarly) {
+    // The wording of data_env.cpp: 1489 "The seal is being broken", 1980 "%s (%d s)".
     struct Case {
         std::uint32_t ms;
         float back;
+        const char* text;
     };
-    for (const Case c : {Case{10000, 10}, Case{45000, 30}, Case{70000, 30}}) {
+    const Case cases[] = {{10000, 10, "The seal is being broken (10 s)"},
+                          {45000, 30, "The seal is being broken (45 s)"},
+                          {59999, 30, "The seal is being broken (59 s)"},
+                          {70000, 30, "The seal is being broken (59 s)"}};
+    for (const Case& c : cases) {
         War war;
         const auto fx = siege_war::apply(war, W{W::Seal{0, c.ms}}, 100, NOBODY);
         ASSERT_TRUE(fx.box);
         EXPECT_EQ(fx.box_secs, 30);
         EXPECT_EQ(fx.box_back, c.back) << c.ms;
+        EXPECT_EQ(*fx.box, std::vector<std::string>{c.text}) << c.ms;
     }
+
     War war;
     EXPECT_EQ(siege_war::apply(war, W{W::Switch{0x0105, 0x8200, 2}}, 0, [](std::uint16_t id) {
                   return id == 0x0200 ? std::optional<std::string>("Rosk") : std::nullopt;
               }).box->size(),
               2u);
+}
+
+TEST(SiegeWarApply, EachKindOfSealCrownSwitchAndProcessHasItsWords) {
+    // The wording of data_env.cpp.
+    const siege_war::NameOf rosk = [](std::uint16_t id) {
+        return id == 0x0200 ? std::optional<std::string>("Rosk") : std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        W w;
+        std::vector<std::string> box;
+    };
+    const Case cases[] = {
+        {"seal 1", W{W::Seal{1, 5000}}, {"The seal holds."}},
+        {"seal 2, its seconds capped too", W{W::Seal{2, 70000}}, {"The seal is being made (59 s)"}},
+        {"seal 3", W{W::Seal{3, 5000}}, {"The seal is made."}},
+        {"seal 4", W{W::Seal{4, 5000}}, {"The seal does nothing."}},
+        {"crown 0", W{W::Crown{0}}, {"The crown's shield falls!"}},
+        {"crown 1", W{W::Crown{1}}, {"The crown's shield holds."}},
+        {"crown 2", W{W::Crown{2}}, {"The crown's shield is raised."}},
+        {"switch 0", W{W::Switch{0x0105, 0x8200, 0}}, {"The switch is released."}},
+        {"switch 1", W{W::Switch{0x0105, 0x8200, 1}}, {"The switch is taken."}},
+        {"switch 2, its holder in view", W{W::Switch{0x0105, 0x8200, 2}}, {"Rosk holds the switch", "for the castle"}},
+        {"switch 2, its owner in view", W{W::Switch{0x8200, 0x0106, 2}}, {"Someone holds the switch", "for Rosk"}},
+    };
+    for (const Case& c : cases) {
+        War war;
+        const auto fx = siege_war::apply(war, c.w, 100, rosk);
+        EXPECT_EQ(fx.box.value_or(std::vector<std::string>{}), c.box) << c.what;
+    }
+    War war;
+    EXPECT_EQ(siege_war::apply(war, W{W::Process{0, "Wolves"}}, 0, NOBODY).notice, "Wolves takes the crown");
+    EXPECT_EQ(siege_war::apply(war, W{W::Process{1, "Wolves"}}, 0, NOBODY).notice, "Wolves wins the castle");
 }
 
 TEST(SiegeWarFrame, ButtonsAndTheMiniMapsGeometry) {

@@ -3,10 +3,14 @@
 #include "telemetry/telemetry.hpp"
 
 #include "bugreport/census.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
 #include "engine/base/text.hpp"
 #include "logged.hpp"
+#include "net/event.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "vocab/online/online.hpp"
 
 #include <fmt/core.h>
 
@@ -44,6 +48,31 @@ TEST(UsageLine, FrameTimesHitchesAndPercentile) {
     EXPECT_EQ(pair_of(line, "hitches"), "2");
     EXPECT_EQ(pair_of(line, "load"), "5.0");
     EXPECT_EQ(telemetry::p95({}), 0u);
+}
+
+TEST(UsageLine, ThePercentileIsTheNinetyFifthOfTheFrames) {
+    // Frame times that tell the 95th from its neighbours, and the frame where exactly 95% is reached.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, std::uint32_t>> frames;  // (ms, count)
+        std::uint32_t p95;
+    };
+    std::vector<std::pair<std::size_t, std::uint32_t>> one_each;
+    for (std::size_t ms = 1; ms <= 100; ++ms) one_each.emplace_back(ms, 1u);
+    const Case cases[] = {
+        {"one frame each of 1 to 100 ms", one_each, 95},
+        {"19 of 20 frames at 10 ms are exactly 95%", {{10, 19}, {500, 1}}, 10},
+        {"18 of 20 are not", {{10, 18}, {40, 1}, {500, 1}}, 40},
+        {"one frame", {{33, 1}}, 33},
+    };
+    for (const Case& c : cases) {
+        std::array<std::uint32_t, 1001> h{};
+        for (auto [ms, n] : c.frames) h[ms] = n;
+        EXPECT_EQ(telemetry::p95(h), c.p95) << c.what;
+    }
+    telemetry::Session s;
+    for (int ms = 1; ms <= 100; ++ms) s.frame(ms / 1000.0 + 0.0005, 5);
+    EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "p95"), "95") << "the line's figure";
 }
 
 TEST(UsageLine, MapsLargestFirstAndUnderASecondLeftOut) {
@@ -100,6 +129,32 @@ TEST_F(Record, TheLineWaitsUntilTheFrontTakesIt) {
         EXPECT_EQ(front->requests()[0].body, "session\tsid=1\n");
         EXPECT_EQ(fs::exists(root / "telemetry.txt"), status != 200) << status;
     }
+}
+
+// The plug-in's watch of the line's events in a headless app, a quiet run that sends nothing.
+TEST_F(Record, OfflineStatusesCountAsDisconnectionsAndTheHerosMovesSetTheMap) {
+    set("VORN_OFFSCREEN", "1");
+    engine::app::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.add_plugins(telemetry::TelemetryPlugin{});
+    const auto feed = [&](net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); };
+    feed(net::Event{net::Event::Status{"offline: reset 12"}});
+    feed(net::Event{net::Event::Status{"online"}});
+    feed(net::Event{net::Event::Status{"offline: timed out after 30s"}});
+    net::Event::EnteredWorld entered;
+    entered.map = 3;
+    feed(net::Event{entered});
+    app.update();
+    const telemetry::Session& s = app.world().resource<telemetry::Session>();
+    EXPECT_EQ(s.disconnections, 2u);
+    EXPECT_EQ(s.why, "timed out after #s") << "the last one's reason";
+    EXPECT_EQ(s.map, std::optional<std::uint16_t>(3));
+    feed(net::Event{net::Event::Moved{std::uint16_t(0x0123), std::uint16_t(7), 10, 10, true}});
+    app.update();
+    EXPECT_EQ(app.world().resource<telemetry::Session>().map, std::optional<std::uint16_t>(3)) << "another's move";
+    feed(net::Event{net::Event::Moved{std::nullopt, std::uint16_t(5), 10, 10, true}});
+    app.update();
+    EXPECT_EQ(app.world().resource<telemetry::Session>().map, std::optional<std::uint16_t>(5)) << "the hero's move";
 }
 
 TEST(Quiet, DeveloperRunsSendOnlyWhenAsked) {

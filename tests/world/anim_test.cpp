@@ -109,6 +109,7 @@ TEST(AnimRules, LoopsAndTheSledDog) {
     EXPECT_GT(ones, 32000u / 32 / 2);
     EXPECT_LT(ones, 32000u / 32 * 2);
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     world::SharedAnim dog;
     dog.model = model;
@@ -182,6 +183,7 @@ TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
     vorn::Terrain t = level_terrain(0.4f);
     for (int row = 9; row <= 11; ++row)
         for (int col = 13; col <= 14; ++col) t.light[std::size_t(row * 256 + col)] = glm::vec3(0.8f);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(folder(1), std::move(t));
 
@@ -254,6 +256,7 @@ TEST_F(Animated, ChromeFireAndSeaLayers) {
     // World folder 31, type 19: a base pass and two tinted chrome passes per mesh.
     put_model(31, 19, model_of({{"statue.jpg", 0}}, 4));
     put_objects(31, {{19, {1000, 1000, 0}, {}, 1.0f}, {19, {5000, 5000, 0}, {}, 1.0f}});
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(folder(31), level_terrain(0.5f));
     auto all = sets();
@@ -278,6 +281,7 @@ TEST_F(Animated, FireLayerOnLostTowerEvenEmpty) {
 TEST_F(Animated, SeaSheetsAndGlaze) {
     put_model(25, 3, model_of({{"floor.jpg", 0}}, 1));
     put_objects(25, {{3, {1000, 1000, 0}, {}, 1.0f}, {3, {1200, 1000, 0}, {}, 1.0f}});
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(folder(25), level_terrain(0.5f));
     EXPECT_TRUE(log.has(GLAZED, 6));

@@ -166,6 +166,7 @@ TEST_F(GrassBuild, BothTexturesExceptTheSecondInWorld38) {
         tf::write(folder / "TileGrass01.OZT", tf::ozt(tf::Pic::solid(16, 32, 0, 200, 0)));
         tf::write(folder / "TileGrass02.OZT", tf::ozt(tf::Pic::solid(16, 32, 0, 100, 0)));
     }
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     EXPECT_EQ(grow(data() / "World3", t), 3u);
     EXPECT_TRUE(log.has(GRASS, 1, 1));
@@ -273,6 +274,7 @@ TEST_F(SwaySystem, OnlyBlocksNearTheHeroMove) {
 
 TEST_F(SwaySystem, FrameLightIsReportedWhenItComesAndGoes) {
     app.world().spawn(player::Player{}, engine::render::Transform::from_xyz(800, 800, 0));
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.update();
     EXPECT_EQ(log.count(FRAME_LIGHT), 0);

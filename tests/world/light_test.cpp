@@ -158,6 +158,7 @@ protected:
 };
 
 TEST_F(Lit, BrighteningPassAddsTheEasedLightOverItsTile) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     shine({{1050, 1050, {1, 0, 0}, 3}});
     ASSERT_TRUE(map().light_adds.contains({10, 10}));
@@ -317,6 +318,7 @@ TEST_F(Lit, ObjectPassAddsWhatTheVertexLacks) {
     objects.objects.push_back(world::StaticObj{{1, 0, 0, 0}, {0}, {1050, 1050, 0}, 1, 0.2f, 0.2f, 0.2f, 0, 5});
     objects.cells[{10, 10}] = {0};
     app.world().insert_resource(std::move(objects));
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     shine({{1050, 1050, {0.5f, 0, 0}, 2}});
     const auto& light = app.world().resource<world::ObjectLight>();

@@ -138,6 +138,7 @@ TEST_F(Load, FlatFirstMapKeepsItsLightAndCountsNoDarkCorners) {
     Planes p;
     p.light = tf::Pic::solid(256, 256, 200, 100, 50);
     p.write(data(), 1);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);
@@ -150,6 +151,7 @@ TEST_F(Load, SlopeFacingAwayHalvesTheLight) {
     Planes p;
     p.heights_by([](int, int y) { return 100 * (255 - y); });
     p.write(data(), 1);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);
@@ -177,6 +179,7 @@ TEST_F(Load, KeptAttributeRaisesCellsTheWalkMapDoesNot) {
     Bytes walk(65536, 0);
     walk[11] = 0x40;
     tf::write(walk_maps() / "Terrain1.att", tf::walk_map(walk));
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);
@@ -192,6 +195,7 @@ TEST_F(Load, MissingWalkMapKeepsTheMapsOwnAndSaysSo) {
     Planes p;
     p.attr[3] = 4;
     p.write(data(), 1);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);
@@ -219,6 +223,7 @@ TEST_F(Load, OtherLightMapReplacesThePlaneOrLeavesIt) {
     Planes p;
     p.write(data(), 31);
     tf::write(data() / "World31" / "TerrainLight2.OZJ", tf::light(tf::Pic::solid(256, 256, 51, 51, 51)));
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto dark = load(30, world::LIGHT_2);
     ASSERT_TRUE(dark);

@@ -66,6 +66,7 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
                        {0, {-500, 4000, 0}, {}, 1.0f},           // off the map, twice
                        {0, {4000, 30000, 0}, {}, 1.0f},
                    });
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const auto map = build(*worlds::record_of(0));
 
@@ -140,6 +141,7 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
     put_objects(3, {{20, {500, 600, 10}, {0, 0, 45}, 1.5f}, {30, {800, 800, 20}, {}, 2.0f}, {13, {900, 900, 0}, {}, 1}});
     worlds::WorldInfo info = *worlds::record_of(2);
     info.map = 200;  // the folder's objects without map 2's own additions
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(info);
     auto& w = app.world();
@@ -184,6 +186,7 @@ TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
     put_model("Object1/Bonfire01.bmd", model_of({{"fire.jpg", 1}}));
     tf::write(data() / "Object1" / "thatch.OZT", tf::ozt(tf::Pic::solid(8, 8, 90, 60, 30, 100)));
     put_objects(1, {{125, {1000, 1000, 0}, {}, 1.0f}, {52, {3000, 3000, 0}, {}, 1.0f}, {52, {5000, 3000, 0}, {}, 1.0f}});
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(*worlds::record_of(0));
     auto& w = app.world();

@@ -1,6 +1,6 @@
-// vorn-switches: prints the README's block of switches and input verbs, written from the
+// vorn-switches: prints docs/switches.md's block of switches and input verbs, written from the
 // client's switch table; with --write FILE it puts the block in place of the one FILE holds.
-// Usage: vorn-switches [--write README.md]
+// Usage: vorn-switches [--write docs/switches.md]
 #include <fmt/format.h>
 
 #include <fstream>
@@ -19,10 +19,10 @@ bool write_into(const char* file, const std::string& block) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    const std::size_t from = text.find(dev::README_BEGIN);
-    const std::size_t end = text.find(dev::README_END, from == std::string::npos ? 0 : from);
+    const std::size_t from = text.find(dev::DOC_BEGIN);
+    const std::size_t end = text.find(dev::DOC_END, from == std::string::npos ? 0 : from);
     if (!in || from == std::string::npos || end == std::string::npos) return false;
-    std::size_t to = end + dev::README_END.size();
+    std::size_t to = end + dev::DOC_END.size();
     if (to < text.size() && text[to] == '\n') ++to;
     const std::string out = text.substr(0, from) + block + text.substr(to);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << out;
@@ -32,17 +32,17 @@ bool write_into(const char* file, const std::string& block) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string block = dev::readme_block();
+    const std::string block = dev::doc_block();
     if (argc == 1) {
         fmt::print("{}", block);
         return 0;
     }
     if (argc == 3 && std::string_view(argv[1]) == "--write") {
         if (write_into(argv[2], block)) return 0;
-        fmt::print(stderr, "vorn-switches: {} holds no block between \"{}\" and \"{}\"\n", argv[2], dev::README_BEGIN,
-                   dev::README_END);
+        fmt::print(stderr, "vorn-switches: {} holds no block between \"{}\" and \"{}\"\n", argv[2], dev::DOC_BEGIN,
+                   dev::DOC_END);
         return 1;
     }
-    fmt::print(stderr, "usage: vorn-switches [--write README.md]\n");
+    fmt::print(stderr, "usage: vorn-switches [--write docs/switches.md]\n");
     return 2;
 }

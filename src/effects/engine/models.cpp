@@ -106,7 +106,7 @@ std::filesystem::path mesh_texture(assets::Loader& loader, const vorn::BmdMesh& 
     for (std::string_view dir : SKIN_FOLDERS) {
         const std::filesystem::path t = vorn::data_dir() / dir / first.filename();
         if (!loader.load(t, false)) continue;
-        if (built) log::info("effects: {} skin found at {}", path, t.string());
+        if (built) log::debug("effects: {} skin found at {}", path, t.string());
         return t;
     }
     log::warn("effects: missing model texture {}", first.string());
@@ -174,7 +174,7 @@ std::optional<Entity> Fxs::still_with(std::string_view path, const Transform& tr
         bool shade_built = false;
         shades = &meshes_of(scene, loader, **bmd, shade_key(path), light, shade_built);
         if (arrow_model(path))
-            log::info("effects: arrow model {} lit {:.2f}, {:.2f}, {:.2f}", path, light.r, light.g, light.b);
+            log::debug("effects: arrow model {} lit {:.2f}, {:.2f}, {:.2f}", path, light.r, light.g, light.b);
     }
     const Entity e = model_entity(*this, transform);
     Still still{{}, {}, !look.tint, look.light_add, light, look.alpha, look.dark};

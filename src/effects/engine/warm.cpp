@@ -23,7 +23,7 @@ void warm_list(std::span<const std::uint16_t> list, Warmed& warmed, const std::f
         for (std::string_view p : paths)
             if (ready(p)) ++got;
         if (got == paths.size()) warmed.skills.insert(s);
-        engine::log::info("effects: skill {}'s files read ahead, {} of {}", s, got, paths.size());
+        engine::log::debug("effects: skill {}'s files read ahead, {} of {}", s, got, paths.size());
     }
 }
 

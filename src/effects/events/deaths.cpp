@@ -4,6 +4,7 @@
 #include "effects/engine/shapes.hpp"
 #include "engine/log/log.hpp"
 #include "monsters/look.hpp"
+#include "worlds/worlds.hpp"
 
 namespace effects {
 
@@ -74,7 +75,7 @@ void breaks(Fxs& fxs, Roll& roll, const actors::Actor& a, glm::vec3 at, MessageW
     pieces(fxs, roll, b, at, s, skin);
     if (kind == monsters::Debris::Ice) frost(fxs, roll, at, s);
     sounds.write(audio::SfxAt{kind == monsters::Debris::Ice ? "Sound/eSuddenIce_2.wav" : "Sound/mBone2.wav", at});
-    engine::log::info("effects: {} (monster {}) breaks into {} pieces ({}, {:.1f}x)", a.id, m,
+    engine::log::debug("effects: {} (monster {}) breaks into {} pieces ({}, {:.1f}x)", a.id, m,
                       b.first_count + b.second_count, monsters::name(kind), s);
 }
 
@@ -94,7 +95,7 @@ void castle_deaths(Fxs fxs, ResMut<Roll> roll, MessageReader<actors::Fell> fell,
         const engine::render::Transform* t = bodies.try_get(*e);
         if (!t) continue;
         const glm::vec3 at = t->translation;
-        if (castle_map(fxs.map.number)) {
+        if (worlds::is_event_map(fxs.map.number)) {  // on Zeruz Ozedar every death bursts
             (void)spawn_fx(fxs, kinds::DeathBlasts{}, 26, at, {0, -1, 0}, *e);
             engine::log::info("effects: zeruz ozedar death burst on {} as it falls", f.id);
             continue;

@@ -33,9 +33,6 @@ inline constexpr BreakUp BREAK_UPS[] = {
 };
 static_assert(std::size(BREAK_UPS) == 3, "one row per debris kind");
 
-// The Zeruz Ozedar maps, where every death bursts.
-constexpr bool castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
-
 // The ice skin of a look's model: every ".bmd" in the path turned into ".OZJ".
 std::string ice_skin(std::string_view model);
 

@@ -37,7 +37,7 @@ void dive(Fxs& fxs, Roll& roll, const ambience::RavenFx::Rush& r) {
     look.tint = EMBER;
     const auto model = fxs.still_with("Skill/DarkLordSkill.bmd", placed(r.at, about(Y, turn) * about(X, 45), 0.2f), look);
     (void)spawn_fx(fxs, kinds::OverheadModel{0.0f, 0.1f}, 10, r.at, {0, -1, 0}, std::nullopt, model);
-    engine::log::info("effects: raven dives at [{:.0f}, {:.0f}, {:.0f}]", r.at.x, r.at.y, r.at.z);
+    engine::log::debug("effects: raven dives at [{:.0f}, {:.0f}, {:.0f}]", r.at.x, r.at.y, r.at.z);
 }
 
 void air_force(Fxs& fxs, const ambience::RavenFx::Trail& t) {
@@ -60,7 +60,7 @@ void sparks(Fxs& fxs, Roll& roll, const ambience::RavenFx::Flares& f) {
 
 void burst(Fxs& fxs, Roll& roll, const ambience::RavenFx::Spirits& s) {
     for (const glm::vec3& q : s.points) (void)fxs.scene.add_joint(raven_spirit(roll, q, s.yaw, s.target));
-    engine::log::info("effects: raven burst, {} spirits", s.points.size());
+    engine::log::debug("effects: raven burst, {} spirits", s.points.size());
 }
 
 }  // namespace

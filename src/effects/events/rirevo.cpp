@@ -65,7 +65,7 @@ void phoenixes(internal::BossRun& run, const Transform& t, glm::vec3 origin, flo
         (void)spawn_fx(run.fxs, kinds::RirevoEffect{kinds::rirevo::Phoenix{a, 0}}, 20, at,
                        {std::sin(r), -std::cos(r), 0}, std::nullopt, model);
     }
-    log::info("effects: Rirevo {} attack 1 at frame {:.1f}: ten phoenixes (his boss skill effect, sub-effect 0)", RIREVO,
+    log::debug("effects: Rirevo {} attack 1 at frame {:.1f}: ten phoenixes (his boss skill effect, sub-effect 0)", RIREVO,
               frame);
 }
 
@@ -79,14 +79,14 @@ void attack_two(internal::BossRun& run, const Transform& t, glm::vec3 origin, fl
     if (frame > 5 && latch == 0) {
         latch = 1;
         (void)spawn_fx(run.fxs, kinds::RirevoEffect{kinds::rirevo::DragonCall{0}}, 30, above, {0, -1, 0});
-        log::info("effects: Rirevo {} attack 2 at frame {:.1f}: dragon heads (his boss skill effect, sub-effect 1)", RIREVO,
+        log::debug("effects: Rirevo {} attack 2 at frame {:.1f}: dragon heads (his boss skill effect, sub-effect 1)", RIREVO,
                   frame);
     }
     if (frame > 6 && latch == 1) {
         latch = 2;
         for (int i = 0; i < 24; ++i) (void)internal::water_jet(run.fxs, above, 30 * float(i), 20);
         own_cell_drop(run, t);
-        log::info("effects: Rirevo {} attack 2 at frame {:.1f}: 24 water jets, the sea ripples", RIREVO, frame);
+        log::debug("effects: Rirevo {} attack 2 at frame {:.1f}: 24 water jets, the sea ripples", RIREVO, frame);
     }
     if (frame > 9 && latch == 2) {
         latch = 3;

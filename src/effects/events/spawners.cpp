@@ -89,7 +89,7 @@ void medals(Fxs fxs, MessageReader<MedalLands> landed) {
             k.sink_below = c.sink_below;
             (void)crack(fxs, c.model, at, c.glow, k, 35, 0, 0.55f);
         }
-        engine::log::info("effects: medal lands at ({:.1f}, {:.1f})", m.x, m.y);
+        engine::log::debug("effects: medal lands at ({:.1f}, {:.1f})", m.x, m.y);
     }
 }
 

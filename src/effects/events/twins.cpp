@@ -96,7 +96,7 @@ void read_targets(Run& run, engine::ecs::MessageReader<online::NetEvent>& events
 void new_twin(Run& run, Entity e, const actors::Actor& actor, assets::Animated& a, const Profile& pr) {
     Twin t = personality(pr.ornate, run.roll);
     if (a.looping) a.frame = run.roll.draw() * frame_count(a.model.get(), a.action);
-    log::info("twins: {} ({}) moves on its own: pace {:.2f}, strikes {:.2f}, bob {:.2f}/s, sway {:.2f}/s, phase {:.2f}",
+    log::debug("twins: {} ({}) moves on its own: pace {:.2f}, strikes {:.2f}, bob {:.2f}/s, sway {:.2f}/s, phase {:.2f}",
               actor.name, actor.id, t.pace, t.strikes, t.bob, t.sway, t.phase);
     t.last_action = a.action;
     t.last_frame = a.frame;
@@ -133,7 +133,7 @@ void motion(Run& run, const actors::Actor& actor, const Transform& tr, assets::A
         return b < run.seen.pose.size() ? through(tr, run.seen.pose[std::size_t(b)], {}) : tr.translation;
     };
     const auto [point, d] = strike_point(run, actor.id, tr);
-    log::info("twins: {} ({}) strikes with action {}{} at ({:.0f}, {:.0f}, {:.0f})", actor.name, actor.id, a.action,
+    log::debug("twins: {} ({}) strikes with action {}{} at ({:.0f}, {:.0f}, {:.0f})", actor.name, actor.id, a.action,
               frenzy ? " in Frenzy" : "", point.x, point.y, point.z);
     strike(run.fxs, run.roll, run.seen.waves, {kind, a.action, point, d, point_of(pr.bone_a), point_of(pr.bone_b)});
 }
@@ -149,10 +149,10 @@ void sightings(Run& run) {
         const Profile& pr = profile_of(*actor.kind);
         const Sighting* before = find_in(s.last_frame, e);
         if (before && !before->dying && dying) {
-            log::info("twins: {} ({}) dies: black smoke", actor.name, actor.id);
+            log::debug("twins: {} ({}) dies: black smoke", actor.name, actor.id);
             burst(run.fxs.scene, run.roll, at, pr, true);
         } else if (!before && !dying) {
-            log::info("twins: {} ({}) summoned at ({:.0f}, {:.0f}, {:.0f})", actor.name, actor.id, at.x, at.y, at.z);
+            log::debug("twins: {} ({}) summoned at ({:.0f}, {:.0f}, {:.0f})", actor.name, actor.id, at.x, at.y, at.z);
             summon(run.fxs.scene, run.roll, at, pr);
         }
         s.this_frame.emplace_back(e, Sighting{at, *actor.kind, dying, actor.id});
@@ -171,7 +171,7 @@ void vanished(Run& run) {
     for (const auto& [e, was] : s.last_frame) {
         if (was.dying || find_in(s.this_frame, e)) continue;
         if (!run.hero || ground_distance(run.hero->at, was.at) >= NEAR_HERO) continue;
-        log::info("twins: {} gone from ({:.0f}, {:.0f}, {:.0f}): smoke", was.kind, was.at.x, was.at.y, was.at.z);
+        log::debug("twins: {} gone from ({:.0f}, {:.0f}, {:.0f}): smoke", was.kind, was.at.x, was.at.y, was.at.z);
         burst(run.fxs.scene, run.roll, was.at, profile_of(was.kind), false);
     }
     std::erase_if(s.twins, [&](const auto& kv) {
@@ -195,7 +195,7 @@ void distances(Run& run) {
         }
     }
     if (run.t >= s.next_report) {
-        if (s.pair_seen) log::info("twins: apart {:.0f} at the closest", s.closest);
+        if (s.pair_seen) log::debug("twins: apart {:.0f} at the closest", s.closest);
         s.pair_seen = false;
         s.next_report = run.t + 5;
     }
@@ -217,7 +217,7 @@ void taunt(Run& run, std::uint16_t id) {
     a.action = 8;
     a.frame = 0;
     a.speed = frame_count(a.model.get(), 8) / 1.8f;
-    log::info("twins: {} ({}) taunts", actor.name, actor.id);
+    log::debug("twins: {} ({}) taunts", actor.name, actor.id);
 }
 
 void buff_states(Run& run) {
@@ -232,24 +232,24 @@ void buff_states(Run& run) {
         if (now.red_spell && !was.red_spell && s.spells.size() < MAX_SPELLS) s.spells.push_back({id, RED, run.t + 1.0f});
         if (now.violet_spell && !was.violet_spell && s.spells.size() < MAX_SPELLS)
             s.spells.push_back({id, VIOLET, run.t + 1.0f});
-        if (now.frenzy != was.frenzy) log::info("twins: {} {} for {}", "Frenzy", now.frenzy ? "on" : "off", id);
-        if (now.bulwark != was.bulwark) log::info("twins: {} {} for {}", "Bulwark", now.bulwark ? "on" : "off", id);
-        if (was.undying && !now.undying) log::info("twins: {} {} for {}", "Undying", "off", id);
+        if (now.frenzy != was.frenzy) log::debug("twins: {} {} for {}", "Frenzy", now.frenzy ? "on" : "off", id);
+        if (now.bulwark != was.bulwark) log::debug("twins: {} {} for {}", "Bulwark", now.bulwark ? "on" : "off", id);
+        if (was.undying && !now.undying) log::debug("twins: {} {} for {}", "Undying", "off", id);
         if (now.undying && !was.undying) s.undying.push_back(id);
         if (now.bulwark && !was.bulwark) taunt(run, id);
         if (now.any()) s.next_flags.emplace_back(id, now);
     }
     for (const auto& [id, was] : s.flags) {
         if (run.buffs.lists.contains(id)) continue;
-        if (was.undying) log::info("twins: Undying off for {}", id);
-        if (was.frenzy) log::info("twins: {} off for {}", "Frenzy", id);
-        if (was.bulwark) log::info("twins: {} off for {}", "Bulwark", id);
+        if (was.undying) log::debug("twins: Undying off for {}", id);
+        if (was.frenzy) log::debug("twins: {} off for {}", "Frenzy", id);
+        if (was.bulwark) log::debug("twins: {} off for {}", "Bulwark", id);
     }
     std::swap(s.flags, s.next_flags);
     for (std::uint16_t id : s.undying) {
         const auto found = run.lookup(id);
         if (!found) continue;
-        log::info("twins: Undying on {}", id);
+        log::debug("twins: Undying on {}", id);
         pact(run.fxs.scene, run.roll, s.waves, found->e, {found->at.x, found->at.y, run.ground(found->at.x, found->at.y)});
     }
 }
@@ -271,7 +271,7 @@ bool resolve(Run& run, const Spell& sp) {
     auto& [e, actor, t, anim, fade] = *got;
     (void)e, (void)fade;
     const Profile& pr = profile_of(sp.kind);
-    log::info("twins: {} casts {} on {}", actor.name, spell_name(sp.kind), sp.object);
+    log::debug("twins: {} casts {} on {}", actor.name, spell_name(sp.kind), sp.object);
     const glm::vec3 hand = bone(anim.read(), t, std::size_t(pr.bone_a), {});
     assets::Animated& a = *anim;
     if (a.action < 3 || a.action > 9) {

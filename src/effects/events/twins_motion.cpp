@@ -154,57 +154,56 @@ float frame_count(const vorn::Bmd* model, std::size_t a) {
     return float(std::max<std::size_t>(vorn::Bmd::loop_keys(model->actions[a]), 1));
 }
 
-void strike(Fxs& fxs, Roll& roll, std::vector<Wave>& list, const StrikeAt& at) {
-    Scene& scene = fxs.scene;
-    const Profile& p = profile_of(at.kind);
-    const glm::vec3 d = at.dir;
-    const glm::vec3 s{d.y, -d.x, 0};
-    const glm::vec3 pt = at.point;
-    const glm::vec3 g = pt + glm::vec3(0, 0, 100);
-    if (at.kind == VIOLET && at.action == 8) {
-        add_wave(list, {pt, {0.48f, 0.176f, 0.8f}, 120, 700, 22, 0});
-        const glm::vec3 m = (at.bone_a + at.bone_b) * 0.5f;
-        Particle gh = part("Effect/Ghosteffect02.OZJ", m + glm::vec3(0, 0, 40), 30, 2.2f);
-        gh.rise = 1.5f;
-        gh.size_step = 0.03f;
-        gh.colour = {0.6f, 0.22f, 1.0f};
-        gh.fade_out = 18;
-        gh.fade_in = 4;
-        (void)scene.push(gh);
-        Particle sw = part("Effect/Shockwave.OZJ", m, 16, 0.8f);
-        sw.size_step = 0.3f;
-        sw.colour = {0.6f, 0.22f, 1.0f};
-        sw.fade_out = 12;
-        (void)scene.push(sw);
-    } else if (at.kind == RED && at.action == 9) {
-        for (glm::vec3 b : {at.bone_a, at.bone_b}) {
-            Particle f = part("Effect/flareRed.OZJ", b, 8, 1.1f);
-            f.colour = glm::vec3(0.8f);
-            f.fade_out = 5;
-            f.size_decay = 0.88f;
-            (void)scene.push(f);
-            for (int i = 0; i < 4; ++i) {
-                Particle c = part("Effect/clud64.OZJ", b, 30, 0);
-                const float x = 6 * roll.draw() - 3, y = 6 * roll.draw() - 3, z = 1 + 3 * roll.draw();
-                c.vel = {x, y, z};
-                c.damping = 0.92f;
-                c.size = 0.6f + 0.3f * roll.draw();
-                c.size_step = 0.02f;
-                c.angle = 360 * roll.draw();
-                c.colour = glm::vec3(0.7f);
-                c.fade_out = 15;
-                c.blend = Blend::Dark;
-                (void)scene.push(c);
-            }
+namespace {
+
+// The violet twin's two-handed blow (action 8): a wave, a ghost rising and a shock ring
+// between its hands.
+void violet_blow(Scene& scene, std::vector<Wave>& list, const StrikeAt& at) {
+    add_wave(list, {at.point, {0.48f, 0.176f, 0.8f}, 120, 700, 22, 0});
+    const glm::vec3 m = (at.bone_a + at.bone_b) * 0.5f;
+    Particle gh = part("Effect/Ghosteffect02.OZJ", m + glm::vec3(0, 0, 40), 30, 2.2f);
+    gh.rise = 1.5f;
+    gh.size_step = 0.03f;
+    gh.colour = {0.6f, 0.22f, 1.0f};
+    gh.fade_out = 18;
+    gh.fade_in = 4;
+    (void)scene.push(gh);
+    Particle sw = part("Effect/Shockwave.OZJ", m, 16, 0.8f);
+    sw.size_step = 0.3f;
+    sw.colour = {0.6f, 0.22f, 1.0f};
+    sw.fade_out = 12;
+    (void)scene.push(sw);
+}
+
+// The red twin's double blow (action 9): a flare and four dark puffs at each hand.
+void red_blow(Scene& scene, Roll& roll, const StrikeAt& at) {
+    for (glm::vec3 b : {at.bone_a, at.bone_b}) {
+        Particle f = part("Effect/flareRed.OZJ", b, 8, 1.1f);
+        f.colour = glm::vec3(0.8f);
+        f.fade_out = 5;
+        f.size_decay = 0.88f;
+        (void)scene.push(f);
+        for (int i = 0; i < 4; ++i) {
+            Particle c = part("Effect/clud64.OZJ", b, 30, 0);
+            const float x = 6 * roll.draw() - 3, y = 6 * roll.draw() - 3, z = 1 + 3 * roll.draw();
+            c.vel = {x, y, z};
+            c.damping = 0.92f;
+            c.size = 0.6f + 0.3f * roll.draw();
+            c.size_step = 0.02f;
+            c.angle = 360 * roll.draw();
+            c.colour = glm::vec3(0.7f);
+            c.fade_out = 15;
+            c.blend = Blend::Dark;
+            (void)scene.push(c);
         }
     }
-    common_burst(scene, roll, g, d, s, p.colour_a);
-    if (at.kind == RED) return red_rays(scene, g, d, s, at.action);
-    if (at.action == 4) {
-        J j = straight("Effect/Flare02.OZJ", g + 140.0f * s, -s, 8, 70, 8, p.colour_a * 1.5f, 36);
-        (void)scene.add_joint(j);
-        return;
-    }
+}
+
+// The violet twin's ground strike: two waves, a ring of dark puffs and, for action 3, the
+// larger ones with three stones thrown up.
+void violet_ground(Fxs& fxs, Roll& roll, std::vector<Wave>& list, const StrikeAt& at, const Profile& p) {
+    Scene& scene = fxs.scene;
+    const glm::vec3 pt = at.point;
     const bool three = at.action == 3;
     if (three) {
         add_wave(list, {pt, p.colour_a * 0.9f, 60, 620, 20, 0});
@@ -234,6 +233,26 @@ void strike(Fxs& fxs, Roll& roll, std::vector<Wave>& list, const StrikeAt& at) {
         const std::string_view stone = roll.draw() < 0.5f ? "Skill/Stone01.bmd" : "Skill/Stone02.bmd";
         debris_as(fxs, roll, stone, pt, 0, std::nullopt, 1.0f);
     }
+}
+
+}  // namespace
+
+void strike(Fxs& fxs, Roll& roll, std::vector<Wave>& list, const StrikeAt& at) {
+    Scene& scene = fxs.scene;
+    const Profile& p = profile_of(at.kind);
+    const glm::vec3 d = at.dir;
+    const glm::vec3 s{d.y, -d.x, 0};
+    const glm::vec3 g = at.point + glm::vec3(0, 0, 100);
+    if (at.kind == VIOLET && at.action == 8) violet_blow(scene, list, at);
+    else if (at.kind == RED && at.action == 9) red_blow(scene, roll, at);
+    common_burst(scene, roll, g, d, s, p.colour_a);
+    if (at.kind == RED) return red_rays(scene, g, d, s, at.action);
+    if (at.action == 4) {
+        J j = straight("Effect/Flare02.OZJ", g + 140.0f * s, -s, 8, 70, 8, p.colour_a * 1.5f, 36);
+        (void)scene.add_joint(j);
+        return;
+    }
+    violet_ground(fxs, roll, list, at, p);
 }
 
 }  // namespace effects::twins

@@ -31,7 +31,7 @@ void hero_level(LevelUps& l, std::uint32_t raw) {
     l.last = n;
     if (l.queue.size() >= LEVELS_QUEUED) l.queue.pop_back();
     l.queue.push_back(n);
-    log::info("effects: level up to {} (queued {})", n, l.queue.size() - 1);
+    log::debug("effects: level up to {} (queued {})", n, l.queue.size() - 1);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void level_ups(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
             const glm::vec3 at = std::get<0>(*body).translation;
             (void)rising_flares(fxs, *roll, at, false);
             sounds.write({std::string(LEVEL_SOUND), at});
-            log::info("effects: {} levels up", std::get<1>(*body).id);
+            log::debug("effects: {} levels up", std::get<1>(*body).id);
         }
     }
     const Transform* hero = nullptr;
@@ -79,7 +79,7 @@ void level_ups(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
         l.countdown = LEVEL_SPACING;
         (void)rising_flares(fxs, *roll, hero->translation, false);
         sfx.write({std::string(LEVEL_SOUND)});
-        log::info("effects: level burst {}", level);
+        log::debug("effects: level burst {}", level);
     }
 }
 
@@ -108,7 +108,7 @@ void quest_rewards(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> ev
             a.frame = 0;
             a.looping = false;
         }
-        log::info("effects: quest reward {} on {}", kind, id);
+        log::debug("effects: quest reward {} on {}", kind, id);
     }
 }
 

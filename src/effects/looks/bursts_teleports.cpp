@@ -45,7 +45,7 @@ void teleports(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
             circle(fxs, at);
             circle(fxs, at);
             if (hero_e) fxs.commands.entity(*hero_e).insert(ARRIVAL_FADE);
-            log::info("effects: arrival circle at {} ({})", tile(w->x, w->y), "login");
+            log::debug("effects: arrival circle at {} ({})", tile(w->x, w->y), "login");
         } else if (const auto* r = std::get_if<E::Respawn>(&ev.event)) {
             circle(fxs, tile_point(fxs.map, r->x, r->y));
             log::info("effects: arrival circle at {} ({})", tile(r->x, r->y), "respawn");
@@ -54,7 +54,7 @@ void teleports(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
                 const glm::vec3 at = tile_point(fxs.map, a->x, a->y);
                 sparkle(fxs, at);
                 sounds.write({std::string(MAGIC_SOUND), at});
-                log::info("effects: {} arrives at {}", a->id, tile(a->x, a->y));
+                log::debug("effects: {} arrives at {}", a->id, tile(a->x, a->y));
             } else if (const auto m = hero_moved(raw->frame)) {
                 log::info("effects: moved, flag {} map {} at {}", m->flag, m->map, tile(m->x, m->y));
                 move = m;

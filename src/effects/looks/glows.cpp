@@ -163,7 +163,7 @@ void visit(Run& r, Entity e, const net::WornSet& look, std::uint32_t class_) {
     if (bones < SET_BONES || (fade && fade->alpha < 0.01f)) return;
     const auto* prev = r.l.state.levels.find(e);
     if (!prev || *prev != set->level)
-        log::info("effects: full set +{} on {}", set->level, e);
+        log::debug("effects: full set +{} on {}", set->level, e);
     r.l.levels[e] = set->level;
     if (fade && fade->alpha < 1.0f) {
         if (r.l.fading.insert(e).second) log::info("effects: full set of {} dims with its fade from {:.2f}", e, fade->alpha);

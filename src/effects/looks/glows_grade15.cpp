@@ -113,7 +113,7 @@ void grade15(Res<Clock> clock, ResMut<Scene> scene, GradeBodies bodies, ResMut<R
         l.fresh[e] = counts;
         const auto* prev = l.counts.find(e);
         if (!prev || *prev != counts)
-            log::info("effects: +15 extras on {}: {} weapons, {} blades", e, counts.first, counts.second);
+            log::debug("effects: +15 extras on {}: {} weapons, {} blades", e, counts.first, counts.second);
         Bearer w{*scene, *roll, e, t, animated, animated.model ? animated.model->bones.size() : 0,
                  fade ? fade->alpha : 1.0f, a, b};
         for (std::uint32_t k = 0; k < n; ++k) {

@@ -179,11 +179,11 @@ void launch(Fxs& fxs, Roll& roll, ArrowLocals& locals, const Shooters& shooters,
     } else {
         log::warn("effects: arrow {} did not load, it flies unseen", a.model);
     }
-    log::info("effects: arrow {} flies", a.model);
+    log::debug("effects: arrow {} flies", a.model);
     if (kind == ArrowKind::GreatReign)
         log::info("effects: great reign bolt: sub 13 smoke, band on the bolt{}", enh ? ", ends soft (enhanced)" : "");
     if (kind == ArrowKind::Nature)
-        log::info("effects: chaos nature arrow: 4 flowers a tick, ribbon{}",
+        log::debug("effects: chaos nature arrow: 4 flowers a tick, ribbon{}",
                   enh ? ", bloom head, core ribbon, twinkling sparkles (enhanced)" : "");
     for (const LaunchRibbon& r : launch_ribbons(kind, enh)) {
         const std::uint32_t id = push_ribbon(fxs.scene, r, at);

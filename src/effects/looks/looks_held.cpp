@@ -89,7 +89,7 @@ void sword(Weapon& w, glm::vec3 offset) {
     const float f = 0.7f + 0.29f * w.t.roll.draw();
     w.bound(FLARE01, mul(w.held.attach, offset), 1.4f, 0, c * f * w.fade);
     if (!heliacal && w.first_log())
-        log::info("item_glow: sword {} +{} tip light ({}, {}, {})", w.held.index, w.held.level, c.r, c.g, c.b);
+        log::debug("item_glow: sword {} +{} tip light ({}, {}, {})", w.held.index, w.held.level, c.r, c.g, c.b);
 }
 
 void tips(Weapon& w, const TipPick& pick) {
@@ -190,12 +190,12 @@ void held_tick(HeldTick& t, Entity parent, const Held& held, const Transform& tr
     if (is_voveved(held.group, held.index)) {
         voveved_lights(lit, t.locals.drop);
         if (w.first_log())
-            log::info("effects: Voveved weapon ({}, {}) lit on bone {}", held.group, held.index, held.bone);
+            log::debug("effects: Voveved weapon ({}, {}) lit on bone {}", held.group, held.index, held.bone);
         return;
     }
     if (held.group == 4 && !is(held, 4, 18)) {
         if (bow_lights(lit) && w.first_log())
-            log::info("effects: bow ({}, {}) lights on its bones", held.group, held.index);
+            log::debug("effects: bow ({}, {}) lights on its bones", held.group, held.index);
         return;
     }
     const bool on_back = held.bone == BACK_BONE;

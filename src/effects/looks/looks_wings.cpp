@@ -256,7 +256,7 @@ void wing_fx(Res<Clock> clock, Fxs fxs, Wearers wearers, std::optional<Res<engin
             const assets::ActionFrame af = pm.part.own_pose(animated, secs);
             wing_bones(l, animated, pm.part, af);
             if (l.seen.insert(*name).second)
-                log::info("effects: {} (12/{}) on {}: sprites on its {} bones", *name, pm.part.shine.kind->index, e,
+                log::debug("effects: {} (12/{}) on {}: sprites on its {} bones", *name, pm.part.shine.kind->index, e,
                           l.bones.size());
             Wearer w{fxs, *roll, e, t, l.bones, f};
             for (std::uint32_t k = 1; k <= n; ++k) {

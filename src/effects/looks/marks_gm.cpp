@@ -30,7 +30,7 @@ void spawn_mark(Commands& commands, assets::Loader& loader, Entity owner, const 
     a.change_action(0, 12.5f, true);
     a.frame = 0;
     commands.entity(m).insert(std::move(a));
-    log::info("effects: gm mark on {} ({})", owner, who);
+    log::debug("effects: gm mark on {} ({})", owner, who);
 }
 
 }  // namespace

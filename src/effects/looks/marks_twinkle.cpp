@@ -48,7 +48,7 @@ void drop_shine(Res<Clock> clock, Fxs fxs, LyingDrops drops, ResMut<Roll> roll, 
     const std::uint32_t n = clock->ticks, total = clock->total;
     if (!*announced && n > 0 && !drops.empty()) {
         *announced = true;
-        log::info("effects: drops on the ground twinkle ({} now)", drops.count());
+        log::debug("effects: drops on the ground twinkle ({} now)", drops.count());
     }
     for (std::uint32_t i = 1; i <= n; ++i) {
         const std::uint32_t stamp = total - n + i;

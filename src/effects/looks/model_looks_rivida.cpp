@@ -188,7 +188,7 @@ void rivida_fx(Res<Clock> clock, Fxs fxs, std::optional<Res<menu::Menu>> menu, R
         }
     }
     for (const auto& m : l.mounts)
-        if (l.lit.insert(m.e).second) log::info("effects: rivida lights on {}", m.e);
+        if (l.lit.insert(m.e).second) log::debug("effects: rivida lights on {}", m.e);
     std::erase_if(l.lit, [&](Entity e) { return std::ranges::none_of(l.mounts, [e](const auto& m) { return m.e == e; }); });
 
     // The mounts stand still within the frame: each is posed once for all its ticks.

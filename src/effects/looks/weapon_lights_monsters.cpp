@@ -70,7 +70,7 @@ void monster_held(Commands commands, assets::Loader loader, FreshActors fresh, H
             commands.spawn(std::move(anchor), engine::render::Transform{}, engine::render::Visibility::Inherited,
                            ChildOf{e});
             if (locals->logged.insert(*actor.kind).second)
-                log::info("effects: monster {} holds {},{} on bone {}: its sprites drawn", *actor.kind,
+                log::debug("effects: monster {} holds {},{} on bone {}: its sprites drawn", *actor.kind,
                           (*item)->group, (*item)->index, bone);
         }
     }

@@ -46,7 +46,7 @@ void gold_quiver(Res<Buffs> buffs, Quivers characters) {
         // Read first, so a model that already matches is not marked changed.
         if (!stale(animated.read(), gold)) continue;
         set_quiver(*animated, gold);
-        log::info("effects: {}'s quiver {} (infinity arrow)", id, gold ? "lit gold" : "plain again");
+        log::debug("effects: {}'s quiver {} (infinity arrow)", id, gold ? "lit gold" : "plain again");
     }
 }
 

@@ -44,7 +44,7 @@ void span(SpanWindow window, Maybe<hud::Display> display, Maybe<menu::Menu> menu
         if (next)
             log::info("helper_ui: the wide phone panel, x {} to {}", text::shortest(next->first.x0), text::shortest(next->first.x1));
         else
-            log::info("helper_ui: the window (original layout)");
+            log::debug("helper_ui: the window (original layout)");
     }
     if (now != next) ui->span = next;
 

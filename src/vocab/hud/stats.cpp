@@ -56,7 +56,7 @@ void note(Stats& s, const net::Event& event) {
     } else if (const auto* b = std::get_if<E::Stats>(&event)) {
         s.stats = b->stats;
         s.points = b->more;
-        engine::log::info("class {} stats {}/{}/{}/{}/{}, {} points", s.class_, s.stats[0], s.stats[1], s.stats[2],
+        engine::log::debug("class {} stats {}/{}/{}/{}/{}, {} points", s.class_, s.stats[0], s.stats[1], s.stats[2],
                           s.stats[3], s.stats[4], s.points);
     } else if (const auto* r = std::get_if<E::StatRaised>(&event)) {
         if (r->stat <= 4) s.stats[r->stat] = saturate16(std::uint64_t(s.stats[r->stat]) + r->value);

@@ -45,6 +45,7 @@ tf::Model meshes(std::initializer_list<const char*> textures) {
 struct Models : fx_test::FxApp {
     tf::TempDir folder{"effects-models"};
     std::function<void(Fxs&)> job;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

@@ -93,6 +93,7 @@ TEST(TankerShots, StartOnTheShootersSideAndAimAHundredAboveTheTile) {
 }
 
 TEST_F(MapFx, AMedalLeavesTwoCracksAndOneLine) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     ask(MedalLands{1250, 1350, 0});
     app.update();
@@ -196,6 +197,7 @@ TEST_F(MapFx, FallenMonstersBreakByTheirKind) {
     };
     for (const Case& c : {Case{14, 11, 0, 0, "Sound/mBone2.wav"}, Case{32, 16, 0, 0, "Sound/mBone2.wav"},
                           Case{732, 16, 10, 14, "Sound/eSuddenIce_2.wav"}, Case{3, 0, 0, 0, ""}}) {
+        support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
         support::LogCapture log;
         const glm::vec3 at{2000, 2000, 0};
         (void)actor(100, c.monster, at);
@@ -225,6 +227,7 @@ TEST_F(MapFx, FallenMonstersBreakByTheirKind) {
 TEST_F(MapFx, InTheCastleEveryDeathBurstsAndNothingBreaks) {
     for (std::uint16_t map : {20, 53}) {
         on_map(map);
+        support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
         support::LogCapture log;
         const Entity bone = actor(7, 14, {2000, 2000, 0});
         (void)actor(8, std::nullopt, {2200, 2000, 0});
@@ -257,6 +260,7 @@ TEST(RavenTurns, DivesLeaveBelowTheHorizonAndTheWindTurnsAboutItsAxes) {
 }
 
 TEST_F(MapFx, TheRavensStrikeShowsByItsMessages) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     ask(ambience::RavenFx{ambience::RavenFx::Rush{false, {3000, 3000, 300}, {}}});
     app.update();
@@ -329,6 +333,7 @@ TEST_F(MapFx, VazeriFlashesAndBoltsOnlyOnItsMap) {
     EXPECT_TRUE(scene().lights.empty());
     EXPECT_EQ(seed(), before) << "no draws off map 10, nor by anything else on this empty map";
     on_map(VAZERI_MAP);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     std::size_t lights = 0, bolts = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -355,6 +360,7 @@ TEST_F(MapFx, RevavoBubblesRiseFromPlayersOnlyInTheFirstTicksOfEveryTen) {
         int bubbles, lines;
     };
     for (const Case& c : {Case{503, 3, 0}, Case{530, 0, 0}, Case{500, 3, 1}, Case{524, 3, 0}, Case{525, 0, 0}}) {
+        support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
         support::LogCapture log;
         scene().particles.clear();
         app.world().resource_mut<Clock>()->total = c.tick - 1;
@@ -388,6 +394,7 @@ TEST(VadurStatues, TwoDripPointsPerStatueAndNoneWithoutTheBones) {
 
 TEST_F(MapFx, VadurLightsEachVudOvuvaOnceAndOnlyPlayersMakeRings) {
     app.world().insert(hero, assets::Animated{});
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity ovuva = actor(77, VUD_OVUVA, {13000, 12850, 0});
     (void)actor(78, 14, {13100, 12850, 0});

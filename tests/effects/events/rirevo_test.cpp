@@ -138,6 +138,7 @@ struct Boss : fx_test::FxApp {
 };
 
 TEST_F(Boss, AttackOneFiresTenPhoenixesOncePerAttack) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     act(3, 4);
     app.update();
@@ -160,6 +161,7 @@ TEST_F(Boss, AttackOneFiresTenPhoenixesOncePerAttack) {
 }
 
 TEST_F(Boss, AttackTwoFiresItsThreeStepsInOrderAndShakesPastFrameSix) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     act(4, 1);
     app.update();
@@ -215,6 +217,7 @@ TEST_F(Boss, ARippleMarkBecomesASeaDrop) {
 }
 
 TEST_F(Boss, AtOneFrameATickHeTurnsFastOnSevenBurstsOnEightAndBreaksApartOnNine) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity staff = app.world().spawn(Held{}, Transform{}, Visibility::Inherited, engine::ecs::ChildOf{rirevo});
     app.world().get_mut<actors::Actor>(rirevo)->dead = true;
@@ -255,6 +258,7 @@ TEST_F(Boss, AtOneFrameATickHeTurnsFastOnSevenBurstsOnEightAndBreaksApartOnNine)
 }
 
 TEST_F(Boss, AModelWithoutASeventhActionNeverBurstsOrBreaks) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     app.world().get_mut<assets::Animated>(rirevo)->model = std::make_shared<vorn::Bmd>(die_model(16, false, 6));
     app.world().get_mut<actors::Actor>(rirevo)->dead = true;
@@ -267,6 +271,7 @@ TEST_F(Boss, AModelWithoutASeventhActionNeverBurstsOrBreaks) {
 }
 
 TEST_F(Boss, AGhostOfTwoMeshesGetsSixDarkChildrenAndOneLine) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto m = std::make_shared<vorn::Bmd>();
     vorn::BmdMesh mesh;
@@ -302,6 +307,7 @@ TEST_F(Boss, AGhostOfTwoMeshesGetsSixDarkChildrenAndOneLine) {
 }
 
 TEST_F(Boss, AGhostWithoutAModelIsLeftAlone) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity ghost = app.world().spawn(assets::Animated{}, rirevo::Ghost{}, Transform{});
     app.update();

@@ -155,6 +155,7 @@ struct Twins : fx_test::FxApp {
 };
 
 TEST_F(Twins, ATwinIsSummonedOnceDiesOnceAndOneMetDyingGetsNeither) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity red = twin(300, tw::RED, fx_test::HERO_AT + glm::vec3(300, 0, 0));
     twin(301, tw::VIOLET, fx_test::HERO_AT + glm::vec3(-300, 0, 0), true);
@@ -165,9 +166,14 @@ TEST_F(Twins, ATwinIsSummonedOnceDiesOnceAndOneMetDyingGetsNeither) {
     frames(3);
     EXPECT_EQ(log.count(TWIN_DIES, "Hunger", 300), 1);
     EXPECT_EQ(log.count(TWIN_DIES, "Vigil", 301), 0);
+    drop(300, red);
+    frames(2);
+    EXPECT_EQ(log.count(TWIN_GONE, tw::RED, support::any_text, support::any_text, support::any_text), 0)
+        << "a dead twin smoked when it died, not again when its body goes";
 }
 
 TEST_F(Twins, AVanishingTwinSmokesOnlyWithinAThousandOfTheHero) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity near = twin(310, tw::RED, fx_test::HERO_AT + glm::vec3(999, 0, 0));
     const Entity far = twin(311, tw::VIOLET, fx_test::HERO_AT + glm::vec3(0, 1000, 0));
@@ -180,6 +186,7 @@ TEST_F(Twins, AVanishingTwinSmokesOnlyWithinAThousandOfTheHero) {
 }
 
 TEST_F(Twins, MarksOfBothTwinsInOneFrameCastTwoSpellsWithinReach) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     twin(320, tw::RED, fx_test::HERO_AT + glm::vec3(1599, 0, 0));
     twin(321, tw::VIOLET, fx_test::HERO_AT + glm::vec3(0, 1600, 0));
@@ -194,6 +201,7 @@ TEST_F(Twins, MarksOfBothTwinsInOneFrameCastTwoSpellsWithinReach) {
 }
 
 TEST_F(Twins, UndyingOnTheHeroBurstsOnceUntilItIsRegained) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frames(1);
     buffs().add(HERO, tw::UNDYING);
@@ -217,6 +225,7 @@ TEST_F(Twins, WithoutATargetTheStrikeLandsAheadAndATargetFarAwayIsIgnored) {
     };
     for (const Case& c : {Case{std::nullopt, {0, -160, 0}}, Case{glm::vec3(400, 0, 0), {400, 0, 0}},
                           Case{glm::vec3(0, 900, 0), {0, -160, 0}}}) {
+        support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
         support::LogCapture log;
         const glm::vec3 at = fx_test::HERO_AT - c.target_at.value_or(glm::vec3(300, 300, 0));
         const Entity red = twin(330, tw::RED, at);
@@ -258,6 +267,7 @@ struct TwinsOff : Twins {
 };
 
 TEST_F(TwinsOff, TwinsStillHoverAndThePactPlaysButNothingStrikesOrGlows) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity red = twin(360, tw::RED, fx_test::HERO_AT + glm::vec3(300, 0, 0));
     frames(1);

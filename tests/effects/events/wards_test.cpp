@@ -52,7 +52,9 @@ TEST(EndWard, TakesMagicFirstAndTheCodeTakesTheOther) {
         w.magic = c.magic, w.physical = c.physical;
         const WardEnd end = end_ward(w, e, c.code);
         EXPECT_EQ(end.broken, c.broken);
-        if (c.broken) EXPECT_EQ(end.kind, c.kind);
+        if (c.broken) {
+            EXPECT_EQ(end.kind, c.kind);
+        }
         EXPECT_EQ(w.magic, c.magic_after);
         EXPECT_EQ(w.physical, c.physical_after);
     }

@@ -30,6 +30,7 @@ net::Event entered(std::uint16_t level, std::uint8_t x, std::uint8_t y) {
 }
 
 struct Bursts : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

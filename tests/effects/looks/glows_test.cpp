@@ -64,6 +64,7 @@ TEST(FullSet, WhoWearsOneAndAtWhatLevel) {
 }
 
 struct Glows : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

@@ -57,6 +57,7 @@ TEST(ArrowKinds, RibbonFadeAfterAge26) {
 
 struct Arrows : fx_test::FxApp {
     tf::TempDir folder{"effects-arrows"};
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

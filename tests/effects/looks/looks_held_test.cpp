@@ -56,6 +56,7 @@ struct Tips : ::testing::Test {
     Scene scene;
     Roll roll;
     HeldLocals locals;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     assets::Animated bearer;
     Transform at = Transform::from_translation({500, 600, 0});

@@ -66,6 +66,7 @@ TEST(WingMarks, ValuesAtTimeZero) {
 
 // A wearer of wing `index` (group 12) whose wing model has `bones` bones spread along x.
 struct Wings : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

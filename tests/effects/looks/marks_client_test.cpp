@@ -38,6 +38,7 @@ protected:
         return std::size_t(std::ranges::count_if(joints, [](const effects::Joint& j) { return j.marker; }));
     }
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 

@@ -174,6 +174,7 @@ TEST(Twinkle, EveryFortyEightTicksShiftedById) {
 }
 
 struct Drops : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     void drop(std::uint16_t id) { app.world().spawn(drops::Drop{std::nullopt, {128, 128}, {}, 0, id}); }
 };
@@ -337,6 +338,7 @@ TEST_F(Marker, TheModelFacesAsTheHeroAndLightsTheGround) {
 
 struct GmMarks : fx_test::FxApp {
     tf::TempDir folder{"effects-gm"};
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     void SetUp() override {
         tf::use_folders(folder.path());

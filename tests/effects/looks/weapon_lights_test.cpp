@@ -50,6 +50,7 @@ struct Lights : ::testing::Test {
     Scene scene;
     Roll roll;
     HeldLocals locals;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     assets::Animated bearer;
     Transform at = Transform::from_translation({500, 600, 0});
@@ -220,6 +221,7 @@ struct Anchors : fx_test::FxApp {
             if (child.parent == of) out.push_back(h);
         return out;
     }
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 
@@ -272,6 +274,7 @@ assets::PartMeshes item_part(std::uint8_t group, std::uint16_t index, std::optio
 }
 
 struct Quiver : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const assets::Animated& model(Entity e) { return app.world().get<assets::Animated>(e); }
 };

@@ -37,6 +37,7 @@ protected:
         return false;
     }
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 

@@ -49,6 +49,7 @@ protected:
 };
 
 TEST_F(WideApp, TheLayoutIsLoggedOnceAndAMovedEdgeMovesThePanelQuietly) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frame();
     EXPECT_EQ(span(), (ui::Rect{60, 0, 640, 429}));
@@ -79,6 +80,7 @@ TEST_F(WideApp, BelowAnEdgeOf292ThePanelAndItsPaneStartAtTheScreensLeft) {
 
 TEST_F(WideApp, TheInventoryOrCharacterWindowClosesThePanelOnceWhenItIsShown) {
     for (bool windows::Open::*shown : {&windows::Open::inventory, &windows::Open::character}) {
+        support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
         support::LogCapture log;
         frame();
         shift_z();

@@ -28,7 +28,7 @@ struct QuestRecord {
     std::string name;             // up to 32 bytes
     std::int16_t npc = 0;
     std::vector<QuestAct> acts;   // at most 16 written
-    std::vector<QuestRequest> requests;  // at most 16 written
+    std::vector<QuestRequest> requests{};  // at most 16 written
     std::int32_t act_count = -1, request_count = -1;  // -1: the lists' own sizes
 };
 struct DialogueReply {

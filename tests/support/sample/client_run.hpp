@@ -71,6 +71,7 @@ inline support::Ran play_sample(const std::string& name, testserver::WorldOption
     return support::run_logged({(build / "vorn-client").string()},
                                client_env(dir.path(), *server,
                                           {{"VORN_CHAR", "Ayla"},
+                                           {"VORN_LOG", "debug"},  // the effects' lines checked are debug
                                            {"VORN_FPS_CAP", "25"},
                                            {"VORN_SHOT", (build / (name + ".png")).string()},
                                            {"VORN_SHOT_AT", std::string(at)},

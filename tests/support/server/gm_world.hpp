@@ -20,7 +20,7 @@ namespace testserver {
 // Who is a game master: every hero, or the heroes of these accounts.
 struct GmOptions {
     bool everyone = false;
-    std::set<std::string> accounts;
+    std::set<std::string> accounts{};
 };
 
 // One player of the world's /who list.

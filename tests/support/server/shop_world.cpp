@@ -22,8 +22,11 @@ constexpr std::uint8_t DONE = 0, SHORT = 1, UNSOLD = 2, NOT_STORED = 1, BAG_FULL
 constexpr std::array<std::uint32_t, 3> WALLET_CODES = {508, 509, 0};
 
 Bytes shop(std::uint8_t sub, const Bytes& rest = {}) {
-    Bytes body{HEAD, sub};
-    body.insert(body.end(), rest.begin(), rest.end());
+    // Sized first and copied into: g++ 12 misreads an insert after a two-byte list as out of bounds.
+    Bytes body(2 + rest.size());
+    body[0] = HEAD;
+    body[1] = sub;
+    std::copy(rest.begin(), rest.end(), body.begin() + 2);
     return frame(0xC1, body);
 }
 

@@ -43,8 +43,8 @@ std::vector<TowerFrame> tower_course() {
             {1s, tower_state(true, 2, 2)},  // Zodo rises: the camera flies to her
             {1500ms, d1({0x07, 12, TOWER_USERS})},
             {3s, tower_state(true, 2, 3)},  // the battle box
-            {5s, d1({0x06, 0, 0})},          // storm
-            {7s, d1({0x06, 0, 1})},          // stone rain
+            {5s, d1({0x06, 0, 0, 0})},       // storm: the kind is byte 6 of the 7
+            {7s, d1({0x06, 0, 0, 1})},       // stone rain
             {9s, d1({0x07, 4, TOWER_USERS})},
             {11s, tower_state(true, 2, 16)},  // Zodo dies; the fall follows her end shot
             {22s, tower_state(true, 3, 0)},

@@ -52,7 +52,7 @@ bool dragon_call(FxRun& run, Fx& fx, kinds::rirevo::DragonCall k) {
     const float heading = float(k.counter) * 30;
     if (fx.age == 1) {
         for (int i = 0; i < 20; ++i) dragon(run.fxs, run.roll, fx.pos, heading);
-        log::info("effects: Rirevo calls 20 dragon heads (his boss skill effect, sub-effect 1)");
+        log::debug("effects: Rirevo calls 20 dragon heads (his boss skill effect, sub-effect 1)");
     }
     if (k.counter >= 6 && k.counter <= 9) dragon(run.fxs, run.roll, fx.pos, heading);
     ++k.counter;

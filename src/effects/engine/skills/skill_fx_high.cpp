@@ -229,7 +229,7 @@ void fire_scream(SkillCast& s) {
         if (!m) log::warn("effects: fire scream's darkfirescrem01.bmd missing");
         (void)spawn_fx(s.fxs, kinds::FlameRun{1, 2.3f}, 19, high, fwd, std::nullopt, m);
     }
-    log::info("effects: fire scream, three screams out");
+    log::debug("effects: fire scream, three screams out");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_F(Rirevo, AFallingPieceWaitsByItsIndexThenFallsIntoTheSea) {
 }
 
 TEST_F(Rirevo, APieceSplashesAtTheSeaWhateverTheGroundAndThenSinksByThree) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     rk::Piece p;
     p.mode = 2;
@@ -106,6 +107,7 @@ TEST_F(Rirevo, ALandedPieceFadesOverItsLastHundredTicksAndEnds) {
 }
 
 TEST_F(Rirevo, TheGhostWaitsItsDelayThenGoesOnceTowardTheHero) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const glm::vec3 at{10000, 10000, 0};
     const Entity e = spawn(rk::GhostFlight{30, 0, 0, 0, 90, 1.8f}, 200, at);
@@ -148,6 +150,7 @@ TEST_F(Rirevo, APhoenixFliesOutFasterEachTick) {
 }
 
 TEST_F(Rirevo, ADragonCallSpawnsTwentyHeadsAtOnceAndFourMoreOnItsSeventhToTenthTicks) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const glm::vec3 at{12000, 12000, 400};
     (void)spawn(rk::DragonCall{0}, 30, at);
