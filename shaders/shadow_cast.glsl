@@ -38,7 +38,9 @@ void skin_stage(inout vec3 position, inout vec3 normal, inout vec4 color, inout 
     PRECISE vec3 p = t + ((l0 * position.x + l1 * position.y) + l2 * position.z);
     PRECISE vec3 a = t + ((l0 * anchor.x + l1 * anchor.y) + l2 * anchor.z);
     PRECISE vec3 d = p - a;
-    PRECISE float x = a.x + tk.w * (d.x + (d.z * (d.x + 2000.0)) / (d.z - 4000.0));
+    // As the CPU: a point far above its anchor casts as if 1000 above it, never to infinity.
+    float lift = min(d.z, 1000.0);
+    PRECISE float x = a.x + tk.w * (d.x + (lift * (d.x + 2000.0)) / (lift - 4000.0));
     PRECISE float y = a.y + tk.w * d.y;
     PRECISE float z = (ground.x != 0.0 ? ground.y : drawn_height(x, y)) + 5.0;
     PRECISE vec4 back = (inv[0] * x + inv[1] * y) + (inv[2] * z + inv[3]);

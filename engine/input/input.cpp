@@ -136,27 +136,39 @@ void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonI
     }
 }
 
+// A release that comes in the frame of its press (a touchpad tap, a fast mouse) waits for the
+// next frame, so every reader sees the button held for one frame: a click, never a press that
+// was never down.
 void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::MessageReader<MouseButtonInput> events,
-                        ecs::MessageReader<KeyboardFocusLost> lost) {
+                        ecs::MessageReader<KeyboardFocusLost> lost, ecs::Local<std::vector<MouseButton>> held_over) {
     ButtonInput<MouseButton>& b = buttons.bypass_change_detection();
     b.clear();
+    for (MouseButton m : *held_over) b.release(m);
+    held_over->clear();
     for (const MouseButtonInput& e : events.read()) {
-        if (e.state == ButtonState::Pressed) b.press(e.button); else b.release(e.button);
+        if (e.state == ButtonState::Pressed) b.press(e.button);
+        else if (b.just_pressed(e.button)) held_over->push_back(e.button);
+        else b.release(e.button);
     }
     if (!lost.empty()) {
         lost.clear();
         b.release_all();
+        held_over->clear();
     }
     if (!b.get_just_pressed().empty() || !b.get_just_released().empty()) buttons.set_changed();
 }
 
+// As for the buttons: a finger that lifts in the frame it touched lifts in the next one.
 void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events,
-                 ecs::MessageReader<KeyboardFocusLost> lost) {
+                 ecs::MessageReader<KeyboardFocusLost> lost, ecs::Local<std::vector<TouchInput>> held_over) {
     Touches& t = touches.bypass_change_detection();
     t.clear();
-    bool any = false;
+    bool any = !held_over->empty();
+    for (const TouchInput& e : *held_over) t.apply(e);
+    held_over->clear();
     for (const TouchInput& e : events.read()) {
-        t.apply(e);
+        if (e.phase == TouchPhase::Ended && t.just_pressed(e.id) && t.try_get(e.id)) held_over->push_back(e);
+        else t.apply(e);
         any = true;
     }
     // The window will not report the end of a finger that was down when focus went.
@@ -164,6 +176,7 @@ void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> ev
         lost.clear();
         any = any || !t.iter().empty();
         t.release_all();
+        held_over->clear();
     }
     if (any) touches.set_changed();
 }

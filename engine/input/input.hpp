@@ -30,9 +30,10 @@ void add_input_messages(app::App& app);
 void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonInput<Key>> keys,
                     ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost,
                     ecs::Local<std::vector<std::pair<KeyCode, Key>>> held);
+// `held_over`: releases (lifts) that came in the frame of their press, applied the next frame.
 void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::MessageReader<MouseButtonInput> events,
-                        ecs::MessageReader<KeyboardFocusLost> lost);
+                        ecs::MessageReader<KeyboardFocusLost> lost, ecs::Local<std::vector<MouseButton>> held_over);
 void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events,
-                 ecs::MessageReader<KeyboardFocusLost> lost);
+                 ecs::MessageReader<KeyboardFocusLost> lost, ecs::Local<std::vector<TouchInput>> held_over);
 
 }  // namespace engine::input

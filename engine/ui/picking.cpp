@@ -74,8 +74,13 @@ PointerState read_pointer(ecs::World& w, PickState& st) {
         bool down = !touches->iter().empty();
         if (down) p.at = touches->iter().front().position;
         else if (!touches->iter_just_released().empty()) p.at = touches->iter_just_released().front().position;
-        if (down && !st.touch_down) p.buttons.press(MouseButton::Left);
-        if (!down && st.touch_down) p.buttons.release(MouseButton::Left);
+        // The copy of the mouse's buttons knows nothing of the finger: held frames and the lift
+        // are rebuilt from it, or a lift would never release (no click, no drag).
+        if (down || st.touch_down) {
+            p.buttons.press(MouseButton::Left);
+            if (st.touch_down) p.buttons.clear_just_pressed(MouseButton::Left);
+            if (!down) p.buttons.release(MouseButton::Left);
+        }
         st.touch_down = down;
     }
     return p;

@@ -315,7 +315,8 @@ void project(const ShadowPlace& place, std::span<const glm::vec3> pos, Anchor an
         const glm::vec3 p = t + l * pos[i];
         const glm::vec3 a = t + l * anchor(i);
         const glm::vec3 d = p - a;
-        const float x = a.x + k * (d.x + d.z * (d.x + 2000.0f) / (d.z - 4000.0f));
+        const float lift = std::min(d.z, SHADOW_LIFT_MAX);
+        const float x = a.x + k * (d.x + lift * (d.x + 2000.0f) / (lift - 4000.0f));
         const float y = a.y + k * d.y;
         const float z = (place.ground ? *place.ground : drawn_height(place.heights, x, y)) + 5.0f;
         out[i] = glm::vec3(inv * glm::vec4(x, y, z, 1.0f));

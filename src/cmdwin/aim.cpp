@@ -108,6 +108,7 @@ void aim(Pointing pointing, Res<ui::Panes> panes, ResMut<Armed> armed, ResMut<ui
     if (!target || target->dead || !me || away(*target, *me) > PICK_REACH) {
         const std::string who = target ? fmt::format("{} at {},{}", target->name, target->tile.x, target->tile.y) : "nobody";
         engine::log::info("cmdwin: {} dropped, no player in reach ({})", word(cmd), text::debug(who));
+        say(log, std::string(i18n::tr(target ? "cmdwin.too_far_away" : "cmdwin.no_player_there")), YELLOW);
         return;
     }
     engine::log::info("command {} -> {}", word(cmd), text::debug(target->name));

@@ -343,7 +343,7 @@ void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
         engine::log::warn("friends: {} friend requests already wait for an answer; request {} is not asked", waiting, code);
         return;
     }
-    asks.ask(FRIEND_REQ, code, text);
+    asks.invite(FRIEND_REQ, code, text);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void carry_out(Out& out, Guild& g, Shown& shown, Hero& hero, net::Net* net) {
         if (shown.log) (*shown.log)->push(std::move(s.text), s.colour);
     for (const std::string& n : out.notices)
         if (shown.notices) (*shown.notices)->push(n, 1);
-    for (Question& q : out.asks) shown.asks->ask(q.asker, q.code, std::move(q.text));
+    for (Question& q : out.asks) shown.asks->invite(q.asker, q.code, std::move(q.text));
     if (out.close_window && shown.panes.read().is_open(WINDOW)) shown.panes->close(WINDOW);
     if (out.close_maker && shown.panes.read().is_open(MAKER)) shown.panes->close(MAKER);
     if (out.open_maker) {

@@ -64,9 +64,14 @@ void card_and_panels(Kit& kit) {
     }
     if (!f.chosen && f.hands <= 0) return;
     std::vector<Entity> panel;
-    add(panel, stretched(kit, "Delete01.OZT", {0, 128, 179, 61}, 20));
-    add(panel, stretched(kit, "Ok01.OZT", {461, 128, 179, 61}, 20));
+    const auto del = stretched(kit, "Delete01.OZT", {0, 128, 179, 61}, 20);
+    const auto ok = stretched(kit, "Ok01.OZT", {461, 128, 179, 61}, 20);
+    add(panel, del);
+    add(panel, ok);
     if (f.chosen) {
+        // The whole drawn panel takes the click, not only the spot round its label.
+        if (del) kit.commands.entity(*del).insert(eui::Button{}).insert(Act::of(Act::Kind::AskDelete));
+        if (ok) kit.commands.entity(*ok).insert(eui::Button{}).insert(Act::of(Act::Kind::Enter));
         add(panel, hot_spot(kit, "Delete02.OZJ", {103, 142.5f, 60, 18}, Act::of(Act::Kind::AskDelete)));
         add(panel, hot_spot(kit, "Ok02.OZJ", {477, 142.5f, 60, 18}, Act::of(Act::Kind::Enter)));
     }

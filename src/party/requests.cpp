@@ -61,7 +61,7 @@ void ask(ResMut<ui::Asks>& asks, std::uint16_t id, std::string text) {
         engine::log::warn("party: {} requests already wait for an answer; the one from {} is dropped", waiting, id);
         return;
     }
-    asks->ask(ASKER, id, std::move(text));
+    asks->invite(ASKER, id, std::move(text));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ struct Apply {
         core.trade->requested = true;
         core.trade->asker = r.name;
         core.trade->asked_at = now;
-        screen.asks->ask("trade", 0, r.name + "\n" + tooltip::gt(419));
+        screen.asks->invite("trade", 0, r.name + "\n" + tooltip::gt(419));
     }
 
     void answer(const Heard::Answer& a) {

@@ -299,7 +299,14 @@ void buttons(Buttons pressed, Core core, Screen screen, Hero hero, Log log, Mess
                 if (!core.prompt.read().ask) show_prompt(*core.prompt, *screen.panes, *screen.fields, Ask{Ask::Zen{}});
                 break;
             case 2: {
-                if (now < core.trade.read().lock_until || holding) break;
+                if (holding) break;
+                if (now < core.trade.read().lock_until) {
+                    const float left = std::ceil(core.trade.read().lock_until - now);
+                    engine::log::info("trade: accept refused, the offer changed {} s ago", LOCK_SECONDS - left);
+                    say(log, i18n::fill(i18n::tr("trade.the_offer_changed_accept_in"), {{"left", fmt::format("{}", left)}}),
+                        RED);
+                    break;
+                }
                 const bool on = !core.trade.read().my_ok;
                 core.trade->my_ok = on;
                 engine::log::info("trade: accept {}", on);

@@ -41,6 +41,12 @@ void Asks::ask(std::string_view asker, std::uint32_t code, std::string text) {
     push(Ask{std::move(text), std::nullopt, asker, std::nullopt, std::nullopt, code, true});
 }
 
+void Asks::invite(std::string_view asker, std::uint32_t code, std::string text) {
+    Ask a{std::move(text), std::nullopt, asker, std::nullopt, std::nullopt, code, true};
+    a.arrived = true;
+    push(std::move(a));
+}
+
 void Asks::tell(std::string text) { push(Ask{std::move(text), std::nullopt, {}, std::nullopt, std::nullopt, 0, false}); }
 
 void Asks::choose(std::string_view asker, std::string text, std::string first, std::string second) {

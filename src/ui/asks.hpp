@@ -49,6 +49,9 @@ struct Ask {
     std::optional<std::string> no_label;   // a text button that answers no
     std::uint32_t code = 0;                // handed back with the answer
     bool two_buttons = false;              // yes and no; else one button
+    // Brought by another player (an invitation, a request): it takes no Enter, which stays the
+    // chat line's or the open window's, and Escape declines it only while nothing is typed into.
+    bool arrived = false;
 };
 
 // Boxes of one kind (one asker; notices without an asker are one kind) that may wait at once.
@@ -67,6 +70,8 @@ struct Asks {
 
     // Yes and no picture buttons.
     void ask(std::string_view asker, std::uint32_t code, std::string text);
+    // As ask, for a request another player sends (see Ask::arrived).
+    void invite(std::string_view asker, std::uint32_t code, std::string text);
     // One OK picture button; the answer goes nowhere.
     void tell(std::string text);
     // Two text buttons; the first answers yes.

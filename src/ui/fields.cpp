@@ -167,6 +167,19 @@ void answer_keys(KeyInput& in, AskKeys& ask) {
     }
 }
 
+// Escape declines a request from another player while nothing is typed into; the game does
+// not see that Escape.
+void decline_keys(KeyInput& in, AskKeys& ask) {
+    for (const KeyboardInput& k : in.input.read()) {
+        if (k.state != engine::input::ButtonState::Pressed || ask.asks.read().queue.empty()) continue;
+        if (!k.logical_key.is(NamedKey::Escape)) continue;
+        engine::log::info("ui: Esc declines the request of {}", ask.asks.read().queue.front().asker);
+        answer(*ask.asks, ask.answers, false);
+        in.codes->clear_just_pressed(engine::input::KeyCode::Escape);
+        in.keys->clear_just_pressed(Key::of(NamedKey::Escape));
+    }
+}
+
 const FieldBox* box_of(const FieldBoxes& boxes, const FieldKey& key) {
     for (const FieldBox& b : boxes)
         if (b.window == key.first && b.field == key.second) return &b;
@@ -216,17 +229,34 @@ bool type_keys(KeyInput& in, const FieldBox& box, FieldOut& out, Panes& panes, b
 
 }  // namespace
 
+bool box_takes_keys(const Asks& asks, bool typing, BoxFocus& f) {
+    if (asks.queue.empty()) {
+        f = {};
+        return false;
+    }
+    const Ask& head = asks.queue.front();
+    if (f.asker != head.asker || f.code != head.code || f.text != head.text) {
+        f = {head.asker, head.code, head.text, typing};
+        if (typing && !head.arrived) engine::log::info("ui: a box of {} waits until the typing ends", head.asker);
+    }
+    if (!typing) f.yields = false;
+    return !head.arrived && !f.yields;
+}
+
 void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
-          engine::ecs::Local<std::optional<FieldKey>> last_focus) {
+          engine::ecs::Local<std::optional<FieldKey>> last_focus, engine::ecs::Local<BoxFocus> box_focus) {
     using engine::input::MouseButton;
     const Asks& asks = ask.asks.read();
     if (asks.swallow && !in.mouse->pressed(MouseButton::Left) && !in.mouse->just_released(MouseButton::Left))
         ask.asks->swallow = false;
-    const bool held = !asks.queue.empty() || asks.swallow || out.fields.read().focus.has_value();
+    const bool typing = out.typing.read().chat || out.fields.read().focus.has_value();
+    const bool box_keys = box_takes_keys(asks, typing, *box_focus);
+    const bool held = box_keys || asks.swallow || out.fields.read().focus.has_value();
     if (out.typing.read().held != held) out.typing->held = held;
     const bool new_focus = out.fields.read().focus != *last_focus;
     *last_focus = out.fields.read().focus;
-    if (!asks.queue.empty()) {
+    if (!box_keys && !asks.queue.empty() && !typing) decline_keys(in, ask);
+    if (box_keys) {
         answer_keys(in, ask);
         // Said, so a key that seems to do nothing in the world can be traced to the box.
         for (engine::input::KeyCode c : in.codes->get_just_pressed())

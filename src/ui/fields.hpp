@@ -117,8 +117,19 @@ struct FieldOut {
         return {fields, submits, typing};
     }
 };
+// The keyboard belongs to what the player types into or opened: the head box takes it unless it
+// is a request from another player (Ask::arrived) or came up while the player was typing into
+// the chat line or a field (then it waits until that typing ends).
+struct BoxFocus {
+    std::string_view asker;  // the head box this was decided for
+    std::uint32_t code = 0;
+    std::string text;
+    bool yields = false;  // the box came up during typing that has not ended
+};
+bool box_takes_keys(const Asks& asks, bool typing, BoxFocus& focus);
+
 void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
-          engine::ecs::Local<std::optional<FieldKey>> last_focus);
+          engine::ecs::Local<std::optional<FieldKey>> last_focus, engine::ecs::Local<BoxFocus> box_focus);
 
 using FocusFields = engine::ecs::Query<const engine::ui::Interaction, const FieldBox, const hud::Virt,
                                        engine::ecs::Opt<const hud::FontScale>, engine::ecs::Opt<const hud::Zoom>>;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
 #include "npc/npc.hpp"
 #include "quest/quest.hpp"
 #include "tooltip/texts.hpp"
@@ -186,7 +187,11 @@ void closing_rule(Keys& k) {
     if (!open.inventory) {
         if (open.shop) {
             if (mix_items(*open.shop) != 0) {
-                k.refusals.push_back(tooltip::gt(593));
+                // The game's text, or the client's own where the data lacks it: a refusal
+                // that says nothing on screen leaves the player stuck.
+                std::string why = tooltip::gt(593);
+                if (why.empty()) why = std::string(i18n::tr("windows.take_the_items_out_of_the_mix"));
+                k.refusals.push_back(std::move(why));
                 engine::log::info("windows: close refused, the mix box holds items");
                 open.inventory = true;
             } else {

@@ -347,6 +347,46 @@ std::shared_ptr<const vorn::Bmd> wall() {
     return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
 }
 
+// A wall 4050 tall: its top lay past the light's singular height, and its shadow was thrown
+// to the +x side across the whole view, on the GPU as on the CPU. Now it lies on -x only.
+TEST_F(Shade, AFigureTallerThanTheLightsSlantCastsNoBandAcrossTheView) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    tf::Model m;
+    m.actions = {{1, false}};
+    tf::Bone root_bone;
+    root_bone.keys = {{{{0, 0, 0}, {0, 0, 0}}}};
+    m.bones = {root_bone};
+    tf::Mesh mesh;
+    mesh.vertices = {{0, {0, -50, 0}}, {0, {0, 50, 0}}, {0, {0, 50, 4050}}, {0, {0, -50, 4050}}};
+    mesh.normals = {{0, {1, 0, 0}}};
+    mesh.uvs = {{0, 0}};
+    mesh.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+    mesh.texture = "red.jpg";
+    m.meshes = {mesh};
+    const auto model = std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+    auto& w = app.world();
+    for (bool gpu : {false, true}) {
+        SCOPED_TRACE(gpu ? "posed on the GPU" : "posed on the CPU");
+        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
+        assets::Part p;
+        p.model = model;
+        p.folder = root / "Data" / "Player";
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands cmd(w, queue);
+        const Entity e = w.spawn(Transform::from_xyz(0, 0, 0), Visibility::Inherited, assets::Shadow{});
+        auto a = loader().skinned_parts(cmd, e, model, {p});
+        queue.apply(w);
+        w.insert(e, std::move(a));
+        app.update();  // the shadow's entities made
+        app.update();
+        const Image im = capture();
+        EXPECT_NEAR(at(im, px(120, 0)), GROUND, 0.01f) << "the +x side, away from the shadow";
+        EXPECT_NEAR(at(im, px(150, 40)), GROUND, 0.01f);
+        EXPECT_LT(at(im, px(-60, 0)), GROUND - 0.05f) << "the shadow on the -x side";
+        w.despawn(e);
+    }
+}
+
 // Past the crowd's count the figures farthest from the camera cast a round blob round their
 // feet instead of their meshes' shadows; the nearer ones keep theirs.
 TEST_F(Shade, PastTheCrowdsCountTheFartherFiguresCastBlobs) {

@@ -110,6 +110,32 @@ TEST(Projection, PointsAboveTheirAnchorLeanAlongMinusX) {
     for (const auto& p : out) EXPECT_EQ(p, glm::vec3(7, 8, 5 - 50));
 }
 
+// The dark band across the view: a vertex near 4000 above its anchor was sent tens of
+// thousands of units away (past 4000, to the wrong side). Points that high cast as from
+// SHADOW_LIFT_MAX; lower points are untouched.
+TEST(Projection, APointFarAboveItsAnchorCastsANearShadowNotABandAcrossTheView) {
+    assets::Shadow s;
+    s.ground = 0.0f;
+    const auto place = assets::ShadowPlace::of(Transform::from_xyz(0, 0, 0), s, {});
+    const float top = assets::SHADOW_LIFT_MAX * 2000.0f / (assets::SHADOW_LIFT_MAX - 4000.0f);
+    const struct {
+        float height, want_x;
+    } rows[] = {
+        {100, 100.0f * 2000.0f / (100.0f - 4000.0f)},
+        {900, 900.0f * 2000.0f / (900.0f - 4000.0f)},
+        {3990, top},
+        {4000, top},
+        {4050, top},
+        {90000, top},
+    };
+    for (const auto& r : rows) {
+        const std::vector<glm::vec3> pos{{0, 0, r.height}}, anchor{{0, 0, 0}};
+        std::vector<glm::vec3> out(1);
+        assets::project_shadow(place, pos, anchor, out);
+        EXPECT_NEAR(out[0].x, r.want_x, 1e-2f) << "a point " << r.height << " above its anchor";
+    }
+}
+
 TEST(Projection, TurnedAndScaledEntityStillLandsOnTheGround) {
     assets::Shadow s;
     auto heights = grid([](std::size_t x, std::size_t) -> float { return float(x) * 10.0f; });

@@ -26,6 +26,7 @@
 #include "support/server/world.hpp"
 #include "tests/chaos/logged.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/chat/log.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/windows/grids.hpp"
@@ -160,6 +161,14 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     const auto box = chaos::boxed(open()).value();
     EXPECT_EQ(std::tuple(box[0].group, box[0].number, box[0].level), std::tuple(std::uint8_t(0), std::uint16_t(5), std::uint8_t(8)));
     (void)support::capture_kept(app, "chaos-client-result");
+    // Esc with the blade in the box: the bag stays, and the player reads why.
+    support::press(app, engine::input::NamedKey::Escape, engine::input::KeyCode::Escape);
+    app.update();
+    EXPECT_TRUE(open().inventory) << "the close is refused while the box holds the blade";
+    EXPECT_TRUE(std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
+                                    [](const chat::StripLine& l) { return !l.text.empty() && l.text.find("mix box") != std::string::npos; }))
+        << "the refusal is said on the screen";
+    (void)support::capture_kept(app, "chaos-client-refused");
 
     // The second mix, with the other jewel, fails: the box empties.
     ASSERT_TRUE(into_box(SECOND_BLESS));

@@ -136,6 +136,14 @@ TEST_F(CmdApp, TheAimingCursorShowsOverTheWorldAndAPickOutOfReachIsDropped) {
     EXPECT_FALSE(armed());
     EXPECT_TRUE(requests().empty()) << "3 tiles away";
     EXPECT_FALSE(w().resource<ui::CursorOverride>().file);
+    ASSERT_FALSE(lines().empty()) << "the dropped pick is said";
+    EXPECT_EQ(lines().back(), "Too far away.");
+    w().write_message(Arm{Cmd::Trade});
+    frame();
+    w().resource<combat::Hovered>().actor.reset();
+    right_click();
+    EXPECT_EQ(lines().back(), "No player there: right-click a player next to you.");
+    w().resource<combat::Hovered>().actor = rosk;
 
     w().get_mut<actors::Actor>(rosk)->tile = {132, 124};
     w().write_message(Arm{Cmd::Trade});

@@ -292,8 +292,9 @@ TEST_F(Hostile, LettersBeyondTheBoxSizeAreNotKept) {
 }
 
 // Thousands of server-driven boxes: a box like one waiting is not queued again and a few of a
-// kind wait, so six presses of Enter clear them and the keyboard is the player's again: the
-// next Enter opens the chat line, and the line typed reaches the server.
+// kind wait. One Enter answers the notice; the guild's join requests take no keys, so the
+// keyboard is the player's again at once: the next Enter opens the chat line, and the line
+// typed reaches the server.
 TEST_F(Hostile, ABoxPileIsClearedByAFewPressesAndTheChatTypesAgain) {
     const auto sent = std::make_shared<bool>(false);
     world = {testserver::live(world_answers, [sent](std::chrono::milliseconds) {
@@ -307,7 +308,7 @@ TEST_F(Hostile, ABoxPileIsClearedByAFewPressesAndTheChatTypesAgain) {
     })};
     // The hero is in the world within 3 s of the run's clock; the boxes come right after.
     const fs::path shot = root / "boxes.png";
-    const Outcome r = client({{"VORN_TYPE", std::string(60, '~') + "||||||" + "|no more boxes|"},
+    const Outcome r = client({{"VORN_TYPE", std::string(60, '~') + "|" + "|no more boxes|"},
                               {"VORN_SHOT", shot.string()},
                               {"VORN_SHOT_AT", "16"}});
     keep(r);

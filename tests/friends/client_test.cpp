@@ -1,6 +1,6 @@
 // End to end: the client's plug-ins with the friends' against the small world's post. On
 // entering the friend list and the letter box come; Tarn asks to be a friend and the player
-// says yes (Enter); Mira comes online; a new letter arrives. The player opens the letters tab,
+// says yes with the box's button (Enter and typing stay the chat line's); Mira comes online; a new letter arrives. The player opens the letters tab,
 // reads Rosk's letter (with the items it shows), deletes it, writes to himself and finds his
 // own letter in the box. Pictures are kept as friends-client-*.png in the build folder.
 // Skipped when no GL context can be created.
@@ -8,6 +8,7 @@
 
 #include <regex>
 
+#include "chat/chat.hpp"
 #include "chat/plugin.hpp"
 #include "chatroom/link.hpp"
 #include "net/addr.hpp"
@@ -20,7 +21,9 @@
 #include "support/server/small_server.hpp"
 #include "support/server/rooms_world.hpp"
 #include "support/server/world.hpp"
+#include "ui/asks.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/hud/layout.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
@@ -38,6 +41,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::friends_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         ASSERT_FALSE(out.error()) << *out.error();
     }
     bool enter(const testserver::Server& server) {
@@ -106,7 +110,23 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
 
     ASSERT_TRUE(support::until(app, [&] { return box_up(friends::FRIEND_REQ); })) << "Tarn asked";
     EXPECT_FALSE(panes().is_open(friends::FRIENDS)) << "the request's box asks; the list stays shut";
+    // The keyboard stays the player's: Enter opens the chat line, the typing goes into it and
+    // Enter sends it; the box that came meanwhile waits for its own buttons.
     support::press(app, NamedKey::Enter, KeyCode::Enter);
+    EXPECT_TRUE(app.world().resource<hud::Typing>().chat) << "Enter opened the chat line";
+    support::type(app, "/gm");
+    EXPECT_EQ(app.world().resource<chat::Chat>().text, "/gm");
+    support::press(app, NamedKey::Escape, KeyCode::Escape);
+    EXPECT_FALSE(app.world().resource<hud::Typing>().chat);
+    ASSERT_TRUE(box_up(friends::FRIEND_REQ)) << "neither Enter nor the typing answered the box";
+    std::optional<glm::vec2> yes;
+    for (auto [b, virt] : app.world().query<const ui::AskButton, const hud::Virt>())
+        if (b.yes) yes = glm::vec2{(virt.left + virt.right) / 2, (virt.top + virt.bottom) / 2};
+    ASSERT_TRUE(yes) << "the box's yes button";
+    point_at_virtual(*yes);
+    app.update();
+    left(engine::input::ButtonState::Pressed);
+    left(engine::input::ButtonState::Released);
     ASSERT_TRUE(support::until(app, [&] { return listed("Tarn", 0) && listed("Mira", 1); })) << "Tarn added, Mira online";
     ASSERT_TRUE(support::until(app, [&] { return model().letters.size() == 3 && model().alert; })) << "Rosk's new letter";
     app.world().resource_mut<hud::Stats>()->level = 10;  // past the friend list's level gate

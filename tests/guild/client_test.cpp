@@ -16,6 +16,7 @@
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/chat/log.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
@@ -87,6 +88,19 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     for (int cell : {18, 19, 20, 21, 26, 29, 34, 37, 42, 43, 44, 45})
         click({x + 50 + 15 * float(cell % 8) + 6, 100 + 15 * float(cell / 8) + 6});
     EXPECT_EQ(maker().mark[18], 4);
+    // A touchpad tap: press and release within one frame, on the palette and then on a cell.
+    const auto tap = [&](glm::vec2 virt) {
+        support::pointer_at(app, virt);
+        app.update();
+        button(engine::input::ButtonState::Pressed);
+        button(engine::input::ButtonState::Released);
+        app.update();
+        app.update();
+    };
+    tap({x + 15 + 20 * 5 + 5, 265});
+    EXPECT_EQ(maker().colour, 5) << "a tap on the palette picks its colour";
+    tap({x + 50 + 15 * float(27 % 8) + 6, 100 + 15 * float(27 / 8) + 6});
+    EXPECT_EQ(maker().mark[27], 5) << "a tap on a cell paints it";
     (void)support::capture_kept(app, "guild-client-editor");
     ASSERT_TRUE(click_btn(Btn::Kind::Next));
     ASSERT_EQ(maker().step, 3) << "the name and mark were taken";
@@ -98,6 +112,14 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     })) << "the guild was not founded";
     EXPECT_FALSE(app.world().resource<ui::Panes>().is_open(guild::MAKER));
     EXPECT_TRUE(support::until(app, [&] { return !state().notices.empty(); }));
+    // Talking to the master again: no second founding, and the player reads why.
+    app.world().resource<online::Server>().line->talk(testserver::WORLD_GUILD_MASTER_ID);
+    EXPECT_TRUE(support::until(app, [&] {
+        for (const auto& l : app.world().resource<chat::ChatLog>().strip)
+            if (l.text == testserver::GUILD_MASTER_REFUSES) return true;
+        return false;
+    })) << "the master's refusal in the chat";
+    EXPECT_FALSE(app.world().resource<ui::Panes>().is_open(guild::MAKER));
 
     support::press(app, {.key_code = KeyCode::KeyG, .logical_key = engine::input::Key::character("g")});
     ASSERT_TRUE(support::until(app, [&] { return state().list.members.size() == 3; })) << "no member list";

@@ -218,7 +218,18 @@ void EndToEnd::walk() {
     ASSERT_TRUE(front().chosen);
     ASSERT_TRUE(until([&] { return front().hands == 1; }));
     frame();
-    ASSERT_TRUE(click_act(Act::of(K::Enter)));
+    // A held click far right in the drawn ENTER panel, away from its label, enters too.
+    std::optional<Seen> panel;
+    for (auto& n : nodes())
+        if (n.act == Act::of(K::Enter) && (!panel || n.virt.right - n.virt.left > panel->virt.right - panel->virt.left))
+            panel = n;
+    ASSERT_TRUE(panel);
+    pointer_at({panel->virt.left + 0.85f * (panel->virt.right - panel->virt.left), (panel->virt.top + panel->virt.bottom) / 2});
+    frame();
+    mouse(engine::input::ButtonState::Pressed);
+    frame(3);
+    mouse(engine::input::ButtonState::Released);
+    frame();
     ASSERT_TRUE(until([&] { return state() == login::Screen::Playing; }));
     frame();
     EXPECT_TRUE(nodes().empty()) << "the screens are gone in the world";

@@ -224,7 +224,7 @@ TEST_F(Rebuild, SelectOneCharacterCardAndSidePanels) {
     EXPECT_EQ(w().get<eui::ImageNode>(spot).color, engine::render::NONE) << "hot spots start transparent";
     front().chosen = true;
     redraw();
-    EXPECT_EQ(acts(), (std::vector<K>{K::Enter, K::NewChar, K::AskDelete}));
+    EXPECT_EQ(acts(), (std::vector<K>{K::Enter, K::Enter, K::NewChar, K::AskDelete, K::AskDelete})) << "panels and their label spots";
     EXPECT_FLOAT_EQ(w().get<login::Slide>(with_act(Act::of(K::Enter))->e).distance, 70);
 }
 
@@ -274,7 +274,7 @@ TEST_F(Rebuild, DeletionStepsAndTheMenuBox) {
     front().deleting = {login::DeleteStep::Kind::Result, "The character was deleted."};
     redraw();
     EXPECT_TRUE(has_text("The character was deleted."));
-    EXPECT_EQ(acts(), (std::vector<K>{K::Enter, K::NewChar, K::AskDelete, K::CloseDelete}));
+    EXPECT_EQ(acts(), (std::vector<K>{K::Enter, K::Enter, K::NewChar, K::AskDelete, K::AskDelete, K::CloseDelete}));
 
     front().menu_open = true;
     redraw();

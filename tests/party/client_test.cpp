@@ -9,6 +9,7 @@
 #include "hud/plugin.hpp"
 #include "party/plugin.hpp"
 #include "party/systems.hpp"
+#include "support/client/boxes.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/party.hpp"
@@ -33,15 +34,8 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::party_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         ASSERT_FALSE(out.error()) << *out.error();
-    }
-    void enter_key() {
-        for (auto state : {engine::input::ButtonState::Pressed, engine::input::ButtonState::Released}) {
-            KeyboardInput k{.key_code = KeyCode::Enter, .logical_key = Key::of(NamedKey::Enter)};
-            k.state = state;
-            app.world().write_message(k);
-            app.update();
-        }
     }
     bool box_up() {
         const auto& q = app.world().resource<ui::Asks>().queue;
@@ -82,7 +76,7 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
     EXPECT_EQ(app.world().resource<ui::Asks>().queue.front().code, testserver::WORLD_PLAYER_ID);
     const std::uint64_t exp_before = app.world().resource<hud::Stats>().experience;
     const std::uint32_t zen_before = app.world().resource<hud::Stats>().zen;
-    enter_key();
+    ASSERT_TRUE(support::click_box(app)) << "the invitation's yes";
     ASSERT_TRUE(support::until(app, [&] {
         return app.world().resource<party::Party>().count() == 2 && list_shown() && bar_shown("Knight") && bar_shown("Rosk");
     })) << "the party did not show";

@@ -14,6 +14,7 @@
 #include "party/plugin.hpp"
 #include "pings/plugin.hpp"
 #include "pings/systems.hpp"
+#include "support/client/boxes.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -46,6 +47,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::party_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         sample::internal::effect_sprites(out);  // the ground marks' pictures among them
         ASSERT_FALSE(out.error()) << *out.error();
     }
@@ -102,9 +104,7 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     ASSERT_TRUE(support::until(app, [&] { return box_up(); })) << "no invitation came";
-    key(KeyCode::Enter, NamedKey::Enter, engine::input::ButtonState::Pressed);
-    app.update();
-    key(KeyCode::Enter, NamedKey::Enter, engine::input::ButtonState::Released);
+    ASSERT_TRUE(support::click_box(app)) << "the invitation's yes";
     ASSERT_TRUE(support::until(app, [&] { return w().resource<party::Party>().count() == 2; })) << "no party";
 
     ASSERT_TRUE(support::until(app, [&] { return mark_of(testserver::WORLD_PLAYER_NAME).has_value(); }))

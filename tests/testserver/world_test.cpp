@@ -566,6 +566,24 @@ TEST(SmallWorld, TheLooksLevelUpsCountOnFromTheScriptsLevel) {
     EXPECT_EQ((*up)[4] | (*up)[5] << 8, 31);
 }
 
+// "Life: 500/200": the hunt refilled the hero to the scripted level-up's maximum, and a looks'
+// level-up then told the client a lower one. Every level-up carries the same maxima now.
+TEST(SmallWorld, TheLooksLevelUpsKeepTheMaximaTheHuntFillsTo) {
+    LooksPlay play{std::chrono::seconds(1)};
+    play.enter(1);
+    play.levelled(level_up_frame(std::uint32_t{30}));
+    std::vector<Bytes> out;
+    play.tick(std::chrono::milliseconds(1500), out);
+    const auto up = std::ranges::find_if(out, [](const Bytes& f) { return f.size() >= 16 && f[2] == 0xF3 && f[3] == 0x05; });
+    ASSERT_NE(up, out.end());
+    const auto u32 = [](const Bytes& f, std::size_t at) {
+        return std::uint32_t(f[at] | f[at + 1] << 8 | f[at + 2] << 16 | std::uint32_t(f[at + 3]) << 24);
+    };
+    const Bytes scripted = level_up_frame(std::uint32_t{30});
+    EXPECT_EQ(u32(*up, 8), u32(scripted, 8)) << "the most life";
+    EXPECT_EQ(u32(*up, 12), u32(scripted, 12)) << "the most mana";
+}
+
 }  // namespace
 
 namespace {

@@ -6,9 +6,11 @@
 // kept as trade-client-*.png in the build folder. Skipped when no GL context can be made.
 #include "actors/plugin.hpp"
 #include "chat/plugin.hpp"
+#include "vocab/chat/log.hpp"
 #include "engine/input/input.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
+#include "support/client/boxes.hpp"
 #include "support/client/client.hpp"
 #include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
@@ -85,7 +87,7 @@ protected:
     // Says yes to his request, and waits for his goods and his accept.
     bool trade_opens() {
         if (!support::until(app, [&] { return box_up("trade"); }, 10s)) return false;
-        enter_key();
+        if (!support::click_box(app)) return false;
         return support::until(app, [&] {
             const windows::Grid* theirs = open().shop ? open().shop->grid(trade::GRID_THEIRS) : nullptr;
             return deal().active && theirs && !theirs->items.empty() && deal().their_ok && deal().their_zen == testserver::TRADER_ZEN;
@@ -136,6 +138,14 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     enter_key();
     ASSERT_TRUE(support::until(app, [&] { return deal().my_zen == 1000; })) << "the zen offer confirmed";
     (void)support::capture_kept(app, "trade-client-window");
+    // Accept inside the lock that the new offer set: refused, and the player reads why.
+    if (app.world().resource<engine::time::Time<>>().elapsed_secs() < deal().lock_until) {
+        push(2);
+        EXPECT_FALSE(deal().my_ok);
+        EXPECT_TRUE(std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
+                                        [](const auto& l) { return l.text.find("accept again in") != std::string::npos; }))
+            << "the refused accept is said";
+    }
     ASSERT_TRUE(accept_when_free());
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Ledger>().settled.has_value(); }))
         << "the server's inventory settles the ledger";

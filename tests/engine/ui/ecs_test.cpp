@@ -6,6 +6,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/fonts.hpp"
+#include "engine/input/button_input.hpp"
 #include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
@@ -178,6 +179,41 @@ struct Clicks {
     std::vector<Entity> at;       // where the observer sat
     std::vector<Entity> targets;  // the original targets
 };
+
+// A touchpad tap or a fast mouse: the press and release come in one frame. Readers of the held
+// state and of Interaction see one held frame, then the release; the node gets one click.
+TEST_F(UiApp, APressAndReleaseInOneFrameAreOneClick) {
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        Entity b = node(rect(10, 10, 40, 20));
+        w().insert(b, Button{});
+        w().init_resource<Clicks>();
+        w().resource<Clicks>().at.clear();
+        w().observe(b, [](ecs::Trigger<Pointer<Click>> t, ecs::ResMut<Clicks> c) { c->at.push_back(t.target()); });
+        pointer_at(finger ? glm::vec2{150, 80} : glm::vec2{20, 20});
+        app.update();
+        if (finger) {
+            w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 5, window});
+            w().write_message(input::TouchInput{input::TouchPhase::Ended, {20, 20}, 5, window});
+        } else {
+            mouse(input::ButtonState::Pressed);
+            mouse(input::ButtonState::Released);
+        }
+        app.update();
+        const auto& buttons = w().resource<input::ButtonInput<input::MouseButton>>();
+        if (!finger) EXPECT_TRUE(buttons.pressed(input::MouseButton::Left)) << "held for the frame of the press";
+        else EXPECT_NE(w().resource<input::Touches>().try_get(5), nullptr) << "down for the frame of the touch";
+        EXPECT_EQ(w().get<Interaction>(b), Interaction::Pressed);
+        app.update();
+        if (!finger) EXPECT_TRUE(buttons.just_released(input::MouseButton::Left));
+        else EXPECT_TRUE(w().resource<input::Touches>().just_released(5));
+        EXPECT_NE(w().get<Interaction>(b), Interaction::Pressed) << "released on the next frame";
+        EXPECT_EQ(w().resource<Clicks>().at, std::vector<Entity>{b});
+        app.update();
+        EXPECT_FALSE(buttons.pressed(input::MouseButton::Left));
+        w().despawn(b);
+    }
+}
 
 TEST_F(UiApp, ClickOnChildBubblesToParentObserver) {
     Entity parent = node(rect(0, 0, 100, 100));

@@ -56,7 +56,7 @@ Bytes duellist_in_view() {
 
 Bytes level_up_frame(std::uint32_t level) {
     Bytes b{0xF3, 0x05};
-    for (std::uint32_t v : {level, 500u, 200u})
+    for (std::uint32_t v : {level, LEVEL_UP_LIFE, LEVEL_UP_MANA})
         for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
     return frame(net::C1, b);
 }

@@ -43,6 +43,9 @@ private:
 
 // She comes into view (C2 12), a knight in a helm and armour.
 Bytes duellist_in_view();
+// The most life and mana every level-up of the hero carries (this one and the looks' level-ups
+// alike), so the life the hunt refills to stays within the maximum the client last heard.
+inline constexpr std::uint32_t LEVEL_UP_LIFE = 500, LEVEL_UP_MANA = 200;
 // C1 F3 05: the hero's new level.
 Bytes level_up_frame(std::uint32_t level);
 // The duel frames (C1 AA): started, the two duellists, a score, finished.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "net/frames.hpp"
+#include "support/server/party.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -110,8 +111,9 @@ Bytes GuildPlay::list() const {
 std::optional<Answer> GuildPlay::answer(const Bytes& f) {
     if (f.size() < 3) return std::nullopt;
     const std::uint8_t code = f[2];
+    // As a server does: the founding dialog only for a hero without a guild; the others hear why.
     if (f[0] == net::C3 && code == 0x30 && f.size() >= 5 && id_of(f, 3) == WORLD_GUILD_MASTER_ID)
-        return Answer{{c1_frame({0x54})}};
+        return founded_ ? Answer{{notice_frame(GUILD_MASTER_REFUSES)}} : Answer{{c1_frame({0x54})}};
     if (f[0] != net::C1) return std::nullopt;
     switch (code) {
         case 0x66:

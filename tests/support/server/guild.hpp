@@ -22,6 +22,8 @@ inline constexpr std::uint8_t WORLD_GUILD_MASTER_X = 129, WORLD_GUILD_MASTER_Y =
 inline constexpr std::uint32_t WORLD_WOLVES = 7, WORLD_FOUNDED = 9;  // guild numbers
 inline constexpr std::string_view WORLD_WOLVES_NAME = "Wolves";
 inline constexpr std::string_view WORLD_GUILD_NOTICE = "Welcome, the hunt starts at dusk";
+// What the guild master tells a hero who leads a guild already (no founding dialog then).
+inline constexpr std::string_view GUILD_MASTER_REFUSES = "You lead a guild already. One guild a hero.";
 
 class GuildPlay {
 public:

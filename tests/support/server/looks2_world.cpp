@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "support/server/people.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -18,7 +19,12 @@ constexpr std::uint8_t lo(std::uint16_t v) { return std::uint8_t(v); }
 Bytes level_up_frame(std::uint16_t level) {
     Bytes body(14, 0);
     body[0] = 0xF3, body[1] = 0x05, body[2] = lo(level), body[3] = hi(level);
-    body[6] = 200, body[10] = 100;  // the new most life and mana
+    // The new most life and mana: those of the scripted level-up. Lower ones (they were 200
+    // and 100) left the hunt's refilled life above the maximum: "Life: 500/200".
+    for (int i = 0; i < 4; ++i) {
+        body[6 + i] = std::uint8_t(LEVEL_UP_LIFE >> (8 * i));
+        body[10 + i] = std::uint8_t(LEVEL_UP_MANA >> (8 * i));
+    }
     return frame(net::C1, body);
 }
 
