@@ -21,7 +21,8 @@ TEST(RetryRun, RefreshAsksTheUpdaterBeforeItDials) {
     ASSERT_TRUE(server);
     const fs::path build = support::binary_dir();
     // The developer version watch stands in for the release server: its ask goes to a front
-    // that is not there and ends at once.
+    // that is not there and ends at once. The updater counts real seconds, the scripted input
+    // game seconds (2.5 a real one): the click comes well after 15 real seconds.
     const support::Ran r = support::run_logged(
         {(build / "vorn-client").string()},
         sample::client_env(dir.path(), *server,
@@ -30,9 +31,9 @@ TEST(RetryRun, RefreshAsksTheUpdaterBeforeItDials) {
                             {"VORN_SERVER", "127.0.0.1:9"},
                             {"VORN_WATCH", "mac,1"},
                             {"VORN_FRONT_HTTPS", "https://127.0.0.1:9"},
-                            {"VORN_INPUT", "17 click 320,240"},
+                            {"VORN_INPUT", "45 click 320,240"},
                             {"VORN_SHOT", (dir / "retry.png").string()},
-                            {"VORN_SHOT_AT", "20"}}),
+                            {"VORN_SHOT_AT", "48"}}),
         build / "retry-run.log", 90s);
     std::error_code ec;
     fs::copy_file(dir / "retry.png", build / "retry-run.png", fs::copy_options::overwrite_existing, ec);

@@ -115,9 +115,11 @@ TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "windows: .*Hanzo The Blacksmith")) << "the smith's store opened\n" << r.output;
     EXPECT_TRUE(logged(r.output, "combat: cursor CursorRepair.OZT")) << r.output;
-    // The pointer at (300, 250) is screen pixel (480, 400); the arrow's tip is its hot spot.
-    const std::size_t grey = pixels(BUILD / (name + "-1.png"), 478, 398, 514, 434, [](int r, int g, int b) {
-        return std::abs(r - 200) <= 8 && std::abs(g - 200) <= 8 && std::abs(b - 210) <= 8;
+    // The pointer at (300, 250) is screen pixel (480, 400); the arrow's tip is its hot spot. Its
+    // grey fill (200, 200, 210 in the picture) shows as (229, 229, 234) on the screen, where the
+    // plain pointer would be white.
+    const std::size_t grey = pixels(BUILD / (name + "-1.png"), 476, 396, 516, 436, [](int r, int g, int b) {
+        return std::abs(r - 229) <= 6 && std::abs(g - 229) <= 6 && std::abs(b - 234) <= 6;
     });
     EXPECT_GT(grey, 60u) << "the hammer's grey arrow under the pointer";
 }
