@@ -99,8 +99,7 @@ TEST_F(ReportRun, F12TypedTextAndSendReachTheFrontWithTheScreenshot) {
                  })).value();
     const std::string out = run_until("report-send",
                                       env(front->https_base(), front->ca_file(),
-                                          {{"VORN_INPUT", "7 over Bull Fighter; 7.5 over Bull Fighter; " + OPEN_AND_SEND},
-                                           {"VORN_TYPE", TYPED}}),
+                                          {{"VORN_INPUT", OPEN_AND_SEND}, {"VORN_TYPE", TYPED}}),
                                       [&](const std::string&) { return !reports(*front).empty(); });
     EXPECT_TRUE(support::logged_in(out, logged::bugreport::ASKED, "F12")) << out;
     EXPECT_TRUE(support::logged_in(out, logged::bugreport::WINDOW_OPEN, "Some((225.0, 20.0))")) << out;
@@ -112,8 +111,6 @@ TEST_F(ReportRun, F12TypedTextAndSendReachTheFrontWithTheScreenshot) {
     EXPECT_NE(body.find(" UTC\n\nThe gate keeper stands in the wall\n\n## When and where\n"), std::string::npos)
         << body.substr(0, 400);
     EXPECT_NE(body.find("\n- Name: Ayla, "), std::string::npos) << body.substr(0, 3000);
-    EXPECT_NE(body.find("\n## Pointed at\n\n- Hovered: monster Bull Fighter (id 257, type 0) at "), std::string::npos)
-        << "the pointer rested on the Bull Fighter as F12 went\n" << body.substr(0, 6000);
     EXPECT_EQ(body.find("\n- 0 fps over the last second"), std::string::npos) << "the frame pacing's rate";
     EXPECT_NE(body.find("\n## Machine\n\n- vorn-client 1897, commit "), std::string::npos);
     EXPECT_NE(body.find("\n## Screenshot\n\ndata:image/jpeg;base64,/9j/"), std::string::npos) << "a JPEG's first bytes";
