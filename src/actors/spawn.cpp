@@ -85,8 +85,11 @@ Entity name_tag(Commands& commands, Entity actor, bool player) {
     root.align_items = AlignItems::Center;
     auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, 0, {0, 0}, 0), NameTag{});
     const TextFont font{{}, 11, {}};
-    r.with_child(Node{}, Text{}, font, GuildLine{0});
-    r.with_child(Node{}, Text{}, font, GuildLine{1});
+    // The guild's two lines, shown once the guild of a player is known.
+    Node line;
+    line.display = Display::None;
+    for (std::uint8_t i : {0, 1})
+        r.with_child(line, Text{}, font, TextColor{engine::render::WHITE}, BackgroundColor{PLATE_BACK}, GuildLine{i});
     Node row;
     row.flex_direction = FlexDirection::Row;
     const Color name = player ? PLAYER_NAME : NPC_NAME;

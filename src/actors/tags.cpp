@@ -62,6 +62,7 @@ struct TagFrame {
     float scale = 1.0f;  // the UI scale
     std::optional<Entity> hovered;
     bool names_on = true;
+    const guild::Guild* guild = nullptr;
 };
 
 using States = std::unordered_map<Entity, TagState>;  // by tag root
@@ -100,7 +101,13 @@ TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std:
     f.hovered = fr.hovered == actor && !fr.zeruz;
     // Personal-store titles are not shown yet, so no tag gives way to one.
     f.store = false;
-    if (f.player) st.lines = {};  // no guild is known for anyone yet
+    if (fr.guild) {
+        const guild::Plate plate = fr.guild->plate_colors(a.id);
+        st.text = plate.text;
+        st.back = plate.back;
+        if (f.player)
+            if (const std::optional<guild::Tags> t = fr.guild->tag_lines(a.id)) st.lines = {t->guild, t->alliance};
+    }
     return f;
 }
 
@@ -229,6 +236,7 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     fr.scale = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
     fr.hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     fr.names_on = !in.menu || (*in.menu)->show_player_names;
+    fr.guild = in.guild ? &**in.guild : nullptr;
     note_hover(fr, nodes, *memory);
     const States states = show_tags(fr, nodes, memory->told);
     const Rows rows = fill_rows(fr, nodes, states);

@@ -11,6 +11,7 @@
 #include "engine/render/color.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/chat/chat.hpp"
+#include "vocab/guild/guild.hpp"
 #include "combat/hovered.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
@@ -61,14 +62,15 @@ struct TagInputs {
     std::optional<engine::ecs::Res<menu::Menu>> menu;
     std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window;
     std::optional<engine::ecs::Res<hud::Display>> display;
+    std::optional<engine::ecs::Res<guild::Guild>> guild;
     static TagInputs from_params(
         std::optional<engine::ecs::Res<combat::Hovered>> hovered, std::optional<engine::ecs::Res<world::Map>> map,
         std::optional<engine::ecs::Res<gold_look::NameColors>> colors,
         std::optional<engine::ecs::Res<gold_look::Crown>> crown, std::optional<engine::ecs::Res<menu::Menu>> menu,
         std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>>
             window,
-        std::optional<engine::ecs::Res<hud::Display>> display) {
-        return {hovered, map, colors, crown, menu, window, display};
+        std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<guild::Guild>> guild) {
+        return {hovered, map, colors, crown, menu, window, display, guild};
     }
 };
 

@@ -72,7 +72,8 @@ float census_delay(std::optional<std::string_view> value) {
 
 void census(std::optional<Res<CensusClock>> time, std::optional<Res<engine::app::State<login::Screen>>> screen,
             Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-            std::optional<Res<menu::Menu>> menu, std::optional<Res<player::Rtt>> rtt, Local<Run> run) {
+            std::optional<Res<menu::Menu>> menu, std::optional<Res<player::Rtt>> rtt,
+            std::optional<Res<quality::WorkMs>> work, Local<Run> run) {
     if (run->sent || !screen || (*screen)->current != login::Screen::Playing || quiet()) return;
     if (menu ? !(*menu)->stats : !SEND.load()) return;
     if (!time) return;
@@ -106,6 +107,7 @@ void census(std::optional<Res<CensusClock>> time, std::optional<Res<engine::app:
         f.res = (*menu)->scale;
         f.cap = (*menu)->fps;
     }
+    if (work) f.work = (*work)->value;
     f.entered_after = run->started_at;
     std::tie(f.locale, f.zone) = place();
     if (rtt)

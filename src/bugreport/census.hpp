@@ -8,6 +8,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "vocab/quality/measures.hpp"
 
 #include <array>
 #include <optional>
@@ -48,7 +49,7 @@ struct CensusFacts {
     std::uint32_t frames = 0;
     double world_secs = 0;
     std::uint8_t res = 100, cap = 0;
-    std::optional<float> work;  // ms; none: not measured here
+    std::optional<float> work;  // ms; none: no frame pacing measures it
     float entered_after = 0;
     std::string locale, zone;
     std::optional<std::array<std::uint32_t, 3>> rtt;
@@ -66,6 +67,6 @@ void census(std::optional<engine::ecs::Res<CensusClock>> time,
             std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
             engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows,
             std::optional<engine::ecs::Res<menu::Menu>> menu, std::optional<engine::ecs::Res<player::Rtt>> rtt,
-            engine::ecs::Local<Run> run);
+            std::optional<engine::ecs::Res<quality::WorkMs>> work, engine::ecs::Local<Run> run);
 
 }  // namespace bugreport

@@ -95,14 +95,13 @@ void BugReportPlugin::build(engine::app::App& app) {
     if (!app.world().has_resource<Report>()) app.init_resource<Report>();
     if (!app.world().has_resource<Pos>()) app.init_resource<Pos>();
     if (!app.world().has_resource<Ending>()) app.insert_resource(Ending{});
-    if (!app.world().has_resource<FrameRate>()) app.init_resource<FrameRate>();
     app.add_message<online::NetEvent>();
     app.add_message<engine::app::AppExit>();
     app.add_message<engine::window::AppLifecycle>();
     app.add_message<chat::Said>().add_message<ui::Submit>().add_message<engine::input::KeyboardInput>();
     app.add_systems(Startup, unclean_check, retry_unsent);
     app.add_systems(First, beat);
-    app.add_systems(Update, census, keep_alive, lifecycle, tell, hang_over, freeze_report, fake_crash, session, count_frames);
+    app.add_systems(Update, census, keep_alive, lifecycle, tell, hang_over, freeze_report, fake_crash, session);
     app.add_systems(Last, clean_exit);
     app.add_systems(Update, chain(ask, tick, look, collect, bugreport::build, hint, banner, fit, act)
                                 .run_if(in_state(login::Screen::Playing)));

@@ -8,6 +8,8 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/window/window.hpp"
+#include "vocab/combat/hovered.hpp"
+#include "vocab/quality/measures.hpp"
 
 #include <optional>
 #include <vector>
@@ -45,13 +47,6 @@ struct Map;
 
 namespace bugreport {
 
-// Resource: the frame rate over the last whole second, counted by bugreport::count_frames.
-struct FrameRate {
-    float fps = 0;
-    std::uint32_t frames = 0;  // frames since `since`
-    double since = -1;         // seconds of real time; -1 before the first frame
-};
-
 // What the snapshot reads; every pointer may be null.
 struct SnapIn {
     const hud::Stats* stats = nullptr;
@@ -62,10 +57,11 @@ struct SnapIn {
     const menu::Menu* menu = nullptr;
     const engine::window::Window* window = nullptr;
     const hud::Display* display = nullptr;
-    float fps = 0;
+    float fps = 0;  // quality::Fps
     const inventory::Inventory* inventory = nullptr;
     const effects::Buffs* buffs = nullptr;
     std::vector<const actors::Actor*> actors;
+    const actors::Actor* hovered = nullptr;  // the actor under the pointer (combat::Hovered)
     const ui::Panes* panes = nullptr;
     const windows::Open* open = nullptr;
     const chat::ChatLog* chat = nullptr;
@@ -83,10 +79,11 @@ struct Snap {
     std::optional<engine::ecs::Res<menu::Menu>> menu;
     engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window;
     std::optional<engine::ecs::Res<hud::Display>> display;
-    std::optional<engine::ecs::Res<FrameRate>> fps;
+    std::optional<engine::ecs::Res<quality::Fps>> fps;
     std::optional<engine::ecs::Res<inventory::Inventory>> inventory;
     std::optional<engine::ecs::Res<effects::Buffs>> buffs;
-    engine::ecs::Query<const actors::Actor> actors;
+    engine::ecs::Query<engine::ecs::Entity, const actors::Actor> actors;
+    std::optional<engine::ecs::Res<combat::Hovered>> hovered;
     std::optional<engine::ecs::Res<ui::Panes>> panes;
     std::optional<engine::ecs::Res<windows::Open>> open;
     std::optional<engine::ecs::Res<chat::ChatLog>> chat;
@@ -99,15 +96,17 @@ struct Snap {
                             std::optional<engine::ecs::Res<menu::Menu>> menu,
                             engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
                             std::optional<engine::ecs::Res<hud::Display>> display,
-                            std::optional<engine::ecs::Res<FrameRate>> fps,
+                            std::optional<engine::ecs::Res<quality::Fps>> fps,
                             std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
                             std::optional<engine::ecs::Res<effects::Buffs>> buffs,
-                            engine::ecs::Query<const actors::Actor> actors,
+                            engine::ecs::Query<engine::ecs::Entity, const actors::Actor> actors,
+                            std::optional<engine::ecs::Res<combat::Hovered>> hovered,
                             std::optional<engine::ecs::Res<ui::Panes>> panes,
                             std::optional<engine::ecs::Res<windows::Open>> open,
                             std::optional<engine::ecs::Res<chat::ChatLog>> chat,
                             std::optional<engine::ecs::Res<player::Rtt>> rtt) {
-        return {stats, hero_list, map, hero, menu, window, display, fps, inventory, buffs, actors, panes, open, chat, rtt};
+        return {stats, hero_list, map, hero, menu, window, display, fps, inventory, buffs, actors, hovered, panes, open, chat,
+                rtt};
     }
 
     Snapshot gather(std::uint64_t now);

@@ -223,9 +223,28 @@ std::optional<glm::vec2> virtual_pointer(const engine::window::Window& w, const 
     return std::nullopt;
 }
 
+constexpr std::string_view UNLESS_CARRIED = ", its tooltip shows unless an item is carried";
+
+// The item under the point in the first docked grid of an NPC's window that has one there.
+std::optional<std::string> docked_item_line(const windows::Open& open, glm::vec2 v) {
+    if (!open.npc || !open.shop) return std::nullopt;
+    const windows::Docks docks = windows::docks(open);
+    for (const windows::Grid& g : open.shop->grids) {
+        const std::optional<windows::Place> place = docks.grid(g);
+        const std::optional<std::uint8_t> cell = place ? g.item_at(*place, v) : std::nullopt;
+        if (!cell) continue;
+        const auto it = g.items.find(*cell);
+        if (it == g.items.end()) return std::nullopt;
+        return fmt::format("Item under the pointer in the docked window (grid {}, cell {}): {} ({}/{}){}", g.kind, *cell,
+                           items::title(it->second).first, it->second.group, it->second.number, UNLESS_CARRIED);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> pointer_lines(const SnapIn& in) {
     std::vector<std::string> out;
     const player::Player* hero = in.hero;
+    if (in.hovered) out.push_back(fmt::format("Hovered: {}", actor_line(*in.hovered)));
     if (hero && hero->attack) {
         const actors::Actor* a = by_id(in.actors, *hero->attack);
         out.push_back(fmt::format("Target: {}", a ? actor_line(*a) : fmt::format("id {} (not in view)", *hero->attack)));
@@ -245,9 +264,10 @@ std::vector<std::string> pointer_lines(const SnapIn& in) {
         if (docks.inv && windows::inv_zone(docks, *v))
             if (auto slot = windows::item_at(*in.inventory, docks, *v); slot && *slot >= 12 && *slot <= 203)
                 if (auto it = in.inventory->items.find(*slot); it != in.inventory->items.end())
-                    out.push_back(fmt::format("Item under the pointer: {}, its tooltip shows unless an item is carried",
-                                              item_line(*slot, it->second)));
+                    out.push_back(fmt::format("Item under the pointer: {}{}", item_line(*slot, it->second), UNLESS_CARRIED));
     }
+    if (in.open)
+        if (auto line = docked_item_line(*in.open, *v)) out.push_back(std::move(*line));
     return out;
 }
 
@@ -296,54 +316,51 @@ std::vector<std::string> device_section(const SnapIn& in) {
 
 }  // namespace
 
-Snapshot gather(const SnapIn& in, std::uint64_t now) {
-    const hud::Stats none_stats{};
-    const hud::Stats& st = in.stats ? *in.stats : none_stats;
-    const std::uint8_t code =
-        in.hero_list ? windows::class_code(st, in.hero_list->classes)
-                     : static_cast<std::uint8_t>((st.class_ > 0 ? st.class_ - 1 : 0) * 4);
+namespace {
+
+// What several sections say of the hero: his numbers, class code, tile and place.
+struct HeroFacts {
+    hud::Stats stats;
+    std::uint8_t code = 0;
+    std::int32_t tx = 0, ty = 0;
+    std::uint16_t map_number = 0;
+    std::string map_name;
+};
+
+HeroFacts hero_facts(const SnapIn& in) {
+    HeroFacts f;
+    if (in.stats) f.stats = *in.stats;
+    f.code = in.hero_list ? windows::class_code(f.stats, in.hero_list->classes)
+                          : static_cast<std::uint8_t>((f.stats.class_ > 0 ? f.stats.class_ - 1 : 0) * 4);
+    if (in.hero) f.tx = in.hero->tile.x, f.ty = in.hero->tile.y;
+    f.map_number = in.map ? in.map->number : 0;
+    f.map_name = in.map ? std::string(in.map->info.name) : std::string();
+    return f;
+}
+
+std::vector<std::string> when_lines(const SnapIn& in, const HeroFacts& f, const std::string& time_text) {
     const player::Player* hero = in.hero;
-    const std::int32_t tx = hero ? hero->tile.x : 0, ty = hero ? hero->tile.y : 0;
     std::uint8_t facing = 0;
     if (hero && in.hero_rotation) {
         const glm::quat q = *in.hero_rotation;
         facing = facing_of(std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)));
     }
-    const std::uint16_t map_number = in.map ? in.map->number : 0;
-    const std::string map_name = in.map ? std::string(in.map->info.name) : std::string();
-    const std::string place_text = fmt::format("{} {}, tile {},{}, facing {}", map_number, map_name, tx, ty, facing);
-    const Sess sess = session_record();
-    std::string account_text = sess.account;
-    if (account_text.empty()) account_text = env::raw("VORN_USER").value_or("(not known)");
-    const std::string time_text = utc_date(now);
-
-    Snapshot s;
-    s.hero = st.name;
-    s.at = now;
-    auto& sec = s.sections;
-    auto add = [&](std::string_view title) -> std::vector<std::string>& {
-        sec.push_back({std::string(title), {}});
-        return sec.back().lines;
-    };
-
-    auto& when = add("When and where");
+    std::vector<std::string> when;
     when.push_back(fmt::format("Time: {}", time_text));
     when.push_back(fmt::format("Build: build {} ({}), commit {}", BUILD, VERSION, commit()));
     when.push_back(fmt::format("Server: {}", text::lossy(unshifted_server_host())));
-    when.push_back(fmt::format("Map: {}", place_text));
+    when.push_back(fmt::format("Map: {} {}, tile {},{}, facing {}", f.map_number, f.map_name, f.tx, f.ty, facing));
     if (hero)
         when.push_back(fmt::format("Hero: {}{} steps queued, goal {}, attacking {}, talking to {}", hero->dead ? "dead, " : "",
                                    hero->path.size(), some_tile(hero->goal), some(hero->attack), some(hero->talk)));
+    return when;
+}
 
-    std::optional<std::array<std::uint32_t, 3>> rtt;
-    if (in.rtt)
-        if (auto sum = in.rtt->summary()) rtt = std::array<std::uint32_t, 3>{sum->median, sum->p95, sum->stalls};
-    add("Session") = session_lines(now, sess, rtt);
-    add("Device") = device_section(in);
-
-    auto& ch = add("Character");
-    ch.push_back(fmt::format("Account: {}", account_text));
-    ch.push_back(fmt::format("Name: {}, {} (class {}), level {}, {} points free", st.name, wiki::class_name(code), code,
+std::vector<std::string> character_lines(const SnapIn& in, const HeroFacts& f, const std::string& account) {
+    const hud::Stats& st = f.stats;
+    std::vector<std::string> ch;
+    ch.push_back(fmt::format("Account: {}", account));
+    ch.push_back(fmt::format("Name: {}, {} (class {}), level {}, {} points free", st.name, wiki::class_name(f.code), f.code,
                              st.level, st.points));
     ch.push_back(fmt::format("Strength {}, Agility {}, Vitality {}, Energy {}, Command {}", st.stats[0], st.stats[1],
                              st.stats[2], st.stats[3], st.stats[4]));
@@ -351,8 +368,11 @@ Snapshot gather(const SnapIn& in, std::uint64_t now) {
                              st.ag, st.max_ag, st.zen, st.experience));
     ch.push_back(fmt::format("Attack speed {}, magic speed {}, PK state {}", st.attack_speed, st.magic_speed,
                              in.hero_list ? in.hero_list->pk : 3));
+    return ch;
+}
 
-    auto& opt = add("Options");
+std::vector<std::string> option_lines(const SnapIn& in) {
+    std::vector<std::string> opt;
     if (const menu::Menu* m = in.menu) {
         opt.push_back(fmt::format("Enhanced effects {}, wheel zoom {}, auto attack {}, master {}%, effects {}%, music {}%, area {}%",
                                   on_off(m->enhanced_effects), on_off(m->wheel_zoom), on_off(m->auto_attack), m->master,
@@ -361,28 +381,60 @@ Snapshot gather(const SnapIn& in, std::uint64_t now) {
                                   m->fps != 0 ? fmt::format("capped at {}", m->fps) : std::string("uncapped"), m->scale));
     }
     opt.push_back(fmt::format("VORN_CONTENT: {}", env::raw("VORN_CONTENT").value_or("(none: Seasons 0-2 only)")));
+    return opt;
+}
 
+std::vector<std::string> buff_lines(const SnapIn& in) {
+    std::vector<std::string> buffs;
+    if (in.buffs)
+        if (auto it = in.buffs->lists.find(net::HERO_ID); it != in.buffs->lists.end())
+            for (std::uint8_t b : it->second) buffs.push_back(fmt::format("buff {}", b));
+    return buffs;
+}
+
+std::optional<std::array<std::uint32_t, 3>> rtt_of(const SnapIn& in) {
+    if (in.rtt)
+        if (auto sum = in.rtt->summary()) return std::array<std::uint32_t, 3>{sum->median, sum->p95, sum->stalls};
+    return std::nullopt;
+}
+
+}  // namespace
+
+Snapshot gather(const SnapIn& in, std::uint64_t now) {
+    const HeroFacts f = hero_facts(in);
+    const Sess sess = session_record();
+    std::string account_text = sess.account;
+    if (account_text.empty()) account_text = env::raw("VORN_USER").value_or("(not known)");
+    const std::string time_text = utc_date(now);
+
+    Snapshot s;
+    s.hero = f.stats.name;
+    s.at = now;
+    auto add = [&](std::string_view title) -> std::vector<std::string>& {
+        s.sections.push_back({std::string(title), {}});
+        return s.sections.back().lines;
+    };
+    add("When and where") = when_lines(in, f, time_text);
+    add("Session") = session_lines(now, sess, rtt_of(in));
+    add("Device") = device_section(in);
+    add("Character") = character_lines(in, f, account_text);
+    add("Options") = option_lines(in);
     items_in(in.inventory, 0, 11, add("Equipment"));
     items_in(in.inventory, 12, 75, add("Bag"));
     items_in(in.inventory, 76, 203, add("Bag extensions (Magic Backpack)"));
     items_in(in.inventory, 204, 254, add("Personal store"));
-
-    auto& buffs = add("Buffs");
-    if (in.buffs)
-        if (auto it = in.buffs->lists.find(net::HERO_ID); it != in.buffs->lists.end())
-            for (std::uint8_t b : it->second) buffs.push_back(fmt::format("buff {}", b));
-
+    add("Buffs") = buff_lines(in);
     add("Pointed at") = pointer_lines(in);
     auto& near = add("Nearby (10 tiles)");
-    for (const actors::Actor* a : nearby(in.actors, tx, ty)) near.push_back(actor_line(*a));
+    for (const actors::Actor* a : nearby(in.actors, f.tx, f.ty)) near.push_back(actor_line(*a));
     add("Open windows") = window_lines(in);
     auto& chat_lines = add("Chat and system lines");
     if (in.chat)
         for (const std::string& l : in.chat->tail(30)) chat_lines.push_back(scrub(l));
     add("Freezes (a click nothing answered, freeze)") = freeze::recent();
 
-    s.summary = {fmt::format("{} ({}) at {},{}", map_name, map_number, tx, ty),
-                 fmt::format("{}, {} {}", st.name, wiki::class_name(code), st.level), time_text};
+    s.summary = {fmt::format("{} ({}) at {},{}", f.map_name, f.map_number, f.tx, f.ty),
+                 fmt::format("{}, {} {}", f.stats.name, wiki::class_name(f.code), f.stats.level), time_text};
     return s;
 }
 
@@ -402,10 +454,14 @@ Snapshot Snap::gather(std::uint64_t now) {
         break;
     }
     if (display) in.display = &**display;
-    if (fps) in.fps = (*fps)->fps;
+    if (fps) in.fps = (*fps)->value;
     if (inventory) in.inventory = &**inventory;
     if (buffs) in.buffs = &**buffs;
-    for (const actors::Actor& a : actors) in.actors.push_back(&a);
+    const std::optional<engine::ecs::Entity> under = hovered ? (*hovered)->actor : std::nullopt;
+    for (auto [e, a] : actors) {
+        in.actors.push_back(&a);
+        if (under && *under == e) in.hovered = &a;
+    }
     if (panes) in.panes = &**panes;
     if (open) in.open = &**open;
     if (chat) in.chat = &**chat;

@@ -60,21 +60,6 @@ bool is_bug_word(std::string_view said) {
                               [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b; });
 }
 
-// [SECTION] Frame rate
-
-void count_frames(std::optional<Res<RealTime>> time, ResMut<FrameRate> rate) {
-    if (!time) return;
-    const double now = (*time)->elapsed_secs_f64();
-    FrameRate& r = rate.bypass_change_detection();
-    if (r.since < 0) r.since = now;
-    ++r.frames;
-    if (now - r.since >= 1.0) {
-        r.fps = float(double(r.frames) / (now - r.since));
-        r.frames = 0;
-        r.since = now;
-    }
-}
-
 // [SECTION] Opening
 
 void ask(std::optional<Res<Keys>> keys, std::optional<Res<hud::Typing>> typing, MessageReader<chat::Said> said,

@@ -71,9 +71,6 @@ inline ShotSlot SHOT;
 using Keys = engine::input::ButtonInput<engine::input::KeyCode>;
 using RealTime = engine::time::Time<engine::time::Real>;
 
-// Update, every screen: the frame rate of the last whole second.
-void count_frames(std::optional<engine::ecs::Res<RealTime>> time, engine::ecs::ResMut<FrameRate> rate);
-
 void ask(std::optional<engine::ecs::Res<Keys>> keys, std::optional<engine::ecs::Res<hud::Typing>> typing,
          engine::ecs::MessageReader<chat::Said> said, std::optional<engine::ecs::ResMut<menu::Menu>> menu,
          engine::ecs::ResMut<Report> report, engine::ecs::Res<Pos> pos, engine::ecs::ResMut<ui::Panes> panes,

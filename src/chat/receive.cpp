@@ -193,6 +193,7 @@ struct Builder {
     float now = 0;
     std::optional<Entity> hero;
     engine::asset::Handle<engine::asset::Font> bold;
+    const guild::Guild* guild = nullptr;
     // Balloons spawned or despawned earlier in this run (commands apply after the system).
     std::vector<std::pair<Entity, Balloon>> fresh;
     std::vector<Entity> gone;
@@ -217,12 +218,23 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const bool is_hero = b.hero && *b.hero == speaker;
     const bool monster = actor && !std::get<1>(*actor).look.has_value();
     const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : colours::PLAYER_NAME;
-    // No guild is known to the client yet: no tag lines, the plain row background.
-    const std::vector<std::string> tags;
-    const Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE;
-    const Colour row_back = row_background(0);
+    // The guild's colours, and its tag lines over the hero and players (never monsters or NPCs).
+    const std::uint16_t key = is_hero ? HERO_ID : actor ? std::get<1>(*actor).id : 0;
+    std::vector<std::string> tags;
+    Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE;
+    std::uint8_t team = 0;
+    if (b.guild) {
+        const guild::Plate plate = b.guild->plate_colors(key);
+        plate_text = plate.text, plate_back = plate.back;
+        team = b.guild->team(key);
+        const bool player = is_hero || (actor && !monster);
+        if (const auto t = player ? b.guild->tag_lines(key) : std::nullopt) {
+            tags.push_back(t->guild);
+            if (t->alliance) tags.push_back(*t->alliance);
+        }
+    }
+    const Colour row_back = row_background(team);
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
-    (void)is_hero;
 
     Node root = Node::absolute();
     root.flex_direction = engine::ui::FlexDirection::Column;
@@ -323,7 +335,8 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
     auto npc = npc_lines.read();
     if (heard.balloons.empty() && npc.empty()) return;
     Builder b{in.commands, in.balloons, in.in_view, engine::time::now_of(in.time), in.heroes.try_single(),
-              in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
+              in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
+              in.guild ? &**in.guild : nullptr, {}, {}};
     speakers(b, heard, in, hero_name);
     std::map<Entity, std::string> last;
     for (const NpcSay& say : npc) last[say.npc] = say.text;

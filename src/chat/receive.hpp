@@ -17,6 +17,7 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
+#include "vocab/guild/guild.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/hud/layout.hpp"
@@ -121,15 +122,17 @@ struct BalloonsIn {
     std::optional<engine::ecs::Res<engine::time::Time<>>> time;
     std::optional<engine::ecs::Res<hud::BoldFont>> bold;
     std::optional<engine::ecs::Res<actors::Actors>> actors;
+    std::optional<engine::ecs::Res<guild::Guild>> guild;
     InView in_view;
     Heroes heroes;
     Balloons balloons;
     engine::ecs::Commands commands;
     static BalloonsIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                                   std::optional<engine::ecs::Res<hud::BoldFont>> bold,
-                                  std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
+                                  std::optional<engine::ecs::Res<actors::Actors>> actors,
+                                  std::optional<engine::ecs::Res<guild::Guild>> guild, InView in_view, Heroes heroes,
                                   Balloons balloons, engine::ecs::Commands commands) {
-        return {time, bold, actors, in_view, heroes, balloons, commands};
+        return {time, bold, actors, guild, in_view, heroes, balloons, commands};
     }
 };
 

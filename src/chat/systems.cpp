@@ -86,12 +86,19 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         // A walking hero never gestures; a mounted one only on a safe tile.
         s.may_gesture = p.path.empty() && (p.safe || !(s.mount && mount(*s.mount)));
     }
-    for (auto [actor, t] : w.players) {
+    const std::optional<Entity> pointed = w.hovered ? (*w.hovered)->actor : std::nullopt;
+    const auto beside = [&](const actors::Actor& actor) {
+        if (!hero || actor.dead) return false;
+        const glm::ivec2 a = tile_of(*hero);
+        return std::max(std::abs(actor.tile.x - a.x), std::abs(actor.tile.y - a.y)) <= 1;
+    };
+    // The player under the pointer beside the hero is the target before anyone facing him.
+    for (auto [e, actor, t] : w.players)
+        if (actor.look && pointed && *pointed == e && beside(actor)) s.target = Seen{actor.id, actor.name, actor.dead, true};
+    for (auto [e, actor, t] : w.players) {
         if (!actor.look) continue;  // a monster has no look block
         s.seen.push_back(Seen{actor.id, actor.name, actor.dead, true});
-        if (s.target || actor.dead || !hero || !t) continue;
-        const glm::ivec2 a = tile_of(*hero);
-        if (std::max(std::abs(actor.tile.x - a.x), std::abs(actor.tile.y - a.y)) > 1) continue;
+        if (s.target || !t || !beside(actor)) continue;
         constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
         float d = std::fmod(heading(t->rotation) - heading(hero->rotation), TAU);
         if (d < 0) d += TAU;

@@ -26,6 +26,7 @@
 #include "vocab/audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/combat/hovered.hpp"
 #include "vocab/guild/guild.hpp"
 #include "vocab/party/party.hpp"
 #include "vocab/menu/warps.hpp"
@@ -69,7 +70,8 @@ void input(engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
 
 // What `send` reads of the world beside the chat resources.
 using HeroSpots = engine::ecs::Query<const engine::render::Transform, const player::Player>;
-using Players = engine::ecs::Query<const actors::Actor, engine::ecs::Opt<const engine::render::Transform>>;
+using Players =
+    engine::ecs::Query<engine::ecs::Entity, const actors::Actor, engine::ecs::Opt<const engine::render::Transform>>;
 struct SendWorld {
     std::optional<engine::ecs::Res<online::Server>> server;
     std::optional<engine::ecs::Res<hud::Stats>> stats;
@@ -83,6 +85,7 @@ struct SendWorld {
     std::optional<engine::ecs::Res<party::Party>> party;
     std::optional<engine::ecs::ResMut<menu::Moves>> moves;  // the Move list; none: empty
     std::optional<engine::ecs::Res<guild::Guild>> guild;    // none: guildless
+    std::optional<engine::ecs::Res<combat::Hovered>> hovered;
     static SendWorld from_params(std::optional<engine::ecs::Res<online::Server>> server,
                                  std::optional<engine::ecs::Res<hud::Stats>> stats,
                                  std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
@@ -92,8 +95,9 @@ struct SendWorld {
                                  Players players, std::optional<engine::ecs::Res<net::World>> world,
                                  std::optional<engine::ecs::Res<party::Party>> party,
                                  std::optional<engine::ecs::ResMut<menu::Moves>> moves,
-                                 std::optional<engine::ecs::Res<guild::Guild>> guild) {
-        return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves, guild};
+                                 std::optional<engine::ecs::Res<guild::Guild>> guild,
+                                 std::optional<engine::ecs::Res<combat::Hovered>> hovered) {
+        return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves, guild, hovered};
     }
 };
 // What a said line sets off besides the server's packets: requests to others, a click, the item

@@ -1,16 +1,5 @@
-// The actor under the pointer, which fighting keeps (combat::hover); read by the name tags and
-// the target bar.
+// The actor under the pointer lives in the vocabulary, so the reports below the features can
+// read it; fighting keeps it.
 #pragma once
 
-#include <optional>
-
-#include "engine/ecs/entity.hpp"
-
-namespace combat {
-
-// Resource.
-struct Hovered {
-    std::optional<engine::ecs::Entity> actor;
-};
-
-}  // namespace combat
+#include "vocab/combat/hovered.hpp"

@@ -6,18 +6,13 @@
 #include <optional>
 
 #include "gm/console.hpp"
+#include "vocab/gm/skin.hpp"
 
 namespace engine::app {
 class App;
 }
 
 namespace gm {
-
-// Resource: the monster number the hero is drawn as on this client (none: as itself).
-struct Skin {
-    std::optional<std::uint16_t> monster;
-    friend bool operator==(const Skin&, const Skin&) = default;
-};
 
 // Component of a clickable console node: the action a press sends.
 struct Hit {

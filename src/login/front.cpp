@@ -253,7 +253,7 @@ Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, cons
     return out;
 }
 
-RetryOutcome retry_step(Front& f, double now, const DevEnv& env) {
+RetryOutcome retry_step(Front& f, double now, const DevEnv& env, const std::function<bool(bool refreshed)>& update_holds) {
     RetryOutcome out;
     wait_for_answer(f, now);
     if (f.retry && now >= f.retry->first && f.up) {
@@ -281,6 +281,8 @@ RetryOutcome retry_step(Front& f, double now, const DevEnv& env) {
         f.dirty = true;
     }
     if (f.down && now >= f.redial_at) {
+        // A newer release may be out while the server was down: the updater is asked first.
+        if (update_holds && update_holds(f.connecting_until > 0)) return out;
         f.redial_at = NEVER;
         engine::log::info("login: dialling the down server again");
         out.redial = true;

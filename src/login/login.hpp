@@ -13,6 +13,7 @@
 #include "engine/sync/channel.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -177,7 +178,10 @@ struct RetryOutcome {
     std::optional<net::Cmd> send;
     bool redial = false;  // insert a new line to the same address
 };
-RetryOutcome retry_step(Front& front, double now, const DevEnv& env);
+// `update_holds` (the updater asked again, forced after a Refresh click) answers whether an
+// update holds the redial this frame; none: no updater.
+RetryOutcome retry_step(Front& front, double now, const DevEnv& env,
+                        const std::function<bool(bool refreshed)>& update_holds = {});
 
 // The plug-in's systems (on_net, to_server_list, retry, loading_up, clear) are declared in
 // login/systems.hpp, which brings the online module's types.

@@ -2,6 +2,7 @@
 // of the line, to_server_list opens a new line, retry re-sends and redials, clear tidies up on
 // entering the world; with the free functions the screens submit through.
 #include "login/systems.hpp"
+#include "update/recheck.hpp"
 
 #include "bugreport/bugreport.hpp"
 #include "chat/receive.hpp"
@@ -143,10 +144,20 @@ void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::
 
 void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
            std::optional<Res<online::Setup>> setup, Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
-           Res<net::World> world, Commands commands) {
+           Res<net::World> world, std::optional<ResMut<update::Updater>> updater, Commands commands) {
     Front& f = front.bypass_change_detection();
     bool was_dirty = f.dirty;
-    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env);
+    std::function<bool(bool)> update_holds;
+    if (updater)
+        update_holds = [&](bool refreshed) {
+            // recheck writes the record only when it asks: the screen stays still otherwise.
+            update::Updater& u = updater->bypass_change_detection();
+            const auto asked = u.asked;
+            const bool waits = update::recheck(u, refreshed, refreshed ? 15.0f : 120.0f, update::Clock::now());
+            if (u.asked != asked) updater->set_changed();
+            return waits || update::held(u);
+        };
+    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env, update_holds);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
     if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
     if (out.redial) commands.insert_resource(online::Server{dial(setup, *world)});

@@ -11,6 +11,7 @@
 #include "login/account.hpp"
 #include "login/login.hpp"
 #include "online/online.hpp"
+#include "update/updater.hpp"
 #include "vocab/player/player.hpp"
 
 namespace login {
@@ -49,7 +50,8 @@ void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional
 void retry(engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::time::Time<>> time,
            std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<online::Setup>> setup,
            engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
-           engine::ecs::Res<net::World> world, engine::ecs::Commands commands);
+           engine::ecs::Res<net::World> world, std::optional<engine::ecs::ResMut<update::Updater>> updater,
+           engine::ecs::Commands commands);
 // PreUpdate: the loading screen goes up one frame after an enter request.
 void loading_up(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Front> front);
 // OnEnter(Playing): the login interface and plates go, the hero shows, the camera turns back.

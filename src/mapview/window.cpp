@@ -99,7 +99,8 @@ Shown gather(const Sources& s, bool open) {
     const std::vector<std::string> names = party_names(s);
     if (open && mini.generated && !mini.served) {
         for (const actors::Actor& a : s.actors)
-            if (a.kind && !a.dead) out.dots.push_back({a.id, a.tile.x, a.tile.y});
+            // A guild war's target and a monster the fortress hides give no dot away.
+            if (a.kind && !a.dead && !a.war_target && !a.hidden) out.dots.push_back({a.id, a.tile.x, a.tile.y});
         std::ranges::stable_sort(out.dots, {}, &Dot::id);
     }
     if (open && s.party)

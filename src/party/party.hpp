@@ -48,7 +48,7 @@ std::string prefs_line(bool zen_shared, bool join);
 // A player in view as an invite request needs it.
 struct Seen {
     std::string name;
-    std::string_view class_name;
+    std::string class_name;  // with its promotion
 };
 
 // What a request frame needs to know besides the frame.

@@ -3,6 +3,8 @@
 // lines with no party. Repainted whole when the panes, the party, the marks or the map change.
 #include <fmt/format.h>
 
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "party/systems.hpp"
 #include "tooltip/texts.hpp"
@@ -51,8 +53,9 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
     if (pin) {
         // The marker line is in the member's party colour, as the map and the ground draw it.
         const pings::Rgb c = pings::party_colour(i);
-        p.text(i18n::fill(i18n::tr("party.marker_on"), {{"map", worlds::server_map_name(pin->map)}}), {x + 20, e + 50, 80},
-               Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
+        const std::string marker = i18n::fill(i18n::tr("party.marker_on"), {{"map", worlds::server_map_name(pin->map)}});
+        p.text(marker, {x + 20, e + 50, 80}, Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
+        engine::log::info("party: {}'s row shows {}", m.name, text::debug(marker));
     }
     if (x_button)
         if (auto b = p.crop("newui_Party_X.OZT", {x + 159, e + 23, 13, 13}, {0, 0, 11, 11}, 9))

@@ -633,8 +633,8 @@ void log_dressing(const net::WornSet& dressed, const WearState& state, bool clas
 }  // namespace
 
 void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
-          std::optional<Res<inventory::Inventory>> inventory, Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero,
-          Local<WearMemory> memory) {
+          std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<gm::Skin>> skin,
+          Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero, Local<WearMemory> memory) {
     auto h = hero.try_single();
     if (!h || !map) return;
     auto& [e, p, anim] = *h;
@@ -642,7 +642,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     const std::uint16_t map_no = (*map)->number;
     static const std::map<std::uint8_t, items::Item> NONE;
     const auto& items = inventory ? (*inventory)->items : NONE;
-    const auto monster = ring_monster(items);
+    // The game master's chosen look wins over a transformation ring.
+    const auto monster = skin && (*skin)->monster ? (*skin)->monster : ring_monster(items);
     const net::WornSet look = worn_look(mem, items, map_no, monster);
     const bool safe = tile_safe(**map, p.read().tile);
     const std::size_t action = anim ? anim.read().action : 0;
@@ -652,6 +653,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     const WearState state{p.read().class_, worlds::is_event_map(map_no), back, p.read().class_step, monster};
     if (mem.state == state && p.read().look == look && p.read().safe == safe) return;
     const bool class_changed = !mem.state || mem.state->class_ != state.class_ || mem.state->step != state.step;
+    if (mem.state && mem.state->monster && !monster)
+        log::info("player: transformation over, dressed as class {}", state.class_);
     p->look = look;
     p->safe = safe;
     mem.state = state;

@@ -22,6 +22,7 @@
 #include "engine/window/window.hpp"
 #include "player/control.hpp"
 #include "player/walk.hpp"
+#include "vocab/gm/skin.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/siege_war/siege_war.hpp"
 #include "player/wear.hpp"
@@ -177,7 +178,7 @@ void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Ma
                    std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered);
 void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done);
 void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
-          std::optional<Res<inventory::Inventory>> inventory,
+          std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<gm::Skin>> skin,
           Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero, Local<WearMemory> memory);
 void skin_follow(HeroQuery hero,
                  Query<Mut<engine::render::Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,

@@ -8,6 +8,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/ecs/entity.hpp"
 #include "engine/render/image.hpp"
+#include "vocab/quality/measures.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -26,14 +27,7 @@ using Duration = std::chrono::nanoseconds;
 
 // [SECTION] Resources
 
-// Frames per second, measured over the last second or so.
-struct Fps {
-    float value = 0;
-};
-// Average time a frame spent working (not sleeping for the cap) over the last 10 s window, ms.
-struct WorkMs {
-    float value = 0;
-};
+// quality::Fps and quality::WorkMs: vocab/quality/measures.hpp.
 
 // [SECTION] Pacing (pure, driven by any clock)
 

@@ -5,6 +5,7 @@
 // they can be tried without the engine; windows::char_text writes them into the nodes.
 #pragma once
 
+#include "vocab/windows/classes.hpp"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,7 @@ namespace windows {
 
 // [SECTION] Shared functions
 
-// The class name of a class code (trimmed global text).
-std::string class_name(std::uint8_t code);
+// class_name: vocab/windows/classes.hpp.
 // Entry `index` of a character list frame of `size`-byte entries: (name, class code); none
 // when the size is below 16 or the entry runs past the frame.
 std::optional<std::pair<std::string, std::uint8_t>> list_classes(std::span<const std::uint8_t> frame, std::size_t size,

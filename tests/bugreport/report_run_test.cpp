@@ -111,6 +111,7 @@ TEST_F(ReportRun, F12TypedTextAndSendReachTheFrontWithTheScreenshot) {
     EXPECT_NE(body.find(" UTC\n\nThe gate keeper stands in the wall\n\n## When and where\n"), std::string::npos)
         << body.substr(0, 400);
     EXPECT_NE(body.find("\n- Name: Ayla, "), std::string::npos) << body.substr(0, 3000);
+    EXPECT_EQ(body.find("\n- 0 fps over the last second"), std::string::npos) << "the frame pacing's rate";
     EXPECT_NE(body.find("\n## Machine\n\n- vorn-client 1897, commit "), std::string::npos);
     EXPECT_NE(body.find("\n## Screenshot\n\ndata:image/jpeg;base64,/9j/"), std::string::npos) << "a JPEG's first bytes";
     EXPECT_EQ(body.find("secret"), std::string::npos) << "the password stays out of the report";

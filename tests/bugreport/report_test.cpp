@@ -13,10 +13,15 @@
 #include "items/item.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/windows/grids.hpp"
+#include "vocab/windows/windows.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/player/player.hpp"
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
 #include <random>
 
@@ -184,6 +189,59 @@ TEST(Snapshot, HeroItemsAndChat) {
     ASSERT_EQ(chat_lines.size(), 31u) << "the last 30 lines, then the strip";
     EXPECT_TRUE(chat_lines[0].ends_with("Ayla: line 15")) << chat_lines[0];
     EXPECT_EQ(chat_lines.back(), "[System] password=(left out) typed");
+}
+
+// The actor under the pointer comes first; an item in the docked vault under the pointer is
+// named by its grid and cell, and nothing is named over an empty cell or without an NPC.
+TEST(Snapshot, PointedAtNamesTheHoveredActorAndTheDockedItem) {
+    const actors::Actor hound = actor(9, 131, 125);
+    windows::Open open;
+    windows::Shop vault;
+    vault.name = "vault";
+    windows::Grid grid;
+    grid.kind = 2;
+    grid.rows = 15;
+    grid.at = {15, 36};
+    items::Item sword;
+    sword.durability = 20;
+    grid.items[9] = sword;
+    vault.grids.push_back(grid);
+    open.dock(vault);
+    open.npc = windows::Npc{"Banker", 120, 120};
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(640, 480);
+    const hud::Display display;
+    const std::vector<windows::Drawn> drawn = windows::drawn_items(open, windows::docks(open));
+    ASSERT_EQ(drawn.size(), 1u);
+    const windows::Rect r = drawn[0].rect;
+    bugreport::SnapIn in;
+    in.hovered = &hound;
+    in.window = &win;
+    in.display = &display;
+    in.open = &open;
+    struct Case {
+        glm::vec2 at;
+        bool npc;
+        bool names_item;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, true, true, "over the sword"},
+        {{r.x1 + 25, r.y1 + 25}, true, false, "over an empty cell"},
+        {{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, false, false, "no NPC window"},
+    };
+    for (const Case& c : cases) {
+        open.npc = c.npc ? std::optional<windows::Npc>(windows::Npc{"Banker", 120, 120}) : std::nullopt;
+        win.physical_cursor = hud::scale(win, display).to_window(c.at);
+        const auto lines = section(bugreport::gather(in, 0), "Pointed at").lines;
+        ASSERT_FALSE(lines.empty()) << c.why;
+        EXPECT_EQ(lines.front(), "Hovered: player a9 (id 9) at 131,125") << c.why;
+        const bool named = std::ranges::any_of(lines, [](const std::string& l) {
+            return l.starts_with("Item under the pointer in the docked window (grid 2, cell 9): ") &&
+                   l.ends_with(" (0/0), its tooltip shows unless an item is carried");
+        });
+        EXPECT_EQ(named, c.names_item) << c.why << "\n" << fmt::format("{}", fmt::join(lines, "\n"));
+    }
 }
 
 // [SECTION] Report folder and texts

@@ -19,6 +19,9 @@
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 #include "frames.hpp"
+#include "engine/ui/text.hpp"
+#include "social/social.hpp"
+#include "vocab/combat/hovered.hpp"
 #include "vocab/guild/guild.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
@@ -155,6 +158,43 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
     EXPECT_EQ(anchor.height, chat::ANCHOR_HEIGHT);
 }
 
+// The hero's and a player's balloons carry their guild's line (and the alliance's when there is
+// one); an NPC's never does, even with a guild entry under its id.
+TEST_F(Balloons, PlayersOfAKnownGuildCarryItsLines) {
+    actors::Actor tarn;
+    tarn.id = 41;
+    tarn.name = "Tarn";
+    tarn.look = net::WornSet{};
+    const Entity player = app.world().spawn(std::move(tarn));
+    guild::Guild g;
+    g.own = guild::Place{7, 0};
+    g.assigned[41] = guild::Place{9, 0};
+    g.assigned[40] = guild::Place{7, 0};
+    g.known[7] = guild::Known{"Wolves", "", {}};
+    g.known[9] = guild::Known{"Ravens", "North", {}};
+    app.world().insert_resource(std::move(g));
+    app.world().insert_resource(actors::Actors{{{40, npc}, {41, player}}});
+    const struct {
+        Bytes frame;
+        Entity speaker;
+        std::size_t tags;
+        std::string_view first;
+    } cases[] = {
+        {said(0x00, "Hero", "hello"), hero, 1, "[Wolves] "},
+        {said(0x00, "Tarn", "hi there"), player, 2, "[Ravens] "},
+        {speaks(40, "Halt!"), npc, 0, ""},
+    };
+    for (const auto& c : cases) {
+        frame(c.frame);
+        app.update();
+        EXPECT_EQ(only(c.speaker).tags, c.tags) << c.first;
+    }
+    std::vector<std::string> shown;
+    for (const engine::ui::Text& t : app.world().query<const engine::ui::Text>()) shown.push_back(t.text);
+    EXPECT_NE(std::ranges::find(shown, "<North>"), shown.end()) << "the alliance line under the guild's";
+    EXPECT_TRUE(std::ranges::any_of(shown, [](const std::string& t) { return t.starts_with("[Ravens] "); }));
+}
+
 TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     app.world().insert_resource(actors::Actors{{{40, npc}}});
     frame(speaks(40, "Halt!"));
@@ -211,6 +251,41 @@ TEST_F(ChatApp, MoveFindsItsMapOnTheMoveListAndAsksForTheWarp) {
     bool warped = false;
     while (auto p = line.packets.try_recv()) warped = warped || *p == Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0};
     EXPECT_TRUE(warped);
+}
+
+// A party invitation goes to the player under the pointer beside the hero before the one who
+// faces him; a hovered player two tiles off is passed over.
+TEST_F(ChatApp, RequestsGoToTheHoveredPlayerBesideTheHero) {
+    engine::render::Transform at_hero;
+    at_hero.translation = {13050, 12550, 0};
+    app.world().spawn(player::Player{}, at_hero);
+    auto player_at = [&](std::uint16_t id, player::Tile tile, float turn) {
+        actors::Actor a;
+        a.id = id;
+        a.name = "P" + std::to_string(id);
+        a.look = net::WornSet{};
+        a.tile = tile;
+        engine::render::Transform t;
+        t.rotation = glm::angleAxis(turn, glm::vec3{0, 0, 1});
+        return app.world().spawn(std::move(a), t);
+    };
+    player_at(50, {131, 125}, std::numbers::pi_v<float>);  // faces the hero
+    const Entity beside = player_at(51, {130, 126}, 0);
+    const Entity far = player_at(52, {132, 125}, 0);
+    const struct {
+        std::optional<Entity> hovered;
+        std::uint16_t target;
+    } cases[] = {{beside, 51}, {far, 50}, {std::nullopt, 50}};
+    for (const auto& c : cases) {
+        app.world().insert_resource(combat::Hovered{c.hovered});
+        app.world().write_message(chat::Said{"/party", {}});
+        app.update();
+        std::optional<std::uint16_t> got;
+        for (auto& m : app.world().resource<engine::ecs::Messages<social::Social>>().newer())
+            if (const auto* p = std::get_if<social::Social::Party>(static_cast<const social::SocialVariant*>(&m.value)))
+                got = p->key;
+        EXPECT_EQ(got, c.target);
+    }
 }
 
 TEST_F(ChatApp, AGuildInvitationIsRefusedOnlyToAHeroInAGuild) {

@@ -124,6 +124,34 @@ TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
     EXPECT_GE(std::ranges::count(said(*server), "/move Rosk 3"), 1);
 }
 
+// "/skin 249" draws the game master as the Berdysh Guard on this client; "/skin 0" gives him his
+// own figure back.
+TEST(GmClient, SkinDrawsTheHeroAsTheMonsterAndZeroBringsHimBack) {
+    support::TempDir dir{"vorn-gm-skin"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.gm = testserver::GmOptions{.everyone = true};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string typed = std::string(50, '~') + "|/skin 249|" + std::string(40, '~') + "|/skin 0|";
+    const support::Ran r = support::run_logged(
+        {(BUILD / "vorn-client").string()},
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_TYPE", typed},
+                            {"VORN_SHOT", (BUILD / "gm-skin.png").string()},
+                            {"VORN_SHOT_AT", "9"},
+                            {"VORN_SHOTS", "3"},
+                            {"VORN_SHOT_GAP", "4"}}),
+        BUILD / "gm-skin.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::SKIN, "Some(249)")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::TRANSFORMED, 249, "Berdysh Guard", "Player/player.bmd"))
+        << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::SKIN, "None")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::OWN_FIGURE, support::any_text)) << r.output;
+    EXPECT_EQ(std::ranges::count(said(*server), "/skin 249"), 1) << "the line still goes to the server";
+}
+
 TEST(GmClient, AHeroWithoutTheMarkIsRefused) {
     support::TempDir dir{"vorn-gm-refused"};
     ASSERT_TRUE(sample::write(dir / "sample"));

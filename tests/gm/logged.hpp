@@ -31,6 +31,10 @@ inline constexpr support::Logged DEV_STEP{"gm: dev step {}"};
 inline constexpr support::Logged NOT_UNDERSTOOD{"gm: dev step not understood: {}"};
 inline constexpr support::Logged NO_FIELD{"gm: no field {}"};
 
+// The hero's dressing answering /skin.
+inline constexpr support::Logged TRANSFORMED{"player: transformed into monster {} ({}, {})"};
+inline constexpr support::Logged OWN_FIGURE{"player: transformation over, dressed as class {}"};
+
 }  // namespace logged::gm
 
 namespace logged::gm_map {

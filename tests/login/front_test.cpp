@@ -225,6 +225,27 @@ TEST(LoginRetry, RedialEveryFiveSecondsWhileDown) {
     EXPECT_FALSE(login::retry_step(f, 1000, {}).redial);
 }
 
+// The updater is asked before each redial (forced after a Refresh click); while it holds the
+// login nothing is dialled, and the redial goes once it lets go.
+TEST(LoginRetry, TheRedialAsksTheUpdaterFirst) {
+    Front f;
+    react(f, E::Status{"offline: refused"}, Screen::Login, 0);
+    std::vector<bool> asked;
+    bool holds = true;
+    const auto updater = [&](bool refreshed) {
+        asked.push_back(refreshed);
+        return holds;
+    };
+    EXPECT_FALSE(login::retry_step(f, 4, {}, updater).redial);
+    EXPECT_TRUE(asked.empty()) << "not asked before the redial is due";
+    EXPECT_FALSE(login::retry_step(f, 5, {}, updater).redial) << "an update holds the login";
+    f.connecting_until = 9;  // a Refresh click
+    EXPECT_FALSE(login::retry_step(f, 6, {}, updater).redial);
+    holds = false;
+    EXPECT_TRUE(login::retry_step(f, 6.5, {}, updater).redial);
+    EXPECT_EQ(asked, (std::vector<bool>{false, true, true}));
+}
+
 TEST(LoginRetry, RefreshIndicatorEnds) {
     Front f;
     f.connecting_until = 10;

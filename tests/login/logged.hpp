@@ -18,6 +18,9 @@ inline constexpr support::Logged SELECT_STAGE{"login: select stage, camera {} ah
 // A slot's light as it changes, not every frame of its pulse.
 inline constexpr support::Logged SLOT_LIGHT{"login: slot {} light {:.1f}"};
 
+// A dial of the game server while it is down.
+inline constexpr support::Logged REDIAL{"login: dialling the down server again"};
+
 // The account's characters, once a login went through.
 inline constexpr support::Logged CHARACTERS{"login: characters: {}"};
 

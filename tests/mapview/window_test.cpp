@@ -186,7 +186,7 @@ TEST_F(Window, MarksMonstersAndListedPlayers) {
         std::size_t npcs;
         const char* why;
     } cases[] = {
-        {true, false, 3, "the file's mark and both living monsters and NPCs in view"},
+        {true, false, 3, "the file's mark and the living monsters and NPCs in view, less a war target and the fortress's hidden"},
         {true, true, 0, "the web list replaces the marks and the monsters"},
         {false, false, 1, "a world picture: marks only"},
     };
@@ -194,6 +194,8 @@ TEST_F(Window, MarksMonstersAndListedPlayers) {
     actor(0x21, "Dead Hound", 131, 130, 1).dead = true;
     actor(0x22, "Smith", 125, 128, 251);
     actor(0x23, "Rosk", 126, 127, std::nullopt);
+    actor(0x24, "War Ball", 132, 130, 1).war_target = true;
+    actor(0x25, "Hidden Orc", 133, 130, 1).hidden = true;
     for (const auto& c : cases) {
         mini().marks = {{"Guard", 120.5f, 120.5f, std::nullopt, 0, false}};
         mini().generated = c.generated;

@@ -149,6 +149,29 @@ TEST_F(Requests, AnInvitationIsAskedAndTheAnswerGoesBack) {
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 6, 0x41, 1, 0x01, 0x23}})) << "only the party's answer, its low 16 bits";
 }
 
+// A promoted asker is named by his promoted class.
+TEST_F(Requests, TheBoxNamesAPromotedClass) {
+    const struct {
+        std::uint8_t step;
+        std::string_view box;
+    } cases[] = {{2, "Rosk (Elf II)\n"}, {3, "Rosk (Elf III)\n"}};
+    std::uint16_t id = 0x130;
+    for (const auto& c : cases) {
+        actors::Actor rosk;
+        rosk.id = ++id;
+        rosk.name = "Rosk";
+        rosk.class_ = 3;
+        rosk.step = c.step;
+        w().spawn(rosk);
+        frame();
+        feed(invite_request(id));
+        frame();
+        const ui::Asks& asks = w().resource<ui::Asks>();
+        ASSERT_FALSE(asks.queue.empty());
+        EXPECT_TRUE(asks.queue.back().text.starts_with(c.box)) << asks.queue.back().text;
+    }
+}
+
 TEST_F(Requests, AcceptedOnThePlayersBehalfWithoutABox) {
     frame();
     w().resource_mut<party::Settings>()->invites = AcceptMode::Anyone;

@@ -8,9 +8,15 @@
 
 namespace {
 
+// The request boxes name the asker's class, promotions by their own names.
+std::vector<test_texts::Record> with_classes(std::vector<test_texts::Record> texts) {
+    texts.insert(texts.end(), {{22, "Elf"}, {27, "Elf II"}, {1670, "Elf III"}});
+    return texts;
+}
+
 class PartyTexts : public test_texts::DataEnv {
 public:
-    PartyTexts() : DataEnv("party", sample::internal::party_texts()) {}
+    PartyTexts() : DataEnv("party", with_classes(sample::internal::party_texts())) {}
     void SetUp() override {
         DataEnv::SetUp();
         (void)tooltip::text_table();  // read now: the tests' own data folders come later

@@ -8,6 +8,7 @@
 #include "assets/loader.hpp"
 #include "assets/plugin.hpp"
 #include "engine/render/plugin.hpp"
+#include "vocab/gm/skin.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/player/outfit.hpp"
 #include "vocab/player/stance.hpp"
@@ -86,6 +87,28 @@ TEST_F(Dressing, RefusedMountIsLeftOutAndLoggedOnce) {
     app.world().resource<inventory::Inventory>().items[8] = items::Item{.group = 13, .number = 2};
     for (int i = 0; i < 3; ++i) app.update();
     EXPECT_FALSE(app.world().get<player::Player>(hero).look[player::PET]);
+}
+
+// The console's /skin look wins over a transformation ring and ends when it is taken away.
+TEST_F(Dressing, TheGmSkinDrawsTheHeroAsItsMonsterUntilCleared) {
+    auto bodies = [&] {
+        std::vector<std::uint16_t> out;
+        for (const player::SkinBody& b : app.world().query<const player::SkinBody>()) out.push_back(b.monster);
+        return out;
+    };
+    app.world().resource<inventory::Inventory>().items[10] = items::Item{.group = 13, .number = 10, .level = 0};
+    app.insert_resource(gm::Skin{249});
+    app.update();
+    app.update();
+    EXPECT_EQ(bodies(), std::vector<std::uint16_t>{249}) << "the skin, not the ring's monster 2";
+    EXPECT_FALSE(app.world().get<player::Player>(hero).look[player::PET]);
+
+    app.world().resource<inventory::Inventory>().items.erase(10);
+    app.world().resource<gm::Skin>() = gm::Skin{};
+    app.update();
+    app.update();
+    EXPECT_TRUE(bodies().empty()) << "no skin and no ring: the hero is himself again";
+    EXPECT_EQ(sword_bone(), player::RIGHT_HAND_BONE);
 }
 
 }  // namespace

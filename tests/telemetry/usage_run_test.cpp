@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -76,14 +77,18 @@ protected:
     std::unique_ptr<testserver::Server> server;
 };
 
-// An interval of 0 s is no interval: the run keeps to 300 s, not a line every frame.
+// The census goes once the frame pacing closed its first 10 s window, so "work" holds a measure;
+// an interval of 0 s is no interval: the run keeps to 300 s, not a line every frame.
 TEST_F(UsageRun, OneCensusLineAndOneUsageLineARun) {
-    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "1"}, {"VORN_TELEMETRY_EVERY", "0"}}),
+    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "11"}, {"VORN_TELEMETRY_EVERY", "0"}}),
                                       [&](const std::string&) { return !posts(*front, "/census").empty(); });
     const auto census = posts(*front, "/census");
     ASSERT_EQ(census.size(), 1u) << out;
     EXPECT_TRUE(census[0].body.starts_with("install=")) << census[0].body;
     EXPECT_NE(census[0].body.find("\tscreen=1024x768\tscale=1.0\tfps="), std::string::npos) << census[0].body;
+    std::smatch work;
+    ASSERT_TRUE(std::regex_search(census[0].body, work, std::regex("\twork=([0-9]+\\.[0-9])\t"))) << census[0].body;
+    EXPECT_GT(std::stod(work[1].str()), 0.0) << "the frame work time measured by the pacing";
     for (int i = 0; i < 30 && posts(*front, "/telemetry").empty(); ++i) std::this_thread::sleep_for(100ms);
     const auto usage = posts(*front, "/telemetry");
     ASSERT_EQ(usage.size(), 1u) << "the exit line only (the interval is 300 s)\n" << out;

@@ -53,7 +53,8 @@ TEST_F(Partner, InvitesOnceAndFormsHisPartyOnYes) {
     EXPECT_EQ(formed[0], party_list_frame({{"Rosk", 0, 0, WORLD_PLAYER_X, WORLD_PLAYER_Y, 200, 200}, {"Ayla", 1, 0, 130, 125, 120, 120}}));
     EXPECT_EQ(formed[1], notice_frame("[Party] zen shared, join requests off"));
     EXPECT_TRUE(at(4999ms).empty());
-    EXPECT_EQ(at(5000ms), (std::vector<Bytes>{chat_frame("Rosk", "~[ping:0:132:125]")})) << "his ping, 2 s in";
+    EXPECT_EQ(at(5000ms), (std::vector<Bytes>{chat_frame("Rosk", "~[ping:0:132:125]"), chat_frame("Rosk", "~[pin:3:175:110]")}))
+        << "his ping and his pin on Noria, 2 s in";
     EXPECT_TRUE(at(7999ms).empty());
     EXPECT_EQ(at(8000ms), (std::vector<Bytes>{exp_frame(PARTY_EXP), zen_frame(1250), party_life_frame({{0, 8}, {1, 10}})}));
     EXPECT_EQ(answer({0xC1, 3, 0x42}), (std::vector<Bytes>{party_list_frame({{"Rosk", 0, 0, WORLD_PLAYER_X, WORLD_PLAYER_Y, 160, 200},
@@ -77,12 +78,13 @@ TEST_F(Partner, PingsBesideTheHeroOncePerParty) {
     (void)answer(INVITE, 1000ms);
     EXPECT_TRUE(at(2999ms).empty());
     const std::vector<Bytes> ping = at(3000ms);
-    ASSERT_EQ(ping.size(), 1u);
+    ASSERT_EQ(ping.size(), 2u);
     EXPECT_EQ(ping[0], chat_frame(WORLD_PLAYER_NAME, "~[ping:0:142:60]")) << "two steps east of where the hero stands";
+    EXPECT_EQ(ping[1], chat_frame(WORLD_PLAYER_NAME, "~[pin:3:175:110]")) << "and a pin on another map";
     EXPECT_TRUE(at(4000ms).empty()) << "once";
     (void)answer({0xC1, 4, 0x43, 0}, 4000ms);  // the hero leaves
     (void)answer(INVITE, 5000ms);
-    EXPECT_EQ(at(7000ms).size(), 1u) << "a new party, a new ping";
+    EXPECT_EQ(at(7000ms).size(), 2u) << "a new party, a new ping and pin";
 }
 
 TEST_F(Partner, TheHerosOwnPartyFollowsHisCommands) {

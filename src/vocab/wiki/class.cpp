@@ -1,16 +1,11 @@
 // The class names of players, by class code.
 #include "vocab/wiki/class.hpp"
 
-#include <array>
 #include <algorithm>
 
+#include "vocab/windows/classes.hpp"
+
 namespace wiki {
-
-namespace {
-
-constexpr std::array<std::string_view, 5> CLASSES = {"Zori Vazara", "Dark Knight", "Elf", "Magic Gladiator", "Dark Lord"};
-
-}  // namespace
 
 std::uint8_t class_code(const actors::Actor& actor) {
     const std::uint32_t index = actor.kind || actor.class_ == 0 ? 0 : std::min<std::uint32_t>(actor.class_ - 1, 4);
@@ -20,8 +15,8 @@ std::uint8_t class_code(const actors::Actor& actor) {
     return std::uint8_t(index * 4 + promotion);
 }
 
-std::string_view class_name(std::uint8_t code) { return CLASSES[std::min<std::size_t>(code / 4, 4)]; }
+std::string class_name(std::uint8_t code) { return windows::class_name(code); }
 
-std::string_view class_of(const actors::Actor& actor) { return class_name(class_code(actor)); }
+std::string class_of(const actors::Actor& actor) { return class_name(class_code(actor)); }
 
 }  // namespace wiki

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "vocab/actors/actor.hpp"
 
@@ -14,12 +14,10 @@ namespace wiki {
 // for a second class, else 0).
 std::uint8_t class_code(const actors::Actor& actor);
 
-// The class name of the code's class. The promoted classes' names come from the game's text
-// table through the game windows, which do not give them yet: every promotion shows its
-// class's first name.
-std::string_view class_name(std::uint8_t code);
+// The class name of the code's class, promotions by their own names (windows::class_name).
+std::string class_name(std::uint8_t code);
 
 // class_name of class_code.
-std::string_view class_of(const actors::Actor& actor);
+std::string class_of(const actors::Actor& actor);
 
 }  // namespace wiki

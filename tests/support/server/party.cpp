@@ -175,6 +175,10 @@ void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out, std::
         const int x = std::min(int(x_) + WORLD_PARTNER_PING_STEPS, 255);
         out.push_back(chat_frame(WORLD_PLAYER_NAME, "~[ping:" + std::to_string(WORLD_MAP) + ":" + std::to_string(x) + ":" +
                                                         std::to_string(y_) + "]"));
+        // ... and leaves his pin where the party hunts next, on another map.
+        out.push_back(chat_frame(WORLD_PLAYER_NAME, "~[pin:" + std::to_string(WORLD_PARTNER_PIN_MAP) + ":" +
+                                                        std::to_string(WORLD_PARTNER_PIN_X) + ":" +
+                                                        std::to_string(WORLD_PARTNER_PIN_Y) + "]"));
     }
     if (!formed_ || share_every_.count() <= 0) return;
     for (; t >= formed_at_ + share_every_ * (shares_ + 1); ++shares_) {

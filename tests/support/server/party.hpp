@@ -2,7 +2,7 @@
 // party a while after entering, takes the hero's invitations and join requests, and once a
 // party stands shares experience and, while its rules say so, zen with the hero now and
 // then; his life moves between the shares. Two seconds into a party he pings a tile beside the
-// hero, as a ping tag in party chat. Leaving, kicking, the list request and the party
+// hero, as a ping tag in party chat, and pins a tile of another map. Leaving, kicking, the list request and the party
 // chat commands ("/partyrules", "/partylead", "/partyjoin", "/partyprefs") are answered as a
 // game server would; those commands are never echoed as chat.
 #pragma once

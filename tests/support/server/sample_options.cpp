@@ -50,6 +50,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.pet = true;
     world.hunt = true;
     world.whisper_after = 12s;
+    world.say_after = 9s;
     world.friend_online_after = 10s;
     world.letter_after = 15s;
     // The requests that ask in a message box, one after another (SAMPLE_BOX_GAP apart).

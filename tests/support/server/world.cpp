@@ -150,6 +150,7 @@ struct WorldState {
     std::uint32_t hits = 0;
     bool elf = false;
     bool whispered = false;  // the standing player's own whisper went
+    bool said = false;       // ... and his line aloud
     Stock stock;  // the hero's items and zen
     Ground ground;  // what the dead leave
     std::optional<PartyPlay> party;
@@ -582,6 +583,10 @@ struct WorldState {
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
             whispered = true;
+        }
+        if (shown && options.say_after.count() > 0 && !said && t >= options.say_after) {
+            out.push_back(chat_frame(WORLD_PLAYER_NAME, WORLD_PLAYER_SAYS));
+            said = true;
         }
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);

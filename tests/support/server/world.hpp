@@ -126,10 +126,15 @@ inline constexpr std::string_view WORLD_PLAYER_NAME = ROSK.name;
 // the tile this many steps east of where the hero stands.
 inline constexpr std::chrono::milliseconds WORLD_PARTNER_PING_AFTER{2000};
 inline constexpr std::uint8_t WORLD_PARTNER_PING_STEPS = 2;
+// With the ping he pins a tile of another map (Noria), which the party window names.
+inline constexpr std::uint16_t WORLD_PARTNER_PIN_MAP = 3;
+inline constexpr std::uint8_t WORLD_PARTNER_PIN_X = 175, WORLD_PARTNER_PIN_Y = 110;
 // What he whispers to the hero when asked to (WorldOptions::whisper_after), and what he
 // whispers back to every whisper the hero sends him (his name in any ASCII case).
 inline constexpr std::string_view WORLD_WHISPER = "psst, still selling those wings?";
 inline constexpr std::string_view WORLD_WHISPER_BACK = "deal, meet me at the gate";
+// What he says aloud when asked to (WorldOptions::say_after): a balloon over his head.
+inline constexpr std::string_view WORLD_PLAYER_SAYS = "the hunt starts at dusk";
 // With WorldOptions::archer_every the standing player comes into view as an archer: the chaos
 // nature bow in the left hand and the wings of ruin, shooting at the Bull Fighter.
 inline constexpr std::uint16_t WORLD_ARCHER_BOW = 6;     // group 4
@@ -293,6 +298,8 @@ struct WorldOptions {
     bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
+    // ... and says WORLD_PLAYER_SAYS aloud once, this long after entering (0: never).
+    std::chrono::milliseconds say_after{0};
     // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.
     // Then Tarn asks to be a friend, Mira comes online and Rosk writes, these long after entering.
     std::shared_ptr<ServerPost> post;

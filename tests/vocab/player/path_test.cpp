@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "vocab/player/player.hpp"
+#include "worlds/worlds.hpp"
 
 namespace {
 
@@ -134,6 +136,31 @@ TEST_F(HeroPaths, TheHelperKeepsOutOfTownWhenStartingOutside) {
     EXPECT_EQ(p.back(), (Tile{104, 100}));
     hero.helper_drives = false;
     EXPECT_EQ(hero.path_to(map, 110, 100).back(), (Tile{110, 100}));
+}
+
+// A walk across a gate rectangle: the helper's walks and the walks kept off gates go round it
+// (the start tile excepted), a click's walk goes straight through.
+TEST_F(HeroPaths, TheHelpersWalksKeepOffGates) {
+    // A gate with room round it on the grid.
+    const auto room = [](const worlds::GateRow& r) { return r.x1 > 5 && r.x2 < 250 && r.y1 > 20 && r.y2 < 235; };
+    const auto found = std::ranges::find_if(worlds::gates(), room);
+    ASSERT_NE(found, worlds::gates().end());
+    const worlds::GateRow g = *found;
+    map.number = g.map;
+    const std::int32_t y = (g.y1 + g.y2) / 2;
+    hero.tile = {g.x1 - 3, y};
+    const auto on_gate = [&](const std::deque<Tile>& p) {
+        return std::ranges::any_of(p, [&](Tile t) { return worlds::gate_at(g.map, t.x, t.y).has_value(); });
+    };
+    const Tile goal{g.x2 + 3, y};
+    EXPECT_TRUE(on_gate(hero.path_any(map, goal.x, goal.y))) << "a click walks through";
+    EXPECT_FALSE(on_gate(hero.path_off_gates(map, goal.x, goal.y)));
+    hero.helper_drives = true;
+    const auto helper = hero.path_to(map, goal.x, goal.y);
+    EXPECT_FALSE(on_gate(helper));
+    EXPECT_EQ(helper.back(), goal) << "round the gate";
+    hero.tile = {g.x1, g.y1};  // starting on the gate itself
+    EXPECT_FALSE(on_gate(hero.path_to(map, goal.x, goal.y)));
 }
 
 }  // namespace

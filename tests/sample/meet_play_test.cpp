@@ -1,0 +1,127 @@
+// Where the subsystems meet, on the whole sample world with the built client driven by
+// scripted clicks and keys: the partner's pin on another map is named in the party window and
+// its buttons click; the Wolves' master speaks in a balloon with his guild's lines; the hammer
+// is drawn as the pointer while repair is armed at the smith. Logs and pictures stay in the
+// build folder as meet-play-<test>.log and .png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/sample_options.hpp"
+#include "support/server/world.hpp"
+#include "vorn/files.hpp"
+#include "vorn/texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = support::binary_dir();
+
+bool logged(const std::string& out, const std::string& pattern) {
+    std::istringstream in(out);
+    const std::regex re(pattern);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, re)) return true;
+    return false;
+}
+
+std::string test_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+// Pixels of the screenshot inside the box (screen pixels, 1024 x 768) that `hit` takes.
+template <class F>
+std::size_t pixels(const fs::path& png, int x0, int y0, int x1, int y1, F hit) {
+    const auto bytes = vorn::read(png);
+    if (!bytes) return 0;
+    const auto pic = vorn::decode_picture(*bytes);
+    if (!pic) return 0;
+    std::size_t n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(pic->height)); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, int(pic->width)); ++x) {
+            const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
+            n += hit(px[0], px[1], px[2]);
+        }
+    return n;
+}
+
+support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
+                  std::map<std::string, std::string> more = {}) {
+    support::TempDir dir("vorn-meet-play");
+    EXPECT_TRUE(sample::write(dir / "sample"));
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
+    if (!server) return {};
+    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_INPUT", input},
+                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", std::string(shot_at)},
+                                           {"VORN_SHOTS", "2"},
+                                           {"VORN_SHOT_GAP", "1.5"}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
+                               BUILD / (name + ".log"), 240s);
+}
+
+// The partner's invitation is taken with the box's OK; two seconds into the party he pings
+// beside the hero and pins a tile of Noria. P opens the party window, whose row of his names
+// the pin's map; its Rules button clicks as it opens the rules window.
+TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
+    const std::string name = "meet-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    world.invite_after = 3s;
+    world.say_after = 0ms;
+    const support::Ran r = play(name, world, "9 click 262,182; 13 key p; 15.5 move 574,406; 16 click 574,406", "14");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "party: .*Rosk")) << "the party formed\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(party: Rosk's row shows "Marker on Noria")")) << r.output;
+    EXPECT_TRUE(logged(r.output, "audio: button click")) << "the Rules button\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(audio: windows \{.*"party".*\}, the button's click)")) << r.output;
+}
+
+// Rosk, the Wolves' master, says a line aloud: his balloon carries his guild's line over his
+// name, as his name plate does.
+TEST(MeetPlay, TheGuildMastersBalloonCarriesHisGuildsLine) {
+    const std::string name = "meet-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    world.invite_after = 0ms;
+    world.say_after = 4s;
+    const support::Ran r = play(name, world, "", "9.5", {{"VORN_SHOTS", "3"}, {"VORN_SHOT_GAP", "1"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: Rosk's balloon carries \["\[Wolves\] )")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(actors: name plate of 260 gets the line '\[Wolves\] )")) << r.output;
+}
+
+// A click on the smith opens his store beside the bag; L arms the repair and the pointer turns
+// into the hammer (the sample's grey "R" pointer), drawn where the pointer rests.
+TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
+    const std::string name = "meet-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    world.invite_after = 0ms;
+    world.say_after = 0ms;
+    const std::string input = "8 over Hanzo The Blacksmith; 8.5 over Hanzo The Blacksmith; 8.6 click; 12 key l; "
+                              "12.5 move 300,250; 13 move 300,250";
+    const support::Ran r = play(name, world, input, "14");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "windows: .*Hanzo The Blacksmith")) << "the smith's store opened\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "combat: cursor CursorRepair.OZT")) << r.output;
+    // The pointer at (300, 250) is screen pixel (480, 400); the arrow's tip is its hot spot. Its
+    // grey fill (200, 200, 210 in the picture) shows as (229, 229, 234) on the screen, where the
+    // plain pointer would be white.
+    const std::size_t grey = pixels(BUILD / (name + "-1.png"), 476, 396, 516, 436, [](int r, int g, int b) {
+        return std::abs(r - 229) <= 6 && std::abs(g - 229) <= 6 && std::abs(b - 234) <= 6;
+    });
+    EXPECT_GT(grey, 60u) << "the hammer's grey arrow under the pointer";
+}
+
+}  // namespace
