@@ -457,10 +457,11 @@ Snapshot Snap::gather(std::uint64_t now) {
     if (fps) in.fps = (*fps)->value;
     if (inventory) in.inventory = &**inventory;
     if (buffs) in.buffs = &**buffs;
-    const std::optional<engine::ecs::Entity> under = hovered ? (*hovered)->actor : std::nullopt;
+    // The null entity is never alive, so it matches no actor.
+    const engine::ecs::Entity under = hovered ? (*hovered)->actor.value_or(engine::ecs::Entity::null()) : engine::ecs::Entity::null();
     for (auto [e, a] : actors) {
         in.actors.push_back(&a);
-        if (under && *under == e) in.hovered = &a;
+        if (under == e) in.hovered = &a;
     }
     if (panes) in.panes = &**panes;
     if (open) in.open = &**open;

@@ -86,7 +86,8 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         // A walking hero never gestures; a mounted one only on a safe tile.
         s.may_gesture = p.path.empty() && (p.safe || !(s.mount && mount(*s.mount)));
     }
-    const std::optional<Entity> pointed = w.hovered ? (*w.hovered)->actor : std::nullopt;
+    // The null entity is never alive, so it points at nobody.
+    const Entity pointed = w.hovered ? (*w.hovered)->actor.value_or(Entity::null()) : Entity::null();
     const auto beside = [&](const actors::Actor& actor) {
         if (!hero || actor.dead) return false;
         const glm::ivec2 a = tile_of(*hero);
@@ -94,7 +95,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
     };
     // The player under the pointer beside the hero is the target before anyone facing him.
     for (auto [e, actor, t] : w.players)
-        if (actor.look && pointed && *pointed == e && beside(actor)) s.target = Seen{actor.id, actor.name, actor.dead, true};
+        if (actor.look && pointed == e && beside(actor)) s.target = Seen{actor.id, actor.name, actor.dead, true};
     for (auto [e, actor, t] : w.players) {
         if (!actor.look) continue;  // a monster has no look block
         s.seen.push_back(Seen{actor.id, actor.name, actor.dead, true});

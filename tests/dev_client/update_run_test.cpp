@@ -157,7 +157,7 @@ protected:
 // The job swaps release 8 in while the login is held, then the client restarts from the
 // folder it started in: the new release's program runs, wherever the install lies.
 TEST_F(InstalledCopy, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverTheInstallLies) {
-    for (const fs::path place : {fs::path("opt/vorn-client"), fs::path("home/.local/opt/vorn-client"), fs::path("games/mine/vorn-client")}) {
+    for (const fs::path& place : {fs::path("opt/vorn-client"), fs::path("home/.local/opt/vorn-client"), fs::path("games/mine/vorn-client")}) {
         SCOPED_TRACE(place.string());
         install_at(place);
         publish(key);

@@ -14,6 +14,7 @@
 
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -28,32 +29,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path BUILD = support::binary_dir();
-
-bool logged(const std::string& out, const std::string& pattern) {
-    std::istringstream in(out);
-    const std::regex re(pattern);
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, re)) return true;
-    return false;
-}
-
-std::string test_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
-// Pixels of the screenshot inside the box (screen pixels, 1024 x 768) that `hit` takes.
-template <class F>
-std::size_t pixels(const fs::path& png, int x0, int y0, int x1, int y1, F hit) {
-    const auto bytes = vorn::read(png);
-    if (!bytes) return 0;
-    const auto pic = vorn::decode_picture(*bytes);
-    if (!pic) return 0;
-    std::size_t n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, int(pic->height)); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, int(pic->width)); ++x) {
-            const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
-            n += hit(px[0], px[1], px[2]);
-        }
-    return n;
-}
+using sample::logged;
+using sample::test_name;
+using sample::pixels;
 
 support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
                   std::map<std::string, std::string> more = {}) {

@@ -13,6 +13,7 @@
 #include "support/sandbox/slack.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
@@ -27,14 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path BUILD = support::binary_dir();
-
-bool logged(const std::string& out, const std::string& pattern) {
-    std::istringstream in(out);
-    const std::regex re(pattern);
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, re)) return true;
-    return false;
-}
+using sample::logged;
 
 // The client's requests with head code `head` (C1 frames), bytes from 3 on.
 std::vector<testserver::Bytes> sent(const testserver::Server& server, std::uint8_t head) {
