@@ -250,7 +250,10 @@ void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs:
     if (asks.swallow && !in.mouse->pressed(MouseButton::Left) && !in.mouse->just_released(MouseButton::Left))
         ask.asks->swallow = false;
     const bool typing = out.typing.read().chat || out.fields.read().focus.has_value();
-    const bool box_keys = box_takes_keys(asks, typing, *box_focus);
+    // A box waits while a line is being typed in the chat; a window's field that merely keeps
+    // the caret (the market's quantity after a Buy click) does not hold back the box that
+    // the click asked for.
+    const bool box_keys = box_takes_keys(asks, out.typing.read().chat, *box_focus);
     const bool held = box_keys || asks.swallow || out.fields.read().focus.has_value();
     if (out.typing.read().held != held) out.typing->held = held;
     const bool new_focus = out.fields.read().focus != *last_focus;

@@ -45,7 +45,8 @@ support::Ran play(const std::string& name, testserver::WorldOptions world, const
                                            {"VORN_SHOT", (BUILD / (name + ".png")).string()},
                                            {"VORN_SHOT_AT", std::string(shot_at)},
                                            {"VORN_SHOTS", "2"},
-                                           {"VORN_SHOT_GAP", "1.5"}};
+                                           {"VORN_SHOT_GAP", "1.5"},
+                                           {"VORN_LOG", "debug"}};  // the cursor's and the balloons' lines are debug
     for (auto& [k, v] : more) env[k] = std::move(v);
     return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
                                BUILD / (name + ".log"), 240s);
@@ -87,7 +88,9 @@ TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.invite_after = 0ms;
     world.say_after = 0ms;
-    const std::string input = "8 over Hanzo The Blacksmith; 8.5 over Hanzo The Blacksmith; 8.6 click; 12 key l; "
+    // The smith stands off the left edge at the start: a click on the ground there walks the
+    // hero toward him first.
+    const std::string input = "2 click 80,300; 8 over Hanzo The Blacksmith; 8.5 over Hanzo The Blacksmith; 8.6 click; 12 key l; "
                               "12.5 move 300,250; 13 move 300,250";
     const support::Ran r = play(name, world, input, "14");
     ASSERT_EQ(r.code, 0) << r.output;

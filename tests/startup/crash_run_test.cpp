@@ -137,7 +137,8 @@ TEST_F(CrashRun, AFatalSignalLeavesItsNumberAndTheNextStartReportsIt) {
     EXPECT_TRUE(body.find("\tsig=SIGSEGV\n\n# Unclean exit, ") != std::string::npos) << body;
     EXPECT_NE(body.find("did not end by itself. It was running: "), std::string::npos) << body;
     EXPECT_NE(body.find("## Log\n\n"), std::string::npos) << body;
-    EXPECT_NE(body.find(" INFO online: in the world"), std::string::npos) << "the saved log of the crashed run\n" << body;
+    EXPECT_NE(body.find(" INFO world: entered Dodiduze"), std::string::npos) << "the saved log of the crashed run\n" << body;
+    EXPECT_NE(body.find(" INFO server: playing as (left out)"), std::string::npos) << "the character's name left out\n" << body;
     EXPECT_EQ(body.find("secret"), std::string::npos) << "the password stays out of the report";
     EXPECT_FALSE(fs::exists(dir / "store" / "crashsig.txt"));
 }
@@ -148,7 +149,7 @@ TEST_F(CrashRun, AClientKilledMidPlayIsReportedByTheNextStart) {
     ASSERT_TRUE(server);
     const fs::path runlog = dir / "store" / "runlog.txt";
     run_until("crash-killed", env(*front, *server, {}),
-              [&] { return support::read_file(runlog).find("online: in the world") != std::string::npos; }, SIGKILL);
+              [&] { return support::read_file(runlog).find("world: entered Dodiduze") != std::string::npos; }, SIGKILL);
     ASSERT_TRUE(fs::exists(dir / "store" / "running.txt"));
     EXPECT_TRUE(posts(*front).empty());
 

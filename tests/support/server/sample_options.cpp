@@ -45,6 +45,9 @@ WorldOptions sample_options(bool still, bool alone) {
     world.model_looks = true;
     world.poison_every = 20s;
     world.poisoned_for = 8s;
+    // Not before the first box: the first pictures of run.sh's offscreen play show the hero
+    // untinted.
+    world.poison_from = 14s;
     world.buffs_after = 3s;
     world.gm_after = 4s;
     world.pet = true;

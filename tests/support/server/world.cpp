@@ -625,7 +625,7 @@ struct WorldState {
         }
         if (options.poison_every.count() <= 0) return;
         for (;;) {
-            const auto from = options.poison_every * poisons;
+            const auto from = options.poison_from + options.poison_every * poisons;
             if (!poisoned && since >= from) {
                 out.push_back(hero_buff_frame(WORLD_POISON, true));
                 poisoned = true;

@@ -253,6 +253,7 @@ struct WorldOptions {
     std::chrono::milliseconds kick_every{0};
     std::chrono::milliseconds poison_every{0};
     std::chrono::milliseconds poisoned_for{0};
+    std::chrono::milliseconds poison_from{0};                  // the first poisoning, after the dwellers came
     // The standing player as an archer who shoots at the Bull Fighter this often (0: a plain
     // knight who never shoots).
     std::chrono::milliseconds archer_every{0};
