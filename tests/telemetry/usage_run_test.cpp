@@ -77,10 +77,11 @@ protected:
     std::unique_ptr<testserver::Server> server;
 };
 
-// The census goes once the frame pacing closed its first 10 s window, so "work" holds a measure;
+// The census goes once the frame pacing closed its first 10 s window of real time, so "work"
+// holds a measure (30 s of the fixed-step game clock are 12 s of real time at the least);
 // an interval of 0 s is no interval: the run keeps to 300 s, not a line every frame.
 TEST_F(UsageRun, OneCensusLineAndOneUsageLineARun) {
-    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "11"}, {"VORN_TELEMETRY_EVERY", "0"}}),
+    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "30"}, {"VORN_TELEMETRY_EVERY", "0"}}),
                                       [&](const std::string&) { return !posts(*front, "/census").empty(); });
     const auto census = posts(*front, "/census");
     ASSERT_EQ(census.size(), 1u) << out;
