@@ -67,7 +67,16 @@ std::string slurp(const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const fs::path base = fs::temp_directory_path() / ("queue_fuzz." + std::to_string(::getpid()));
+    // One folder a process, gone when it ends.
+    static const struct Base {
+        fs::path path = fs::temp_directory_path() / ("queue_fuzz." + std::to_string(::getpid()));
+        ~Base() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+            fs::remove_all(path.string() + "-outside", ec);
+        }
+    } folder;
+    const fs::path& base = folder.path;
     std::error_code ec;
     fs::remove_all(base, ec);
     fs::create_directories(base, ec);

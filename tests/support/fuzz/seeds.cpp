@@ -34,6 +34,7 @@
 //   packs      [files.txt]                             (tests/web/fuzz/pack_fuzz.cpp)
 //   news       [read mark, layout][a "/news" answer]   (tests/web/fuzz/news_fuzz.cpp)
 //   record     [telemetry.txt]                         (tests/telemetry/fuzz/record_fuzz.cpp)
+//   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +55,9 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
+#include "support/server/party.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
@@ -921,6 +924,26 @@ Seeds record_seeds() {
     };
 }
 
+// The small world's answers to the console's commands, as its game masters' server sends them.
+Seeds notices_seeds() {
+    testserver::GmPlay play;
+    play.enter("Ayla", "ayla", 0, 130, 121);
+    const auto answer = [&play](std::string_view line) {
+        Bytes out;
+        if (auto a = play.answer(testserver::chat_frame("Ayla", line)))
+            for (const Bytes& f : a->frames) out = cat({out, run({f})});
+        return out;
+    };
+    using testserver::gm_notice;
+    return {
+        {"who", lead(1, answer("/who"))},
+        {"commands", lead(2, cat({answer("/move Ayla 2 10 20"), answer("/item 7 3"), answer("/give Ayla 7 3"), answer("/kick x")}))},
+        {"unasked", lead(0, cat({answer("/who"), run({gm_notice("#who begin 1 99999999999")})}))},
+        {"odd", lead(3, run({gm_notice("#who begin 300 2"), gm_notice("#who a b 1 2 3 4 5 gm 9"), gm_notice("#who  end "),
+                             gm_notice("\xff\xfe not text")}))},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -953,7 +976,8 @@ int main(int argc, char** argv) {
         {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
         {"packs", pack_seeds},          {"news", news_seeds},
-        {"queue", queue_seeds},         {"record", record_seeds}};
+        {"queue", queue_seeds},         {"record", record_seeds},
+        {"notices", notices_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
