@@ -35,6 +35,7 @@
 //   news       [read mark, layout][a "/news" answer]   (tests/web/fuzz/news_fuzz.cpp)
 //   record     [telemetry.txt]                         (tests/telemetry/fuzz/record_fuzz.cpp)
 //   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
+//   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +67,7 @@
 #include "support/texts/texts.hpp"
 #include "telemetry/telemetry.hpp"
 #include "sidebar/sidebar.hpp"
+#include "vocab/helper/setup.hpp"
 #include "vocab/hud/buffs.hpp"
 #include "items/item.hpp"
 #include "net/frames.hpp"
@@ -944,6 +946,25 @@ Seeds notices_seeds() {
     };
 }
 
+// Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
+Seeds helper_settings_seeds() {
+    helper::Config busy;
+    busy.names = {"Jewel of Bless", "Jewel of Soul", std::string("Sc\xc3\xa9ptre of a very long name")};
+    busy.gear[0] = {true, true, false, true, 9};
+    busy.skills = {41, 42, 43};
+    busy.delay = {false, true, false};
+    busy.cond = {false, false, true};
+    busy.roam = true, busy.home = false, busy.extra = true, busy.party_buff = true, busy.raven = true;
+    busy.buffs = {16, 0, 0};
+    const auto bytes = [](const std::array<std::uint8_t, 257>& b) { return Bytes(b.begin(), b.end()); };
+    const Bytes saved = bytes(busy.save(true));
+    return {
+        {"defaults", bytes(helper::Config{}.save(false))},
+        {"busy", saved},
+        {"short", Bytes(saved.begin(), saved.begin() + 40)},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -977,7 +998,7 @@ int main(int argc, char** argv) {
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
         {"packs", pack_seeds},          {"news", news_seeds},
         {"queue", queue_seeds},         {"record", record_seeds},
-        {"notices", notices_seeds}};
+        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
