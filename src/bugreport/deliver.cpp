@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view UNSENT = "unsent.txt";
-constexpr std::string_view REPORT_HEAD = "# Problem report, ";
 // Larger than any body the client writes (a 300 KiB picture in Base64 and 300 log lines).
 constexpr std::uint64_t UNSENT_MOST = 4 << 20;
 
@@ -40,15 +38,6 @@ std::string folder_time(std::uint64_t at) {
 }
 
 bool ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// A folder name this client makes: the time text, "-", then letters, digits and "_".
-bool own_folder(std::string_view name) {
-    constexpr std::string_view SHAPE = "0000-00-00_00-00-00-";
-    if (name.size() <= SHAPE.size()) return false;
-    for (std::size_t i = 0; i < SHAPE.size(); ++i)
-        if (SHAPE[i] == '0' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != SHAPE[i]) return false;
-    return std::ranges::all_of(name.substr(SHAPE.size()), [](char c) { return ascii_alnum(c) || c == '_'; });
-}
 
 std::expected<void, std::string> write_png(const fs::path& path, const Taken& t) {
     std::vector<std::uint8_t> rgba(std::size_t(t.width) * t.height * 4, 255);
@@ -200,30 +189,12 @@ void step_aside(Report& report, ui::Panes& panes, Step shot) {
 
 // [SECTION] Sending again at start
 
-std::vector<fs::path> unsent_files(const fs::path& base, std::size_t most) {
-    std::vector<std::pair<std::string, fs::path>> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code e2;
-        // Only folders this client made, and no links out of the folder.
-        if (!own_folder(name) || !it->is_directory(e2) || it->is_symlink(e2)) continue;
-        const fs::path file = it->path() / UNSENT;
-        if (fs::is_regular_file(fs::symlink_status(file, e2))) found.emplace_back(name, file);
-    }
-    std::ranges::sort(found, std::greater<>{});
-    if (found.size() > most) found.resize(most);
-    std::vector<fs::path> out;
-    for (auto& [n, p] : found) out.push_back(std::move(p));
-    return out;
-}
-
 void resend(const std::vector<fs::path>& files) {
     for (const fs::path& f : files) {
         auto bytes = vorn::read(f, UNSENT_MOST);
         if (!bytes) continue;
         const std::string body(bytes->begin(), bytes->end());
-        if (!body.starts_with(REPORT_HEAD) || !text::is_utf8(body)) {
+        if (!queued_report(body)) {
             engine::log::warn("bugreport: {} is not a report of this client, left alone", text::debug(text::lossy(f.string())));
             continue;
         }

@@ -176,6 +176,13 @@ std::string report_text(std::uint64_t at, std::string_view description, const st
 std::string post_body(std::string_view report, std::string_view machine, const std::vector<std::string>& log,
                       const std::vector<std::uint8_t>& jpeg);
 std::string base64(const std::vector<std::uint8_t>& bytes);
+// A report's folder keeps its body as UNSENT until the front takes it.
+inline constexpr std::string_view UNSENT = "unsent.txt";
+inline constexpr std::string_view REPORT_HEAD = "# Problem report, ";
+// A folder name this client makes: the time text, "-", then letters, digits and "_".
+bool own_folder(std::string_view name);
+// A queued body this client wrote: it opens with REPORT_HEAD and is UTF-8 throughout.
+bool queued_report(std::string_view body);
 // The unsent files to send again at a start: the newest `most` by folder name, newest first.
 std::vector<std::filesystem::path> unsent_files(const std::filesystem::path& base, std::size_t most);
 // Posts the files in order until one fails other than with 413 (blocking).

@@ -314,9 +314,10 @@ void at_exit(MessageReader<engine::app::AppExit> exits, std::optional<Res<menu::
 void pending(std::optional<Res<menu::Menu>> menu) {
     if (!allowed(menu)) return;
     const auto kept = bugreport::store_get(RECORD);
-    if (!kept || kept->size() < 8 || !kept->starts_with("session\t")) return;
+    const auto line = kept ? kept_line(*kept) : std::nullopt;
+    if (!line) return;
     engine::log::info("telemetry: the last session's line goes now");
-    send(std::string(text::trim(*kept)), false);
+    send(std::string(*line), false);
 }
 
 }  // namespace

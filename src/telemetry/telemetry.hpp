@@ -63,6 +63,9 @@ std::string build_line(Session& session, const LineIn& in);
 // The line without the waiting loads or the machine: for tests.
 std::string line_of(const Session& session, const LineIn& in);
 
+// The session line kept in "telemetry.txt", trimmed; none when the text is no session line.
+std::optional<std::string_view> kept_line(std::string_view kept);
+
 // Keeps the line as "telemetry.txt" and posts it on a thread of its own; `wait`: at most 1.5 s.
 void send(std::string line, bool wait);
 

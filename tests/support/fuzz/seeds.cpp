@@ -33,6 +33,10 @@
 //   user_files [file][bytes]                           (tests/vorn/fuzz/user_files_fuzz.cpp)
 //   packs      [files.txt]                             (tests/web/fuzz/pack_fuzz.cpp)
 //   news       [read mark, layout][a "/news" answer]   (tests/web/fuzz/news_fuzz.cpp)
+//   record     [telemetry.txt]                         (tests/telemetry/fuzz/record_fuzz.cpp)
+//   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
+//   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
+//   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,20 +49,25 @@
 #include <utility>
 #include <vector>
 
+#include "bugreport/report.hpp"
 #include "chatroom/link.hpp"
 #include "chatwin/formats.hpp"
 #include "support/formats/mix.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
+#include "support/server/party.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
 #include "support/texts/texts.hpp"
+#include "telemetry/telemetry.hpp"
 #include "sidebar/sidebar.hpp"
+#include "vocab/helper/setup.hpp"
 #include "vocab/hud/buffs.hpp"
 #include "items/item.hpp"
 #include "net/frames.hpp"
@@ -397,7 +406,7 @@ Seeds joined(Seeds a, const Seeds& b) {
 }
 
 // The actors' own frames: viewport listings with fresh marks, actions, pose calls, map moves.
-Seeds actors() {
+Seeds actors_seeds() {
     using testserver::frame;
     Bytes creatures = {0x13, 3};
     for (std::uint16_t id : {0x8101, 0x0102, 0x8200})  // fresh, not, fresh with the hero's id
@@ -881,6 +890,81 @@ Seeds news_seeds() {
     };
 }
 
+// Report folders as the client leaves them when the front is away, with folders and bodies
+// that are not its own beside them.
+Seeds queue_seeds() {
+    const auto entry = [](std::string name, std::string body, bool holds = true) {
+        return text(name + (holds ? "\t" + body : "") + std::string(1, '\0'));
+    };
+    const bugreport::Section s{"Hero", {"Ayla, level 12", "map 0 at 130,121"}};
+    const std::string report = bugreport::report_text(1'700'000'000, "the door would not open", {s});
+    return {
+        {"waiting", lead(5, cat({entry(bugreport::folder_name(1'700'000'000, "Ayla"), report),
+                                 entry(bugreport::folder_name(1'700'000'100, "Mr. Kim"), report),
+                                 entry(bugreport::folder_name(1'700'000'200, ""), bugreport::report_text(1'700'000'200, "", {}))}))},
+        {"odd", lead(1, cat({entry("notes", report), entry("2026-01-01_00-00-00-x", "", false),
+                             entry("@2099-01-01_00-00-00-link", "", false),
+                             entry("2030-01-01_00-00-00-bad", "GET /secret\n\xff"),
+                             entry(bugreport::folder_name(1, "\xc3\xa9"), report)}))},
+    };
+}
+
+// Usage records as a run leaves them: the final line of a run in the world and an early one.
+Seeds record_seeds() {
+    telemetry::Session s;
+    s.id = "0123456789abcdef";
+    s.map = 2;
+    for (int i = 0; i < 50; ++i) s.frame(0.016 + i * 0.001, 4.5f);
+    s.loads = {1.25f, 0.5f};
+    s.why = telemetry::reason_of("offline: timed out after 30s");
+    const telemetry::LineIn in{"ab12", "linux", "Debian 12", "Acme Box", "Some GPU", "play.example:44405", 1280, 720, 60, 100,
+                               true, 312.5, 1};
+    return {
+        {"final", text(telemetry::line_of(s, in) + "\n")},
+        {"early", text(telemetry::line_of(telemetry::Session{}, {}))},
+        {"odd", text("session\t \r\n\nnot\tthe first line\n")},
+    };
+}
+
+// The small world's answers to the console's commands, as its game masters' server sends them.
+Seeds notices_seeds() {
+    testserver::GmPlay play;
+    play.enter("Ayla", "ayla", 0, 130, 121);
+    const auto answer = [&play](std::string_view line) {
+        Bytes out;
+        if (auto a = play.answer(testserver::chat_frame("Ayla", line)))
+            for (const Bytes& f : a->frames) out = cat({out, run({f})});
+        return out;
+    };
+    using testserver::gm_notice;
+    return {
+        {"who", lead(1, answer("/who"))},
+        {"commands", lead(2, cat({answer("/move Ayla 2 10 20"), answer("/item 7 3"), answer("/give Ayla 7 3"), answer("/kick x")}))},
+        {"unasked", lead(0, cat({answer("/who"), run({gm_notice("#who begin 1 99999999999")})}))},
+        {"odd", lead(3, run({gm_notice("#who begin 300 2"), gm_notice("#who a b 1 2 3 4 5 gm 9"), gm_notice("#who  end "),
+                             gm_notice("\xff\xfe not text")}))},
+    };
+}
+
+// Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
+Seeds helper_settings_seeds() {
+    helper::Config busy;
+    busy.names = {"Jewel of Bless", "Jewel of Soul", std::string("Sc\xc3\xa9ptre of a very long name")};
+    busy.gear[0] = {true, true, false, true, 9};
+    busy.skills = {41, 42, 43};
+    busy.delay = {false, true, false};
+    busy.cond = {false, false, true};
+    busy.roam = true, busy.home = false, busy.extra = true, busy.party_buff = true, busy.raven = true;
+    busy.buffs = {16, 0, 0};
+    const auto bytes = [](const std::array<std::uint8_t, 257>& b) { return Bytes(b.begin(), b.end()); };
+    const Bytes saved = bytes(busy.save(true));
+    return {
+        {"defaults", bytes(helper::Config{}.save(false))},
+        {"busy", saved},
+        {"short", Bytes(saved.begin(), saved.begin() + 40)},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -904,7 +988,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
-        {"chat", chat},           {"actors", actors},       {"hud", hud_seeds},
+        {"chat", chat},           {"actors", actors_seeds},       {"hud", hud_seeds},
         {"pet", pet},             {"npc", npc},             {"audio", audio},
         {"inventory", inventory}, {"chatwin", chat_window}, {"menu", menu},
         {"account", account},     {"friends", friends_post}, {"chatroom", chatroom_seeds},
@@ -912,7 +996,9 @@ int main(int argc, char** argv) {
         {"drops", drops_seeds},         {"windows", windows_seeds},     {"skills", skills_seeds},
         {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
-        {"packs", pack_seeds},          {"news", news_seeds}};
+        {"packs", pack_seeds},          {"news", news_seeds},
+        {"queue", queue_seeds},         {"record", record_seeds},
+        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
