@@ -4,8 +4,10 @@
 
 namespace i18n {
 
-std::string_view base_text() {
-    return R"LANG(# Kessa Zuvivaz English texts. One entry a line: key = text.
+namespace {
+
+// The text itself, as data: one entry a line.
+constexpr std::string_view BASE_TEXT = R"LANG(# Kessa Zuvivaz English texts. One entry a line: key = text.
 # "quoted" texts keep spaces at their ends; \n is a line break, \t a tab, \\ a backslash.
 
 # bugreport
@@ -776,6 +778,9 @@ web.new = New
 web.new_title_more = New: {title}{more}
 web.unread_more = " (+{unread} more)"
 )LANG";
-}
+
+}  // namespace
+
+std::string_view base_text() { return BASE_TEXT; }
 
 }  // namespace i18n
