@@ -115,7 +115,7 @@ std::optional<std::string> denied(const std::string& entry, const Section& s) {
 }
 
 // The excuses that name a subsystem of this client still to come.
-constexpr std::string_view WAITING[] = {"not yet", "waits for", "drawn by nothing yet", "does not read it yet",
+constexpr std::string_view WAITING[] = {"not yet", "waits for", "nothing yet", "does not read it yet",
                                         "is still to come", "still missing"};
 
 TEST(Features, WhatIsNotDoneNeitherWaitsForASubsystemNorContradictsWhatIsDone) {
