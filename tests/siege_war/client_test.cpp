@@ -13,6 +13,7 @@
 
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -23,21 +24,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sample::mean;
 using namespace std::chrono_literals;
 
 const fs::path BUILD = support::binary_dir();
 
-// The mean colour of a box given on the 640 x 480 virtual screen.
-std::array<double, 3> mean(const vorn::Texture& t, int x0, int y0, int x1, int y1) {
-    const double s = t.width / 640.0;
-    std::array<double, 3> sum{};
-    int n = 0;
-    for (int y = int(y0 * s); y < int(y1 * s); ++y)
-        for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
-            for (int c = 0; c < 3; ++c) sum[c] += t.rgba[(std::size_t(y) * t.width + std::size_t(x)) * 4 + c];
-    for (double& v : sum) v /= n;
-    return sum;
-}
 
 TEST(SiegeWarClient, TheFrameShowsTheCastleAndAClickOrdersATile) {
     support::TempDir dir{"vorn-siege-war"};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,19 @@ std::size_t pixels(const std::filesystem::path& png, int x0, int y0, int x1, int
             n += hit(px[0], px[1], px[2]);
         }
     return n;
+}
+
+// The mean colour of a box given on the 640 x 480 virtual screen, scaled to the picture's width.
+inline std::array<double, 3> mean(const vorn::Texture& t, int x0, int y0, int x1, int y1) {
+    const double s = t.width / 640.0;
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = int(y0 * s); y < int(y1 * s); ++y)
+        for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum[c] += t.rgba[(std::size_t(y) * t.width + std::size_t(x)) * 4 + c];
+    if (n > 0)
+        for (double& v : sum) v /= n;
+    return sum;
 }
 
 }  // namespace sample
