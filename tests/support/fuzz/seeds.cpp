@@ -36,6 +36,7 @@
 //   record     [telemetry.txt]                         (tests/telemetry/fuzz/record_fuzz.cpp)
 //   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
 //   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
+//   market_frames [switches]([length, 2 bytes][frame])... (tests/market/fuzz/frames_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +60,7 @@
 #include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
@@ -435,6 +437,13 @@ Bytes run(std::initializer_list<Bytes> frames) {
     return out;
 }
 
+// Frames one after another, each led by its length in two bytes, high first.
+Bytes wide_run(std::vector<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size() >> 8), std::uint8_t(f.size())}, f});
+    return out;
+}
+
 // All the sample frames as one run, and then each alone.
 Seeds sample_runs() {
     Bytes all;
@@ -684,11 +693,6 @@ Seeds chat() {
 // friend request, a state, a deletion and the answers to a letter.
 Seeds friends_post() {
     using testserver::frame;
-    const auto wide_run = [](std::initializer_list<Bytes> frames) {
-        Bytes out;
-        for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size() >> 8), std::uint8_t(f.size())}, f});
-        return out;
-    };
     testserver::PostBox box;
     box.friends = {{"Rosk", 0}, {"Mira", 0xFF}};
     box.letters = {{"Rosk", "2026-12-18 21:40", "Wings", "", true}, {"Kessa Team", "2026-12-19", "Welcome", "", false}};
@@ -946,6 +950,50 @@ Seeds notices_seeds() {
     };
 }
 
+// The small world's clerk answering the client's market requests: the talk (rules), the kinds,
+// the jewels' pages at every level and at one, the hero's listings and sales, and the results
+// of listing, buying, collecting and taking the zen, then frames a server may get wrong.
+Seeds market_frames_seeds() {
+    testserver::MarketPlay clerk;
+    testserver::Stock stock;
+    const testserver::Carried potions{12, 14, 3, 0, 20};
+    stock.reset(std::span(&potions, 1), 100'000);
+    const auto ask = [&](Bytes f) {
+        std::vector<Bytes> out;
+        if (auto a = clerk.answer(f, stock)) out = a->frames;
+        return out;
+    };
+    const auto req = [](std::uint8_t sub, Bytes body) { return cat({{0xC1, std::uint8_t(4 + body.size()), 0x7C, sub}, body}); };
+    const auto page = [&](std::uint8_t level, std::uint8_t n) { return req(0x08, {14, 13, 0, level, 0, n, 0, 0xC8}); };
+    const testserver::Dweller& c = testserver::WORLD_CLERK;
+    const std::vector<Bytes> opened = ask({0xC3, 0x05, 0x30, std::uint8_t(c.id >> 8), std::uint8_t(c.id)});
+    const std::vector<Bytes> kinds = ask(req(0x07, {})), mine = ask(req(0x06, {}));
+    std::vector<Bytes> pages;
+    for (std::uint8_t n = 0; n < 3; ++n)
+        for (const Bytes& f : ask(page(0xFF, n))) pages.push_back(f);
+    const std::vector<Bytes> one_level = ask(page(0, 0));
+    const Bytes first = le32(testserver::WORLD_FIRST_LISTING), price = le32(testserver::WORLD_OFFERS[0].price);
+    std::vector<Bytes> deals;
+    for (const Bytes& f : {req(0x01, cat({{12, 7}, le32(40)})), req(0x02, cat({first, price})), req(0x02, cat({first, price})),
+                           req(0x04, first), req(0x05, {}), req(0x09, cat({{7}, le32(40), {2, 12, 13}}))})
+        for (const Bytes& answer : ask(f)) deals.push_back(answer);
+    const auto all = [](std::initializer_list<std::vector<Bytes>> parts) {
+        std::vector<Bytes> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Bytes rules = opened.empty() ? Bytes{} : opened.front();
+    return {
+        {"open", lead(1, wide_run(all({opened, kinds, mine})))},
+        {"pages", lead(1 | 4, wide_run(all({opened, kinds, pages, one_level})))},
+        {"deals", lead(1 | 2 | 4 | 8, wide_run(all({opened, deals, mine})))},
+        {"repeated-rules", lead(0, wide_run({rules, rules, rules}))},
+        {"odd", lead(1 | 8, wide_run({put(rules, 4, {0x03}), Bytes{0xC2, 0, 7, 0x7C, 0x06, 14, 13}, Bytes{0xC2, 0, 14, 0x7C, 0x02, 0, 0, 0, 0,
+                                                                                                          0, 0, 0, 0, 9},
+                                      Bytes{0xC2, 0, 9, 0x7C, 0x05, 0xFF, 0xFF, 0, 0}}))},
+    };
+}
+
 // Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
 Seeds helper_settings_seeds() {
     helper::Config busy;
@@ -998,7 +1046,8 @@ int main(int argc, char** argv) {
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
         {"packs", pack_seeds},          {"news", news_seeds},
         {"queue", queue_seeds},         {"record", record_seeds},
-        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds}};
+        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds},
+        {"market_frames", market_frames_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
