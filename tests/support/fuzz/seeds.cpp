@@ -37,6 +37,7 @@
 //   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
 //   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
 //   market_frames [switches]([length, 2 bytes][frame])... (tests/market/fuzz/frames_fuzz.cpp)
+//   market_front [road: 0 store list, 1 the hero's store, 2 prices; +4 not 200][body] (tests/market/fuzz/front_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,7 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/front.hpp"
 #include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
@@ -855,15 +857,20 @@ Seeds player_seeds() {
     return joined(s, sample_runs());
 }
 
+// The body a test front's routes answer a request with; none when no route takes it.
+Bytes served(const std::vector<testhttp::Route>& routes, std::string method, std::string path, std::string body = "") {
+    testhttp::Request r;
+    r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
+    for (const testhttp::Route& route : routes)
+        if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
+    return Bytes{};
+}
+
 // The web front's answers: the small world's card front for Veyla's profile, stall and kudos,
 // and the other answers written as the front writes them.
 Seeds web_seeds() {
     const auto front = [routes = testserver::card_routes()](std::string method, std::string path, std::string body) {
-        testhttp::Request r;
-        r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
-        for (const testhttp::Route& route : routes)
-            if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
-        return Bytes{};
+        return served(routes, std::move(method), std::move(path), std::move(body));
     };
     return {
         {"card", lead(0, cat({{0}, front("GET", "/wiki-sync/50x/Veyla", "")}))},
@@ -994,6 +1001,23 @@ Seeds market_frames_seeds() {
     };
 }
 
+// The small world's front answering the market: the store list, the hero's store and a kind's
+// prices, each also cut short as a front that breaks off sends it, and bodies a front may get wrong.
+Seeds market_front_seeds() {
+    const auto live = testserver::market_routes(), cut = testserver::market_routes(testserver::MarketFront::Invalid);
+    const std::string paths[] = {"/market", "/stall/50x/Ayla", "/market/v2/item/14-13"};
+    Seeds s;
+    for (std::uint8_t road = 0; road < 3; ++road) {
+        s.push_back({"road-" + std::to_string(road), lead(road, served(live, "GET", paths[road]))});
+        s.push_back({"road-" + std::to_string(road) + "-cut", lead(road, served(cut, "GET", paths[road]))});
+    }
+    s.push_back({"not-ok", lead(4, served(live, "GET", paths[0]))});
+    s.push_back({"odd-stalls", lead(0, text(R"({"listings": [{"server": "50x", "seller": "\u00e9\ud800", "item": {"group": 14,
+        "index": 13}, "price": {"kind": "gold", "amount": -1e400}}, 7, {"clerk": true}], "listings": {}})"))});
+    s.push_back({"odd-prices", lead(2, text(R"({"days": [{"med": 1e99}, {"med": "x"}, {}, 3], "kind": {"median7": -5, "sold7": 1.5}})"))});
+    return s;
+}
+
 // Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
 Seeds helper_settings_seeds() {
     helper::Config busy;
@@ -1047,7 +1071,7 @@ int main(int argc, char** argv) {
         {"packs", pack_seeds},          {"news", news_seeds},
         {"queue", queue_seeds},         {"record", record_seeds},
         {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds},
-        {"market_frames", market_frames_seeds}};
+        {"market_frames", market_frames_seeds}, {"market_front", market_front_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
