@@ -38,6 +38,7 @@
 //   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
 //   market_frames [switches]([length, 2 bytes][frame])... (tests/market/fuzz/frames_fuzz.cpp)
 //   market_front [road: 0 store list, 1 the hero's store, 2 prices; +4 not 200][body] (tests/market/fuzz/front_fuzz.cpp)
+//   events_frames [map index]([length][frame])...     (tests/events/fuzz/frames_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,7 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/events_world.hpp"
 #include "support/server/front.hpp"
 #include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
@@ -1018,6 +1020,39 @@ Seeds market_front_seeds() {
     return s;
 }
 
+// The small world's event matches as it plays them on each event map (the target's map index
+// first), the entry NPCs' answers, and frames a server may cut short or fill wrongly.
+Seeds events_frames_seeds() {
+    using testserver::frame;
+    const auto match = [](std::uint16_t map) {
+        std::vector<Bytes> frames;
+        for (const testserver::MatchFrame& m : testserver::match_of(map, "Hero")) frames.push_back(m.frame);
+        return frames;
+    };
+    const auto as_run = [](const std::vector<Bytes>& frames) {
+        Bytes out;
+        for (const Bytes& f : frames) out = cat({out, run({f})});
+        return out;
+    };
+    testserver::EventsPlay play;
+    testserver::Spot at;
+    std::vector<Bytes> answers;
+    for (const Bytes& ask : {frame(0xC1, {0x91, 1, 0}), frame(0xC1, {0x91, 2, 0}), frame(0xC1, {0x91, 4, 0}),
+                             frame(0xC1, {0x90, 1, 0xFF}), frame(0xC1, {0x9A, 3, 0xFF}), frame(0xC1, {0xAF, 1, 0})})
+        if (auto a = play.answer(ask, at))
+            for (const Bytes& f : a->frames) answers.push_back(f);
+    return {
+        {"vadur", lead(1, as_run(match(9)))},
+        {"zuzid", lead(3, as_run(match(11)))},
+        {"zeruz", lead(5, as_run(match(18)))},
+        {"dizizi", lead(7, as_run(match(24)))},
+        {"answers", lead(0, as_run(answers))},
+        {"odd", lead(3, run({frame(0xC1, {0x46, 0, 8, 0, 200, 1, 2}), testserver::castle_frame(4, 1, 2, 3, 0xFFFF, 2),
+                             frame(0xC1, {0x93, 0}), frame(0xC1, {0x0B, 1, 9}), frame(0xC1, {0xF3, 0x40, 1, 250}),
+                             frame(0xC1, {0xAF, 1, 9}), frame(0xC1, {0x91, 4, 1, 0, 30})}))},
+    };
+}
+
 // Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
 Seeds helper_settings_seeds() {
     helper::Config busy;
@@ -1071,7 +1106,8 @@ int main(int argc, char** argv) {
         {"packs", pack_seeds},          {"news", news_seeds},
         {"queue", queue_seeds},         {"record", record_seeds},
         {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds},
-        {"market_frames", market_frames_seeds}, {"market_front", market_front_seeds}};
+        {"market_frames", market_frames_seeds}, {"market_front", market_front_seeds},
+        {"events_frames", events_frames_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
