@@ -1,7 +1,8 @@
 // libFuzzer target for the reading of the server's event-map frames: frames as a server may
-// send them, read by events::read_frame on one of the maps the frames are tested against,
+// send them, each read by events::read_frame on one of the maps the frames are tested against,
 // with the texts the read frames raise (results, entry answers, opening times, the Archangel's
-// messages). Built only with clang (target events_frames_fuzz).
+// messages), and by the tower event's daredor::read_frame, as both systems see every frame.
+// Built only with clang (target events_frames_fuzz).
 // Input: [map: an index into MAPS]([length][frame])... A crash, a sanitizer report or a broken
 // promise (a trap) is a finding.
 #include <array>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "daredor/daredor.hpp"
 #include "engine/base/text.hpp"
 #include "events/events.hpp"
 #include "tests/support/fuzz/runs.hpp"
@@ -63,12 +65,23 @@ struct Checks {
     void operator()(const events::Frame::Archangel& a) const { check(text::is_utf8(events::archangel(a.message))); }
 };
 
+// The tower event's frames: a C1 D1 frame by its sub-code, a walk frame as a walk frame.
+void check_tower(std::span<const std::uint8_t> f) {
+    const auto read = daredor::read_frame(f);
+    if (!read) return;
+    check(daredor::read_frame(f) == read && f[0] == 0xC1);
+    if (std::holds_alternative<daredor::Frame::Walk>(*read)) check(f[2] == 0x46);
+    else check(f[2] == 0xD1 && f[3] < 8);
+    if (const auto* limit = std::get_if<daredor::Frame::Limit>(&*read)) check(limit->seconds <= 0xFFFFFFFFu / 1000);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint16_t map = MAPS[data[0] % MAPS.size()];
     fuzz_runs::each_frame(data + 1, size - 1, [map](std::span<const std::uint8_t> f) {
+        check_tower(f);
         const auto read = events::read_frame(f, map);
         if (!read) return;
         check(events::read_frame(f, map) == read);  // the same bytes read the same

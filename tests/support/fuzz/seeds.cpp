@@ -68,6 +68,7 @@
 #include "support/server/marks_world.hpp"
 #include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
 #include "support/texts/texts.hpp"
@@ -1021,7 +1022,8 @@ Seeds market_front_seeds() {
 }
 
 // The small world's event matches as it plays them on each event map (the target's map index
-// first), the entry NPCs' answers, and frames a server may cut short or fill wrongly.
+// first), its tower event's course, the entry NPCs' answers, and frames a server may cut short
+// or fill wrongly.
 Seeds events_frames_seeds() {
     using testserver::frame;
     const auto match = [](std::uint16_t map) {
@@ -1041,7 +1043,12 @@ Seeds events_frames_seeds() {
                              frame(0xC1, {0x90, 1, 0xFF}), frame(0xC1, {0x9A, 3, 0xFF}), frame(0xC1, {0xAF, 1, 0})})
         if (auto a = play.answer(ask, at))
             for (const Bytes& f : a->frames) answers.push_back(f);
+    std::vector<Bytes> tower;
+    for (const testserver::TowerFrame& t : testserver::tower_course()) tower.push_back(t.frame);
+    const Bytes info = testserver::tower_info(2, 1, true, 3, 60000);
     return {
+        {"tower", lead(0, as_run(tower))},
+        {"tower-short", lead(0, run({Bytes(info.begin(), info.end() - 1), frame(0xC1, {0xD1, 9, 0, 0, 0, 0, 0, 0})}))},
         {"vadur", lead(1, as_run(match(9)))},
         {"zuzid", lead(3, as_run(match(11)))},
         {"zeruz", lead(5, as_run(match(18)))},
