@@ -3,7 +3,8 @@
 // with the request queue stepped between them as the frames' systems would. Built only with
 // clang (target market_frames_fuzz).
 // Input: [switches: 1 a talk with the clerk, 2 the hero's class known, 4 the queue runs between
-// frames, 8 the market starts open with a batch under way][length, high byte first][frame]...
+// frames, 8 the market starts open with a batch under way, 16 the player opens the first kind
+// on sale and price-checks it at level 0][length, high byte first][frame]...
 // A crash, a sanitizer report or a broken promise (a trap) is a finding.
 #include <algorithm>
 #include <cstddef>
@@ -58,6 +59,14 @@ void one(market::Market& m, Span f, const market::Opening& opening) {
     if (m.batch) check(m.batch->done <= m.batch->total);
 }
 
+// What the player's clicks would do once the kinds are in: open the first and price-check it.
+void pick(market::Market& m) {
+    if (!m.open || m.kind || m.kinds.empty()) return;
+    const items::Item& first = m.kinds.front().item;
+    m.kind = market::Kind{first.group, first.number};
+    m.checked = market::Checked{first.group, first.number, 0};
+}
+
 market::Market started(std::uint8_t switches) {
     market::Market m;
     if (!(switches & 8)) return m;
@@ -86,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t len = std::min<std::size_t>(std::size_t(data[at]) << 8 | data[at + 1], size - at - 2);
         one(m, Span(data + at + 2, len), opening);
         at += 2 + len;
+        if (switches & 16) pick(m);
         if (switches & 4) {
             if (const auto req = market::next_request(m, 7.0f, true)) check_request(*req), check(m.busy);
         }

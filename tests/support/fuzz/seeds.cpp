@@ -995,7 +995,7 @@ Seeds market_frames_seeds() {
     const Bytes rules = opened.empty() ? Bytes{} : opened.front();
     return {
         {"open", lead(1, wide_run(all({opened, kinds, mine})))},
-        {"pages", lead(1 | 4, wide_run(all({opened, kinds, pages, one_level})))},
+        {"pages", lead(1 | 4 | 16, wide_run(all({opened, kinds, pages, one_level})))},
         {"deals", lead(1 | 2 | 4 | 8, wide_run(all({opened, deals, mine})))},
         {"repeated-rules", lead(0, wide_run({rules, rules, rules}))},
         {"odd", lead(1 | 8, wide_run({put(rules, 4, {0x03}), Bytes{0xC2, 0, 7, 0x7C, 0x06, 14, 13}, Bytes{0xC2, 0, 14, 0x7C, 0x02, 0, 0, 0, 0,
