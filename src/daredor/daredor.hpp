@@ -1,6 +1,6 @@
 // The tower event of Daredor: what this client last heard of it (daredor::Daredor, the entry
 // machine's daredor::Info), the camera shots and the hero's fall (daredor::Direction), the
-// dialog's buttons, and the pure rules the systems share: frame decoding, the entry answers,
+// dialog's buttons, and the pure rules the systems share: frame reading, the entry answers,
 // the gear checks, the battle box flag, the tower's walk-map merge, Zodo's height, the shots
 // and the fall's ticks. Depends on items and glm only.
 #pragma once
@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -88,6 +89,56 @@ inline constexpr std::string_view DIALOG = "daredor", INFO_BOX = "daredor_info",
 // The entry machine: its actor kind and its NPC name.
 inline constexpr std::uint16_t MACHINE_KIND = 367;
 inline constexpr std::string_view MACHINE_NAME = "Gateway Machine";
+
+// [SECTION] The server's frames, read (frames.cpp)
+
+// One of the tower event's frames as the server sent it, read; daredor::packets applies it.
+struct FrameKinds {
+    // C1 D1 01: the entry was refused with this answer code.
+    struct Refused {
+        std::uint8_t code = 0;
+        friend bool operator==(const Refused&, const Refused&) = default;
+    };
+    // C1 D1 02 (the current state) and 03 (a change to it).
+    struct Report {
+        bool change = false;
+        std::uint8_t state = 0, detail = 0;
+        friend bool operator==(const Report&, const Report&) = default;
+    };
+    // C1 D1 04: the battle's result code (1 success).
+    struct Battle {
+        std::uint8_t code = 0;
+        friend bool operator==(const Battle&, const Battle&) = default;
+    };
+    // C1 D1 05: the battle's time limit, in whole seconds.
+    struct Limit {
+        std::uint32_t seconds = 0;
+        friend bool operator==(const Limit&, const Limit&) = default;
+    };
+    // C1 D1 06: Zodo's wide attack, a storm or a rain of stones.
+    struct Wide {
+        bool storm = false;
+        friend bool operator==(const Wide&, const Wide&) = default;
+    };
+    // C1 D1 07: who is left in the battle.
+    struct Count {
+        std::uint8_t monsters = 0, players = 0;
+        friend bool operator==(const Count&, const Count&) = default;
+    };
+    // C1 46: the walk attributes changed, so an open tower's are applied again.
+    struct Walk {
+        friend bool operator==(const Walk&, const Walk&) = default;
+    };
+};
+// C1 D1 00 is the entry machine's daredor::Info.
+struct Frame : FrameKinds,
+               std::variant<Info, FrameKinds::Refused, FrameKinds::Report, FrameKinds::Battle, FrameKinds::Limit,
+                            FrameKinds::Wide, FrameKinds::Count, FrameKinds::Walk> {
+    using variant::variant;
+};
+// One of the server's frames read; none for a frame of no concern to the tower event, and for
+// a D1 frame too short for its sub-code (logged).
+std::optional<Frame> read_frame(std::span<const std::uint8_t> f);
 
 // [SECTION] Rules
 

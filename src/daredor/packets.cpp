@@ -1,10 +1,7 @@
-// daredor::packets: the server's C1 D1 frames into daredor::Daredor and daredor::DaredorState,
-// the entry dialog's pane, the answer boxes and the Zodo effects; a map switch first clears the
-// dialog, the result picture and the machine's turn.
-#include <fmt/format.h>
-
+// daredor::packets: the server's C1 D1 frames, read by daredor::read_frame (frames.cpp), into
+// daredor::Daredor and daredor::DaredorState, the entry dialog's pane, the answer boxes and the
+// Zodo effects; a map switch first clears the dialog, the result picture and the machine's turn.
 #include "daredor/systems.hpp"
-#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"
 
@@ -29,9 +26,6 @@ struct Run {
     Machines& machines;
 };
 
-// Callers checked the frame's length.
-std::uint32_t le32(std::span<const std::uint8_t> f, std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); }
-
 void after_switch(Run& r) {
     r.ev.tower_applied = false;
     r.ev.result = RESULT_NONE;
@@ -42,8 +36,7 @@ void after_switch(Run& r) {
     r.panes->close(DIALOG);
 }
 
-void state_info(Run& r, std::span<const std::uint8_t> f) {
-    const Info i{f[4], f[5], f[6] == 1, f[7], le32(f, 8)};
+void on(Run& r, const Info& i) {
     if (r.asks.read().busy() || r.ev.turn != TURN_IDLE) {
         log::info("daredor: state info {} ignored (a box is up or the machine turns)", debug(i));
         return;
@@ -59,7 +52,8 @@ void state_info(Run& r, std::span<const std::uint8_t> f) {
     if (!open) r.panes->open(DIALOG, {205, 20}, {230, 267});
 }
 
-void entry_answer(Run& r, std::uint8_t code) {
+void on(Run& r, const Frame::Refused& refused) {
+    const std::uint8_t code = refused.code;
     const std::uint32_t id = answer_text(code);
     log::info("daredor: enter refused ({}): GlobalText {}", code, id);
     r.asks->tell(tooltip::gt(id));
@@ -74,7 +68,8 @@ void entry_answer(Run& r, std::uint8_t code) {
     if (r.line) r.line->close_npc();
 }
 
-void state_report(Run& r, bool change, std::uint8_t state, std::uint8_t detail) {
+void on(Run& r, const Frame::Report& report) {
+    const auto [change, state, detail] = report;
     r.ev.state = state;
     r.ev.detail = detail;
     r.ev.tower_open = tower_open_for(state, detail);
@@ -87,7 +82,8 @@ void state_report(Run& r, bool change, std::uint8_t state, std::uint8_t detail) 
               r.ev.info_box, r.ev.tower_open ? "open" : "closed");
 }
 
-void battle_result(Run& r, std::uint8_t code) {
+void on(Run& r, const Frame::Battle& battle) {
+    const std::uint8_t code = battle.code;
     if (code == 0 || r.ev.state == 3) {
         r.ev.result = code == 1 ? RESULT_SUCCESS : RESULT_FAILURE;
         r.ev.result_at = r.now;
@@ -98,41 +94,32 @@ void battle_result(Run& r, std::uint8_t code) {
     log::info("daredor: battle result {} in state {}: {}", code, r.ev.state, picture);
 }
 
-// One C1 D1 frame; frames too short for their sub-code are dropped.
-void d1(Run& r, std::span<const std::uint8_t> f) {
-    constexpr std::array<std::size_t, 8> MIN{12, 5, 6, 6, 5, 8, 7, 6};
-    const std::uint8_t sub = f[3];
-    if (sub >= MIN.size() || f.size() < MIN[sub]) return;
-    switch (sub) {
-        case 0: return state_info(r, f);
-        case 1: return entry_answer(r, f[4]);
-        case 2:
-        case 3: return state_report(r, sub == 3, f[4], f[5]);
-        case 4: return battle_result(r, f[4]);
-        case 5:
-            r.ev.remain = le32(f, 4) / 1000;
-            r.ev.remain_at = r.now;
-            log::info("daredor: time limit {} s", r.ev.remain);
-            return;
-        case 6: {
-            const bool storm = f[6] == 0;
-            log::info("daredor: Zodo's wide attack {}", storm ? "storm" : "stone rain");
-            if (r.map == BOSS_MAP) r.fx.write(storm ? ZodoFx::Storm : ZodoFx::StoneRain);
-            return;
-        }
-        case 7:
-            if (f[4] != r.ev.monsters || f[5] != r.ev.players) log::info("daredor: {} monsters, {} players", f[4], f[5]);
-            r.ev.monsters = f[4];
-            r.ev.players = f[5];
-            return;
-        default: return;
-    }
+void on(Run& r, const Frame::Limit& limit) {
+    r.ev.remain = limit.seconds;
+    r.ev.remain_at = r.now;
+    log::info("daredor: time limit {} s", r.ev.remain);
 }
 
+void on(Run& r, const Frame::Wide& wide) {
+    log::info("daredor: Zodo's wide attack {}", wide.storm ? "storm" : "stone rain");
+    if (r.map == BOSS_MAP) r.fx.write(wide.storm ? ZodoFx::Storm : ZodoFx::StoneRain);
+}
+
+void on(Run& r, const Frame::Count& count) {
+    if (count.monsters != r.ev.monsters || count.players != r.ev.players)
+        log::info("daredor: {} monsters, {} players", count.monsters, count.players);
+    r.ev.monsters = count.monsters;
+    r.ev.players = count.players;
+}
+
+void on(Run& r, const Frame::Walk&) {
+    if (r.ev.tower_open) r.ev.tower_applied = false;
+}
+
+// A raw frame, read, then applied.
 void raw(Run& r, std::span<const std::uint8_t> f) {
-    if (f.size() < 3 || f[0] != 0xC1) return;
-    if (f[2] == 0x46 && r.ev.tower_open) r.ev.tower_applied = false;
-    if (f[2] == 0xD1 && f.size() >= 4) d1(r, f);
+    const std::optional<Frame> read = read_frame(f);
+    if (read) std::visit([&r](const auto& frame) { on(r, frame); }, static_cast<const Frame::variant&>(*read));
 }
 
 }  // namespace

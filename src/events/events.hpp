@@ -162,6 +162,88 @@ static_assert(FLOOR_STAGES.size() == 3, "three floor stages");
 // The floor ring (0-2) of a map-object type; none for other types.
 std::optional<std::uint8_t> ring_of(std::int32_t type);
 
+// [SECTION] The server's frames, read (frames.cpp)
+
+// What an opening-time answer shows: a box's text, or the Zeruz Ozedar question's.
+struct OpenTime {
+    std::string text;
+    bool question = false;  // the yes/no question of asker ZERUZ_ASK (below)
+    friend bool operator==(const OpenTime&, const OpenTime&) = default;
+};
+
+// The invasion skies a frame may name: events 0 to 7, one bit each of Events::sky.
+inline constexpr std::uint8_t SKY_EVENTS = 8;
+
+// One event-map frame as the server sent it, read into what it says; events::packets applies it.
+struct FrameKinds {
+    // C1 0B: an invasion's sky on or off; an `event` past SKY_EVENTS changes nothing.
+    struct Sky {
+        bool on = false;
+        std::uint8_t event = 0;
+        friend bool operator==(const Sky&, const Sky&) = default;
+    };
+    // C1 46 00: walk attributes `bits` set or cleared over the rectangles the frame holds
+    // (x1, y1, x2, y2); `named` is the count the frame gives, which may be more.
+    struct Tiles {
+        std::uint8_t bits = 0;
+        bool set = false;
+        std::size_t named = 0;
+        std::vector<std::array<std::uint8_t, 4>> rects;
+        friend bool operator==(const Tiles&, const Tiles&) = default;
+    };
+    // C1 92: a countdown of state `state` starts.
+    struct Countdown {
+        std::uint8_t state = 0;
+        friend bool operator==(const Countdown&, const Countdown&) = default;
+    };
+    // C1 93: a match's result.
+    struct Result {
+        Outcome outcome;
+        friend bool operator==(const Result&, const Result&) = default;
+    };
+    // C1 9B on a castle map: the castle's state (2 and 7 end the timer, 8 to 10 fell the floor's
+    // stages) and, on Zuzid Ezazod, who carries the Archangel's weapon.
+    struct Castle {
+        CastleState state;
+        std::optional<std::pair<std::uint16_t, std::uint8_t>> carrier;  // (object id, weapon kind 1-3)
+        friend bool operator==(const Castle&, const Castle&) = default;
+    };
+    // C2/C4 1F: a Dizizi gate of kind 1 to 7 rises or stands, with its owner's name.
+    struct Gate {
+        std::uint16_t kind = 0;
+        std::string owner;
+        std::uint16_t id = 0;  // top bit cleared
+        bool fresh = false;    // the top bit was set: it rises now
+        friend bool operator==(const Gate&, const Gate&) = default;
+    };
+    // C1 90, 9A and AF 01: an entry request's answer, for event 0, 1 or 2 (see entry_box).
+    struct Entry {
+        std::uint8_t code = 0;
+        std::size_t event = 0;
+        std::uint8_t result = 0;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    // C1 91: an opening-time answer; `shown` none when it shows nothing.
+    struct Opening {
+        std::uint8_t event = 0, hour = 0, minute = 0;
+        std::optional<OpenTime> shown;
+        friend bool operator==(const Opening&, const Opening&) = default;
+    };
+    // C1 F3 40 01: the Archangel's message `message`.
+    struct Archangel {
+        std::uint8_t message = 0;
+        friend bool operator==(const Archangel&, const Archangel&) = default;
+    };
+};
+struct Frame : FrameKinds,
+               std::variant<FrameKinds::Sky, FrameKinds::Tiles, FrameKinds::Countdown, FrameKinds::Result, FrameKinds::Castle,
+                            FrameKinds::Gate, FrameKinds::Entry, FrameKinds::Opening, FrameKinds::Archangel> {
+    using variant::variant;
+};
+// One of the server's frames read on `event_map` (the map the frames are tested against);
+// none for a frame that is no event frame or says nothing there (logged when it is cut short).
+std::optional<Frame> read_frame(std::span<const std::uint8_t> f, std::uint16_t event_map);
+
 // [SECTION] Message boxes
 
 // How an entry answer's text is filled: n is the event's name (gt 39, 56 or 57).
@@ -190,11 +272,8 @@ inline constexpr std::string_view ZERUZ_ASK = "zeruz ozedar";
 // The text of an entry answer's box for event 0 (Vadur Uvuror), 1 (Zuzid Ezazod) or 2 (Zeruz
 // Ozedar) and result r; none for results outside the table.
 std::optional<std::string> entry_box(std::size_t event, std::uint8_t r);
-// What an opening-time answer (C1 91) shows: a box, the Zeruz Ozedar question, or nothing.
-struct OpenTime {
-    std::string text;
-    bool question = false;  // the yes/no question of asker ZERUZ_ASK
-};
+// What an opening-time answer (C1 91) shows (OpenTime, above): a box, the Zeruz Ozedar
+// question, or nothing.
 std::optional<OpenTime> open_time(std::span<const std::uint8_t> f);
 // The Archangel's message v.
 std::string archangel(std::uint8_t v);

@@ -1,8 +1,7 @@
-// events::packets: the server's event-map frames into events::Events, the panes, the walk
-// attributes, the Zeruz Ozedar floor's sinking pieces and the sounds. Housekeeping first (map
-// switch, closed panes, the waiting result), then the frame's server events in order.
-#include <fmt/format.h>
-
+// events::packets: the server's event-map frames, read by events::read_frame (frames.cpp),
+// applied to events::Events, the panes, the walk attributes, the Zeruz Ozedar floor's sinking
+// pieces and the sounds. Housekeeping first (map switch, closed panes, the waiting result), then
+// the frame's server events in order.
 #include <algorithm>
 
 #include "engine/base/text.hpp"
@@ -45,12 +44,6 @@ struct Run {
         return i < m->terrain.attr.size() && m->terrain.attr[i] < 2;
     }
 };
-
-std::string hex(std::span<const std::uint8_t> f) {
-    std::string out;
-    for (std::size_t i = 0; i < f.size(); ++i) out += (i ? " " : "") + fmt::format("{:02X}", f[i]);
-    return out;
-}
 
 void open_result(ResMut<ui::Panes>& panes, const Outcome& o) {
     if (std::holds_alternative<Square>(o)) panes->open(RESULT, {205, 60}, {230, 348});
@@ -95,32 +88,21 @@ void entry_window(Run& r, std::uint8_t kind) {
     r.panes->side(ENTER);
 }
 
-// [SECTION] Raw frames
+// [SECTION] Read frames
 
-void sky(Run& r, std::span<const std::uint8_t> f) {
-    const bool on = f[3] != 0;
-    std::optional<std::uint8_t> bit = 0;
-    if (f.size() >= 5) bit = f[4] <= 7 ? std::optional<std::uint8_t>(f[4]) : std::nullopt;
-    if (bit) r.ev.sky = on ? std::uint8_t(r.ev.sky | 1u << *bit) : std::uint8_t(r.ev.sky & ~(1u << *bit));
+void on(Run& r, const Frame::Sky& s) {
+    if (s.event < SKY_EVENTS) r.ev.sky = s.on ? std::uint8_t(r.ev.sky | 1u << s.event) : std::uint8_t(r.ev.sky & ~(1u << s.event));
     const std::string shown = r.ev.sky == 0 ? "none" : (r.ev.sky & 8) ? "3" : "1";
     engine::log::info("events: invasion sky {}", shown);
 }
 
-// C1 46: walk attributes over rectangles. Only the rectangles the frame holds are read, however
-// many its count names.
-void tiles(Run& r, std::span<const std::uint8_t> f) {
-    if (at(f, 3) != 0) return;
-    const std::uint8_t bits = at(f, 4);
-    const bool set = at(f, 5) != 1;
-    const std::size_t n = at(f, 6);
-    const std::size_t there = f.size() > 7 ? (f.size() - 7) / 4 : 0;
-    if (n > there) engine::log::warn("events: walk frame names {} rectangles but holds {}: only those are read", n, there);
-    const std::size_t used = std::min(n, there);
+// Walk attributes over the frame's rectangles.
+void on(Run& r, const Frame::Tiles& t) {
+    const std::uint8_t bits = t.bits;
+    const bool set = t.set;
+    const std::size_t used = t.rects.size();
     if (world::Map* m = used > 0 ? r.map_mut() : nullptr)
-        for (std::size_t i = 0; i < used; ++i) {
-            const std::size_t o = 7 + 4 * i;
-            m->terrain.set_attr(f[o], f[o + 1], f[o + 2], f[o + 3], bits, set);
-        }
+        for (const auto& [x1, y1, x2, y2] : t.rects) m->terrain.set_attr(x1, y1, x2, y2, bits, set);
     if (worlds::is_zuzid_map(r.shown()) && (bits & 8) && !set)
         for (auto [e, object, visibility] : r.objects) {
             using engine::render::Visibility;
@@ -131,16 +113,14 @@ void tiles(Run& r, std::span<const std::uint8_t> f) {
                       r.walkable(14, 77));
 }
 
-void countdown(Run& r, std::span<const std::uint8_t> f) {
-    const std::uint8_t s = f[3];
-    engine::log::info("events: countdown {}", s);
-    r.ev.countdown = std::pair{s, r.now};
+void on(Run& r, const Frame::Countdown& c) {
+    engine::log::info("events: countdown {}", c.state);
+    r.ev.countdown = std::pair{c.state, r.now};
 }
 
-void result(Run& r, std::span<const std::uint8_t> f) {
+void on(Run& r, const Frame::Result& read) {
     const std::uint16_t map = r.event();
-    std::optional<Outcome> o = outcome(f, map);
-    if (!o) return;
+    std::optional<Outcome> o = read.outcome;
     if (worlds::is_event_map(map) && r.ev.died_in_chaos) {
         if (!std::holds_alternative<Chaos>(*o)) {
             engine::log::info("events: Zeruz Ozedar result after the hero's death skipped: its box came at the death");
@@ -168,10 +148,9 @@ void floor_falls(Run& r, std::uint8_t k) {
     engine::log::info("events: Zeruz Ozedar floor stage {} falls; (24,80) walkable {}", k + 1, r.walkable(24, 80));
 }
 
-void castle(Run& r, std::span<const std::uint8_t> f) {
+void on(Run& r, const Frame::Castle& c) {
     const std::uint16_t map = r.event();
-    if (!is_castle_map(map)) return;
-    const std::uint8_t state = f[3];
+    const std::uint8_t state = c.state.state;
     if (state == 2 || state == 7) {
         engine::log::info("events: castle timer off (state {})", state);
         r.ev.castle.reset();
@@ -179,7 +158,7 @@ void castle(Run& r, std::span<const std::uint8_t> f) {
         return;
     }
     if (state >= 8 && state <= 10) return floor_falls(r, std::uint8_t(state - 8));
-    const CastleState next{le16(f, 4), le16(f, 6), le16(f, 8), state};
+    const CastleState& next = c.state;
     if (!r.ev.castle || r.ev.castle->state != state)
         engine::log::info("events: castle state {}, {} s, {}/{}", state, next.seconds, next.count, next.target);
     if (state == 5) {
@@ -187,31 +166,15 @@ void castle(Run& r, std::span<const std::uint8_t> f) {
         if (r.open.read().inventory) r.open->inventory = false;
         if (r.open.read().character) r.open->character = false;
     }
-    if (worlds::is_zuzid_map(map) && f.size() >= 13) {
-        const std::uint16_t raw = le16(f, 10);
-        const std::uint8_t kind = f[12];
-        const std::pair<std::uint16_t, std::uint8_t> carrier{std::uint16_t(raw & 0x7FFF), kind};
-        if (kind >= 1 && kind <= 3 && raw != 0xFFFF && r.ev.carrier != carrier) {
-            engine::log::info("events: the Archangel's weapon is carried by {} (level {})", carrier.first, kind);
-            r.ev.carrier = carrier;
-        }
+    if (c.carrier && r.ev.carrier != c.carrier) {
+        engine::log::info("events: the Archangel's weapon is carried by {} (level {})", c.carrier->first, c.carrier->second);
+        r.ev.carrier = c.carrier;
     }
     r.ev.castle = next;
 }
 
-void gate(Run& r, std::span<const std::uint8_t> f) {
-    if (at(f, 4) == 0) return;
-    const std::uint16_t raw = std::uint16_t(at(f, 5) << 8 | at(f, 6));
-    const std::uint16_t cls = std::uint16_t(at(f, 7) << 8 | at(f, 8));
-    if (cls < 152 || cls > 158) return;
-    const std::uint16_t kind = std::uint16_t(cls - 151);
-    std::string owner;
-    if (f.size() >= 24) {
-        const auto name = f.subspan(14, 10);
-        owner = text::lossy(std::span<const std::uint8_t>(name.begin(), std::find(name.begin(), name.end(), std::uint8_t(0))));
-    }
-    const std::uint16_t id = std::uint16_t(raw & 0x7FFF);
-    const bool fresh = (raw & 0x8000) != 0;
+void on(Run& r, const Frame::Gate& g) {
+    const auto& [kind, owner, id, fresh] = g;
     engine::log::info("events: Dizizi gate {} of {} appears ({})", kind, text::debug(owner), id);
     // Notes wait at most NOTE_SECS for their gates, and only so many at once: a server that
     // announces gates without end cannot grow the list.
@@ -227,51 +190,29 @@ void gate(Run& r, std::span<const std::uint8_t> f) {
 
 // [SECTION] Message boxes
 
-void entry_answer(Run& r, std::uint8_t code, std::size_t event, std::uint8_t result) {
+void on(Run& r, const Frame::Entry& e) {
     if (r.panes.read().is_open(ENTER)) r.panes->close(ENTER);
-    engine::log::info("events: enter result {:02X} {}", code, result);
-    if (auto text = entry_box(event, result)) r.asks->tell(std::move(*text));
+    engine::log::info("events: enter result {:02X} {}", e.code, e.result);
+    if (auto text = entry_box(e.event, e.result)) r.asks->tell(std::move(*text));
 }
 
-void opening(Run& r, std::span<const std::uint8_t> f) {
-    engine::log::info("events: open time, event {} at {}:{}", at(f, 3), at(f, 4), at(f, 6));
-    if (r.times_asking) return;
-    auto shown = open_time(f);
-    if (!shown) return;
-    if (shown->question) r.asks->ask(ZERUZ_ASK, 0, std::move(shown->text));
-    else r.asks->tell(std::move(shown->text));
+void on(Run& r, const Frame::Opening& o) {
+    engine::log::info("events: open time, event {} at {}:{}", o.event, o.hour, o.minute);
+    if (r.times_asking || !o.shown) return;
+    if (o.shown->question) r.asks->ask(ZERUZ_ASK, 0, o.shown->text);
+    else r.asks->tell(o.shown->text);
 }
 
-void archangel_says(Run& r, std::span<const std::uint8_t> f) {
-    if (f.size() < 5 || f[3] != 0x40 || f[4] != 1) return;
-    const std::uint8_t v = at(f, 5);
-    engine::log::info("events: Archangel says {}", v);
-    r.asks->tell(archangel(v));
+void on(Run& r, const Frame::Archangel& a) {
+    engine::log::info("events: Archangel says {}", a.message);
+    r.asks->tell(archangel(a.message));
 }
 
+// A raw frame, read against the map the frames are tested on now, then applied.
 void raw(Run& r, std::span<const std::uint8_t> f) {
-    const std::optional<std::uint8_t> code = head_code(f);
-    if (!code) return;
-    if (f[0] == 0xC2 || f[0] == 0xC4) {
-        if (*code == 0x1F) gate(r, f);
-        return;
-    }
-    if (*code == 0x93 || *code == 0x9A || *code == 0x9B || *code == 0x46) engine::log::info("events: packet {}", hex(f));
-    switch (*code) {
-        case 0x0B: return sky(r, f);
-        case 0x46: return tiles(r, f);
-        case 0x92: return countdown(r, f);
-        case 0x93: return result(r, f);
-        case 0x9B: return castle(r, f);
-        case 0x90: return entry_answer(r, 0x90, 0, f[3]);
-        case 0x9A: return entry_answer(r, 0x9A, 1, f[3]);
-        case 0xAF:
-            if (f[3] == 1) entry_answer(r, 0xAF, 2, at(f, 4));
-            return;
-        case 0x91: return opening(r, f);
-        case 0xF3: return archangel_says(r, f);
-        default: return;
-    }
+    std::optional<Frame> read = read_frame(f, r.event());
+    if (!read) return;
+    std::visit([&r](const auto& frame) { on(r, frame); }, static_cast<const Frame::variant&>(*read));
 }
 
 void one(Run& r, const net::Event& e) {

@@ -211,12 +211,17 @@ void on_result(Span f, Market& m, Effects& fx) {
     const std::uint8_t s = res->sub, r = res->outcome;
     const std::string& t = res->text;
     engine::log::info("market: result of 7C {:02X}: {} {}", s, outcome_word(r), text::debug(t));
+    // A shut market awaits nothing: a result then must not make it ask its lists again.
+    if (!m.open) return engine::log::info("market: result of 7C {:02X} while the market is shut: dropped", s);
     const bool solo = std::exchange(m.solo, false);
-    m.busy = m.dev_wait = false;
+    const bool awaited = std::exchange(m.busy, false);
+    m.dev_wait = false;
     m.busy_for = 0;
     if (r == 0 && s == 0x02) m.picked.reset();
-    // A single request's result leaves a batch under way alone.
-    std::optional<Batch> batch = solo ? std::nullopt : std::exchange(m.batch, std::nullopt);
+    // A single request's result leaves a batch under way alone, and so does one nothing was
+    // sent for: counted, a server repeating results would carry a batch past its total.
+    if (!awaited && m.batch) engine::log::info("market: result of 7C {:02X} with nothing awaited: no step of the batch", s);
+    std::optional<Batch> batch = solo || !awaited ? std::nullopt : std::exchange(m.batch, std::nullopt);
     if (!batch) {
         if (r == 0 && (s == 0x01 || s == 0x09)) m.sell_slot.reset();
         if (r == 0 && s == 0x02) {

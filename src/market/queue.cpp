@@ -5,7 +5,6 @@
 
 #include "engine/log/log.hpp"
 #include "market/systems.hpp"
-#include "net/net.hpp"
 
 namespace market {
 
@@ -56,13 +55,6 @@ std::optional<Bytes> next_request(Market& m, float dt, bool line_up) {
     m.solo = single;
     m.busy_for = 0;
     return req_frame(r, m.days);
-}
-
-void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line) {
-    const Market& now = market.read();
-    if (!now.open || (!now.busy && now.singles.empty() && now.queue.empty())) return;
-    net::Net* n = line && (*line)->line ? (*line)->line.get() : nullptr;
-    if (auto f = next_request(*market, time->delta_secs(), n && n->in_world())) n->send(std::move(*f));
 }
 
 }  // namespace market

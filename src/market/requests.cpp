@@ -1,10 +1,10 @@
 // The market's requests to the game server: C1 frames with head 7C and a sub-code, the bodies
-// of listing and buying, and the frame each queued request becomes.
+// of listing and buying, and the frame each queued request becomes. Sending them is the
+// systems' (systems.cpp).
 #include <algorithm>
 
 #include "engine/log/log.hpp"
 #include "market/systems.hpp"
-#include "net/net.hpp"
 
 namespace market {
 
@@ -26,12 +26,6 @@ Bytes request_frame(std::uint8_t sub, std::span<const std::uint8_t> body) {
     for (const std::uint8_t b : {std::uint8_t(0xC1), std::uint8_t(4 + body.size()), HEAD, sub}) f.push_back(b);
     for (const std::uint8_t b : body) f.push_back(b);
     return f;
-}
-
-bool request(net::Net* line, std::uint8_t sub, std::span<const std::uint8_t> body) {
-    if (!line || !line->in_world() || body.size() > 0xFF - 4) return false;
-    line->send(request_frame(sub, body));
-    return true;
 }
 
 Bytes kind_packet(std::uint8_t group, std::uint16_t index, std::uint8_t level, std::uint16_t page) {

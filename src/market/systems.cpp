@@ -1,5 +1,5 @@
-// The market's frame systems: the server's frames handed to the model, the window's closing
-// and the reset on leaving the game.
+// The market's frame systems: the server's frames handed to the model and its requests sent
+// on the line, the window's closing and the reset on leaving the game.
 #include <algorithm>
 
 #include "engine/log/log.hpp"
@@ -35,6 +35,12 @@ void drop_pictures(windows::Pictures& pictures) {
     std::erase_if(pictures.entries, [](const windows::Pictures::Entry& e) { return e.source == WINDOW || e.source == SLOT_PICTURE; });
 }
 
+bool request(net::Net* line, std::uint8_t sub, std::span<const std::uint8_t> body) {
+    if (!line || !line->in_world() || body.size() > 0xFF - 4) return false;
+    line->send(request_frame(sub, body));
+    return true;
+}
+
 void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, Wire line,
              std::optional<ecs::Res<hud::Stats>> stats) {
     net::Net* n = line && (*line)->line ? (*line)->line.get() : nullptr;
@@ -49,6 +55,13 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
         for (Bytes& f : fx.send)
             if (n && n->in_world()) n->send(std::move(f));
     }
+}
+
+void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line) {
+    const Market& now = market.read();
+    if (!now.open || (!now.busy && now.singles.empty() && now.queue.empty())) return;
+    net::Net* n = line && (*line)->line ? (*line)->line.get() : nullptr;
+    if (auto f = next_request(*market, time->delta_secs(), n && n->in_world())) n->send(std::move(*f));
 }
 
 void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,

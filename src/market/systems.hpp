@@ -100,7 +100,7 @@ Effects handle(std::span<const std::uint8_t> f, Market& m, const Opening& openin
 
 // C1 [4 + body] 7C [sub] [body].
 Bytes request_frame(std::uint8_t sub, std::span<const std::uint8_t> body);
-// Sends a request while the line is in the world; false (nothing sent) otherwise.
+// Sends a request while the line is in the world; false (nothing sent) otherwise (systems.cpp).
 bool request(net::Net* line, std::uint8_t sub, std::span<const std::uint8_t> body);
 // The whole 12-byte request 08: one page of a kind at a level (FF every level), 200 rows.
 Bytes kind_packet(std::uint8_t group, std::uint16_t index, std::uint8_t level, std::uint16_t page);

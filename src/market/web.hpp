@@ -41,7 +41,7 @@ inline constexpr std::string_view STALLS_PATH = "/market";
 std::string stall_path(std::string_view label, std::string_view name);
 std::string hist_path(Kind kind, std::string_view label);
 
-// [SECTION] Readers
+// [SECTION] Readers (front.cpp)
 
 // A JSON number as u32: truncated toward zero, saturating at 0 and at the largest u32 (NaN 0).
 std::uint32_t whole(double v);
@@ -71,7 +71,7 @@ void ask_hist(const engine::sync::Sender<Fetched>& tx, Kind kind, std::string la
 void start_stalls(const Fetch& fetch, std::optional<std::string> name, std::string label);
 void start_hist(const Fetch& fetch, Kind kind, std::string label);
 
-// [SECTION] Storing
+// [SECTION] Storing (front.cpp)
 
 // Stores one answer in the model: status 200 only (other statuses are logged); an answer that
 // does not read changes nothing. The hero's store entries are matched to the bag's items.

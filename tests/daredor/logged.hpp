@@ -5,6 +5,8 @@
 
 namespace logged::daredor {
 
+// A D1 frame too short for its sub-code: sub-code, length, the shortest.
+inline constexpr support::Logged SHORT_FRAME{"daredor: D1 {:02X} frame of {} bytes dropped (at least {})"};
 inline constexpr support::Logged INFO_IGNORED{"daredor: state info {} ignored (a box is up or the machine turns)"};
 inline constexpr support::Logged INFO{"daredor: state info state {} detail {} enter {} users {} remain {} s"};
 inline constexpr support::Logged REFUSED{"daredor: enter refused ({}): GlobalText {}"};

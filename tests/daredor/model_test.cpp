@@ -1,8 +1,11 @@
-// The tower event's pure rules: entry answers, the battle box flag, gear checks, the walk-map
-// merge, Zodo's height, the shots, the fall's ticks, the dialog's texts and the time left.
+// The tower event's pure rules: the reading of its frames, entry answers, the battle box flag,
+// gear checks, the walk-map merge, Zodo's height, the shots, the fall's ticks, the dialog's
+// texts and the time left.
 #include <gtest/gtest.h>
 
 #include "daredor/daredor.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/daredor/logged.hpp"
 
 namespace {
 
@@ -14,6 +17,30 @@ items::Item item(std::uint8_t group, std::uint16_t number, std::uint8_t durabili
     i.number = number;
     i.durability = durability;
     return i;
+}
+
+// A frame reads by its head and sub-code; a D1 frame too short for its sub-code reads as
+// nothing, with a line that says so.
+TEST(DaredorFrames, FramesReadByHeadAndSubCode) {
+    using F = daredor::Frame;
+    using daredor::FrameKinds;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> frame;
+        std::optional<F> want;
+    } cases[] = {
+        {"state info", {0xC1, 12, 0xD1, 0, 2, 1, 1, 3, 0x60, 0xEA, 0, 0}, F{Info{2, 1, true, 3, 60000}}},
+        {"state info a byte short", {0xC1, 11, 0xD1, 0, 2, 1, 1, 3, 0x60, 0xEA, 0}, std::nullopt},
+        {"a state change", {0xC1, 6, 0xD1, 3, 4, 1}, F{FrameKinds::Report{true, 4, 1}}},
+        {"the time limit in whole seconds", {0xC1, 8, 0xD1, 5, 0x5F, 0xEA, 0, 0}, F{FrameKinds::Limit{59}}},
+        {"a stone rain", {0xC1, 7, 0xD1, 6, 0, 0, 1}, F{FrameKinds::Wide{false}}},
+        {"an unknown sub-code", {0xC1, 8, 0xD1, 8, 0, 0, 0, 0}, std::nullopt},
+        {"a walk frame", {0xC1, 4, 0x46, 0}, F{FrameKinds::Walk{}}},
+        {"a D1 frame of another head", {0xC3, 6, 0xD1, 3, 4, 1}, std::nullopt},
+    };
+    support::LogCapture log;
+    for (const Case& c : cases) EXPECT_EQ(daredor::read_frame(c.frame), c.want) << c.what;
+    EXPECT_TRUE(log.has(logged::daredor::SHORT_FRAME, 0, 11, 12));
 }
 
 TEST(DaredorRules, EntryAnswerTexts) {

@@ -1,5 +1,6 @@
-// The pure side of the event maps: the map groups, result frames, printf-style filling, word
-// packing, the level brackets and floor stages against the design tables, the clock text.
+// The pure side of the event maps: the map groups, the reading of frames, result frames,
+// printf-style filling, word packing, the level brackets and floor stages against the design
+// tables, the clock text.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -65,6 +66,33 @@ TEST(EventResults, CastleAndChaosResultsByMapAndType) {
     short_frame.pop_back();
     EXPECT_EQ(events::outcome(short_frame, 11), std::nullopt) << "28 bytes are too few";
     EXPECT_EQ(events::outcome(castle_frame(0, 255, 0xFFFFFFFF, 0, 0), 11), (events::Outcome{events::Castle{false, false, -1, 0, 0}}));
+}
+
+// What a frame reads as depends on the map it is tested against and on what it holds.
+TEST(EventFrames, AFrameReadsByItsHeadTheMapAndWhatItHolds) {
+    using F = events::Frame;
+    using events::FrameKinds;
+    const Bytes carried{0xC1, 13, 0x9B, 4, 10, 0, 0xFF, 0xFF, 4, 0, 0x34, 0x92, 2};  // object 0x1234 carries kind 2
+    Bytes gate{0xC2, 0, 24, 0x1F, 1, 0x81, 0x02, 0, 153, 0, 0, 0, 0, 0, 'V', 'e', 'y', 0, 'x', 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        Bytes frame;
+        std::uint16_t map;
+        std::optional<F> want;
+    } cases[] = {
+        {"castle state on Zuzid Ezazod, with its carrier", carried, 11, F{FrameKinds::Castle{{10, 0xFFFF, 4, 4}, std::pair{0x1234, 2}}}},
+        {"the same on Zeruz Ozedar: no carrier", carried, 18, F{FrameKinds::Castle{{10, 0xFFFF, 4, 4}, std::nullopt}}},
+        {"a castle state off the castle maps", carried, 0, std::nullopt},
+        {"a gate, its owner cut at the first zero", gate, 24, F{FrameKinds::Gate{2, "Vey", 0x0102, true}}},
+        {"a gate of no gate class", [&] { Bytes g = gate; g[8] = 151; return g; }(), 24, std::nullopt},
+        {"a walk frame naming three rectangles, holding one", {0xC1, 11, 0x46, 0, 8, 0, 3, 1, 2, 3, 4}, 0,
+         F{FrameKinds::Tiles{8, true, 3, {{1, 2, 3, 4}}}}},
+        {"a sky without its event byte", {0xC1, 4, 0x0B, 1}, 0, F{FrameKinds::Sky{true, 0}}},
+        {"Zeruz Ozedar's entry answer", {0xC1, 5, 0xAF, 1, 6}, 0, F{FrameKinds::Entry{0xAF, 2, 6}}},
+        {"another AF sub-code", {0xC1, 5, 0xAF, 2, 6}, 0, std::nullopt},
+        {"too short for a head code", {0xC1, 3, 0x92}, 0, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(events::read_frame(c.frame, c.map), c.want) << c.what;
 }
 
 TEST(EventResults, SquareRowsThatDoNotFitAreSkippedAndAtMostTenAreRead) {

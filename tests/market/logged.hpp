@@ -9,6 +9,10 @@ namespace logged::market {
 inline constexpr support::Logged FRAME_DROPPED{"market: 7C {:02X} frame dropped"};
 // A result whose outcome the client does not know, with the server's text escaped.
 inline constexpr support::Logged UNKNOWN_RESULT{"market: result of 7C {:02X}: ? {}"};
+// A result that comes while the market is shut, which changes nothing and asks nothing.
+inline constexpr support::Logged SHUT_RESULT{"market: result of 7C {:02X} while the market is shut: dropped"};
+// A result while no request awaits one, which leaves a batch under way as it was.
+inline constexpr support::Logged UNAWAITED_RESULT{"market: result of 7C {:02X} with nothing awaited: no step of the batch"};
 // A request the server never answered, given up so that the queue goes on.
 inline constexpr support::Logged NO_RESULT{"market: no result after"};
 

@@ -305,6 +305,40 @@ TEST(MarketPackets, ResultsEndBatchesAndSaySoOnTheStatusLine) {
     }
 }
 
+// A server sending results unasked while the market is shut: nothing is asked of it (a bought
+// result used to ask the kinds again) and the shut market stays as it was.
+TEST(MarketPackets, ResultsWhileTheMarketIsShutAskNothing) {
+    const struct {
+        std::uint8_t sub, outcome;
+    } cases[] = {{0x02, 0}, {0x01, 0}, {0x09, 0}, {0x02, 1}, {0x05, 7}};
+    for (const auto& c : cases) {
+        Market m;
+        m.sell_slot = 12;
+        support::LogCapture log;
+        const auto fx = market::handle(result(c.sub, c.outcome, "Bought."), m, opening());
+        EXPECT_TRUE(fx.send.empty()) << int(c.sub);
+        EXPECT_FALSE(fx.opened) << int(c.sub);
+        EXPECT_EQ(m.sell_slot, 12) << int(c.sub);
+        EXPECT_FALSE(m.status) << int(c.sub);
+        EXPECT_TRUE(log.has(logged::market::SHUT_RESULT, c.sub)) << int(c.sub);
+    }
+}
+
+// Results nobody waits for (a server repeating them) are no steps of a batch under way: they
+// used to count, until the status said "Listed 5 of 3".
+TEST(MarketPackets, ResultsWithNothingAwaitedLeaveTheBatchAlone) {
+    Market m = open_market();
+    m.batch = market::Batch{"Listed", "of yours", 3, 0};
+    m.queue = {Req::List{13, 5}, Req::List{14, 5}};
+    m.busy = true;
+    support::LogCapture log;
+    for (int i = 0; i < 5; ++i) (void)market::handle(result(0x01, 0, "Listed."), m, opening());
+    ASSERT_TRUE(m.batch);
+    EXPECT_EQ(m.batch->done, 1u) << "only the result of the step sent counts";
+    EXPECT_EQ(m.queue.size(), 2u);
+    EXPECT_TRUE(log.has(logged::market::UNAWAITED_RESULT, 0x01));
+}
+
 TEST(MarketPackets, ASingleRequestsResultLeavesTheBatchAlone) {
     Market m = open_market();
     m.batch = market::Batch{"Listed", "of yours", 3, 1};

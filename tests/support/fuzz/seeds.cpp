@@ -36,6 +36,9 @@
 //   record     [telemetry.txt]                         (tests/telemetry/fuzz/record_fuzz.cpp)
 //   notices    [switches]([length][frame])...          (tests/gm/fuzz/notices_fuzz.cpp)
 //   helper_settings [settings block after its header] (tests/helper/fuzz/settings_fuzz.cpp)
+//   market_frames [switches]([length, 2 bytes][frame])... (tests/market/fuzz/frames_fuzz.cpp)
+//   market_front [road: 0 store list, 1 the hero's store, 2 prices; +4 not 200][body] (tests/market/fuzz/front_fuzz.cpp)
+//   events_frames [map index]([length][frame])...     (tests/events/fuzz/frames_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
@@ -56,12 +59,16 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/events_world.hpp"
+#include "support/server/front.hpp"
 #include "support/server/gm_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
 #include "support/texts/texts.hpp"
@@ -435,6 +442,13 @@ Bytes run(std::initializer_list<Bytes> frames) {
     return out;
 }
 
+// Frames one after another, each led by its length in two bytes, high first.
+Bytes wide_run(std::vector<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size() >> 8), std::uint8_t(f.size())}, f});
+    return out;
+}
+
 // All the sample frames as one run, and then each alone.
 Seeds sample_runs() {
     Bytes all;
@@ -684,11 +698,6 @@ Seeds chat() {
 // friend request, a state, a deletion and the answers to a letter.
 Seeds friends_post() {
     using testserver::frame;
-    const auto wide_run = [](std::initializer_list<Bytes> frames) {
-        Bytes out;
-        for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size() >> 8), std::uint8_t(f.size())}, f});
-        return out;
-    };
     testserver::PostBox box;
     box.friends = {{"Rosk", 0}, {"Mira", 0xFF}};
     box.letters = {{"Rosk", "2026-12-18 21:40", "Wings", "", true}, {"Kessa Team", "2026-12-19", "Welcome", "", false}};
@@ -851,15 +860,20 @@ Seeds player_seeds() {
     return joined(s, sample_runs());
 }
 
+// The body a test front's routes answer a request with; none when no route takes it.
+Bytes served(const std::vector<testhttp::Route>& routes, std::string method, std::string path, std::string body = "") {
+    testhttp::Request r;
+    r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
+    for (const testhttp::Route& route : routes)
+        if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
+    return Bytes{};
+}
+
 // The web front's answers: the small world's card front for Veyla's profile, stall and kudos,
 // and the other answers written as the front writes them.
 Seeds web_seeds() {
     const auto front = [routes = testserver::card_routes()](std::string method, std::string path, std::string body) {
-        testhttp::Request r;
-        r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
-        for (const testhttp::Route& route : routes)
-            if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
-        return Bytes{};
+        return served(routes, std::move(method), std::move(path), std::move(body));
     };
     return {
         {"card", lead(0, cat({{0}, front("GET", "/wiki-sync/50x/Veyla", "")}))},
@@ -946,6 +960,106 @@ Seeds notices_seeds() {
     };
 }
 
+// The small world's clerk answering the client's market requests: the talk (rules), the kinds,
+// the jewels' pages at every level and at one, the hero's listings and sales, and the results
+// of listing, buying, collecting and taking the zen, then frames a server may get wrong.
+Seeds market_frames_seeds() {
+    testserver::MarketPlay clerk;
+    testserver::Stock stock;
+    const testserver::Carried potions{12, 14, 3, 0, 20};
+    stock.reset(std::span(&potions, 1), 100'000);
+    const auto ask = [&](Bytes f) {
+        std::vector<Bytes> out;
+        if (auto a = clerk.answer(f, stock)) out = a->frames;
+        return out;
+    };
+    const auto req = [](std::uint8_t sub, Bytes body) { return cat({{0xC1, std::uint8_t(4 + body.size()), 0x7C, sub}, body}); };
+    const auto page = [&](std::uint8_t level, std::uint8_t n) { return req(0x08, {14, 13, 0, level, 0, n, 0, 0xC8}); };
+    const testserver::Dweller& c = testserver::WORLD_CLERK;
+    const std::vector<Bytes> opened = ask({0xC3, 0x05, 0x30, std::uint8_t(c.id >> 8), std::uint8_t(c.id)});
+    const std::vector<Bytes> kinds = ask(req(0x07, {})), mine = ask(req(0x06, {}));
+    std::vector<Bytes> pages;
+    for (std::uint8_t n = 0; n < 3; ++n)
+        for (const Bytes& f : ask(page(0xFF, n))) pages.push_back(f);
+    const std::vector<Bytes> one_level = ask(page(0, 0));
+    const Bytes first = le32(testserver::WORLD_FIRST_LISTING), price = le32(testserver::WORLD_OFFERS[0].price);
+    std::vector<Bytes> deals;
+    for (const Bytes& f : {req(0x01, cat({{12, 7}, le32(40)})), req(0x02, cat({first, price})), req(0x02, cat({first, price})),
+                           req(0x04, first), req(0x05, {}), req(0x09, cat({{7}, le32(40), {2, 12, 13}}))})
+        for (const Bytes& answer : ask(f)) deals.push_back(answer);
+    const auto all = [](std::initializer_list<std::vector<Bytes>> parts) {
+        std::vector<Bytes> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Bytes rules = opened.empty() ? Bytes{} : opened.front();
+    return {
+        {"open", lead(1, wide_run(all({opened, kinds, mine})))},
+        {"pages", lead(1 | 4 | 16, wide_run(all({opened, kinds, pages, one_level})))},
+        {"deals", lead(1 | 2 | 4 | 8, wide_run(all({opened, deals, mine})))},
+        {"repeated-rules", lead(0, wide_run({rules, rules, rules}))},
+        {"odd", lead(1 | 8, wide_run({put(rules, 4, {0x03}), Bytes{0xC2, 0, 7, 0x7C, 0x06, 14, 13}, Bytes{0xC2, 0, 14, 0x7C, 0x02, 0, 0, 0, 0,
+                                                                                                          0, 0, 0, 0, 9},
+                                      Bytes{0xC2, 0, 9, 0x7C, 0x05, 0xFF, 0xFF, 0, 0}}))},
+    };
+}
+
+// The small world's front answering the market: the store list, the hero's store and a kind's
+// prices, each also cut short as a front that breaks off sends it, and bodies a front may get wrong.
+Seeds market_front_seeds() {
+    const auto live = testserver::market_routes(), cut = testserver::market_routes(testserver::MarketFront::Invalid);
+    const std::string paths[] = {"/market", "/stall/50x/Ayla", "/market/v2/item/14-13"};
+    Seeds s;
+    for (std::uint8_t road = 0; road < 3; ++road) {
+        s.push_back({"road-" + std::to_string(road), lead(road, served(live, "GET", paths[road]))});
+        s.push_back({"road-" + std::to_string(road) + "-cut", lead(road, served(cut, "GET", paths[road]))});
+    }
+    s.push_back({"not-ok", lead(4, served(live, "GET", paths[0]))});
+    s.push_back({"odd-stalls", lead(0, text(R"({"listings": [{"server": "50x", "seller": "\u00e9\ud800", "item": {"group": 14,
+        "index": 13}, "price": {"kind": "gold", "amount": -1e400}}, 7, {"clerk": true}], "listings": {}})"))});
+    s.push_back({"odd-prices", lead(2, text(R"({"days": [{"med": 1e99}, {"med": "x"}, {}, 3], "kind": {"median7": -5, "sold7": 1.5}})"))});
+    return s;
+}
+
+// The small world's event matches as it plays them on each event map (the target's map index
+// first), its tower event's course, the entry NPCs' answers, and frames a server may cut short
+// or fill wrongly.
+Seeds events_frames_seeds() {
+    using testserver::frame;
+    const auto match = [](std::uint16_t map) {
+        std::vector<Bytes> frames;
+        for (const testserver::MatchFrame& m : testserver::match_of(map, "Hero")) frames.push_back(m.frame);
+        return frames;
+    };
+    const auto as_run = [](const std::vector<Bytes>& frames) {
+        Bytes out;
+        for (const Bytes& f : frames) out = cat({out, run({f})});
+        return out;
+    };
+    testserver::EventsPlay play;
+    testserver::Spot at;
+    std::vector<Bytes> answers;
+    for (const Bytes& ask : {frame(0xC1, {0x91, 1, 0}), frame(0xC1, {0x91, 2, 0}), frame(0xC1, {0x91, 4, 0}),
+                             frame(0xC1, {0x90, 1, 0xFF}), frame(0xC1, {0x9A, 3, 0xFF}), frame(0xC1, {0xAF, 1, 0})})
+        if (auto a = play.answer(ask, at))
+            for (const Bytes& f : a->frames) answers.push_back(f);
+    std::vector<Bytes> tower;
+    for (const testserver::TowerFrame& t : testserver::tower_course()) tower.push_back(t.frame);
+    const Bytes info = testserver::tower_info(2, 1, true, 3, 60000);
+    return {
+        {"tower", lead(0, as_run(tower))},
+        {"tower-short", lead(0, run({Bytes(info.begin(), info.end() - 1), frame(0xC1, {0xD1, 9, 0, 0, 0, 0, 0, 0})}))},
+        {"vadur", lead(1, as_run(match(9)))},
+        {"zuzid", lead(3, as_run(match(11)))},
+        {"zeruz", lead(5, as_run(match(18)))},
+        {"dizizi", lead(7, as_run(match(24)))},
+        {"answers", lead(0, as_run(answers))},
+        {"odd", lead(3, run({frame(0xC1, {0x46, 0, 8, 0, 200, 1, 2}), testserver::castle_frame(4, 1, 2, 3, 0xFFFF, 2),
+                             frame(0xC1, {0x93, 0}), frame(0xC1, {0x0B, 1, 9}), frame(0xC1, {0xF3, 0x40, 1, 250}),
+                             frame(0xC1, {0xAF, 1, 9}), frame(0xC1, {0x91, 4, 1, 0, 30})}))},
+    };
+}
+
 // Settings blocks as the client saves them: the defaults, a busy set-up, and a block cut short.
 Seeds helper_settings_seeds() {
     helper::Config busy;
@@ -998,7 +1112,9 @@ int main(int argc, char** argv) {
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
         {"packs", pack_seeds},          {"news", news_seeds},
         {"queue", queue_seeds},         {"record", record_seeds},
-        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds}};
+        {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds},
+        {"market_frames", market_frames_seeds}, {"market_front", market_front_seeds},
+        {"events_frames", events_frames_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
