@@ -45,7 +45,8 @@ bool one_of(const std::array<std::string_view, N>& list, std::string_view id) {
 }  // namespace
 
 bool npc_side(std::string_view id) { return one_of(NPC_SIDES, id); }
-bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp"; }
+bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp" || id == "move"; }
+bool box_window(std::string_view id) { return id == "duel_result"; }
 bool draggable(std::string_view id) { return one_of(DRAGGABLE, id); }
 
 // [SECTION] Opening and closing
@@ -55,6 +56,13 @@ float Panes::edge() const { return right_edge > 0 ? right_edge : RIGHT_EDGE; }
 void Panes::open(std::string_view id, glm::vec2 at, glm::vec2 size) {
     std::erase_if(entries, [&](const Pane& p) { return p.id == id; });
     entries.push_back({id, Rect{at.x, at.y, at.x + size.x, at.y + size.y}.normalised(), Kind::Floating});
+}
+
+bool Panes::raise(std::string_view id) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Pane& p) { return p.id == id; });
+    if (it == entries.end() || it + 1 == entries.end()) return false;
+    std::rotate(it, it + 1, entries.end());
+    return true;
 }
 
 bool Panes::close(std::string_view id) {
@@ -177,7 +185,7 @@ bool Panes::is_open(std::string_view id) const { return rect(id).has_value(); }
 glm::vec2 Panes::clear_spot(std::string_view id, glm::vec2 wanted, glm::vec2 size, std::span<const Rect> taken) const {
     auto clear = [&](glm::vec2 at) {
         const Rect r{at.x, at.y, at.x + size.x, at.y + size.y};
-        auto overlaps = [&](const Rect& o) { return o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1; };
+        auto overlaps = [&](const Rect& o) { return r.overlaps(o); };
         for (const Pane& p : entries)
             if (p.id != id && overlaps(p.rect)) return false;
         return std::ranges::none_of(taken, overlaps);
@@ -305,13 +313,20 @@ std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud
 namespace {
 
 // A press on a window's title strip (or the chat window's grip) starts a drag and raises it;
-// a press in the body does neither.
+// a press in the body of a floating window raises it (the one the player clicks comes to the
+// front) and starts no drag.
 void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& drag, glm::vec2 at, bool touch_build) {
     const std::vector<std::string_view> ids = panes.read().ids();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         const Rect r = *panes.read().rect(*it);
         if (!r.contains(at)) continue;
-        if (!draggable(*it)) return;
+        if (!draggable(*it)) {
+            if (it != ids.rbegin() && panes.read().entries[std::size_t(ids.rend() - it - 1)].kind == Kind::Floating) {
+                engine::log::info("ui: {} comes to the front", *it);
+                panes->raise(*it);
+            }
+            return;
+        }
         if (touch_build && *it == "chat_win") return;  // the phone chat is a sheet that places itself
         if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize};
         else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move};

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <fmt/ranges.h>
+
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
@@ -134,13 +136,25 @@ std::int32_t stack_lift(const Panes& panes, std::string_view id) {
     return STACK_STEP * std::int32_t(panes.entries.size());
 }
 
-void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {
+namespace {
+
+void lift(engine::ecs::Commands& commands, engine::ecs::Entity e, engine::ecs::Mut<engine::ui::GlobalZIndex>& z,
+          const Stacked* stacked, std::int32_t by) {
+    const std::int32_t own = stacked ? stacked->depth : z.read().value;
+    if (!stacked) commands.entity(e).insert(Stacked{own});
+    if (z.read().value != own + by) z->value = own + by;
+}
+
+}  // namespace
+
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, PaneNodes pane_nodes, engine::ecs::Commands commands,
+           engine::ecs::Local<std::vector<std::string_view>> logged) {
     const std::int32_t over_all = STACK_STEP * std::int32_t(panes->entries.size() + 1);
-    for (auto [e, part, z, stacked, on_top] : nodes) {
-        const std::int32_t own = stacked ? stacked->depth : z.read().value;
-        if (!stacked) commands.entity(e).insert(Stacked{own});
-        const std::int32_t want = own + (on_top ? over_all : stack_lift(*panes, part.id));
-        if (z.read().value != want) z->value = want;
+    for (auto [e, part, z, stacked, on_top] : nodes) lift(commands, e, z, stacked, on_top ? over_all : stack_lift(*panes, part.id));
+    for (auto [e, in, z, stacked] : pane_nodes) lift(commands, e, z, stacked, stack_lift(*panes, in.id));
+    if (std::vector<std::string_view> now = panes->ids(); now != *logged) {
+        engine::log::info("ui: windows bottom to top [{}]", fmt::join(now, ", "));
+        *logged = std::move(now);
     }
 }
 
