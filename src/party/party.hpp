@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/color.hpp"
@@ -190,8 +191,14 @@ std::string cards_text(std::span<const Look> looks);
 float name_fit(std::string_view name, bool leader);
 
 // Where the list goes on the desktop: its right edge starts at `right` and moves left past
-// every obstacle (virtual rectangles) that reaches into its band from y 14 to 14 + H.
-float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height);
+// every obstacle (virtual rectangles) that reaches into its band from y `top` to `top` + H.
+float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top = 14);
+// The list's right edge and top on the desktop: in the band at y 14 while it stays right of
+// the top-left HUD's position box and buff row (x 211); else, when wide windows leave no room
+// there, in a band below that HUD (y 56) right of the frames down the left edge (x 62); and
+// when even that has no room, held at that band's left end: never off the screen's left edge
+// nor over the top-left HUD.
+std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height);
 
 // [SECTION] Life bars
 
