@@ -8,7 +8,7 @@
 #include "engine/log/log.hpp"
 #include "layout/layout.hpp"
 #include "menu/systems.hpp"
-#include "ui/ui.hpp"
+#include "ui/stacking.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"

@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "vocab/hud/screen.hpp"
 #include "ui/panes.hpp"
+#include "ui/stacking.hpp"
 #include "ui/text.hpp"
 
 namespace ui {
@@ -80,6 +81,9 @@ constexpr float IMAGE_W = 54, IMAGE_H = 30, TEXT_W = 108;
 constexpr float GAP = 4;  // between the message box and an open box it keeps clear of
 constexpr engine::render::Color DIMMED = engine::render::Color::linear(0.8f, 0.8f, 0.8f, 0.902f);
 
+// The boxes of windows that a message box keeps clear of: a duel's result.
+bool box_window(std::string_view id) { return id == "duel_result"; }
+
 struct BoxLine {
     std::string text;
     Look look;
@@ -109,7 +113,9 @@ BoxSize box_size(std::size_t lines) {
 float clear_top(const Panes& panes, float wanted, float height) {
     const Rect box{LEFT_X, wanted, LEFT_X + FRAME_W, wanted + height};
     for (const Pane& pane : panes.entries) {
-        if (!box_window(pane.id) || !pane.rect.overlaps(box)) continue;
+        const Rect& r = pane.rect;
+        const bool overlaps = r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1;
+        if (!box_window(pane.id) || !overlaps) continue;
         if (pane.rect.y1 + GAP + height <= GAME_HEIGHT) return pane.rect.y1 + GAP;
         if (pane.rect.y0 - GAP - height >= 0) return pane.rect.y0 - GAP - height;
     }

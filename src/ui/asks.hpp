@@ -112,14 +112,8 @@ void duel_box(Paint& p);
 
 // [SECTION] Systems
 
-// The top of a message box `height` high that wants `wanted`: where that would lie over an open
-// box window (ui::box_window: a duel's result), just below it, else just above it, so that
-// neither hides the other; `wanted` when it covers none or neither fits.
-float clear_top(const Panes& panes, float wanted, float height);
-// Update, in frames in which ui::Asks changed, or the windows changed and moved the head box:
-// draws the head box (or removes the old one).
-void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
-             engine::ecs::Local<std::optional<float>> shown_top);
+// Update, in frames in which ui::Asks changed: draws the head box (or removes the old one).
+void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks);
 
 using AskButtons = engine::ecs::Query<const engine::ui::Interaction, const AskButton,
                                       engine::ecs::Changed<engine::ui::Interaction>>;

@@ -45,8 +45,8 @@ bool one_of(const std::array<std::string_view, N>& list, std::string_view id) {
 }  // namespace
 
 bool npc_side(std::string_view id) { return one_of(NPC_SIDES, id); }
+// The Move list ("move") zooms itself.
 bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp" || id == "move"; }
-bool box_window(std::string_view id) { return id == "duel_result"; }
 bool draggable(std::string_view id) { return one_of(DRAGGABLE, id); }
 
 // [SECTION] Opening and closing
@@ -56,13 +56,6 @@ float Panes::edge() const { return right_edge > 0 ? right_edge : RIGHT_EDGE; }
 void Panes::open(std::string_view id, glm::vec2 at, glm::vec2 size) {
     std::erase_if(entries, [&](const Pane& p) { return p.id == id; });
     entries.push_back({id, Rect{at.x, at.y, at.x + size.x, at.y + size.y}.normalised(), Kind::Floating});
-}
-
-bool Panes::raise(std::string_view id) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const Pane& p) { return p.id == id; });
-    if (it == entries.end() || it + 1 == entries.end()) return false;
-    std::rotate(it, it + 1, entries.end());
-    return true;
 }
 
 bool Panes::close(std::string_view id) {
@@ -185,7 +178,7 @@ bool Panes::is_open(std::string_view id) const { return rect(id).has_value(); }
 glm::vec2 Panes::clear_spot(std::string_view id, glm::vec2 wanted, glm::vec2 size, std::span<const Rect> taken) const {
     auto clear = [&](glm::vec2 at) {
         const Rect r{at.x, at.y, at.x + size.x, at.y + size.y};
-        auto overlaps = [&](const Rect& o) { return r.overlaps(o); };
+        auto overlaps = [&](const Rect& o) { return o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1; };
         for (const Pane& p : entries)
             if (p.id != id && overlaps(p.rect)) return false;
         return std::ranges::none_of(taken, overlaps);
@@ -312,6 +305,12 @@ std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud
 
 namespace {
 
+// Moves the first entry with the id to the top, keeping its rectangle and kind.
+void raise(Panes& panes, std::string_view id) {
+    auto it = std::find_if(panes.entries.begin(), panes.entries.end(), [&](const Pane& p) { return p.id == id; });
+    if (it != panes.entries.end()) std::rotate(it, it + 1, panes.entries.end());
+}
+
 // A press on a window's title strip (or the chat window's grip) starts a drag and raises it;
 // a press in the body of a floating window raises it (the one the player clicks comes to the
 // front) and starts no drag.
@@ -323,7 +322,7 @@ void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& dr
         if (!draggable(*it)) {
             if (it != ids.rbegin() && panes.read().entries[std::size_t(ids.rend() - it - 1)].kind == Kind::Floating) {
                 engine::log::info("ui: {} comes to the front", *it);
-                panes->raise(*it);
+                raise(*panes, *it);
             }
             return;
         }

@@ -59,9 +59,6 @@ struct Panes {
     // (id, rectangle from `at` to `at + size`, Floating) on top.
     void open(std::string_view id, glm::vec2 at, glm::vec2 size);
     void open(std::string_view id, Box box) { open(id, {box.x, box.y}, {box.w, box.h}); }
-    // Moves the first entry with the id to the top, keeping its rectangle and kind; true when
-    // it moved (false when it is not open or already on top).
-    bool raise(std::string_view id);
     // Removes the first entry with the id; true if there was one.
     bool close(std::string_view id);
     // Opens the id in the right column (190 x 429), closing every other side window.
@@ -121,8 +118,7 @@ DialogZoom dialog_zoom(Rect rect, float wanted);
 
 // Ids that the registry knows by name.
 bool npc_side(std::string_view id);        // NPC side windows
-bool never_zoomed(std::string_view id);    // "sidebar target", "sidebar xp", "move" (the Move list zooms itself)
-bool box_window(std::string_view id);      // "duel_result": a box the message box keeps clear of
+bool never_zoomed(std::string_view id);    // "sidebar target", "sidebar xp"
 bool draggable(std::string_view id);       // "chat_win", "bugreport", "sidebar xp", "sidebar target"
 
 // [SECTION] Pointer

@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "vocab/login/screen.hpp"
 #include "social/social.hpp"
+#include "ui/stacking.hpp"
 #include "ui/ui.hpp"
 
 namespace ui {
@@ -40,11 +41,13 @@ void UiPlugin::build(engine::app::App& app) const {
     auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(drag, scroll_grips).run_if(playing()));
     app.add_systems(PostUpdate, systems(zoom_dialogs).before(hud::HudLayout));
-    app.add_systems(PostUpdate, systems(stack).before(sets::UiLayout));
+    app.add_systems(PostUpdate, systems(stack, stack_in_panes).before(sets::UiLayout));
     app.configure_sets(PreUpdate, engine::ecs::set(Grant).after(sets::InputRead).after(sets::UiFocus));
     app.add_systems(PreUpdate, systems(focus).in_set(Grant).run_if(playing()));
     app.add_systems(PreUpdate, systems(keys).after(Grant).after(sets::InputRead).run_if(playing()));
-    app.add_systems(Update, systems(frames, closes, ask_box, ask_buttons).chain().run_if(playing()));
+    // The message box that keeps clear of open box windows (not the one asks.hpp declares).
+    using BoxSystem = void (*)(Canvas, engine::ecs::Res<Asks>, engine::ecs::Res<Panes>, engine::ecs::Local<std::optional<float>>);
+    app.add_systems(Update, systems(frames, closes, static_cast<BoxSystem>(ask_box), ask_buttons).chain().run_if(playing()));
     app.add_systems(PostUpdate, systems(keep_hover).before(sets::UiLayout).run_if(playing()));
     app.add_systems(PostUpdate, systems(hover_trace).after(keep_hover).before(sets::UiLayout).run_if(playing()));
     app.add_systems(PostUpdate, systems(show_fields).before(sets::UiLayout).run_if(playing()));
@@ -147,11 +150,14 @@ void lift(engine::ecs::Commands& commands, engine::ecs::Entity e, engine::ecs::M
 
 }  // namespace
 
-void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, PaneNodes pane_nodes, engine::ecs::Commands commands,
-           engine::ecs::Local<std::vector<std::string_view>> logged) {
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {
     const std::int32_t over_all = STACK_STEP * std::int32_t(panes->entries.size() + 1);
     for (auto [e, part, z, stacked, on_top] : nodes) lift(commands, e, z, stacked, on_top ? over_all : stack_lift(*panes, part.id));
-    for (auto [e, in, z, stacked] : pane_nodes) lift(commands, e, z, stacked, stack_lift(*panes, in.id));
+}
+
+void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs::Commands commands,
+                    engine::ecs::Local<std::vector<std::string_view>> logged) {
+    for (auto [e, in, z, stacked] : nodes) lift(commands, e, z, stacked, stack_lift(*panes, in.id));
     if (std::vector<std::string_view> now = panes->ids(); now != *logged) {
         engine::log::info("ui: windows bottom to top [{}]", fmt::join(now, ", "));
         *logged = std::move(now);

@@ -20,8 +20,6 @@ struct Rect {
     glm::vec2 max() const { return {x1, y1}; }
     // Edges included.
     bool contains(glm::vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-    // Whether the two share area (touching edges do not).
-    bool overlaps(const Rect& o) const { return o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -116,24 +116,14 @@ struct Stacked {
 // every window before windows were stacked.
 std::int32_t stack_lift(const Panes& panes, std::string_view id);
 
-// Component: a node that stands with registry window `id` though no painter of that id drew it
-// (the Move list, which the menu draws and zooms itself); a literal.
-struct InPane {
-    std::string_view id;
-};
-
 using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,
                                       engine::ecs::Opt<const Stacked>, engine::ecs::Opt<const windows::OnTop>,
                                       engine::ecs::Without<UnderWindows>>;
-using PaneNodes = engine::ecs::Query<engine::ecs::Entity, const InPane, engine::ecs::Mut<engine::ui::GlobalZIndex>,
-                                     engine::ecs::Opt<const Stacked>, engine::ecs::Without<Part>>;
 // PostUpdate: every window node stands at its painted depth plus its window's lift, so windows
 // are drawn, and take the pointer, in the order they were opened (or last raised). Nodes on
 // the top camera, which draws over every window, stand a step above the topmost window, so
 // they take the pointer before any window too. Nodes marked UnderWindows are left alone.
-// Nodes with InPane stand with their window the same way. Each new stacking order is logged.
-void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, PaneNodes pane_nodes, engine::ecs::Commands commands,
-           engine::ecs::Local<std::vector<std::string_view>> logged);
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands);
 
 using AllWindowNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Part>>;
 // On leaving the playing screen: every window node, window, box and field text is dropped.

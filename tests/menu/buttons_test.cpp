@@ -10,7 +10,7 @@
 #include "tests/menu/fixture.hpp"
 #include "tests/menu/logged.hpp"
 #include "tests/wiki/logged.hpp"
-#include "ui/ui.hpp"
+#include "ui/stacking.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace menu {

@@ -6,6 +6,7 @@
 #include "vocab/windows/on_top.hpp"
 #include "windows/plugin.hpp"
 #include "tests/ui/logged.hpp"
+#include "ui/stacking.hpp"
 
 namespace toolkit_test {
 namespace {
