@@ -29,9 +29,8 @@ namespace {
 constexpr float CARD_W = 77, CARD_H = 23, PITCH = 24;
 constexpr float TOP = 14;        // the list's top below the screen's top, virtual units
 constexpr float REACH = 79;      // the list's width and its gap to the window on its right
-constexpr float HUD_RIGHT = 211;     // the top-left HUD's position box and buff row end here
-constexpr float LOW_TOP = 56;        // below that HUD's rows, buff row moved under the box included
-constexpr float FRAMES_RIGHT = 62;   // the ammunition and pet frames down the left edge end here
+constexpr float HUD_RIGHT = 211;  // the top-left HUD's position box ends, and its buff row starts, here
+constexpr float LOW_TOP = 66;     // below that HUD's rows, a row of buffs moved under the box included
 constexpr float FONT = 10;       // the names' font size at scale 1
 constexpr std::uint32_t SHIELD_BUFF = 2;
 constexpr float DELIVERED = 3;   // interface pictures come three times enlarged
@@ -235,7 +234,7 @@ float desktop_right(float right, std::span<const std::array<float, 4>> obstacles
 std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height) {
     if (const float x = desktop_right(right, obstacles, height, TOP); x - REACH >= HUD_RIGHT) return {x, TOP};
     const float x = desktop_right(right, obstacles, height, LOW_TOP);
-    return {std::max(x, FRAMES_RIGHT + REACH), LOW_TOP};
+    return {std::max(x, REACH), LOW_TOP};
 }
 
 // [SECTION] Systems

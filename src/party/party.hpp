@@ -194,10 +194,9 @@ float name_fit(std::string_view name, bool leader);
 // every obstacle (virtual rectangles) that reaches into its band from y `top` to `top` + H.
 float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top = 14);
 // The list's right edge and top on the desktop: in the band at y 14 while it stays right of
-// the top-left HUD's position box and buff row (x 211); else, when wide windows leave no room
-// there, in a band below that HUD (y 56) right of the frames down the left edge (x 62); and
-// when even that has no room, held at that band's left end: never off the screen's left edge
-// nor over the top-left HUD.
+// the top-left HUD's position box (x 211, where the buff row starts); else, when wide windows
+// leave no room there, in a band below that HUD and a row of buffs moved under it (y 66), at
+// the left edge when even that band has no room: never off the screen nor over that HUD.
 std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height);
 
 // [SECTION] Life bars
