@@ -45,9 +45,7 @@ void UiPlugin::build(engine::app::App& app) const {
     app.configure_sets(PreUpdate, engine::ecs::set(Grant).after(sets::InputRead).after(sets::UiFocus));
     app.add_systems(PreUpdate, systems(focus).in_set(Grant).run_if(playing()));
     app.add_systems(PreUpdate, systems(keys).after(Grant).after(sets::InputRead).run_if(playing()));
-    // The message box that keeps clear of open box windows (not the one asks.hpp declares).
-    using BoxSystem = void (*)(Canvas, engine::ecs::Res<Asks>, engine::ecs::Res<Panes>, engine::ecs::Local<std::optional<float>>);
-    app.add_systems(Update, systems(frames, closes, static_cast<BoxSystem>(ask_box), ask_buttons).chain().run_if(playing()));
+    app.add_systems(Update, systems(frames, closes, ask_box, ask_buttons).chain().run_if(playing()));
     app.add_systems(PostUpdate, systems(keep_hover).before(sets::UiLayout).run_if(playing()));
     app.add_systems(PostUpdate, systems(hover_trace).after(keep_hover).before(sets::UiLayout).run_if(playing()));
     app.add_systems(PostUpdate, systems(show_fields).before(sets::UiLayout).run_if(playing()));
