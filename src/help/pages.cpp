@@ -1,13 +1,22 @@
-// help::next_page.
+// help::next_page and help::f1_toggle.
 #include "help/pages.hpp"
 
 #include "ui/panes.hpp"
 
 namespace help {
 
+namespace {
+constexpr std::string_view FIRST_PAGE = "help", SECOND_PAGE = "help chat";
+}  // namespace
+
 void next_page(ui::Panes& panes) {
-    if (panes.close("help")) panes.open("help chat", {0, 0}, {0, 0});
-    else if (!panes.close("help chat")) panes.open("help", {0, 0}, {0, 0});
+    if (panes.close(FIRST_PAGE)) panes.open(SECOND_PAGE, {0, 0}, {0, 0});
+    else if (!panes.close(SECOND_PAGE)) panes.open(FIRST_PAGE, {0, 0}, {0, 0});
+}
+
+void f1_toggle(ui::Panes& panes) {
+    const bool closed = panes.close(FIRST_PAGE);
+    if (!panes.close(SECOND_PAGE) && !closed) panes.open(FIRST_PAGE, {0, 0}, {0, 0});
 }
 
 }  // namespace help

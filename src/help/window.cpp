@@ -1,6 +1,8 @@
 // The help window's pages and help::help.
 #include "help/window.hpp"
 
+#include "help/pages.hpp"
+
 #include <bit>
 #include <cmath>
 
@@ -53,10 +55,11 @@ void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<W
     const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->npc);
     const bool menu_open = in.menu && (*in.menu)->game_open;
     if (in.keys->just_pressed(engine::input::KeyCode::F1) && !typing && !menu_open) {
+        using engine::input::KeyCode;
         ui::Panes& p = *panes;  // marked changed
         if (!p.close("item help")) {
-            if (p.close(FIRST)) p.open(SECOND, {0, 0}, {0, 0});
-            else if (!p.close(SECOND)) p.open(FIRST, {0, 0}, {0, 0});
+            if (in.keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) next_page(p);
+            else f1_toggle(p);
             engine::log::info("help: open {} {}", p.is_open(FIRST), p.is_open(SECOND));
         }
     }
@@ -81,8 +84,8 @@ void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<W
         if (part.id == FIRST) commands.entity(e).despawn();
     if (!page) return;
     engine::ui::Node node = engine::ui::Node::absolute();
-    node.left = engine::ui::Val::px(std::round(s.x));
-    node.top = engine::ui::Val::px(std::round(s.y + s.scale));
+    node.left = engine::ui::Val::px(std::round(s.x + s.scale * CORNER_X));
+    node.top = engine::ui::Val::px(std::round(s.y + s.scale * CORNER_Y));
     node.padding = {engine::ui::Val::px(2 * s.scale), engine::ui::Val::px(2 * s.scale), engine::ui::ZERO, engine::ui::ZERO};
     node.flex_direction = engine::ui::FlexDirection::Column;
     node.align_items = engine::ui::AlignItems::Stretch;
@@ -95,7 +98,8 @@ void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<W
                                   engine::ui::GlobalZIndex{57}, ui::Part{FIRST})
                            .id();
     const bool resets = !in.world || (*in.world)->offset == 0;
-    const auto lines = page_lines(*page, resets);
+    auto lines = page_lines(*page, resets);
+    lines.insert(lines.end() - 1, plain(std::string(i18n::tr("help.keys"))));
     tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
                          s.scale);
 }

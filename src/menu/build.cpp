@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "layout/layout.hpp"
 #include "menu/systems.hpp"
+#include "ui/stacking.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
@@ -34,8 +35,14 @@ Entity Draw::keep(Entity e) {
     // The overlays are found by MenuPart, not by the painter's window id: nodes with an id
     // have their zoom managed by the toolkit's dialog zoom, and the menu sets its own.
     p_.entity(e).insert(MenuPart{}).remove<ui::Part>();
+    if (pane) p_.entity(e).insert(ui::InPane{*pane});
     spawned.push_back(e);
     return e;
+}
+
+void Draw::in_pane(std::optional<std::string_view> id) {
+    pane = id;
+    p_.on_top = !id;
 }
 
 std::optional<Entity> Draw::pic(std::string_view name, ui::Box rect, std::optional<ui::Rect> region, int layer) {

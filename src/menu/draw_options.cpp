@@ -113,6 +113,8 @@ void draw_moves(Draw& d, const Scene& s) {
     const std::size_t from = d.spawned.size();
     const bool big = s.menu.big_rows;
     const float hm = big ? 341.6f : 427;
+    // A window among the others: drawn over those opened before it and under those opened after.
+    d.in_pane(MOVE_PANE);
     d.box({1, 1, 230, hm}, Color::srgb8(0, 0, 0, 204), 30);
     d.text(true, i18n::tr("menu.move"), {1, 5, 230}, colour::YELLOW, ui::CENTRE);
     const Color blue = Color::srgb8(127, 178, 255);
@@ -146,6 +148,7 @@ void draw_moves(Draw& d, const Scene& s) {
     d.pic("newui_scroll_on.OZT", {213, 36 + (bar - 30) * float(first) / span, 15, 30}, std::nullopt, 32);
     d.button(d.box({3, hm - 19, 225, 14}, Color::srgb8(153, 0, 0), 32), Btn{Btn::CloseMove});
     d.text(false, i18n::tr("menu.close"), {3, hm - 18, 225}, colour::WHITE, ui::CENTRE);
+    d.in_pane(std::nullopt);
     if (!s.zooms.cover[BAR_MENU].active || !big) return;
     for (std::size_t i = from; i < d.spawned.size(); ++i) d.entity(d.spawned[i]).insert(hud::Zoom{1, 1, 1.25f});
 }

@@ -217,13 +217,18 @@ struct Hero {
 void build(engine::ecs::Res<Menu> menu, engine::ecs::ResMut<Moves> moves, engine::ecs::ResMut<Cover> cover, Hero hero,
            PrimaryWindow window, engine::ecs::Res<hud::Display> display, Build out);
 
-// The painter of the overlays: every node carries MenuPart and windows::OnTop.
+// The painter of the overlays: every node carries MenuPart and windows::OnTop, except those
+// of an overlay that is a window of the registry (`pane`), which stand with that window.
 class Draw {
 public:
     Draw(ui::Paint& paint, assets::Loader& loader) : p_(paint), loader_(loader) {}
 
     float tile = 1;                             // F of the tiling rule
     std::vector<engine::ecs::Entity> spawned;   // every node, in order
+    // While set, nodes get ui::InPane with it and no windows::OnTop (set it through in_pane).
+    std::optional<std::string_view> pane;
+    // Draws the following nodes as those of the registry window `id` (none: back on top).
+    void in_pane(std::optional<std::string_view> id);
 
     // A picture of "Interface": `region` in nominal pixels, else stretched whole or tiled when
     // the rectangle is larger than the picture; global z 40 + layer. None when it cannot load.
@@ -264,6 +269,16 @@ void draw_desktop_options(Draw& d, const Scene& s);
 void draw_phone_options(Draw& d, const Scene& s);
 void draw_bar_menu(Draw& d, const Scene& s);
 void draw_moves(Draw& d, const Scene& s);
+
+// [SECTION] The Move list's window (warps.cpp)
+
+inline constexpr std::string_view MOVE_PANE = "move";  // its entry in ui::Panes
+// The Move list's rectangle, (1, 1) to (231, 1 + its backdrop's height).
+ui::Rect move_rect(bool big_rows);
+// Update: keeps the Move list an entry of the window registry while it is open, so that it is
+// drawn and takes the pointer in the order windows were opened or raised; the list closes when
+// something else closes its entry.
+void move_pane(engine::ecs::ResMut<Menu> menu, engine::ecs::ResMut<ui::Panes> panes, engine::ecs::Local<bool> registered);
 
 // [SECTION] Buttons (buttons.cpp)
 

@@ -1,8 +1,10 @@
-// menu::scroll_warps: the mouse wheel over the open Move list moves its first shown row.
+// menu::scroll_warps: the mouse wheel over the open Move list moves its first shown row;
+// menu::move_pane keeps the open list an entry of the window registry.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/num.hpp"
+#include "engine/log/log.hpp"
 #include "menu/systems.hpp"
 #include "vocab/hud/screen.hpp"
 
@@ -36,6 +38,28 @@ void scroll_warps(MessageReader<engine::input::MouseWheel> wheels, PrimaryWindow
     if (p.x < 1 || p.x > 231 || p.y < 1 || p.y > (m.big_rows ? 342.6f : 428.0f)) return;
     const std::size_t next = scroll_step(m.warp_scroll, moves.bypass_change_detection().list().size(), m.big_rows, wheel);
     if (next != m.warp_scroll) menu->warp_scroll = next;
+}
+
+ui::Rect move_rect(bool big_rows) { return {1, 1, 231, big_rows ? 342.6f : 428.0f}; }
+
+void move_pane(ResMut<Menu> menu, ResMut<ui::Panes> panes, Local<bool> registered) {
+    const bool open = menu.read().move_open, listed = panes.read().is_open(MOVE_PANE);
+    if (open && !listed) {
+        if (*registered) {  // closed as a window (by the registry's own rules): the list goes too
+            engine::log::info("menu: the Move list's window closed, the list with it");
+            menu->move_open = false;
+            *registered = false;
+            return;
+        }
+        const ui::Rect r = move_rect(menu.read().big_rows);
+        panes->open(MOVE_PANE, r.min(), r.max() - r.min());
+        *registered = true;
+    } else if (!open && listed) {
+        panes->close(MOVE_PANE);
+        *registered = false;
+    } else if (!open) {
+        *registered = false;
+    }
 }
 
 }  // namespace menu

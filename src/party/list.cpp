@@ -28,6 +28,9 @@ namespace {
 
 constexpr float CARD_W = 77, CARD_H = 23, PITCH = 24;
 constexpr float TOP = 14;        // the list's top below the screen's top, virtual units
+constexpr float REACH = 79;      // the list's width and its gap to the window on its right
+constexpr float HUD_RIGHT = 211;  // the top-left HUD's position box ends, and its buff row starts, here
+constexpr float LOW_TOP = 66;     // below that HUD's rows, a row of buffs moved under the box included
 constexpr float FONT = 10;       // the names' font size at scale 1
 constexpr std::uint32_t SHIELD_BUFF = 2;
 constexpr float DELIVERED = 3;   // interface pictures come three times enlarged
@@ -131,8 +134,8 @@ Placement desktop(const engine::window::Window& w, const hud::Display& d, const 
     if (panes)
         for (const ui::Pane& p : panes->entries)
             if (p.id != "sidebar xp" && p.id != "sidebar target") in_way.push_back({p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1});
-    const float x = desktop_right(right, in_way, h);
-    return {s.x + s.scale * (x - 79), safe::insets(d.safe, d.upright).top + TOP * s.scale, s.scale};
+    const auto [x, top] = desktop_spot(right, in_way, h);
+    return {s.x + s.scale * (x - REACH), safe::insets(d.safe, d.upright).top + top * s.scale, s.scale};
 }
 
 Placement phone(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
@@ -217,15 +220,21 @@ float name_fit(std::string_view name, bool leader) {
     return std::min((leader ? 48.0f : 58.0f) / width, 1.0f);
 }
 
-float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height) {
+float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top) {
     float x = right;
     for (;;) {
         std::optional<float> next;
         for (const auto& [x0, y0, x1, y1] : obstacles)
-            if (x0 < x - 0.5f && x - 0.5f <= x1 && y0 < TOP + height && y1 > TOP) next = std::min(next.value_or(x0), x0);
+            if (x0 < x - 0.5f && x - 0.5f <= x1 && y0 < top + height && y1 > top) next = std::min(next.value_or(x0), x0);
         if (!next) return x;
         x = *next;
     }
+}
+
+std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height) {
+    if (const float x = desktop_right(right, obstacles, height, TOP); x - REACH >= HUD_RIGHT) return {x, TOP};
+    const float x = desktop_right(right, obstacles, height, LOW_TOP);
+    return {std::max(x, REACH), LOW_TOP};
 }
 
 // [SECTION] Systems

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/color.hpp"
@@ -190,8 +191,13 @@ std::string cards_text(std::span<const Look> looks);
 float name_fit(std::string_view name, bool leader);
 
 // Where the list goes on the desktop: its right edge starts at `right` and moves left past
-// every obstacle (virtual rectangles) that reaches into its band from y 14 to 14 + H.
-float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height);
+// every obstacle (virtual rectangles) that reaches into its band from y `top` to `top` + H.
+float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top = 14);
+// The list's right edge and top on the desktop: in the band at y 14 while it stays right of
+// the top-left HUD's position box (x 211, where the buff row starts); else, when wide windows
+// leave no room there, in a band below that HUD and a row of buffs moved under it (y 66), at
+// the left edge when even that band has no room: never off the screen nor over that HUD.
+std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height);
 
 // [SECTION] Life bars
 

@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "vocab/hud/screen.hpp"
 #include "ui/panes.hpp"
+#include "ui/stacking.hpp"
 #include "ui/text.hpp"
 
 namespace ui {
@@ -77,7 +78,11 @@ constexpr float LINE_PITCH = 16, FIRST_LINE = 35;
 constexpr float TOP_H = 67, MIDDLE_H = 15, BOTTOM_H = 50;
 constexpr float BUTTON_ROW = 50;  // above the bottom edge
 constexpr float IMAGE_W = 54, IMAGE_H = 30, TEXT_W = 108;
+constexpr float GAP = 4;  // between the message box and an open box it keeps clear of
 constexpr engine::render::Color DIMMED = engine::render::Color::linear(0.8f, 0.8f, 0.8f, 0.902f);
+
+// The boxes of windows that a message box keeps clear of: a duel's result.
+bool box_window(std::string_view id) { return id == "duel_result"; }
 
 struct BoxLine {
     std::string text;
@@ -105,16 +110,35 @@ BoxSize box_size(std::size_t lines) {
     return {n, 117 + MIDDLE_H * float(n)};
 }
 
-void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks) {
-    if (!asks.is_changed()) return;
+float clear_top(const Panes& panes, float wanted, float height) {
+    const Rect box{LEFT_X, wanted, LEFT_X + FRAME_W, wanted + height};
+    for (const Pane& pane : panes.entries) {
+        const Rect& r = pane.rect;
+        const bool overlaps = r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1;
+        if (!box_window(pane.id) || !overlaps) continue;
+        if (pane.rect.y1 + GAP + height <= GAME_HEIGHT) return pane.rect.y1 + GAP;
+        if (pane.rect.y0 - GAP - height >= 0) return pane.rect.y0 - GAP - height;
+    }
+    return wanted;
+}
+
+void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
+             engine::ecs::Local<std::optional<float>> shown_top) {
+    if (!asks.is_changed() && !panes.is_changed()) return;
+    const Ask* a = asks->queue.empty() ? nullptr : &asks->queue.front();
+    const std::vector<BoxLine> lines = a ? box_lines(*a) : std::vector<BoxLine>{};
+    const BoxSize size = box_size(lines.size());
+    const float h = size.height;
+    const std::optional<float> top_now =
+        a ? std::optional(clear_top(*panes, a->styles ? a->styles->top : 100, h)) : std::nullopt;
+    if (!asks.is_changed() && top_now == *shown_top) return;
+    if (a && top_now != (a->styles ? a->styles->top : 100))
+        engine::log::info("ui: message box at y {:.0f}, clear of an open box", *top_now);
+    *shown_top = top_now;
     Paint p = canvas.paint("msgbox");
     p.on_top = true;
-    if (asks->queue.empty()) return;
-    const Ask& a = asks->queue.front();
-    const std::vector<BoxLine> lines = box_lines(a);
-    const BoxSize size = box_size(lines.size());
-    const float top = a.styles ? a.styles->top : 100;
-    const float h = size.height;
+    if (!a) return;
+    const float top = *top_now;
 
     p.img("newui_msgbox_back.OZJ", {LEFT_X, top + 2, 222, h - 10}, 80);
     p.img("newui_msgbox_top.OZT", {LEFT_X, top, FRAME_W, TOP_H}, 81);
@@ -131,9 +155,9 @@ void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks) {
     auto answering = [&](std::optional<Entity> e, bool yes) {
         if (e) p.entity(*e).insert(AskButton{yes});
     };
-    if (a.yes_label && a.no_label) {
-        answering(p.text_button(*a.yes_label, {213, y, TEXT_W}, 82), true);
-        answering(p.text_button(*a.no_label, {319, y, TEXT_W}, 82), false);
+    if (a->yes_label && a->no_label) {
+        answering(p.text_button(*a->yes_label, {213, y, TEXT_W}, 82), true);
+        answering(p.text_button(*a->no_label, {319, y, TEXT_W}, 82), false);
         return;
     }
     struct Picture {
@@ -142,12 +166,12 @@ void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks) {
         bool yes;
     };
     std::vector<Picture> pictures;
-    if (a.two_buttons) pictures = {{"newui_button_ok.OZT", 235, true}, {"newui_button_cancel.OZT", 350, false}};
+    if (a->two_buttons) pictures = {{"newui_button_ok.OZT", 235, true}, {"newui_button_cancel.OZT", 350, false}};
     else pictures = {{"newui_button_ok.OZT", 293, true}};
     for (const Picture& b : pictures) {
-        if (b.yes && a.yes_label) {
-            answering(p.text_button(*a.yes_label, {267, y, TEXT_W}, 82), true);
-        } else if (b.yes && a.styles && a.styles->ok_dimmed) {
+        if (b.yes && a->yes_label) {
+            answering(p.text_button(*a->yes_label, {267, y, TEXT_W}, 82), true);
+        } else if (b.yes && a->styles && a->styles->ok_dimmed) {
             if (auto e = p.stretch(b.name, {b.x, y, IMAGE_W, IMAGE_H}, 82)) p.tint(*e, DIMMED);
         } else {
             answering(p.picture_button(b.name, {b.x, y, IMAGE_W, IMAGE_H}, 82), b.yes);

@@ -112,8 +112,8 @@ void duel_box(Paint& p);
 
 // [SECTION] Systems
 
-// Update, in frames in which ui::Asks changed: draws the head box (or removes the old one).
-void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks);
+// The system that draws the head box, ui::ask_box, is declared in ui/stacking.hpp: it keeps
+// the box clear of the windows' own boxes.
 
 using AskButtons = engine::ecs::Query<const engine::ui::Interaction, const AskButton,
                                       engine::ecs::Changed<engine::ui::Interaction>>;

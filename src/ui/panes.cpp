@@ -45,7 +45,8 @@ bool one_of(const std::array<std::string_view, N>& list, std::string_view id) {
 }  // namespace
 
 bool npc_side(std::string_view id) { return one_of(NPC_SIDES, id); }
-bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp"; }
+// The Move list ("move") zooms itself.
+bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp" || id == "move"; }
 bool draggable(std::string_view id) { return one_of(DRAGGABLE, id); }
 
 // [SECTION] Opening and closing
@@ -304,14 +305,27 @@ std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud
 
 namespace {
 
+// Moves the first entry with the id to the top, keeping its rectangle and kind.
+void raise(Panes& panes, std::string_view id) {
+    auto it = std::find_if(panes.entries.begin(), panes.entries.end(), [&](const Pane& p) { return p.id == id; });
+    if (it != panes.entries.end()) std::rotate(it, it + 1, panes.entries.end());
+}
+
 // A press on a window's title strip (or the chat window's grip) starts a drag and raises it;
-// a press in the body does neither.
+// a press in the body of a floating window raises it (the one the player clicks comes to the
+// front) and starts no drag.
 void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& drag, glm::vec2 at, bool touch_build) {
     const std::vector<std::string_view> ids = panes.read().ids();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         const Rect r = *panes.read().rect(*it);
         if (!r.contains(at)) continue;
-        if (!draggable(*it)) return;
+        if (!draggable(*it)) {
+            if (it != ids.rbegin() && panes.read().entries[std::size_t(ids.rend() - it - 1)].kind == Kind::Floating) {
+                engine::log::info("ui: {} comes to the front", *it);
+                raise(*panes, *it);
+            }
+            return;
+        }
         if (touch_build && *it == "chat_win") return;  // the phone chat is a sheet that places itself
         if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize};
         else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move};

@@ -3,11 +3,14 @@
 
 #include <cmath>
 
+#include <fmt/ranges.h>
+
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/login/screen.hpp"
 #include "social/social.hpp"
+#include "ui/stacking.hpp"
 #include "ui/ui.hpp"
 
 namespace ui {
@@ -38,7 +41,7 @@ void UiPlugin::build(engine::app::App& app) const {
     auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(drag, scroll_grips).run_if(playing()));
     app.add_systems(PostUpdate, systems(zoom_dialogs).before(hud::HudLayout));
-    app.add_systems(PostUpdate, systems(stack).before(sets::UiLayout));
+    app.add_systems(PostUpdate, systems(stack, stack_in_panes).before(sets::UiLayout));
     app.configure_sets(PreUpdate, engine::ecs::set(Grant).after(sets::InputRead).after(sets::UiFocus));
     app.add_systems(PreUpdate, systems(focus).in_set(Grant).run_if(playing()));
     app.add_systems(PreUpdate, systems(keys).after(Grant).after(sets::InputRead).run_if(playing()));
@@ -134,13 +137,28 @@ std::int32_t stack_lift(const Panes& panes, std::string_view id) {
     return STACK_STEP * std::int32_t(panes.entries.size());
 }
 
+namespace {
+
+void lift(engine::ecs::Commands& commands, engine::ecs::Entity e, engine::ecs::Mut<engine::ui::GlobalZIndex>& z,
+          const Stacked* stacked, std::int32_t by) {
+    const std::int32_t own = stacked ? stacked->depth : z.read().value;
+    if (!stacked) commands.entity(e).insert(Stacked{own});
+    if (z.read().value != own + by) z->value = own + by;
+}
+
+}  // namespace
+
 void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {
     const std::int32_t over_all = STACK_STEP * std::int32_t(panes->entries.size() + 1);
-    for (auto [e, part, z, stacked, on_top] : nodes) {
-        const std::int32_t own = stacked ? stacked->depth : z.read().value;
-        if (!stacked) commands.entity(e).insert(Stacked{own});
-        const std::int32_t want = own + (on_top ? over_all : stack_lift(*panes, part.id));
-        if (z.read().value != want) z->value = want;
+    for (auto [e, part, z, stacked, on_top] : nodes) lift(commands, e, z, stacked, on_top ? over_all : stack_lift(*panes, part.id));
+}
+
+void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs::Commands commands,
+                    engine::ecs::Local<std::vector<std::string_view>> logged) {
+    for (auto [e, in, z, stacked] : nodes) lift(commands, e, z, stacked, stack_lift(*panes, in.id));
+    if (std::vector<std::string_view> now = panes->ids(); now != *logged) {
+        engine::log::info("ui: windows bottom to top [{}]", fmt::join(now, ", "));
+        *logged = std::move(now);
     }
 }
 

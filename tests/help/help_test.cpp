@@ -105,14 +105,20 @@ protected:
     }
 };
 
-TEST_F(Window, F1TurnsThePagesAndTheWindowFollows) {
-    std::vector<std::string> seen;
-    for (int i = 0; i < 4; ++i) {
+TEST_F(Window, F1OpensAndClosesShiftF1TurnsThePagesAndTheWindowFollows) {
+    const auto shift = [&](input::ButtonState s) { key(input::Key::of(input::NamedKey::Shift), input::KeyCode::ShiftLeft, s); };
+    const struct {
+        bool shifted;
+        const char* want;
+    } presses[] = {{false, "help"}, {false, "closed"}, {false, "help"}, {true, "help chat"},
+                   {false, "closed"}, {true, "help"}, {true, "help chat"}, {true, "closed"}};
+    for (const auto& p : presses) {
+        if (p.shifted) shift(input::ButtonState::Pressed);
         f1();
-        seen.push_back(page());
-        EXPECT_EQ(windows(), page() == "closed" ? 0u : 1u) << i;
+        if (p.shifted) shift(input::ButtonState::Released);
+        EXPECT_EQ(page(), p.want) << (p.shifted ? "Shift+F1" : "F1");
+        EXPECT_EQ(windows(), page() == "closed" ? 0u : 1u);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"help", "help chat", "closed", "help"}));
 }
 
 TEST_F(Window, F1DoesNothingWhileTypingInAnNpcWindowOrTheMenu) {

@@ -10,6 +10,8 @@
 #include "tests/menu/fixture.hpp"
 #include "tests/menu/logged.hpp"
 #include "tests/wiki/logged.hpp"
+#include "ui/stacking.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace menu {
 
@@ -281,6 +283,32 @@ TEST_F(Clicks, MoveRowsLightUpAndWarp) {
     click({100, 45});
     EXPECT_FALSE(m().move_open);
     EXPECT_EQ(line.packets.try_recv(), (std::vector<std::uint8_t>{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 1, 0}));
+}
+
+// The open Move list is a window of the registry, stacked with the others and off the top
+// camera; closing either the list or its entry closes both.
+TEST_F(Clicks, TheMoveListIsAWindowOfTheRegistry) {
+    record.move_open = true;
+    start();
+    frame(2);
+    const auto panes = [&]() -> ui::Panes& { return *w().resource_mut<ui::Panes>(); };
+    ASSERT_EQ(panes().rect("move"), (ui::Rect{1, 1, 231, 428}));
+    std::size_t stacked = 0, on_top = 0;
+    for (auto [e, in] : w().query<Entity, const ui::InPane>()) {
+        stacked += in.id == "move";
+        on_top += w().has<windows::OnTop>(e);
+    }
+    EXPECT_GT(stacked, 5u);
+    EXPECT_EQ(on_top, 0u);
+    panes().close("move");
+    frame();
+    EXPECT_FALSE(m().move_open) << "its entry closed by the registry";
+    m().move_open = true;
+    frame();
+    EXPECT_TRUE(panes().is_open("move"));
+    m().move_open = false;
+    frame();
+    EXPECT_FALSE(panes().is_open("move"));
 }
 
 TEST_F(Clicks, BarRowsTurnYellowUnderThePointer) {

@@ -126,6 +126,25 @@ TEST_F(ListApp, StandsLeftOfTheWindowsAndComesBack) {
     EXPECT_EQ(root_node().left, eui::Val::px(450 - 79)) << "the docked inventory";
 }
 
+// Wide windows never push the list off the screen's left edge nor over the top-left HUD (the
+// position box ends at x 211, its rows with a row of buffs under it at y 66).
+TEST(DesktopSpot, WideWindowsLeaveTheListOnScreenAndClearOfTheTopLeftHud) {
+    using Obstacles = std::vector<std::array<float, 4>>;
+    const struct {
+        const char* what;
+        Obstacles in_way;
+        std::pair<float, float> want;
+    } cases[] = {
+        {"nothing open", {}, {640, 14}},
+        {"the bag", {{450, 0, 640, 429}}, {450, 14}},
+        {"the bag and a side window", {{450, 0, 640, 429}, {290, 0, 450, 429}}, {290, 14}},
+        {"the chaos machine beside the bag", {{260, 0, 640, 429}}, {260, 66}},
+        {"the Grand Market with the bag", {{70, 0, 640, 429}}, {79, 66}},
+        {"a wide window high up only", {{20, 0, 640, 50}}, {640, 66}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(party::desktop_spot(640, c.in_way, 47), c.want) << c.what;
+}
+
 TEST_F(ListApp, NamesFitTheirBoxAndFollowTheScale) {
     feed(list_frame({{"Ayla", 0}, {"WWWWWWWWWW", 1}}));
     frame();

@@ -59,8 +59,10 @@ TEST_F(Drawn, TheWindowTheRulesAndTheList) {
     EXPECT_FALSE(reddish(view.px(450 + 21 + 110, 111 + 42))) << "and no further";
     EXPECT_GT(view.bright(450 + 10, 47, 450 + 80, 59) + view.bright(450 + 10, 118, 450 + 80, 130), 10) << "the names";
     EXPECT_GT(view.bright(260 + 14, 54, 260 + 94, 66), 5) << "the rules window's first label";
-    EXPECT_TRUE(reddish(view.px(260 - 79 + 5, 14 + 17))) << "the list, left of both windows: Ayla's life bar "
-                                                          << rgb(view.px(260 - 79 + 5, 14 + 17));
+    // Left of both windows the list would reach the buff row's place beside the position box:
+    // it stands below the top-left HUD.
+    EXPECT_TRUE(reddish(view.px(260 - 79 + 5, 66 + 17))) << "the list, left of both windows: Ayla's life bar "
+                                                          << rgb(view.px(260 - 79 + 5, 66 + 17));
 }
 
 TEST_F(Drawn, TheListAloneWithItsTints) {

@@ -6,6 +6,7 @@
 #include "vocab/windows/on_top.hpp"
 #include "windows/plugin.hpp"
 #include "tests/ui/logged.hpp"
+#include "ui/stacking.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -172,6 +173,46 @@ TEST_F(Boxes, WithdrawShowsTheNextAskersBoxWithoutAnswering) {
     bool shows_second = false;
     for (auto [e, t] : w().query<Entity, const eui::Text>()) shows_second = shows_second || t.text == "second";
     EXPECT_TRUE(shows_second);
+}
+
+// A box that arrives while a duel's result is up stands below it (else above it), so that
+// neither hides the other; other windows do not move it.
+TEST(ClearTop, TheBoxKeepsClearOfAnOpenDuelResult) {
+    const struct {
+        const char* what;
+        std::vector<ui::Pane> open;
+        float height, want;
+    } cases[] = {
+        {"nothing open", {}, 117, 100},
+        {"the bag beside it", {{"inventory", {450, 0, 640, 429}}}, 117, 100},
+        {"the duel result", {{"duel_result", {205, 70, 435, 292}}}, 117, 296},
+        {"a result low down: above it", {{"duel_result", {205, 200, 435, 422}}}, 117, 79},
+        {"a box too tall for either side", {{"duel_result", {205, 70, 435, 292}}}, 200, 100},
+    };
+    for (const auto& c : cases) {
+        ui::Panes panes;
+        panes.entries = c.open;
+        EXPECT_EQ(ui::clear_top(panes, 100, c.height), c.want) << c.what;
+    }
+}
+
+TEST_F(Boxes, TheShownBoxMovesBelowADuelResultThatOpensUnderIt) {
+    asks()->invite("party", 1, "Rosk invites you");
+    frame();
+    const auto tops = [&] {
+        std::vector<float> out;
+        for (auto [b, v] : w().query<const ui::AskButton, const hud::Virt>()) {
+            (void)b;
+            out.push_back(v.top);
+        }
+        return out;
+    };
+    ASSERT_FALSE(tops().empty());
+    EXPECT_EQ(tops().front(), 100 + 117 - 50);
+    w().resource_mut<ui::Panes>()->open("duel_result", ui::Box{205, 70, 230, 222});
+    frame();
+    ASSERT_FALSE(tops().empty());
+    EXPECT_EQ(tops().front(), 296 + 117 - 50) << "the box moved below the result";
 }
 
 }  // namespace

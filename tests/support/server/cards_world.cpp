@@ -98,8 +98,8 @@ std::optional<Answer> DuelPlay::answer(const Bytes& f, std::uint16_t hero_id, st
     return Answer{{duel_started(DUELLIST_ID, DUELLIST_NAME), duel_pair(hero, DUELLIST_NAME, hero_id, DUELLIST_ID)}};
 }
 
-void DuelPlay::tick(std::vector<Bytes>& out) {
-    if (!since_) return;
+bool DuelPlay::tick(std::vector<Bytes>& out) {
+    if (!since_) return false;
     static constexpr std::uint8_t MINE[] = {1, 1, 2}, THEIRS[] = {0, 1, 1};
     const auto t = std::chrono::steady_clock::now() - *since_;
     for (; step_ < 3 && t >= DUEL_STEP * (step_ + 1); ++step_)
@@ -107,7 +107,9 @@ void DuelPlay::tick(std::vector<Bytes>& out) {
     if (step_ == 3 && t >= DUEL_STEP * 4) {
         out.push_back(duel_finished(hero_, DUELLIST_NAME));
         since_.reset();
+        return true;
     }
+    return false;
 }
 
 std::vector<testhttp::Route> card_routes() {

@@ -31,8 +31,8 @@ class DuelPlay {
 public:
     // Her answer to the hero's duel request (C3 AA 01 naming her); none for other frames.
     std::optional<Answer> answer(const Bytes& frame, std::uint16_t hero_id, std::string_view hero);
-    // The duel's scores and result as time goes on.
-    void tick(std::vector<Bytes>& out);
+    // The duel's scores and result as time goes on; true in the tick that sends the result.
+    bool tick(std::vector<Bytes>& out);
 
 private:
     std::optional<std::chrono::steady_clock::time_point> since_;

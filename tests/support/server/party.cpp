@@ -165,11 +165,14 @@ std::optional<Answer> PartyPlay::answer(const Bytes& f, std::chrono::millisecond
     return a;
 }
 
+void PartyPlay::invite(std::vector<Bytes>& out, bool again) {
+    if ((invited_ && !again) || formed_) return;
+    invited_ = true;
+    out.push_back(frame(net::C1, {0x40, std::uint8_t(WORLD_PLAYER_ID >> 8), std::uint8_t(WORLD_PLAYER_ID)}));
+}
+
 void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out, std::uint32_t& zen) {
-    if (!invited_ && !formed_ && invite_after_.count() > 0 && t >= invite_after_) {
-        invited_ = true;
-        out.push_back(frame(net::C1, {0x40, std::uint8_t(WORLD_PLAYER_ID >> 8), std::uint8_t(WORLD_PLAYER_ID)}));
-    }
+    if (invite_after_.count() > 0 && t >= invite_after_) invite(out);
     if (formed_ && !pinged_ && t >= formed_at_ + WORLD_PARTNER_PING_AFTER) {
         pinged_ = true;
         const int x = std::min(int(x_) + WORLD_PARTNER_PING_STEPS, 255);

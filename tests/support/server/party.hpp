@@ -36,6 +36,8 @@ public:
     // Frames of its own at `t` after entering; a zen share adds to `zen`, the hero's one
     // count that his purchases and sales change as well.
     void tick(std::chrono::milliseconds t, std::vector<Bytes>& out, std::uint32_t& zen);
+    // The partner's invitation now, unless a party stands or (without `again`) it went out before.
+    void invite(std::vector<Bytes>& out, bool again = false);
 
 private:
     void form(bool hero_leads, std::chrono::milliseconds t, std::vector<Bytes>& out);

@@ -30,6 +30,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.post = std::make_shared<ServerPost>();
     world.guild = true;
     world.duellist = true;
+    world.invite_on_duel_end = true;  // Rosk's invitation comes with the duel's result
     world.gm = GmOptions{.accounts = {"gm"}};  // log in as gm (any password) to play a game master
     if (alone) world.appear_after = std::chrono::hours(24 * 365);
     if (still) return world;

@@ -578,7 +578,7 @@ struct WorldState {
             castle_fought = true;
         }
         if (shown && trader) trader->tick(t, out);
-        if (shown && options.duellist) duel.tick(out);
+        if (shown && options.duellist && duel.tick(out) && options.invite_on_duel_end && party) party->invite(out, true);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

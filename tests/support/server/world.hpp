@@ -312,6 +312,9 @@ struct WorldOptions {
     std::chrono::milliseconds trade_after{0};
     bool trade_cancels = false;
     bool duellist = false;  // Veyla comes into view with the dwellers (support/server/cards_world.hpp)
+    // The standing player invites the hero into his party (again) the moment a duel with Veyla
+    // ends, so that the invitation's box comes with the duel's result; not while a party stands.
+    bool invite_on_duel_end = false;
     // The fortress archer with the Voveved bow comes into view this long after the dwellers
     // (support/server/weapons_world.hpp; 0: never).
     std::chrono::milliseconds weapons_after{0};

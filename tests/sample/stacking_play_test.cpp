@@ -1,0 +1,192 @@
+// Windows over windows on the sample world, the built client driven by scripted keys, clicks
+// and typed text: a party invitation that arrives with a duel's result stands clear of it, a
+// window opened later is drawn over one opened before and a click brings a window to the
+// front, the item help lies over the Move list, F1 opens and closes its help clear of the
+// top-left HUD. Logs and pictures stay in the build folder as stacking-play-<test>.log and .png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/sample_options.hpp"
+#include "support/server/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = support::binary_dir();
+using sample::logged;
+using sample::pixels;
+using sample::test_name;
+
+// The screenshots are 1024 x 768: 1.6 pixels a virtual unit.
+constexpr double PX = 1.6;
+
+// Pixels of the picture in the virtual box (x0, y0)-(x1, y1) that `hit` takes.
+template <class F>
+std::size_t in_box(const fs::path& png, double x0, double y0, double x1, double y1, F hit) {
+    return pixels(png, int(x0 * PX), int(y0 * PX), int(x1 * PX), int(y1 * PX), hit);
+}
+
+// Ayla's run on the still sample world with `world`'s changes, the scripted `input` and typed
+// `typed` text; two pictures, at `at` and `gap` seconds later.
+support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view at,
+                  std::map<std::string, std::string> more = {}) {
+    support::TempDir dir("vorn-stacking-play");
+    EXPECT_TRUE(sample::write(dir / "sample"));
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
+    if (!server) return {};
+    for (const char* n : {"-1.png", "-2.png"}) fs::remove(BUILD / (name + n));
+    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_INPUT", input},
+                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", std::string(at)},
+                                           {"VORN_SHOTS", "2"},
+                                           {"VORN_SHOT_GAP", "2"}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
+                               BUILD / (name + ".log"), 240s);
+}
+
+testserver::WorldOptions quiet_world() {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;  // no party box unless a test asks for one
+    world.trade_after = 0ms;
+    world.friend_request_after = 0ms;
+    return world;
+}
+
+// VORN_TYPE waits 0.15 s a "~" from 2 s on: the chat line opens at 9.5 s and `line` goes at
+// about 10.1 s.
+std::string typed_at_ten(std::string_view line) { return std::string(50, '~') + "|" + std::string(line) + "|"; }
+
+// A duel's result and Rosk's party invitation arrive in the same second: the invitation's box
+// stands below the result's, both readable, and each answers its own OK.
+TEST(StackingPlay, ThePartyInvitationStandsClearOfTheDuelResult) {
+    const std::string name = "stacking-play-" + test_name();
+    testserver::WorldOptions world = quiet_world();
+    const std::string veyla(testserver::DUELLIST_NAME);
+    world.script.push_back({8s, testserver::duel_started(testserver::DUELLIST_ID, veyla)});
+    world.script.push_back({8s, testserver::duel_pair("Ayla", veyla, testserver::WORLD_HERO_ID, testserver::DUELLIST_ID)});
+    world.script.push_back({9s, testserver::duel_finished("Ayla", veyla)});
+    world.invite_after = 9s;
+    // The invitation's OK where the box stands below the result (its top at 296), then the
+    // result's own OK.
+    const support::Ran r = play(name, world, "12 click 262,378; 12.5 move 600,300; 13.5 click 320,257; 14 move 600,300", "11");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "duel: finished, \"Ayla\" won")) << "the duel's result came\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "ui: message box at y 296, clear of an open box")) << r.output;
+    EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << r.output;
+    EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << "the invitation accepted by its own OK\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "duel: result box closed")) << "the result closed by its OK\n" << r.output;
+}
+
+// The Move list (M) and then the GM console (/gm): the console, opened later, covers the list's
+// red Close bar; a click on the list's title strip brings the list to the front over it.
+TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) {
+    const std::string name = "stacking-play-" + test_name();
+    testserver::WorldOptions world = quiet_world();
+    world.gm = testserver::GmOptions{.everyone = true};
+    const support::Ran r = play(name, world, "8.5 key M; 12.5 click 116,10; 13 move 600,440", "11.5",
+                                {{"VORN_TYPE", typed_at_ten("/gm")}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(ui: windows bottom to top \[.*move, gm_con\])")) << r.output;
+    EXPECT_TRUE(logged(r.output, "ui: move comes to the front")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(ui: windows bottom to top \[.*gm_con, move\])")) << r.output;
+    // The Close bar (153, 0, 0) runs along the list's foot, y 408 to 422, inside the console's
+    // rectangle down to y 416.
+    const auto red = [](int r, int g, int b) { return r > 110 && g < 40 && b < 40; };
+    const std::size_t under = in_box(BUILD / (name + "-1.png"), 30, 409, 200, 415, red);
+    const std::size_t over = in_box(BUILD / (name + "-2.png"), 30, 409, 200, 415, red);
+    EXPECT_LT(under, 200u) << "the console opened later covers the list";
+    EXPECT_GT(over, 1500u) << "the clicked list is drawn over the console";
+}
+
+// With the Move list open the player asks for the Kris's item help: the help lies over the
+// list, none of the list's lines drawn through its table; F1 closes the help again.
+TEST(StackingPlay, TheItemHelpLiesOverTheMoveList) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r =
+        play(name, quiet_world(), "8.5 key M; 11 move 600,440; 12.5 key F1", "11.5", {{"VORN_TYPE", typed_at_ten("/kris")}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "tooltip: item help closed")) << r.output;
+    // The list's light blue column heads (y 25 to 37) lie under the help's dark box.
+    const auto blue = [](int r, int g, int b) { return b > 200 && r < 170 && g > 140; };
+    const std::size_t covered = in_box(BUILD / (name + "-1.png"), 18, 26, 205, 36, blue);
+    const std::size_t bare = in_box(BUILD / (name + "-2.png"), 18, 26, 205, 36, blue);
+    EXPECT_GT(bare, 100u) << "the heads with the help closed";
+    EXPECT_LT(covered * 5, bare) << "the help is drawn over the list";
+}
+
+// F1 opens its help below the position box and the buff row, a second F1 closes it, Shift+F1
+// shows the other page.
+TEST(StackingPlay, F1OpensAndClosesItsHelpClearOfTheTopLeftHud) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r = play(name, quiet_world(), "9 key F1; 11.5 key F1; 13 key Shift+F1; 13.5 key Shift+F1", "10");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(logged(r.output, "help: open true false")) << r.output;
+    EXPECT_TRUE(logged(r.output, "help: open false false")) << "the second F1 closed it\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "help: open false true")) << "Shift+F1 showed the chat page\n" << r.output;
+    // The position box's text, white, reads the same with the help open and closed.
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    const std::size_t open = in_box(BUILD / (name + "-1.png"), 0, 0, 153, 25, white);
+    const std::size_t closed = in_box(BUILD / (name + "-2.png"), 0, 0, 153, 25, white);
+    EXPECT_GT(closed, 30u) << "the position box's text";
+    EXPECT_GE(open * 10, closed * 8) << "the help leaves the position box readable";
+}
+
+// The party list's places as the log gives them: (left, top) in screen pixels.
+std::vector<std::pair<int, int>> list_places(const std::string& out) {
+    std::vector<std::pair<int, int>> places;
+    const std::regex re(R"(party: list at (-?[0-9]+),(-?[0-9]+) px)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+        places.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    return places;
+}
+
+// In Rosk's party with buffs on the hero, the player opens a wide window (the goblin's chaos
+// machine beside the bag, the Grand Market): the party cards stay on the screen, clear of the
+// position box and the buff row (x 211 and y 66 on the virtual screen: 337 and 105 pixels), and
+// (at the left edge beside the market) their life bars show.
+TEST(StackingPlay, WideWindowsLeaveThePartyCardsOnScreenAndOffTheBuffRow) {
+    for (const char* who : {"Devaz Ododov", "Market Clerk"}) {
+        SCOPED_TRACE(who);
+        const std::string name = "stacking-play-" + test_name() + (who[0] == 'D' ? "-chaos" : "-market");
+        testserver::WorldOptions world = quiet_world();
+        world.invite_after = 5s;
+        world.buffs_after = 3s;
+        world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});  // the goblin serves level 10 on
+        const support::Ran r = play(name, world, "7 click 262,182; 7.5 move 320,300", "13",
+                                    {{"VORN_TALK", who}, {"VORN_TALK_AT", "8.5"}});
+        ASSERT_EQ(r.code, 0) << r.output;
+        ASSERT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
+        ASSERT_TRUE(logged(r.output, "dev: talking to")) << r.output;
+        const auto places = list_places(r.output);
+        ASSERT_GE(places.size(), 2u) << "the list moved for the window\n" << r.output;
+        for (const auto& [left, top] : places) {
+            EXPECT_GE(left, 0) << "on the screen";
+            EXPECT_TRUE(left >= 337 || top >= 105) << left << "," << top << ": over the position box or the buff row";
+        }
+        // The first card's life bar (4 units in, 16 down, 69 x 3 units) shows in the picture.
+        const auto [left, top] = places.back();
+        const std::size_t bar = pixels(BUILD / (name + "-2.png"), left + 8, top + 26, left + 100, top + 30,
+                                       [](int r, int g, int b) { return r > 150 && g < 110 && b < 90; });
+        EXPECT_GT(bar, 30u) << "the first card's life bar at " << left << "," << top;
+    }
+}
+
+}  // namespace
