@@ -3,6 +3,7 @@
 #include "assets/enlarging.hpp"
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -20,23 +21,33 @@ namespace {
 
 using ImageHandle = engine::asset::Handle<engine::render::Image>;
 
+// An image an enlargement goes to: its sampler, and the version of the placeholder it holds,
+// so a picture put there since (or a store made anew where a gone one was) is left alone.
+struct Target {
+    ImageHandle image;
+    engine::render::Sampler sampler;
+    std::uint64_t version = 0;
+};
+
 struct Store {
-    // The images each started enlargement goes to, with their samplers; the first is its own.
-    std::unordered_map<ImageHandle, std::vector<std::pair<ImageHandle, engine::render::Sampler>>> targets;
+    // The images each started enlargement goes to; the first is its own.
+    std::unordered_map<ImageHandle, std::vector<Target>> targets;
     std::vector<std::pair<ImageHandle, vorn::Texture>> done;
 };
 
 struct Service {
-    engine::sync::Pool workers{"enlarge", ENLARGE_WORKERS, ENLARGE_WAITING};
     std::mutex lock;
     std::condition_variable arrived;
     std::unordered_map<const Images*, Store> stores;
+    // Last, so it goes first: the running jobs end while what they fill is still there.
+    engine::sync::Pool workers{"enlarge", ENLARGE_WORKERS, ENLARGE_WAITING};
 };
 
-// Never destroyed: a worker still reading a slow file must not hold the program's exit.
+// Made on the first enlargement, so it goes before the log and the folders it uses: its end
+// drops the waiting jobs and waits for the running ones (a file read or an enlargement each).
 Service& service() {
-    static auto* s = new Service;
-    return *s;
+    static Service s;
+    return s;
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ bool start_enlarging(Images& images, ImageHandle image, std::filesystem::path pa
     {
         // Filed before the job can finish, so settling always finds where it goes.
         std::lock_guard g(s.lock);
-        s.stores[&images].targets[image] = {{image, sampler}};
+        s.stores[&images].targets[image] = {{image, sampler, images.version(image)}};
     }
     const std::string name = path.string();
     const bool queued = s.workers.run([&s, store = &images, image, path = std::move(path), source = std::move(source)] {
@@ -92,7 +103,8 @@ void enlarge_also(const Images& images, ImageHandle image, ImageHandle copy, eng
     std::lock_guard g(s.lock);
     const auto store = s.stores.find(&images);
     if (store == s.stores.end()) return;
-    if (auto it = store->second.targets.find(image); it != store->second.targets.end()) it->second.emplace_back(copy, sampler);
+    if (auto it = store->second.targets.find(image); it != store->second.targets.end())
+        it->second.push_back({copy, sampler, images.version(copy)});
 }
 
 std::size_t enlarging(const Images& images) {
@@ -105,12 +117,12 @@ std::size_t enlarging(const Images& images) {
 namespace {
 
 // Each finished picture into its images: the last takes the pixels over, the others copy them.
-void put(Images& images, const std::vector<std::pair<ImageHandle, engine::render::Sampler>>& to, vorn::Texture& big) {
+void put(Images& images, const std::vector<Target>& to, vorn::Texture& big) {
     for (std::size_t i = 0; i < to.size(); ++i) {
-        auto made = i + 1 == to.size() ? engine::render::Image::from_rgba(big.width, big.height, std::move(big.rgba), to[i].second)
-                                       : engine::render::Image::from_rgba(big.width, big.height, std::span(big.rgba), to[i].second);
-        // A handle removed since (its image let go) just does not take it.
-        if (made) (void)images.insert(to[i].first, std::move(*made));
+        if (images.version(to[i].image) != to[i].version) continue;  // removed or changed since
+        auto made = i + 1 == to.size() ? engine::render::Image::from_rgba(big.width, big.height, std::move(big.rgba), to[i].sampler)
+                                       : engine::render::Image::from_rgba(big.width, big.height, std::span(big.rgba), to[i].sampler);
+        if (made) (void)images.insert(to[i].image, std::move(*made));
     }
 }
 
@@ -118,7 +130,7 @@ void put(Images& images, const std::vector<std::pair<ImageHandle, engine::render
 
 std::size_t settle_enlarged(Images& images) {
     Service& s = service();
-    std::vector<std::pair<std::vector<std::pair<ImageHandle, engine::render::Sampler>>, vorn::Texture>> ready;
+    std::vector<std::pair<std::vector<Target>, vorn::Texture>> ready;
     {
         std::lock_guard g(s.lock);
         const auto store = s.stores.find(&images);
