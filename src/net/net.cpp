@@ -80,9 +80,6 @@ bool long_lived(engine::sync::Threads::Place place, std::string_view name, std::
     return long_lived_threads().spawn(std::move(place), std::string(name), std::move(job));
 }
 
-// Within the same cap; a refused job is logged there.
-void background(std::function<void()> job) { (void)long_lived("net-job", std::move(job)); }
-
 void LastLogin::remember(const Cmd& cmd) {
     if (auto* login = std::get_if<Cmd::Login>(&cmd)) creds = Credentials{login->account, login->password};
 }
