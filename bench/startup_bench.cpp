@@ -8,14 +8,20 @@
 //   BM_PlainGl      "first_s": exec to the plain program's first frame.
 //   BM_ClientStart/N  N of the sample's box monsters in view: "first_s" exec to the first
 //                   frame, "world_s" exec to the world shown.
-// Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s.
+//   BM_ClientSpoiltCache/N  as BM_ClientStart/0 with N enlarged-picture cache files swollen
+//                   before the timed start (the pictures enlarged again off the frame loop).
+// Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s, and
+// with a spoilt cache at most 1.5 x BM_ClientStart/0's.
 // VORN_BENCH_DIR, VORN_BENCH_ENV: as in client_bench.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 #include <time.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "runs.hpp"
 
@@ -84,6 +90,54 @@ void BM_PlainGl(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+struct Times {
+    double first = 0, world = 0;
+};
+
+// One start of the client in `run` (its user folder there) to the world shown.
+std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
+    auto server = start_server(run, {"--still", "--alone"});
+    if (!server) return std::nullopt;
+    fs::remove(run / "swaps");
+    const fs::path log = run / "client.log";
+    const double exec = now_epoch();
+    const double midnight = midnight_of(exec);
+    Child client({(build_dir() / "vorn-client").string()}, stamped(client_env(root, run, server->port), run / "swaps"), log);
+    std::optional<double> lifted;
+    const bool shown = wait_for(
+        [&] {
+            if (!lifted) lifted = line_at(log, "world: loading screen lifted", midnight);
+            if (!lifted || !client.running()) return !client.running();
+            const auto s = swaps(run / "swaps");
+            return !s.empty() && s.back() >= *lifted;
+        },
+        90s, 2ms);
+    const auto s = swaps(run / "swaps");
+    if (!shown || !lifted || s.empty()) return std::nullopt;
+    Times t;
+    t.first = s.front() - exec;
+    // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
+    for (double at : s)
+        if (at >= *lifted) {
+            t.world = at - exec;
+            break;
+        }
+    return t;
+}
+
+// The timed start after an untimed one; `before` readies the folder before the timed one.
+void timed_starts(benchmark::State& state, const fs::path& root, const fs::path& run, const std::function<void()>& before) {
+    (void)client_start(root, run);
+    for (auto _ : state) {
+        before();
+        const auto t = client_start(root, run);
+        if (!t || t->world <= 0) return state.SkipWithError(("the client did not show the world: see " + (run / "client.log").string()).c_str());
+        state.SetIterationTime(t->world);
+        state.counters["first_s"] = t->first;
+        state.counters["world_s"] = t->world;
+    }
+}
+
 void BM_ClientStart(benchmark::State& state) {
     const int monsters = int(state.range(0));
     const fs::path& root = sample_folder("vorn-startup-bench");
@@ -92,49 +146,32 @@ void BM_ClientStart(benchmark::State& state) {
     fs::remove_all(run);
     fs::create_directories(run);
     if (monsters > 0) std::ofstream(run / "monsters.txt") << monsters_script(monsters, {0, 1}, 6, 5);
-    struct Times {
-        double first = 0, world = 0;
-    };
-    const auto once = [&]() -> std::optional<Times> {
-        auto server = start_server(run, {"--still", "--alone"});
-        if (!server) return std::nullopt;
-        fs::remove(run / "swaps");
-        const fs::path log = run / "client.log";
-        const double exec = now_epoch();
-        const double midnight = midnight_of(exec);
-        Child client({(build_dir() / "vorn-client").string()}, stamped(client_env(root, run, server->port), run / "swaps"),
-                     log);
-        std::optional<double> lifted;
-        const bool shown = wait_for(
-            [&] {
-                if (!lifted) lifted = line_at(log, "world: loading screen lifted", midnight);
-                if (!lifted || !client.running()) return !client.running();
-                const auto s = swaps(run / "swaps");
-                return !s.empty() && s.back() >= *lifted;
-            },
-            90s, 2ms);
-        const auto s = swaps(run / "swaps");
-        if (!shown || !lifted || s.empty()) return std::nullopt;
-        Times t;
-        t.first = s.front() - exec;
-        // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
-        for (double at : s)
-            if (at >= *lifted) {
-                t.world = at - exec;
-                break;
-            }
-        return t;
-    };
-    (void)once();
-    for (auto _ : state) {
-        const auto t = once();
-        if (!t || t->world <= 0) return state.SkipWithError(("the client did not show the world: see " + (run / "client.log").string()).c_str());
-        state.SetIterationTime(t->world);
-        state.counters["first_s"] = t->first;
-        state.counters["world_s"] = t->world;
-    }
+    timed_starts(state, root, run, [] {});
 }
 BENCHMARK(BM_ClientStart)->Arg(0)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// N files of the enlarged-picture cache swollen to 64 MiB each (sparse) before the timed
+// start: each is refused on its head and its picture enlarged and kept anew, on the workers,
+// while the frame loop goes on. "spoilt": how many were swollen.
+void BM_ClientSpoiltCache(benchmark::State& state) {
+    const auto n = std::size_t(state.range(0));
+    const fs::path& root = sample_folder("vorn-startup-bench");
+    if (root.empty()) return state.SkipWithError("no sample folder");
+    const fs::path run = root / fmt::format("spoilt-{}", n);
+    fs::remove_all(run);
+    fs::create_directories(run);
+    timed_starts(state, root, run, [&] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(run / "user" / "vorn-client" / "cache" / "upscaled", ec))
+            if (e.path().extension() == ".up3") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        files.resize(std::min(files.size(), n));
+        for (const fs::path& f : files) fs::resize_file(f, 64u << 20, ec);
+        state.counters["spoilt"] = double(files.size());
+    });
+}
+BENCHMARK(BM_ClientSpoiltCache)->Arg(90)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

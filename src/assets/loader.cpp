@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "assets/enlarging.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
@@ -30,6 +31,8 @@ engine::render::Sampler engine_sampler(TexSampler s) {
     return out;
 }
 
+// It reads files (the replacement, the enlarged-picture cache): the loader calls it on a
+// worker (enlarging.hpp).
 vorn::Texture interface_picture(const std::filesystem::path& path, const vorn::Texture& pic) {
     const std::uint64_t w3 = std::uint64_t{pic.width} * 3, h3 = std::uint64_t{pic.height} * 3;
     auto hd = vorn::hd_dir() / path.parent_path().filename() / path.stem();
@@ -48,10 +51,7 @@ vorn::Texture interface_picture(const std::filesystem::path& path, const vorn::T
     if (rep)
         engine::log::warn("assets: {} is ({}, {}), not {}x{}; using the original", hd.string(),
                           rep->width, rep->height, w3, h3);
-    if (w3 * h3 * 4 > vorn::MAX_TEXTURE_BYTES) {
-        engine::log::warn("assets: {} is too large to enlarge ({}x{})", path.string(), pic.width, pic.height);
-        return pic;
-    }
+    if (!enlargeable(path, pic)) return pic;
     return upscale3_cached(path, pic);
 }
 
@@ -77,12 +77,15 @@ std::optional<Tex> Loader::load(const std::filesystem::path& path, bool raw) {
     auto pic = vorn::load_texture(path);
     if (!pic) return store(key, std::nullopt, SAMPLE_PLAIN);
     const std::uint32_t w = pic->width, h = pic->height;
-    if (!raw && is_interface_path(path)) {
-        const bool alpha = pic->alpha;
-        pic = interface_picture(path, *pic);
-        pic->alpha = alpha;
+    const bool enlarge = !raw && is_interface_path(path) && enlargeable(path, *pic);
+    vorn::Texture source;
+    if (enlarge) {
+        // The source, repeated to the enlarged size, until a worker brings the enlargement.
+        source = std::move(*pic);
+        pic = repeated3(source);
     }
     auto tex = store(key, std::move(pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN);
+    if (tex && enlarge) start_enlarging(images, tex->image, path, std::move(source), engine_sampler(SAMPLE_PLAIN));
     if (tex) {
         // The size stays the file's, whatever the stored picture measures.
         tex->width = w;
@@ -148,8 +151,11 @@ std::optional<Tex> Loader::effect_texture(const std::filesystem::path& path, Sam
     if (!source || source->rgba.empty()) return std::nullopt;  // pixels gone: nothing stored
     engine::render::Image copy = *source;
     copy.sampler = engine_sampler(raw ? SAMPLE_NEAREST_CLAMP : SAMPLE_LINEAR_CLAMP);
+    const engine::render::Sampler sampler = copy.sampler;
     Tex out = *t;
     out.image = images.add(std::move(copy));
+    // A copy of a picture still being enlarged gets the enlargement too.
+    enlarge_also(images, t->image, out.image, sampler);
     cache.textures[key] = out;
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "assets/cache.hpp"
 #include "assets/edges.hpp"
+#include "assets/enlarging.hpp"
 #include "assets/fades.hpp"
 #include "assets/kinds.hpp"
 #include "assets/still.hpp"
@@ -26,6 +27,8 @@ void AssetsPlugin::build(engine::app::App& app) const {
     // The material kinds need no registration: each is the standard material with its
     // extension (kinds.hpp), kept in the one standard-material store.
     app.add_systems(Startup, engine::ecs::systems(&shadow_apply_setup, &skin_looks_setup));
+    // Interface pictures enlarged on the workers take their images' place as they come.
+    app.add_systems(PreUpdate, engine::ecs::systems(&enlarged));
     // The model systems as one chain, published by the engine's asset events in the same frame;
     // before transform propagation too, so entities they spawn or show are drawn this frame.
     app.add_systems(PostUpdate, engine::ecs::chain(&shadow_ground, &shadow_meshes, &animate, &fades, &still_shine, &edges)

@@ -6,6 +6,7 @@
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/background.hpp"
 #include "net/frames.hpp"
 #include "net/net.hpp"
 #include "net/socket.hpp"
@@ -55,7 +56,8 @@ void serve(net::Socket& sock, std::uint16_t room, std::uint32_t ticket, bool kes
 
 template <class Token>
 void connect(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa,
-             engine::sync::Receiver<Bytes> frames, engine::sync::Sender<Heard> events, Token running) {
+             engine::sync::Receiver<Bytes> frames, engine::sync::Sender<Heard> events, Token running,
+             engine::sync::Threads::Place reader_place) {
     auto sock = net::connect_tcp(host, port, CONNECT_WAIT);
     if (!sock) {
         engine::log::info("chatroom: cannot connect to {}:{}: {}", text::debug(host), port, text::debug(sock.error()));
@@ -63,9 +65,15 @@ void connect(std::string host, std::uint16_t port, std::uint16_t room, std::uint
         return;
     }
     sock->no_delay();
-    if (std::optional<net::Socket> second = sock->clone()) {
-        auto reader = std::make_shared<net::Socket>(std::move(*second));
-        net::background([reader, events, running] { listen(std::move(*reader), events); });
+    std::optional<net::Socket> second = sock->clone();
+    auto reader = second ? std::make_shared<net::Socket>(std::move(*second)) : nullptr;
+    // A room it cannot hear is no room: without its reader the link closes at once.
+    if (!reader ||
+        !net::long_lived(std::move(reader_place), "room-reader", [reader, events, running] { listen(std::move(*reader), events); })) {
+        engine::log::warn("chatroom: room {} has no reader; its connection is closed", room);
+        (void)events.force_send(Heard::Closed{});
+        sock->close();
+        return;
     }
     serve(*sock, room, ticket, kessa, frames);
     sock->shutdown_both();
@@ -103,9 +111,19 @@ Link Link::start(std::string host, std::uint16_t port, std::uint16_t room, std::
     auto [events, rx] = engine::sync::bounded<Heard>(HEARD_QUEUE);
     // The job is copied into std::function, so the move-only receiver travels in a shared box.
     auto box = std::make_shared<engine::sync::Receiver<Bytes>>(std::move(frames));
-    net::background([host = std::move(host), port, room, ticket, kessa, box, events = std::move(events), running]() mutable {
-        connect(std::move(host), port, room, ticket, kessa, std::move(*box), std::move(events), std::move(running));
-    });
+    // Both threads' places are taken now: a flood of rooms is refused whole here, rather than
+    // connecting rooms whose readers then find no place.
+    std::optional<engine::sync::Threads::Place> link_place = net::hold_thread("a room's connection");
+    std::optional<engine::sync::Threads::Place> reader_place = link_place ? net::hold_thread("a room's reader") : std::nullopt;
+    auto reader = reader_place ? std::make_shared<engine::sync::Threads::Place>(std::move(*reader_place)) : nullptr;
+    if (!reader || !net::long_lived(std::move(*link_place), "room-link",
+                                    [host = std::move(host), port, room, ticket, kessa, box, events, running, reader]() mutable {
+                                        connect(std::move(host), port, room, ticket, kessa, std::move(*box), std::move(events),
+                                                std::move(running), std::move(*reader));
+                                    })) {
+        engine::log::warn("chatroom: room {} is not joined: too many connections under way", room);
+        (void)events.force_send(Heard::Closed{});
+    }
     return Link(std::move(tx), std::move(rx));
 }
 

@@ -17,6 +17,7 @@
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
+#include "net/background.hpp"
 #include "net/frames.hpp"
 #include "net/session.hpp"
 
@@ -61,12 +62,22 @@ bool starts_with_move(std::string_view t) {
 
 // [SECTION] Helpers
 
-void background(std::function<void()> job) {
-    try {
-        std::thread(std::move(job)).detach();
-    } catch (const std::system_error&) {
-        no_thread();
-    }
+namespace {
+// Shared by every line and room of the run: the cap is the process's.
+engine::sync::Threads& long_lived_threads() {
+    static engine::sync::Threads threads("net", LONG_LIVED);
+    return threads;
+}
+}  // namespace
+
+bool long_lived(std::string_view name, std::function<void()> job) {
+    return long_lived_threads().spawn(std::string(name), std::move(job));
+}
+
+std::optional<engine::sync::Threads::Place> hold_thread(std::string_view name) { return long_lived_threads().take(name); }
+
+bool long_lived(engine::sync::Threads::Place place, std::string_view name, std::function<void()> job) {
+    return long_lived_threads().spawn(std::move(place), std::string(name), std::move(job));
 }
 
 void LastLogin::remember(const Cmd& cmd) {

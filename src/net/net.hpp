@@ -28,8 +28,7 @@ namespace net {
 struct SocketSlot;
 class Shared;
 
-// Runs `job` on a new thread of its own and forgets the thread.
-void background(std::function<void()> job);
+// Long-lived work on threads of its own: net/background.hpp.
 
 // Account and password of the last login request; web-front requests read them.
 // The password is never logged, shown or written anywhere.

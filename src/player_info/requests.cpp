@@ -1,18 +1,22 @@
 // The card's conversation with the web front: the profile and showcase requests, commend and
-// report requests on threads of their own, and their paths and bodies.
+// report requests on the web client's workers, and their paths and bodies.
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
-#include "net/net.hpp"
 #include "player_info/player_info.hpp"
+#include "web/web.hpp"
 
 namespace player_info {
 
 Link::Link() : Link(engine::sync::channel<Reply>()) {}
 Link::Link(std::pair<engine::sync::Sender<Reply>, engine::sync::Receiver<Reply>> ends)
     : tx(std::move(ends.first)), inbox(new Inbox{{}, std::move(ends.second)}) {}
+
+namespace {
+constexpr std::string_view BUSY = "too many requests under way";
+}  // namespace
 
 std::string_view word(Pick p) { return p == Pick::Commend ? "Commend" : "Report"; }
 std::string_view word(Op o) { return o == Op::Read ? "Read" : o == Op::Give ? "Give" : "Undo"; }
@@ -64,24 +68,27 @@ void send(const Link& link, const std::optional<std::pair<std::string, std::stri
     const std::string_view path = pick == Pick::Commend ? "/kudos" : "/report-player";
     std::string b = body(account->first, account->second, realm(world_offset), name, op, kind);
     engine::log::info("player_info: sending {} {} {} for {}", word(pick), word(op), text::debug(kind), text::debug(name));
-    net::background([tx = link.tx, path, b = std::move(b), name = std::move(name), kind = std::move(kind), pick, op]() mutable {
+    const bool queued = web::background("a player card's request", [tx = link.tx, path, b = std::move(b), name, kind, pick, op] {
         web::Result r = web::http("POST", path, b, KUDOS_ANSWER);
-        (void)tx.send(Reply{answered(std::move(r), std::move(name), std::move(kind), pick, op)});
+        (void)tx.send(Reply{answered(std::move(r), name, kind, pick, op)});
     });
+    // Answered at once, so the card does not wait for a request that never went.
+    if (!queued) (void)link.tx.send(Reply{answered(std::unexpected(std::string(BUSY)), std::move(name), std::move(kind), pick, op)});
 }
 
 void ask_profile(const Link& link, std::uint16_t world_offset, std::string name) {
     const std::string_view label = realm(world_offset);
     engine::log::info("player_info: asking the front what {} made public on {}", text::debug(name), label);
-    net::background([tx = link.tx, label, name = std::move(name)]() mutable {
+    const bool queued = web::background("a player card's profile", [tx = link.tx, label, name] {
         std::optional<Public> profile;
         if (web::Result r = web::http("GET", fmt::format("/wiki-sync/{}/{}", label, segment(name)), "", PROFILE_ANSWER))
             profile = sheet(r->status, r->body);
         if (profile && profile->shows_stall)
             if (web::Result s = web::http("GET", fmt::format("/stall/{}/{}", label, segment(name)), "", STALL_ANSWER))
                 profile->showcase = stall_items(s->status, s->body);
-        (void)tx.send(Reply{ReplyKinds::Sheet{std::move(name), std::move(profile)}});
+        (void)tx.send(Reply{ReplyKinds::Sheet{name, std::move(profile)}});
     });
+    if (!queued) (void)link.tx.send(Reply{ReplyKinds::Sheet{std::move(name), std::nullopt}});
 }
 
 }  // namespace player_info

@@ -11,7 +11,6 @@
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/sync/pool.hpp"
-#include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/net.hpp"
@@ -101,17 +100,20 @@ std::string register_body(std::string_view account, std::string_view password, s
 void Web::register_(std::string account, std::string password, std::string email, std::string answer_a,
                     std::string answer_b) const {
     std::string body = register_body(account, password, email, answer_a, answer_b);
-    engine::sync::spawn("web-register", [tx = tx, body = std::move(body)] {
+    const auto failed = [](std::string_view why) {
+        return Reply{Reply::Registered{0, i18n::fill(i18n::tr("web.can_t_reach_the_server"), {{"e", std::string(why)}})}};
+    };
+    const bool queued = background("the registration", [tx = tx, body = std::move(body), failed] {
         auto got = http("POST", "/register", body, SHORT_ANSWER);
-        Reply reply = got ? Reply{Reply::Registered{got->status, std::move(got->body)}}
-                          : Reply{Reply::Registered{0, i18n::fill(i18n::tr("web.can_t_reach_the_server"), {{"e", got.error()}})}};
-        tx.send(std::move(reply));  // a closed channel means the game is gone
-    }).detach();
+        tx.send(got ? Reply{Reply::Registered{got->status, std::move(got->body)}} : failed(got.error()));  // closed: the game is gone
+    });
+    if (!queued) tx.send(failed("too many requests under way"));
 }
 
 void Web::ask_status(std::string account, std::string password) const {
     std::string body = account + "\n" + password;
-    engine::sync::spawn("web-status", [tx = tx, body = std::move(body)] {
+    // A server that refuses the login over and over asks each time: a worker's job, not a thread.
+    (void)background("the account status", [tx = tx, body = std::move(body)] {
         auto got = http("POST", "/auth/status", body, SHORT_ANSWER);
         if (!got) {
             engine::log::info("web: account status: {}", got.error());
@@ -122,7 +124,7 @@ void Web::ask_status(std::string account, std::string password) const {
         } else {
             engine::log::info("web: account status: an answer without a status ({})", text::debug_cut(got->body));
         }
-    }).detach();
+    });
 }
 
 // [SECTION] Drain

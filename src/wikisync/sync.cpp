@@ -1,4 +1,4 @@
-// The share texts, the share tag, the request thread and the three systems.
+// The share texts, the share tag, the request (on the web client's workers) and the three systems.
 #include "wikisync/wikisync.hpp"
 
 #include <fmt/format.h>
@@ -71,14 +71,16 @@ namespace {
 constexpr std::size_t SHARE_ANSWER = 4096;  // "on" or "off"
 
 void send(const engine::sync::Sender<Answer>& tx, std::string body, std::string name, std::string mode) {
-    net::background([tx, body = std::move(body), name = std::move(name), mode = std::move(mode)]() mutable {
+    const bool queued = web::background("the wiki sharing", [tx, body = std::move(body), name, mode] {
         web::Result got = web::http("POST", "/wiki-sync", body, SHARE_ANSWER);
         auto result = [&]() -> decltype(Answer::result) {
             if (!got) return std::unexpected(std::move(got.error()));
             return Answer::Reply{got->status, std::move(got->body)};
         }();
-        (void)tx.send(Answer{std::move(name), std::move(mode), std::move(result)});  // nobody receiving: the client is gone
+        (void)tx.send(Answer{name, mode, std::move(result)});  // nobody receiving: the client is gone
     });
+    // Answered as a failure at once, so the menu does not wait for a request that never went.
+    if (!queued) (void)tx.send(Answer{std::move(name), std::move(mode), std::unexpected("too many requests under way")});
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // clamped and pixel variants, and shared models.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "assets/enlarging.hpp"
 #include "assets/loader.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
@@ -24,11 +29,14 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tf::use_folders(root.path());
+        // The enlargements log from their worker.
         hook = engine::log::add_hook([this](engine::log::Level l, std::string_view s) {
+            std::lock_guard g(lines_lock);
             if (l <= engine::log::Level::info) lines.emplace_back(s);
         });
     }
     void TearDown() override {
+        settle();  // nothing of this test's folders is read after it
         engine::log::remove_hook(hook);
         unsetenv("VORN_DATA");
         unsetenv("VORN_OVERLAY");
@@ -37,8 +45,15 @@ protected:
 
     fs::path data(const fs::path& rel) const { return root / "Data" / rel; }
     fs::path hd(const fs::path& rel) const { return root / "user" / "vorn-client" / "hd" / rel; }
-    const engine::render::Image& image(const assets::Tex& t) const { return *images.try_get(t.image); }
-    bool logged(std::string_view part) const {
+    // The image as it ends up, once the workers brought every enlargement.
+    const engine::render::Image& image(const assets::Tex& t) {
+        settle();
+        return *images.try_get(t.image);
+    }
+    void settle() { EXPECT_TRUE(assets::finish_enlarging(images, std::chrono::seconds(30))); }
+    bool logged(std::string_view part) {
+        settle();
+        std::lock_guard g(lines_lock);
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
         return false;
@@ -50,6 +65,7 @@ protected:
     assets::Images images;
     assets::Cache cache;
     assets::Loader loader{meshes, materials, images, cache};
+    std::mutex lines_lock;
     std::vector<std::string> lines;
     int hook = 0;
 };
@@ -106,6 +122,7 @@ TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame)
         assets::Cache c;
         assets::Loader l{meshes, materials, images, c};
         const auto t = l.load(path, false);
+        settle();
         return t ? images.try_get(t->image)->rgba : tf::Bytes{};
     };
     EXPECT_EQ(fresh_load(), enlarged);
@@ -139,6 +156,56 @@ TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame)
     tf::write(path, tf::ozt(tf::Pic::solid(4, 2, 200, 20, 30)));
     fs::last_write_time(path, was + std::chrono::seconds(1));
     EXPECT_NEAR(fresh_load()[0], 200, 1);
+}
+
+// The frame that asks for an interface picture never reads its cache file: it gets the
+// source at the enlarged size at once, and the cached enlargement (a marked copy, to tell
+// it) arrives from a worker on a later frame, in the same image and in its clamped copy.
+TEST_F(LoaderTest, AnInterfacePictureComesAtOnceAsItsSourceAndItsCachedEnlargementLater) {
+    const auto path = data("Interface/slow.OZT");
+    const tf::Pic source = tf::Pic::pattern(4, 2);
+    tf::write(path, tf::ozt(source));
+    const auto stamp = assets::source_stamp(path);
+    ASSERT_TRUE(stamp);
+    vorn::Texture marked;
+    marked.width = 12;
+    marked.height = 6;
+    marked.rgba.assign(12 * 6 * 4, 77);
+    tf::write(root.path() / "user" / "vorn-client" / assets::upscale_cache_file(*stamp), assets::encode_upscaled(marked, *stamp));
+
+    const auto t = loader.load(path, false);
+    ASSERT_TRUE(t);
+    const auto clamped = loader.effect_texture(path, assets::Sampling::LinearClamp);
+    ASSERT_TRUE(clamped);
+    const engine::render::Image* now = images.try_get(t->image);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->width, 12u);
+    EXPECT_EQ(now->height, 6u);
+    vorn::Texture plain;
+    plain.width = source.w;
+    plain.height = source.h;
+    plain.rgba = source.rgba;
+    EXPECT_EQ(now->rgba, assets::repeated3(plain).rgba) << "the cache is not read on the asking thread";
+    EXPECT_EQ(assets::enlarging(images), 1u);
+
+    EXPECT_EQ(image(*t).rgba, marked.rgba);
+    EXPECT_EQ(image(*clamped).rgba, marked.rgba);
+    EXPECT_EQ(image(*clamped).sampler.wrap_u, Wrap::Clamp);
+    EXPECT_NE(image(*clamped).sampler, image(*t).sampler);
+    EXPECT_EQ(assets::enlarging(images), 0u);
+}
+
+TEST(Repeated3, EachPixelBecomesAThreeByThreeBlock) {
+    vorn::Texture in;
+    in.width = 2;
+    in.height = 1;
+    in.rgba = {1, 2, 3, 4, 5, 6, 7, 8};
+    const vorn::Texture out = assets::repeated3(in);
+    ASSERT_EQ(out.width, 6u);
+    ASSERT_EQ(out.height, 3u);
+    for (std::uint32_t y = 0; y < 3; ++y)
+        for (std::uint32_t x = 0; x < 6; ++x)
+            EXPECT_EQ(out.rgba[(y * 6 + x) * 4], x < 3 ? 1 : 5) << x << "," << y;
 }
 
 TEST_F(LoaderTest, InterfaceFolderNamesAreExactAndNestedPicturesUseTheirParent) {
@@ -309,6 +376,39 @@ TEST_F(LoaderTest, IsASystemParameterSkippedWithoutItsResources) {
     s.run(w);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(w.resource<assets::Cache>().textures.size(), 1u);
+}
+
+// The frame loop's system puts an enlargement in its image once a worker brought it, and
+// leaves the stores alone on the frames in between.
+TEST_F(LoaderTest, TheFrameLoopPutsAnEnlargementInPlaceWhenItArrives) {
+    const auto path = data("Interface/late.OZT");
+    const tf::Pic source = tf::Pic::pattern(4, 2);
+    tf::write(path, tf::ozt(source));
+    vorn::Texture plain;
+    plain.width = source.w;
+    plain.height = source.h;
+    plain.rgba = source.rgba;
+    engine::ecs::World w;
+    w.insert_resource(assets::Meshes{});
+    w.insert_resource(assets::Materials{});
+    w.insert_resource(assets::Images{});
+    w.insert_resource(assets::Cache{});
+    std::optional<assets::Tex> t;
+    engine::ecs::Schedule ask(engine::ecs::ScheduleLabel{"Ask"});
+    ask.add(engine::ecs::systems([&](assets::Loader l) { t = l.load(path, false); }));
+    ask.run(w);
+    ASSERT_TRUE(t);
+    engine::ecs::Schedule frame(engine::ecs::ScheduleLabel{"Frame"});
+    frame.add(engine::ecs::systems(&assets::enlarged));
+    const auto before = w.resource<assets::Images>().try_get(t->image)->rgba;
+    for (int i = 0; i < 3000 && assets::enlarging(w.resource<assets::Images>()) > 0; ++i) {
+        frame.run(w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(assets::enlarging(w.resource<assets::Images>()), 0u);
+    const auto enlarged = assets::upscale3(plain).rgba;
+    EXPECT_NE(before, enlarged);
+    EXPECT_EQ(w.resource<assets::Images>().try_get(t->image)->rgba, enlarged);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // server on loopback that takes the login, a line and the leave, and is heard back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "chatroom/link.hpp"
+#include "tests/chatroom/logged.hpp"
+#include "net/background.hpp"
 #include "net/frames.hpp"
 #include "net/socket.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/threads.hpp"
 #include "vorn/scramble.hpp"
 
 namespace {
@@ -155,6 +160,28 @@ TEST(ChatroomLink, APoolBoundsTheConnectionsWhoseThreadsRun) {
     for (int i = 0; i < 500 && pool.running() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pool.running(), 1u) << "a dropped link's threads end";
     EXPECT_TRUE(pool.open("127.0.0.1", room->port(), 3, 3, false));
+}
+
+// A server that grants room after room, each accepted and never answered: whatever asks for
+// links, the process runs a bounded number of room threads, and a link past them is heard
+// closed at once instead of waiting on a connection that never came.
+TEST(ChatroomLink, AFloodOfRoomsStartsABoundedNumberOfThreads) {
+    auto room = net::Listener::open(0);
+    ASSERT_TRUE(room) << room.error();
+    support::LogCapture log;
+    const std::size_t before = support::thread_count();
+    std::vector<chatroom::Link> links;
+    std::size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        links.push_back(chatroom::Link::open("127.0.0.1", room->port(), std::uint16_t(i), 1, false));
+        most = std::max(most, support::thread_count());
+    }
+    EXPECT_LE(most, before + net::LONG_LIVED);
+    EXPECT_EQ(links.back().heard(), (std::vector<Heard>{Heard::Closed{}})) << "refused at once";
+    EXPECT_TRUE(log.has(logged::chatroom::NOT_JOINED, support::any_text));
+    links.clear();  // they leave, and their threads end
+    for (int i = 0; i < 500 && support::thread_count() > before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(support::thread_count(), before);
 }
 
 }  // namespace

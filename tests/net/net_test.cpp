@@ -2,6 +2,7 @@
 // the world, and the bookkeeping (answers due, zone moves, own drops, used slots, logout and
 // leave) on a clock driven by hand.
 #include "net/net.hpp"
+#include "net/background.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,9 +241,9 @@ TEST_F(Handle, LeavingOutsideTheWorldSendsNoLogoutAndDoesNotWait) {
     EXPECT_EQ(queued(), (std::vector<Bytes>{Bytes{}}));
 }
 
-TEST(Background, RunsTheJobOnAnotherThread) {
+TEST(LongLived, RunsTheJobOnAnotherThread) {
     auto [tx, rx] = engine::sync::channel<std::thread::id>();
-    net::background([tx = tx] { tx.send(std::this_thread::get_id()); });
+    ASSERT_TRUE(net::long_lived("test", [tx = tx] { tx.send(std::this_thread::get_id()); }));
     auto id = rx.recv_timeout(2s);
     ASSERT_TRUE(id);
     EXPECT_NE(*id, std::this_thread::get_id());

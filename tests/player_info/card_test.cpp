@@ -7,6 +7,9 @@
 #include "player_info/systems.hpp"
 #include "support/digest/digest.hpp"
 #include "support/http/test_http.hpp"
+#include "support/sandbox/threads.hpp"
+#include "net/socket.hpp"
+#include "web/web.hpp"
 
 namespace {
 
@@ -190,6 +193,33 @@ TEST(CardRequests, TheProfileAndShowcaseComeFromTheFrontAndAKudosIsPosted) {
     const auto post = std::ranges::find(reqs, std::string("/kudos"), &testhttp::Request::path);
     ASSERT_NE(post, reqs.end());
     EXPECT_EQ(post->body, "acc\nsecret\n50x\nRo sk\nhelpful");
+}
+
+// Cards opened on player after player while the front takes the connections and never
+// answers: the requests wait on the web client's few workers, not a thread each, and those
+// past its queue are answered at once as not found, so no card waits for a request that
+// never went.
+TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
+    auto front = net::Listener::open(0);
+    ASSERT_TRUE(front) << front.error();
+    env::Scoped at("VORN_FRONT", "127.0.0.1:" + std::to_string(front->port()));
+    const std::size_t before = support::thread_count();
+    Link link;
+    std::size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        ask_profile(link, 0, "Rosk" + std::to_string(i));
+        most = std::max(most, support::thread_count());
+    }
+    EXPECT_LE(most, before + web::BACKGROUND_WORKERS + 2);
+    std::size_t answered = 0;
+    while (auto r = link.inbox->rx.try_recv()) {
+        const auto* sheet = std::get_if<ReplyKinds::Sheet>(&*r);
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(sheet->public_);
+        ++answered;
+    }
+    EXPECT_GE(answered, 300 - web::BACKGROUND_WORKERS - web::BACKGROUND_WAITING);
+    // The front closes as the test ends: the waiting requests fail and give the workers back.
 }
 
 }  // namespace

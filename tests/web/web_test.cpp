@@ -12,6 +12,8 @@
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/sandbox/threads.hpp"
+#include "net/socket.hpp"
 #include "tests/web/logged.hpp"
 
 #include <gtest/gtest.h>
@@ -378,6 +380,24 @@ TEST(WebStatus, WordArrivesAsMessage) {
     auto status = std::ranges::find(reqs, std::string("/auth/status"), &testhttp::Request::path);
     ASSERT_NE(status, reqs.end());
     EXPECT_EQ(status->body, "hero\npw");
+}
+
+// A server that refuses the login as blocked over and over makes the client ask the front
+// each time: with a front that takes the connections and never answers, the questions wait on
+// the web client's few workers instead of starting a thread each.
+TEST(WebStatus, AskedOverAndOverItRunsOnAFewWorkers) {
+    auto front = net::Listener::open(0);
+    ASSERT_TRUE(front) << front.error();
+    env::Scoped at("VORN_FRONT", "127.0.0.1:" + std::to_string(front->port()));
+    const std::size_t before = support::thread_count();
+    const web::Web web;
+    std::size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        web.ask_status("hero", "pw");
+        most = std::max(most, support::thread_count());
+    }
+    EXPECT_LE(most, before + web::BACKGROUND_WORKERS + 2);
+    // The front closes as the test ends: the waiting questions fail and give the workers back.
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The worker pool: a flood of jobs meets a fixed number of threads and a bounded queue, a
 // failing job leaves its worker working, and the pool's end waits only for running jobs.
 #include "engine/sync/pool.hpp"
+#include "engine/sync/threads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,29 @@ TEST(Pool, ItsEndDropsWaitingJobsAndWaitsForRunningOnes) {
         started.wait();
     }
     EXPECT_EQ(ran, 1);
+}
+
+// Long-lived jobs on threads of their own: past the cap they are refused, and a job that ends
+// gives its place back.
+TEST(Threads, PastTheCapJobsAreRefusedUntilOneEnds) {
+    engine::sync::Threads threads("test", 3);
+    std::latch go(1);
+    std::atomic<int> ran{0};
+    int taken = 0;
+    for (int i = 0; i < 100; ++i)
+        taken += threads.spawn("held", [&] {
+            go.wait();
+            ++ran;
+        });
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(threads.running(), 3u);
+    go.count_down();
+    for (int i = 0; i < 200 && threads.running() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(threads.running(), 0u);
+    EXPECT_EQ(ran, 3);
+    EXPECT_TRUE(threads.spawn("again", [] { throw std::runtime_error("boom"); }));
+    for (int i = 0; i < 200 && threads.running() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(threads.running(), 0u) << "a failed job gives its place back too";
 }
 
 }  // namespace
