@@ -31,6 +31,7 @@ bugreport.sending_the_report_it_could = Sending the report (it could not be save
 
 # drops
 drops.inventory_is_full = Inventory is full.
+drops.that_item_cannot_be_picked_up = That item cannot be picked up.
 drops.zen_m = Zen {m}
 
 # cashshop
@@ -643,6 +644,7 @@ windows.bag = Bag
 windows.buy = Buy
 windows.chaos_machine = Chaos Machine
 windows.take_the_items_out_of_the_mix = Take the items out of the mix box first (right-click them).
+windows.no_extension_bags = You have no extension bags: the four bags stay locked.
 windows.character = Character
 windows.command = Command
 windows.deposit = Deposit
