@@ -323,6 +323,7 @@ menu.wiki_privacy_short = Wiki privacy
 menu.window_layout = Window layout
 menu.with_sound = With sound
 menu.without = Without
+menu.you_cannot_move_there_now = You cannot move there now.
 
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
@@ -644,7 +645,6 @@ windows.bag = Bag
 windows.buy = Buy
 windows.chaos_machine = Chaos Machine
 windows.take_the_items_out_of_the_mix = Take the items out of the mix box first (right-click them).
-windows.no_extension_bags = You have no extension bags: the four bags stay locked.
 windows.character = Character
 windows.command = Command
 windows.deposit = Deposit
@@ -662,6 +662,7 @@ windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
 windows.mana = Mana
 windows.mix = Mix
 windows.move = Move
+windows.no_extension_bags = You have no extension bags: the four bags stay locked.
 windows.no_fruit_points_left = No fruit points left.
 windows.pack_n = Pack {n}
 windows.personal_store = Personal store
