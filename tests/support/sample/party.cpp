@@ -28,21 +28,22 @@ tf::Pic lines(std::uint32_t w, std::uint32_t h, bool top, bool bottom, bool left
 }
 
 // A piece of the item-table frame that the windows lay with insets (4, 3, 9, 8) round the
-// rectangle they frame: its two-pixel line stands that far inside the picture, so the frame
-// hugs the box it is laid round (a label box of the character window, a grid of cells).
+// rectangle they frame: its two-pixel line runs just outside that rectangle, so the frame
+// hugs the box it is laid round (a label box of the character window) and stays clear of the
+// cells of a grid.
 tf::Pic inset_lines(std::uint32_t w, std::uint32_t h, bool top, bool bottom, bool left, bool right) {
-    constexpr std::uint32_t LEFT = 4, TOP = 3, RIGHT = 9, BOTTOM = 8;  // of a 14-pixel corner
+    constexpr std::uint32_t LEFT = 2, TOP = 1, RIGHT = 9, BOTTOM = 8;  // first line pixel of each side
     const bool corner = w == 14 && h == 14;
     tf::Pic p = filled(w, h, BRONZE, 0);
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
             // Inside a corner the lines run only from where they meet.
-            const bool along_x = !corner || (left ? x >= LEFT : x <= RIGHT);
-            const bool along_y = !corner || (top ? y >= TOP : y <= BOTTOM);
+            const bool along_x = !corner || (left ? x >= LEFT : x <= RIGHT + 1);
+            const bool along_y = !corner || (top ? y >= TOP : y <= BOTTOM + 1);
             const bool on = (top && along_x && (y == TOP || y == TOP + 1)) ||
-                            (bottom && along_x && (y + 1 == BOTTOM || y == BOTTOM)) ||
+                            (bottom && along_x && (y == BOTTOM || y == BOTTOM + 1)) ||
                             (left && along_y && (x == LEFT || x == LEFT + 1)) ||
-                            (right && along_y && (x + 1 == RIGHT || x == RIGHT));
+                            (right && along_y && (x == RIGHT || x == RIGHT + 1));
             if (on) p.at(x, y)[3] = 255;
         }
     return p;
