@@ -152,7 +152,9 @@ std::vector<Picture> draw_window(Pen& pen, const Shop& shop, const hud::Stats& s
         }
         if (auto pic = product(pen, all[at], k, sparkles)) pictures.push_back(std::move(*pic));
     }
-    if (shop.deal != 0 && !all.empty())
+    // The offer is for a first purchase: once one is confirmed the line would promise a
+    // discount the server no longer gives.
+    if (shop.deal != 0 && shop.bought == 0 && !all.empty())
         p.text(i18n::fill(i18n::tr("cashshop.first_purchase_first_off_off"), {{"first_off", shop.deal}}), {227, 378, 330},
                PRICE_GOLD, ui::CENTRE, 7);
     pen.picture_button("InGameShop/ingame_Bt_page_L.OZT", {231, 397, 20, 23}, Click::Page{-1});

@@ -172,7 +172,10 @@ void make(Commands& commands, const MakeIn& in, std::optional<assets::Loader>& l
     drops.by_id[s.id] = {label, root};
 }
 
-void pick_answer(const std::vector<std::uint8_t>& f) {
+// The notices' light blue, as "Inventory is full." is said.
+const chat::Colour NOTICE = chat::Colour::linear(210.0f / 255, 230.0f / 255, 1.0f, 1.0f);
+
+void pick_answer(const std::vector<std::uint8_t>& f, std::optional<ResMut<chat::ChatLog>>& chat) {
     switch (f[3]) {
         case 0xFD: log::info("drops: picked up onto a stack"); return;
         case 0xFE: {
@@ -182,7 +185,11 @@ void pick_answer(const std::vector<std::uint8_t>& f) {
             log::info("drops: zen now {} (C3 22 FE: a pick-up or a purchase)", total);
             return;
         }
-        case 0xFF: log::info("drops: pick up refused"); return;
+        case 0xFF:
+            log::info("drops: pick up refused");
+            // The server gives no reason (taken by someone first, not yours, no room it sees).
+            if (chat) (*chat)->push(std::string(i18n::tr("drops.that_item_cannot_be_picked_up")), NOTICE);
+            return;
         default: log::info("drops: picked up into slot {}", f[3]); return;
     }
 }
@@ -194,7 +201,8 @@ std::string id_list(const std::vector<std::uint16_t>& ids) {
 }  // namespace
 
 void on_server(Commands commands, MessageReader<online::NetEvent> events, MakeIn in, std::optional<assets::Loader> loader,
-               ResMut<Drops> drops, MessageWriter<effects::MedalLands> medals, Local<std::vector<std::uint16_t>> fresh) {
+               ResMut<Drops> drops, MessageWriter<effects::MedalLands> medals, std::optional<ResMut<chat::ChatLog>> chat,
+               Local<std::vector<std::uint16_t>> fresh) {
     for (const online::NetEvent& ev : events.read()) {
         const net::Event& e = ev.event;
         if (const auto* raw = std::get_if<net::Event::Raw>(&e)) {
@@ -203,7 +211,7 @@ void on_server(Commands commands, MessageReader<online::NetEvent> events, MakeIn
                 log::info("drops: view cleared ({} forgotten)", drops.read().by_id.size());
                 clear(commands, *drops);
             } else if (raw_is(f, net::C3, 0x22) && f.size() >= 4) {
-                pick_answer(f);
+                pick_answer(f, chat);
             } else if (raw_is(f, net::C2, 0x20) && f.size() >= 5 && f[4] != 0) {
                 for (std::uint16_t id : fresh_items(f)) fresh->push_back(id);
             } else if (raw_is(f, net::C1, 0x2F)) {
@@ -239,8 +247,7 @@ void hop(MessageReader<Hop> hops, Commands commands, Res<Drops> drops, std::opti
         if (!label) continue;
         const auto& [d, text] = *label;
         if (chat)
-            (*chat)->push(std::string(i18n::tr("drops.inventory_is_full")),
-                          chat::Colour::linear(210.0f / 255, 230.0f / 255, 1.0f, 1.0f));
+            (*chat)->push(std::string(i18n::tr("drops.inventory_is_full")), NOTICE);
         if (it->second.second && lying.contains(*it->second.second) && map) {
             const float ground = (*map)->terrain.height_at(d.pos.x, d.pos.y);
             commands.entity(*it->second.second).insert(Fall{ground + 3, 50, 0});

@@ -55,9 +55,11 @@ struct MakeIn {
 
 // [SECTION] Server and models (server.cpp)
 
+// A refused pick-up is said in the chat (`chat`), not only logged.
 void on_server(ecs::Commands commands, ecs::MessageReader<online::NetEvent> events, MakeIn in,
                std::optional<assets::Loader> loader, ecs::ResMut<Drops> drops,
-               ecs::MessageWriter<effects::MedalLands> medals, ecs::Local<std::vector<std::uint16_t>> fresh);
+               ecs::MessageWriter<effects::MedalLands> medals, std::optional<ecs::ResMut<chat::ChatLog>> chat,
+               ecs::Local<std::vector<std::uint16_t>> fresh);
 void hop(ecs::MessageReader<Hop> hops, ecs::Commands commands, ecs::Res<Drops> drops,
          std::optional<ecs::Res<world::Map>> map, std::optional<ecs::ResMut<chat::ChatLog>> chat,
          ecs::Query<const Drop, const engine::ui::Text> labels,

@@ -31,6 +31,7 @@ bugreport.sending_the_report_it_could = Sending the report (it could not be save
 
 # drops
 drops.inventory_is_full = Inventory is full.
+drops.that_item_cannot_be_picked_up = That item cannot be picked up.
 drops.zen_m = Zen {m}
 
 # cashshop
@@ -322,6 +323,7 @@ menu.wiki_privacy_short = Wiki privacy
 menu.window_layout = Window layout
 menu.with_sound = With sound
 menu.without = Without
+menu.you_cannot_move_there_now = You cannot move there now.
 
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
@@ -661,6 +663,7 @@ windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
 windows.mana = Mana
 windows.mix = Mix
 windows.move = Move
+windows.no_extension_bags = You have no extension bags: the four bags stay locked.
 windows.no_fruit_points_left = No fruit points left.
 windows.pack_n = Pack {n}
 windows.personal_store = Personal store

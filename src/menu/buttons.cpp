@@ -389,4 +389,12 @@ void hover(HoverRows rows, RowTexts texts) {
     }
 }
 
+void refused_rows(RefusedPresses pressed, std::optional<ResMut<chat::ChatLog>> log) {
+    for (auto [state, row] : pressed) {
+        if (state != engine::ui::Interaction::Pressed) continue;
+        engine::log::info("menu: Move list row refused: {}", row.why);
+        if (log) (*log)->push(row.why, row.orange ? chat::Colour::linear(1.0f, 120.0f / 255.0f, 80.0f / 255.0f, 1.0f) : chat::NOTICE_BLUE);
+    }
+}
+
 }  // namespace menu

@@ -107,6 +107,19 @@ MoveLook look_of(const Scene& s, const Warp& w, std::uint16_t need) {
     return {dark_red, level_ok ? dark_red : red, zen_ok ? dark_red : red, false};
 }
 
+// Why a row cannot be used, in the words and order the /move command refuses it with.
+RefusedRow refusal_of(const Scene& s, const Warp& w, std::uint16_t need) {
+    if (s.pk > 4) return {"An outlaw cannot use the /warp command."};
+    if (!worlds::by_map(w.map)) return {std::string(w.name) + " isn't in this client's game data, so it can't be shown.", true};
+    std::string why;
+    if (const auto text = map_refusal(w.map, s.inventory.items)) why = tooltip::gt(*text);
+    else if (s.stats.level < need) why = tooltip::fmt(253, need);
+    else why = tooltip::gt(423);
+    // Game data without its texts still gets a word on the screen.
+    if (why.empty()) why = i18n::tr("menu.you_cannot_move_there_now");
+    return {why};
+}
+
 }  // namespace
 
 void draw_moves(Draw& d, const Scene& s) {
@@ -135,8 +148,12 @@ void draw_moves(Draw& d, const Scene& s) {
         d.text(false, w.name, {18, yt, 90}, look.name, ui::CENTRE);
         d.text(false, std::to_string(need), {75, yt, 90}, look.level, ui::CENTRE);
         d.text(false, std::to_string(w.cost), {115, yt, 90}, look.cost, ui::CENTRE);
-        if (!look.usable) continue;
         const Entity hit = d.box({3, yt - (rh - 14) / 2 - 1, 208, rh}, colour::NONE, 33);
+        if (!look.usable) {
+            // A click that did nothing at all read as a broken list.
+            d.entity(hit).insert(engine::ui::Button{}).insert(refusal_of(s, w, need));
+            continue;
+        }
         d.button(hit, Btn{Btn::Warp, w.id});
         d.entity(hit).insert(Row{});
     }

@@ -66,6 +66,11 @@ struct Btn {
 
 // A row highlighted under the pointer (bar's-menu and Move-list entries).
 struct Row {};
+// On the click box of a Move-list row that cannot be used: why, said in the chat on a click.
+struct RefusedRow {
+    std::string why;
+    bool orange = false;  // a map the game data lacks, as the /move command says it
+};
 // On the text of a bar's-menu entry: the entry's row.
 struct RowText {
     engine::ecs::Entity row;

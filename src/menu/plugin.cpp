@@ -19,7 +19,7 @@ void MenuPlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>().add_message<ui::Answer>().add_message<login::ToServerList>();
     app.add_message<engine::app::AppExit>();
     app.add_systems(Update, chain(scroll_warps, countdown, back_timeout, key_config, first_ask, menu::build, buttons, sliders,
-                                  hover, save, move_pane)
+                                  hover, refused_rows, save, move_pane)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(PreUpdate, systems(swallow).after(sets::InputRead).before(sets::UiFocus));
     app.add_systems(OnEnter(login::Screen::Playing), open_options);

@@ -358,6 +358,9 @@ using HoverRows = engine::ecs::Query<engine::ecs::Entity, const engine::ui::Inte
 using RowTexts = engine::ecs::Query<const RowText, engine::ecs::Mut<engine::ui::TextColor>>;
 // Update: Move-list and bar's-menu rows light up under the pointer.
 void hover(HoverRows rows, RowTexts texts);
+using RefusedPresses = engine::ecs::Query<const engine::ui::Interaction, const RefusedRow, engine::ecs::Changed<engine::ui::Interaction>>;
+// Update: a click on a Move-list row that cannot be used says why in the chat.
+void refused_rows(RefusedPresses pressed, std::optional<engine::ecs::ResMut<chat::ChatLog>> log);
 
 // [SECTION] Saving (save.cpp)
 

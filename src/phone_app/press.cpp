@@ -40,12 +40,14 @@ std::vector<KeyEdge> fix_returns(std::span<const engine::input::KeyboardInput> m
     return out;
 }
 
-KeyAct act(std::size_t index, bool pressed, bool chat_window) {
+KeyAct act(std::size_t index, bool pressed, bool chat_window, bool box_waits) {
     const ButtonState state = pressed ? ButtonState::Pressed : ButtonState::Released;
     switch (index) {
         case ESC: return {KeyEdge{KeyCode::Escape, state}};
         case CHAT:
             if (chat_window) return {std::nullopt, false, pressed};
+            // Its Enter would be the box's yes: a tap meant for the chat never answers a box.
+            if (box_waits) return {};
             return {KeyEdge{KeyCode::Enter, state}};
         case MORE: return {std::nullopt, pressed};
         default: return {};
@@ -69,7 +71,10 @@ void press(ChangedKeys keys, PrimaryEntity window, PressIo io, ResMut<Board> boa
         // The kept upright chat view is closed by its own button, not by the Chat key.
         const bool kept = io.display && (*io.display)->stay;
         const bool chat_window = io.panes && (*io.panes).read().is_open(CHAT_PANE) && !kept;
-        const KeyAct a = act(index, pressed, chat_window);
+        const bool box_waits = io.asks && !(*io.asks)->queue.empty() && !(*io.asks)->queue.front().arrived;
+        if (pressed && index == CHAT && box_waits && !chat_window)
+            engine::log::info("phone: the Chat key leaves the message box alone (Esc declines it)");
+        const KeyAct a = act(index, pressed, chat_window, box_waits);
         if (a.close_chat) {
             engine::log::info("phone: the Chat key closes the chat");
             (*io.panes)->close(CHAT_PANE);

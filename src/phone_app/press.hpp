@@ -13,6 +13,7 @@
 #include "engine/window/window.hpp"
 #include "phone_app/board.hpp"
 #include "phone_app/phone_app.hpp"
+#include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "vocab/fan/fan.hpp"
@@ -33,8 +34,9 @@ struct KeyAct {
     bool close_chat = false;     // close the chat window and take its line's focus
 };
 // The act of key `index` going down (`pressed`) or up; `chat_window` is open and may be closed
-// by the Chat key (the upright chat view is not kept).
-KeyAct act(std::size_t index, bool pressed, bool chat_window);
+// by the Chat key (the upright chat view is not kept); `box_waits`: a message box that takes
+// Enter is up, and the Chat key must not answer it (Esc declines it, as Escape does).
+KeyAct act(std::size_t index, bool pressed, bool chat_window, bool box_waits = false);
 
 // The name a key is logged by.
 std::string_view key_name(std::size_t index);
@@ -45,12 +47,14 @@ struct PressIo {
     std::optional<engine::ecs::ResMut<ui::Panes>> panes;
     std::optional<engine::ecs::ResMut<ui::Fields>> fields;
     std::optional<engine::ecs::Res<hud::Display>> display;
+    std::optional<engine::ecs::Res<ui::Asks>> asks;
     static PressIo from_params(engine::ecs::MessageMutator<engine::input::KeyboardInput> keys,
                                engine::ecs::MessageWriter<fan::Press> fan,
                                std::optional<engine::ecs::ResMut<ui::Panes>> panes,
                                std::optional<engine::ecs::ResMut<ui::Fields>> fields,
-                               std::optional<engine::ecs::Res<hud::Display>> display) {
-        return {keys, fan, panes, fields, display};
+                               std::optional<engine::ecs::Res<hud::Display>> display,
+                               std::optional<engine::ecs::Res<ui::Asks>> asks) {
+        return {keys, fan, panes, fields, display, asks};
     }
 };
 using ChangedKeys = engine::ecs::Query<engine::ecs::Mut<PhoneKey>, const engine::ui::Interaction,

@@ -13,6 +13,7 @@
 #include "npc/npc.hpp"
 #include "quest/quest.hpp"
 #include "tooltip/texts.hpp"
+#include "windows/placement.hpp"
 #include "windows/pointer.hpp"
 #include "windows/repair.hpp"
 #include "windows/vault.hpp"
@@ -104,6 +105,7 @@ void letter_keys(Keys& k, const Pressed& p) {
         set_expanded(open, !open.expanded);
         engine::log::info("windows: K {} the Expanded Inventory", opens(open.expanded));
         k.click = true;
+        if (auto note = no_bags_note(open, k.bags)) k.refusals.push_back(std::move(*note));
     }
     if (p.vault_ext) key_vault_ext(open);
     if (p.bar_menu && !talk) k.menu.bar_menu = !k.menu.bar_menu;
@@ -175,6 +177,13 @@ void close_docked(Keys& k, std::string_view what) {
 }
 
 }  // namespace
+
+std::optional<std::string> no_bags_note(const Open& open, std::optional<std::uint8_t> bags) {
+    // Four locked bags and no word of why look like a window that failed to fill.
+    if (!open.expanded || bags != std::uint8_t(0)) return std::nullopt;
+    engine::log::info("windows: the Expanded Inventory opens on no usable extension bag");
+    return std::string(i18n::tr("windows.no_extension_bags"));
+}
 
 void apply_keys(Keys& k, const Pressed& p) {
     if (k.typing.chat) return;
@@ -257,12 +266,13 @@ void toggle(ToggleInputs in, ResMut<Open> open, ResMut<ui::Panes> panes, Message
     Keys k{now, menu, registry, typing, display};
     k.level = in.stats ? (*in.stats)->level : 0;
     k.line = in.server && (*in.server)->line ? (*in.server)->line.get() : nullptr;
+    if (in.inv) k.bags = (*in.inv)->extensions;
     if (in.keys) apply_keys(k, pressed_keys(**in.keys));
     closing_rule(k);
     if (k.open_store) social.write(social::Social{social::Social::OpenStore{}});
     if (k.click) sounds.write(audio::Sfx{CLICK});
     if (in.log)
-        for (std::string& line : k.refusals) (*in.log)->system_line(std::move(line), engine::render::Color::linear8(255, 30, 0));
+        for (std::string& line : k.refusals) (*in.log)->system_line(std::move(line), REFUSAL);
     if (in.menu && !(in.menu->read() == menu)) **in.menu = menu;
     if (!(panes.read() == registry)) *panes = std::move(registry);
     if (!(open.read() == now)) *open = std::move(now);
@@ -365,13 +375,17 @@ void exit_buttons(ExitPresses presses, TwoFrameButtons pictures, ResMut<Open> op
 }
 
 void window_buttons(WindowPresses presses, ResMut<Open> open, ResMut<ui::Panes> panes, ResMut<Vault> vault,
-                    MessageWriter<social::Social> social, ZenFieldParts zen) {
+                    MessageWriter<social::Social> social, ZenFieldParts zen, BagsNote bags) {
     for (auto [state, button] : presses) {
         if (state != Interaction::Pressed) continue;
         engine::log::info("windows: {} button", button_name(button));
         bool open_store = false;
+        const bool was_expanded = open.read().expanded;
         window_pressed(button, *open, *panes, *vault, zen, open_store);
         if (open_store) social.write(social::Social{social::Social::OpenStore{}});
+        if (was_expanded || !bags.inv || !bags.log) continue;
+        if (auto note = no_bags_note(open.read(), (*bags.inv)->extensions))
+            (*bags.log)->system_line(std::move(*note), REFUSAL);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
@@ -60,6 +61,7 @@ struct Keys {
     const hud::Display& display;
     std::uint16_t level = 0;          // the hero's level
     net::Net* line = nullptr;         // the game-server line, when up
+    std::optional<std::uint8_t> bags{};  // the extension bags the hero may use, when known
     std::vector<std::string> refusals{};  // out: red system lines for the chat
     bool open_store = false;          // out: ask for the own personal store
     bool click = false;               // out: play the button click
@@ -84,6 +86,7 @@ struct ToggleInputs {
     std::optional<engine::ecs::Res<hud::Stats>> stats;
     std::optional<engine::ecs::ResMut<menu::Menu>> menu;
     std::optional<engine::ecs::ResMut<chat::ChatLog>> log;
+    std::optional<engine::ecs::Res<inventory::Inventory>> inv;
     engine::ecs::Query<const player::Player> hero;
     static ToggleInputs from_params(std::optional<engine::ecs::Res<KeyState>> keys,
                                     std::optional<engine::ecs::Res<hud::Typing>> typing,
@@ -92,8 +95,9 @@ struct ToggleInputs {
                                     std::optional<engine::ecs::Res<hud::Stats>> stats,
                                     std::optional<engine::ecs::ResMut<menu::Menu>> menu,
                                     std::optional<engine::ecs::ResMut<chat::ChatLog>> log,
+                                    std::optional<engine::ecs::Res<inventory::Inventory>> inv,
                                     engine::ecs::Query<const player::Player> hero) {
-        return {keys, typing, display, server, stats, menu, log, hero};
+        return {keys, typing, display, server, stats, menu, log, inv, hero};
     }
 };
 
@@ -122,9 +126,21 @@ struct ZenFieldParts {
         return {fields, keyboard};
     }
 };
+// What the expanded inventory's button reads to say that no extension bag is usable.
+struct BagsNote {
+    std::optional<engine::ecs::Res<inventory::Inventory>> inv;
+    std::optional<engine::ecs::ResMut<chat::ChatLog>> log;
+    static BagsNote from_params(std::optional<engine::ecs::Res<inventory::Inventory>> inv,
+                                std::optional<engine::ecs::ResMut<chat::ChatLog>> log) {
+        return {inv, log};
+    }
+};
+// The line said when the expanded inventory opens on no usable extension bag; none otherwise.
+std::optional<std::string> no_bags_note(const Open& open, std::optional<std::uint8_t> bags);
 // Update, while the world map is closed: quest, pet, store, vault zen, extensions, character.
 void window_buttons(WindowPresses presses, engine::ecs::ResMut<Open> open, engine::ecs::ResMut<ui::Panes> panes,
-                    engine::ecs::ResMut<Vault> vault, engine::ecs::MessageWriter<social::Social> social, ZenFieldParts zen);
+                    engine::ecs::ResMut<Vault> vault, engine::ecs::MessageWriter<social::Social> social, ZenFieldParts zen,
+                    BagsNote bags);
 
 using TabPresses = engine::ecs::Query<const engine::ui::Interaction, const Tab, engine::ecs::Changed<engine::ui::Interaction>>;
 // The panes after pressing a tab (panel, pane) with `now` shown.

@@ -4,17 +4,21 @@
 // the potion pack with the sample's Kessa Gold and takes it from the storage into the bag,
 // which the player then opens. Closed again, and walked out of town, the shop refuses to open.
 // A second run does all of it by hand: the buy button of a product, the product box, the
-// confirmation, the take button of the storage, its box and its use question.
+// confirmation, the take button of the storage, its box and its use question; the line of the
+// first-purchase offer shows until that purchase and is gone after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "logged.hpp"
 #include "tests/web/logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -68,7 +72,8 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 1000, 25.5)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::DEV_BUYS, "\"Healing Potion Pack\"", "50 Kessa Gold")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::BUY_RESULT, 0, "Your purchase waits in the storage.")) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 950, 25.5)) << "the price left the wallet\n" << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 955, 25.5))
+        << "the price, a tenth off as the first purchase, left the wallet\n" << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::STORED, testserver::WORLD_FIRST_SERIAL, support::any_text, 2101, 1101)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::TAKE_RESULT, 0, "The item is in your bag.")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::NO_SHOP_HERE, true, false, true)) << "the bag closed the shop\n" << r.output;
@@ -116,6 +121,14 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     EXPECT_TRUE(support::logged_in(r.output, lc::TAKE_RESULT, 0, "The item is in your bag.")) << r.output;
     EXPECT_EQ(count(*server, {0xC1, 0x17, 0xD2, 0x03, 101, 0, 0, 0}), 1u) << "one purchase of the pack";
     EXPECT_EQ(count(*server, {0xC1, 0x0F, 0xD2, 0x0B, 0x88, 0x13, 0, 0}), 1u) << "the first stored serial taken";
+    // The offer's line in price gold under the grid (virtual 227-557 x 378-390 on a 1024 x 768
+    // window): before the purchase, and no more after it.
+    const auto offer = [](int n) {
+        return sample::pixels(BUILD / fmt::format("cashshop-window-{}.png", n), 363, 603, 891, 626,
+                              [](int r, int g, int b) { return r > 225 && g > 200 && b > 120 && b < 200; });
+    };
+    EXPECT_GT(offer(1), 40u) << "the first-purchase line before any purchase";
+    EXPECT_EQ(offer(4), 0u) << "gone after the first purchase";
     // The front's news are unread: their icon stands aside while the full-screen shop is open.
     EXPECT_TRUE(support::logged_in(r.output, logged::web::NEWS_ICON_AWAY)) << r.output;
 }

@@ -160,7 +160,16 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     ASSERT_TRUE(support::until(app, [&] { return boxed() == 1; }));
     const auto box = chaos::boxed(open()).value();
     EXPECT_EQ(std::tuple(box[0].group, box[0].number, box[0].level), std::tuple(std::uint8_t(0), std::uint16_t(5), std::uint8_t(8)));
-    (void)support::capture_kept(app, "chaos-client-result");
+    // The Blade +8 stands drawn in its cells, not an empty-looking box: bright pixels of its
+    // model inside the grid's first column (cells of 20 at 275, 110 on the 640 x 480 screen).
+    const engine::render::Image result = support::capture_kept(app, "chaos-client-result");
+    std::size_t bright = 0;
+    for (int y = 110; y < 170; ++y)
+        for (int x = 275; x < 295; ++x) {
+            const std::uint8_t* p = &result.rgba[(std::size_t(y) * result.width + std::size_t(x)) * 4];
+            bright += p[0] > 180 && p[1] > 160;
+        }
+    EXPECT_GT(bright, 30u) << "the result's picture in the box";
     // Esc with the blade in the box: the bag stays, and the player reads why.
     support::press(app, engine::input::NamedKey::Escape, engine::input::KeyCode::Escape);
     app.update();

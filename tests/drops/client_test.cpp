@@ -2,7 +2,7 @@
 // small world. The player holds the left button on the Bull until it falls; it leaves a Jewel
 // of Bless and a heap of zen beside its corpse; their names show with the toggle; a click on
 // the jewel walks the hero there and picks it up into the bag, and Space then takes the zen.
-// Skipped when no GL context exists.
+// A drop the server refuses to give is said so on the screen. Skipped when no GL context exists.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -26,6 +26,7 @@
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/actors/actor.hpp"
+#include "vocab/chat/log.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
@@ -121,6 +122,29 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     EXPECT_TRUE(support::until(app, [&] {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen;
     })) << "the hero carries the heap's zen";
+}
+
+TEST_F(Client, APickUpTheServerRefusesIsSaidOnTheScreen) {
+    // A jewel at the hero's feet that the server's ground does not hold (taken by someone
+    // first): it refuses the pick-up.
+    constexpr std::uint16_t GONE = 0x0321;
+    testserver::WorldOptions world;
+    world.appear_after = 24h;
+    world.script.push_back({500ms, testserver::frame(0xC2, {0x20, 1, GONE >> 8, GONE & 0xFF, testserver::WORLD_START_X,
+                                                             testserver::WORLD_START_Y, 14 << 4, 13, 0, 1, 0})});
+    auto server = testserver::start_small_world(world);
+    ENTERED_OR_SKIP(enter(*server));
+    ASSERT_TRUE(support::until(app, [&] { return lying().by_id.contains(GONE); })) << "the jewel in view";
+    support::LogCapture log;
+    support::press(app, {.key_code = input::KeyCode::Space, .logical_key = input::Key::of(input::NamedKey::Space)});
+    const auto said = [&] {
+        return std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
+                                   [](const chat::StripLine& l) { return l.text == "That item cannot be picked up."; });
+    };
+    EXPECT_TRUE(support::until(app, said)) << "the refusal is on the screen";
+    EXPECT_TRUE(log.has(PICK_REFUSED));
+    EXPECT_TRUE(lying().by_id.contains(GONE)) << "the jewel still lies there";
+    (void)support::capture_kept(app, "drops-client-refused");
 }
 
 }  // namespace

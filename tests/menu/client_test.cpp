@@ -15,6 +15,8 @@
 #include "support/server/world.hpp"
 #include "tests/menu/fixture.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/hud/stats.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
@@ -119,6 +121,23 @@ TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
     EXPECT_TRUE(next.had_file);
     EXPECT_EQ(next.fps, 120);
     EXPECT_EQ(next.music, 80);
+}
+
+TEST_F(Client, AClickOnARefusedRowOfTheMoveListSaysWhy) {
+    auto server = testserver::start_small_world();
+    ENTERED_OR_SKIP(enter(*server));
+    ASSERT_LT(app.world().resource<hud::Stats>().level, 10) << "below Dodiduze's level";
+    key_m();
+    ASSERT_TRUE(options().move_open);
+    const auto& strip = app.world().resource<chat::ChatLog>().strip;
+    const std::size_t before = strip.size();
+    click({100, 39 + 14 + 6});  // Dodiduze, red for the hero's level
+    EXPECT_TRUE(options().move_open) << "the list stays";
+    ASSERT_EQ(strip.size(), before + 1) << "the click says why";
+    EXPECT_FALSE(strip.back().text.empty());
+    support::capture_kept(app, "menu-move-refused");
+    for (int i = 0; i < 10; ++i) app.update();
+    for (const auto& f : server->received()) EXPECT_FALSE(f.size() == 10 && f[2] == 0x8E) << "no warp asked";
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ TEST(Texts, TheMenusEnglishTextsAreTheDesigns) {
     std::ranges::sort(rows);
     support::TableDigest d;
     for (const auto& [key, text] : rows) d.row(key, text);
-    // 72 keys with their English texts as the design quotes them, and "Commands and shortcuts",
-    // the shortcuts page's caption, which it names without a text.
-    EXPECT_EQ(d.rows(), 73u);
-    EXPECT_TRUE(d.check("5a0e1c9f293c7cf6"));
+    // 72 keys with their English texts as the design quotes them, "Commands and shortcuts",
+    // the shortcuts page's caption, which it names without a text, and the client's own word for
+    // a refused Move-list row when the game data lacks the texts of the refusal.
+    EXPECT_EQ(d.rows(), 74u);
+    EXPECT_TRUE(d.check("1816f3549f1e4a41"));
 }
 
 TEST(Texts, ManaValueAndCountdown) {

@@ -3,7 +3,9 @@
 // raises the keyboard, a tap on the Esc key shuts it again, and a tap on the position box
 // opens the Move list. The pictures (the keys, the chat line open with the keyboard up, shut
 // again, the Move list open) are kept as phone-keys-*.png in the build folder. The game data has
-// no touch pictures: the keys draw the program's own.
+// no touch pictures: the keys draw the program's own. No phone key answers a message box: the
+// Chat key passes the first-start question and Rosk's trade request by, and Esc declines them
+// (phone-boxes-*.png).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +84,42 @@ TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMove
     EXPECT_TRUE(support::logged_in(out.substr(esc), lp::KEYBOARD, "down", "chat line closed")) << out;
     EXPECT_TRUE(support::logged_in(out, lp::MOVE_LIST, "open")) << out;
     EXPECT_TRUE(support::logged_in(out, logged::touch_hud::PICTURES, 47)) << "the keys' pictures are the program's own\n" << out;
+}
+
+TEST(PhoneClient, NoPhoneKeyAnswersABoxAndEscDeclinesIt) {
+    support::TempDir dir{"vorn-phone-boxes"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.trade_after = 13s;  // Rosk's request, a box another player brings
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string input = "6 ptap 100,250; "                         // a first finger, beside the box
+                              "7 ptap " + tab() + "; "                    // the bar away: the Esc key comes
+                              "9 ptap " + middle(phone_app::CHAT) + "; "  // the first-start question stays
+                              "11 ptap " + middle(phone_app::ESC) + "; "  // ... and Esc declines it
+                              "15 ptap " + middle(phone_app::CHAT) + "; " // the chat line, past Rosk's request
+                              "17 ptap " + middle(phone_app::ESC) + "; "  // the chat line shut
+                              "19 ptap " + middle(phone_app::ESC);        // the request declined
+    const support::Ran r = sample::phone_run(dir.path(), *server, "phone-boxes", input, {"10", 3, "5.5"},
+                                             {{"VORN_ASK_AUDIO", "1"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string_view out = r.output;
+    const std::size_t chat = support::logged_line(out, lp::KEY, "Chat");
+    ASSERT_NE(chat, std::string_view::npos) << out;
+    const std::size_t spared = support::logged_line(out, lp::CHAT_KEY_SPARES_BOX);
+    EXPECT_NE(spared, std::string_view::npos) << "the Chat key sent no Enter to the question\n" << out;
+    const std::size_t answered = support::logged_line(out, logged::phone_app::SOUND_ANSWER, "off, not downloaded");
+    ASSERT_NE(answered, std::string_view::npos) << "Esc answered the question no\n" << out;
+    EXPECT_FALSE(support::logged_in(out, logged::phone_app::SOUND_ANSWER, "on")) << "the Chat key did not answer yes\n" << out;
+    const std::size_t esc = support::logged_line(out, lp::KEY, "Esc");
+    EXPECT_LT(esc, answered) << out;
+    EXPECT_TRUE(support::logged_in(out, lp::TRADE_REQUEST, "Rosk")) << out;
+    // The chat line that the Esc key then shut was opened by the Chat key under Rosk's request.
+    const std::size_t shut = support::logged_line(out, lp::KEYBOARD, "down", "chat line closed");
+    ASSERT_NE(shut, std::string_view::npos) << "the Chat key opened the chat line under Rosk's request\n" << out;
+    EXPECT_GT(shut, answered) << "not under the question\n" << out;
+    EXPECT_FALSE(support::logged_in(out, lp::TRADE_ANSWER, "accept")) << out;
+    EXPECT_TRUE(support::logged_in(out, lp::TRADE_ANSWER, "refuse")) << "the last Esc declined the request\n" << out;
 }
 
 }  // namespace

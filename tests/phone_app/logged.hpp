@@ -14,6 +14,13 @@ inline constexpr support::Logged KEYBOARD{"phone: keyboard {} ({})"};
 inline constexpr support::Logged MOVE_LIST{"touch: position box, Move list {}"};
 // The position box's tap buttons were made.
 inline constexpr support::Logged BOX_TAPS{"touch: position box taps, the Move list's {}, the box's end {}"};
+// The Chat key went down under a message box that takes Enter: it sent nothing.
+inline constexpr support::Logged CHAT_KEY_SPARES_BOX{"phone: the Chat key leaves the message box alone (Esc declines it)"};
+// The first-start sound question answered: "on" or "off, not downloaded".
+inline constexpr support::Logged SOUND_ANSWER{"menu: music and sounds {} (asked on the first entry)"};
+// A trade request came from a player, and the hero's answer to it ("accept" or "refuse").
+inline constexpr support::Logged TRADE_REQUEST{"trade: request from {}"};
+inline constexpr support::Logged TRADE_ANSWER{"trade: {} the request"};
 // The head bars showed over the hero.
 inline constexpr support::Logged HEAD_BARS{"touch_hud: head bars at {},{} of a {}x{} screen ({}x{} window)"};
 

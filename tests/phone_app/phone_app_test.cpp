@@ -272,6 +272,7 @@ TEST(Press, EachKeysEdges) {
         bool pressed, chat_window;
         std::optional<KeyEdge> edge;
         bool fan, close;
+        bool box = false;  // a message box that takes Enter waits
     };
     const Case cases[] = {
         {"Esc down", phone_app::ESC, true, false, KeyEdge{KeyCode::Escape, ButtonState::Pressed}, false, false},
@@ -282,9 +283,14 @@ TEST(Press, EachKeysEdges) {
         {"Chat up, window shut: Enter up", phone_app::CHAT, false, false, KeyEdge{KeyCode::Enter, ButtonState::Released}, false, false},
         {"Chat down, window open: closes it, no Enter", phone_app::CHAT, true, true, std::nullopt, false, true},
         {"Chat up, window open: nothing", phone_app::CHAT, false, true, std::nullopt, false, false},
+        {"Chat down under a box: no Enter to answer it", phone_app::CHAT, true, false, std::nullopt, false, false, true},
+        {"Chat up under a box: nothing", phone_app::CHAT, false, false, std::nullopt, false, false, true},
+        {"Chat down under a box, window open: still closes it", phone_app::CHAT, true, true, std::nullopt, false, true, true},
+        {"Esc down under a box: Escape, which declines it", phone_app::ESC, true, false,
+         KeyEdge{KeyCode::Escape, ButtonState::Pressed}, false, false, true},
     };
     for (const Case& c : cases) {
-        const phone_app::KeyAct a = phone_app::act(c.key, c.pressed, c.chat_window);
+        const phone_app::KeyAct a = phone_app::act(c.key, c.pressed, c.chat_window, c.box);
         EXPECT_EQ(a.key, c.edge) << c.what;
         EXPECT_EQ(a.fan, c.fan) << c.what;
         EXPECT_EQ(a.close_chat, c.close) << c.what;

@@ -1,6 +1,6 @@
 // The small world's items: the vault keeper's vault takes deposits, gives items back and moves
 // them inside, refusing what does not fit or comes while it is shut; the blacksmith charges
-// what he lists, and so does the goblin's chaos machine.
+// what he lists, and so does the goblin's chaos machine; the cash shop charges its first purchase less.
 #include "support/server/world_items.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "endurance/endurance.hpp"
 #include "items/item.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/shop_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -120,6 +121,32 @@ TEST(ChaosMachine, ChargesWhatItsWindowAnnounces) {
         ASSERT_TRUE(a && !a->frames.empty()) << c.name;
         EXPECT_EQ(a->frames[0][3], c.code) << c.name;
         EXPECT_EQ(stock.zen(), c.left) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cash shop charges the catalogue's first-purchase deal once: the Jewel of Bless (120)
+// first costs a tenth less, then full price.
+TEST(CashShop, TheFirstPurchaseIsChargedTheDealAndTheNextInFull) {
+    Stock stock;
+    stock.reset(WORLD_ITEMS, WORLD_ZEN);
+    ShopPlay shop;
+    ASSERT_TRUE(shop.answer({0xC1, 5, 0xD2, 0x02, 0x00}, stock, true)) << "opened in the safe square";
+    // The purchase of package 102, price id 1102, in Kessa Gold (code 508).
+    const Bytes buy{0xC1, 0x17, 0xD2, 0x03, 102, 0, 0, 0, 0, 0, 0, 0, 0x4E, 0x04, 0, 0, 0, 0, 0xFC, 0x01, 0, 0, 0};
+    struct Case {
+        const char* what;
+        double gold;
+    };
+    const Case cases[] = {{"the first, a tenth off", WORLD_KESSA_GOLD - 108}, {"the second in full", WORLD_KESSA_GOLD - 108 - 120}};
+    for (const Case& c : cases) {
+        const auto a = shop.answer(buy, stock, true);
+        ASSERT_TRUE(a && !a->frames.empty()) << c.what;
+        EXPECT_EQ(a->frames[0].back(), 0) << c.what << ": bought";
+        EXPECT_EQ(shop.gold(), c.gold) << c.what;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
+#include "vocab/chat/log.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -211,6 +212,30 @@ TEST_F(InventoryClient, AButtonUnderThePointerIsNamedInABoxAboveIt) {
     for (int i = 0; i < 2; ++i) app.update();
     for (const auto& node : app.world().query<const engine::ui::Node, engine::ecs::With<windows::ButtonTip>>())
         EXPECT_EQ(node.display, engine::ui::Display::None) << "gone off the button";
+}
+
+TEST_F(InventoryClient, TheExpandedInventoryOnNoExtensionBagSaysWhyItsBagsAreLocked) {
+    ENTER_OR_SKIP();
+    ASSERT_EQ(inv().extensions, 0) << "the small world gives no extension bag";
+    const auto said = [&] {
+        std::size_t n = 0;
+        for (const chat::StripLine& l : app.world().resource<chat::ChatLog>().strip)
+            n += l.text == "You have no extension bags: the four bags stay locked.";
+        return n;
+    };
+    key(engine::input::KeyCode::KeyV, "v");
+    key(engine::input::KeyCode::KeyK, "k");
+    app.update();
+    ASSERT_TRUE(app.world().resource<windows::Open>().expanded) << "K opened the expanded inventory";
+    EXPECT_EQ(said(), 1u) << "K says why its four bags are locked";
+    (void)support::capture_kept(app, "windows-expanded-no-bags");
+    key(engine::input::KeyCode::KeyK, "k");
+    app.update();
+    EXPECT_EQ(said(), 1u) << "closing says nothing";
+    click({450 + 142, 405});  // the inventory's expansion button
+    for (int i = 0; i < 2; ++i) app.update();
+    EXPECT_TRUE(app.world().resource<windows::Open>().expanded) << "the button opened it";
+    EXPECT_EQ(said(), 2u) << "the button says it too";
 }
 
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {

@@ -184,7 +184,20 @@ TEST_F(StoreClient, TheCharacterWindowAndZenIntoTheVault) {
     for (auto [text, line] : app.world().query<const engine::ui::Text, const windows::CharLine>())
         filled += line.kind == 9 && !text.text.empty();
     EXPECT_GE(filled, 5u) << "the stat boxes' lines are filled";
-    support::capture_kept(app, "character");
+    const engine::render::Image shot = support::capture_kept(app, "character");
+    // The first stat box (black 121-139 at y, in the window at x 450) and its frame: the frame's
+    // tan line hugs the box's lower edge, and none runs a hand's width below it.
+    const auto frame_rows = [&](int y0, int y1) {
+        std::size_t n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 476; x < 520; ++x) {
+                const std::uint8_t* p = &shot.rgba[(std::size_t(y) * shot.width + std::size_t(x)) * 4];
+                n += p[0] > 150 && p[1] > 130 && p[0] > p[2] + 20;
+            }
+        return n;
+    };
+    EXPECT_GT(frame_rows(139, 143), 40u) << "the frame's line right under the box";
+    EXPECT_EQ(frame_rows(143, 145), 0u) << "no line below it, above the box's first text line";
     key(KeyCode::KeyC, "c");
     app.update();
     key(KeyCode::KeyC, "c", engine::input::ButtonState::Released);

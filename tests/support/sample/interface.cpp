@@ -530,7 +530,8 @@ void shop_pictures(Sink& out) {
 // The sample's own wording of the numbered texts the game menu shows (the game's global
 // text file is not ours to copy).
 std::vector<test_texts::Record> menu_texts() {
-    return {{261, "You cannot ride that mount there."}, {263, "Only heroes who can fly may go there."},
+    return {{253, "This place opens at level %d."}, {261, "You cannot ride that mount there."},
+            {263, "Only heroes who can fly may go there."},
             {361, "Party"}, {364, "Guild"}, {380, "Leaving the game in %d seconds."}, {385, "Options"},
             {386, "Automatic attack"}, {938, "Commands"}, {1741, "Game menu"}, {1742, "Help"}, {1743, "Move"},
             {3055, "Map"}};

@@ -27,6 +27,28 @@ tf::Pic lines(std::uint32_t w, std::uint32_t h, bool top, bool bottom, bool left
     return p;
 }
 
+// A piece of the item-table frame that the windows lay with insets (4, 3, 9, 8) round the
+// rectangle they frame: its two-pixel line runs just outside that rectangle, so the frame
+// hugs the box it is laid round (a label box of the character window) and stays clear of the
+// cells of a grid.
+tf::Pic inset_lines(std::uint32_t w, std::uint32_t h, bool top, bool bottom, bool left, bool right) {
+    constexpr std::uint32_t LEFT = 2, TOP = 1, RIGHT = 9, BOTTOM = 8;  // first line pixel of each side
+    const bool corner = w == 14 && h == 14;
+    tf::Pic p = filled(w, h, BRONZE, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            // Inside a corner the lines run only from where they meet.
+            const bool along_x = !corner || (left ? x >= LEFT : x <= RIGHT + 1);
+            const bool along_y = !corner || (top ? y >= TOP : y <= BOTTOM + 1);
+            const bool on = (top && along_x && (y == TOP || y == TOP + 1)) ||
+                            (bottom && along_x && (y == BOTTOM || y == BOTTOM + 1)) ||
+                            (left && along_y && (x == LEFT || x == LEFT + 1)) ||
+                            (right && along_y && (x == RIGHT || x == RIGHT + 1));
+            if (on) p.at(x, y)[3] = 255;
+        }
+    return p;
+}
+
 // A bar of colour `c` shaded from light at the top to dark at the bottom.
 tf::Pic bar(std::uint32_t w, std::uint32_t h, Rgb c) {
     tf::Pic p = filled(w, h, c);
@@ -62,14 +84,14 @@ tf::Pic flag() {
 }  // namespace
 
 void party_pictures(Sink& out) {
-    put(out, "newui_item_table01(L).OZT", lines(14, 14, true, false, true, false));
-    put(out, "newui_item_table01(R).OZT", lines(14, 14, true, false, false, true));
-    put(out, "newui_item_table02(L).OZT", lines(14, 14, false, true, true, false));
-    put(out, "newui_item_table02(R).OZT", lines(14, 14, false, true, false, true));
-    put(out, "newui_item_table03(Up).OZT", lines(8, 14, true, false, false, false));
-    put(out, "newui_item_table03(Dw).OZT", lines(8, 14, false, true, false, false));
-    put(out, "newui_item_table03(L).OZT", lines(14, 8, false, false, true, false));
-    put(out, "newui_item_table03(R).OZT", lines(14, 8, false, false, false, true));
+    put(out, "newui_item_table01(L).OZT", inset_lines(14, 14, true, false, true, false));
+    put(out, "newui_item_table01(R).OZT", inset_lines(14, 14, true, false, false, true));
+    put(out, "newui_item_table02(L).OZT", inset_lines(14, 14, false, true, true, false));
+    put(out, "newui_item_table02(R).OZT", inset_lines(14, 14, false, true, false, true));
+    put(out, "newui_item_table03(Up).OZT", inset_lines(8, 14, true, false, false, false));
+    put(out, "newui_item_table03(Dw).OZT", inset_lines(8, 14, false, true, false, false));
+    put(out, "newui_item_table03(L).OZT", inset_lines(14, 8, false, false, true, false));
+    put(out, "newui_item_table03(R).OZT", inset_lines(14, 8, false, false, false, true));
     put(out, "newui_Party_Lifebar01.OZJ", panel(151, 8, DARK));
     put(out, "newui_Party_Lifebar02.OZJ", bar(147, 4, {220, 40, 30}));
     put(out, "newui_Party_flag.OZT", flag());

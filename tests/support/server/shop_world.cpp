@@ -62,8 +62,11 @@ Answer ShopPlay::buy(const Bytes& f) {
     });
     if (it == WORLD_PRODUCTS.end()) return {{shop(BUY, {UNSOLD})}};
     double& wallet = it->wallet == 2 ? zovido_ : gold_;
-    if (wallet < it->price) return {{shop(BUY, {SHORT})}};
-    wallet -= it->price;
+    // The catalogue's deal: the account's first purchase is charged that much less.
+    const double price = bought_ == 0 ? it->price - it->price * WORLD_DEAL / 100 : it->price;
+    if (wallet < price) return {{shop(BUY, {SHORT})}};
+    wallet -= price;
+    ++bought_;
     storage_.push_back({next_serial_++, &*it});
     // The other goods of its package come along.
     for (const Product& p : WORLD_PRODUCTS)

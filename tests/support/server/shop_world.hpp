@@ -45,7 +45,7 @@ inline constexpr std::array<Product, 8> WORLD_PRODUCTS = {{
     {107, "Seal of Wealth", 20, 2, 0, 1107, 2107, 13, 44, 0, 1, "", 0},
     {107, "Seal of Wealth", 0, 2, 1, 1108, 2108, 14, 13, 0, 1, "", 0},  // comes with a Jewel of Bless
 }};
-inline constexpr std::uint32_t WORLD_DEAL = 10;  // first purchase, percent off
+inline constexpr std::uint32_t WORLD_DEAL = 10;  // first purchase, percent off (charged so by ShopPlay)
 // The account's wallets as the hero enters: Kessa Gold and Zovido Vezivu.
 inline constexpr double WORLD_KESSA_GOLD = 1000;
 inline constexpr double WORLD_ZOVIDO = 25.5;
@@ -78,6 +78,7 @@ private:
     std::vector<Kept> storage_;
     double gold_ = WORLD_KESSA_GOLD, zovido_ = WORLD_ZOVIDO;
     std::uint32_t next_serial_ = WORLD_FIRST_SERIAL;
+    std::uint32_t bought_ = 0;  // purchases charged; the first gets WORLD_DEAL off
     bool open_ = false;
 };
 
