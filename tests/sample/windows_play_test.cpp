@@ -148,3 +148,50 @@ TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the 1024 x 768 screenshots a virtual unit is 1.6 pixels; the boxes below are virtual.
+std::size_t count_in(const fs::path& png, float x0, float y0, float x1, float y1, auto hit) {
+    const auto px = [](float v) { return int(v * 1.6f); };
+    return pixels(png, px(x0), px(y0), px(x1), px(y1), hit);
+}
+std::size_t area(float x0, float y0, float x1, float y1) { return std::size_t(int(x1 * 1.6f) - int(x0 * 1.6f)) * std::size_t(int(y1 * 1.6f) - int(y0 * 1.6f)); }
+// The bronze of the sample's frame rims (and not the white labels or the dark backs).
+bool bronze(int r, int g, int b) { return r > 55 && r < 215 && r > b + 15 && g > b && r - g < 60; }
+bool bright(int r, int g, int b) { return std::max({r, g, b}) > 70; }
+
+// The windows' texts whole and readable over the world, by keys as a player opens them: the
+// quest window (T) shows its first tab's third line, which was cut; no rim or separator of the
+// bar's menu (U) runs through its labels; the Move list (M) is dark enough behind its grey rows
+// that the bright ground does not come through; the event times' (H) middle row is crossed by
+// no frame line.
+TEST(WindowsPlay, TheWindowsTextsShowWholeAndReadableOverTheWorld) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    const std::string input = "8 move 320,200; 9 key t; 11 key t; 11.3 key u; 13 key u; 13.3 key m; 15 key m; 15.3 key h";
+    for (int i = 3; i <= 4; ++i) fs::remove(BUILD / fmt::format("{}-{}.png", name, i));
+    const support::Ran r = play(name, world, input, "10", {{"VORN_SHOTS", "4"}, {"VORN_SHOT_GAP", "2"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto shot = [&](int n) { return BUILD / fmt::format("{}-{}.png", name, n); };
+
+    // The quest window, a side pane from x 450: the first tab's third line, yellow, at y 132.
+    const auto yellow = [](int r, int g, int b) { return r > 190 && g > 190 && b < 90; };
+    EXPECT_GT(count_in(shot(1), 473, 132, 623, 148, yellow), 20u) << "the third line of the quest text";
+
+    // The bar's menu from (528, 304): its five labels' rows hold no bronze line.
+    for (int i = 0; i < 5; ++i) {
+        const float y = 304 + 20 + 20.0f * float(i);
+        EXPECT_LT(count_in(shot(2), 536, y, 624, y + 11, bronze), 40u) << "a line through the bar menu's row " << i;
+    }
+
+    // The Move list (1, 1, 230 high rows from 39): its empty left margin shows no ground.
+    const std::size_t margin = area(3, 40, 16, 330);
+    EXPECT_LT(count_in(shot(3), 3, 40, 16, 330, bright), margin / 20) << "the ground shows through the Move list";
+
+    // The event times (200, 150, 240 x 140): the middle row from y 208 is crossed by no line.
+    EXPECT_LT(count_in(shot(4), 222, 207, 418, 221, bronze), 40u) << "a frame line through the middle row";
+}
+
+}  // namespace
