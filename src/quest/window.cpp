@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.hpp"
 #include "items/seasons/seasons.hpp"
@@ -131,8 +132,9 @@ std::size_t intro_first(std::size_t lines, std::size_t first, std::int32_t rows)
 
 void scroll(ecs::MessageReader<engine::input::MouseWheel> wheel, std::optional<PrimaryWindow> window, Maybe<hud::Display> display,
             Res<ui::Panes> panes, ResMut<Quests> qs) {
-    float turned = 0;
-    for (const engine::input::MouseWheel& w : wheel.read()) turned += w.y;
+    float turned = 0;  // in lines; a touchpad's pixels count 30 to the line
+    for (const engine::input::MouseWheel& w : wheel.read())
+        turned += w.unit == engine::input::MouseScrollUnit::Pixel ? w.y / 30 : w.y;
     const auto rect = panes->rect(PANE);
     if (turned == 0 || !rect || qs.read().tab != 0 || !window) return;
     const std::optional<glm::vec2> cursor = (*window)->cursor_position();
@@ -141,7 +143,8 @@ void scroll(ecs::MessageReader<engine::input::MouseWheel> wheel, std::optional<P
     if (at.x < rect->x0 || at.x >= rect->x0 + WIDTH || at.y < 0 || at.y >= rect->y1) return;
     // Away from the player shows the earlier lines, as every list of the client does.
     const std::size_t lines = ui::wrap_px(tooltip::gt(2825), 140, true).size();
-    const std::size_t first = intro_first(lines, qs.read().intro_first, turned > 0 ? -1 : 1);
+    const auto rows = std::int32_t(std::lround(-turned));
+    const std::size_t first = intro_first(lines, qs.read().intro_first, rows != 0 ? rows : turned > 0 ? -1 : 1);
     if (first != qs.read().intro_first) qs->intro_first = first;
 }
 

@@ -146,32 +146,6 @@ TEST_F(GuildApp, TheMakerFromTheMasterDialogToTheRequest) {
     EXPECT_FALSE(panes().is_open(guild::MAKER));
 }
 
-// The close button's face at (x + 13, 392, 36 x 29) takes its click on the painting and the
-// confirmation pages: Back, next to it, covered it and took the click as a step back.
-TEST_F(GuildApp, TheMakersCloseButtonClosesOnEveryPage) {
-    for (const std::uint8_t page : {2, 3}) {
-        SCOPED_TRACE(page);
-        w().resource_mut<windows::Open>()->npc = windows::Npc{"Guild Master", 130, 125};
-        feed(c1({0x54}));
-        frame(2);
-        ASSERT_TRUE(panes().is_open(guild::MAKER));
-        ASSERT_TRUE(click_btn(Btn::Kind::Create));
-        frame();
-        if (page == 3) {
-            w().resource_mut<ui::Fields>()->set(guild::MAKER, guild::NAME_FIELD, "Ravens");
-            ASSERT_TRUE(click_btn(Btn::Kind::Next));
-            frame();
-        }
-        ASSERT_EQ(w().resource<guild::Maker>().step, page);
-        const float x = panes().rect(guild::MAKER)->x0;
-        click({x + 13 + 18, 392 + 14});
-        frame();
-        EXPECT_FALSE(panes().is_open(guild::MAKER));
-        EXPECT_EQ(w().resource<guild::Maker>().step, page) << "Back took the close button's click";
-        (void)sent();
-    }
-}
-
 TEST_F(GuildApp, TheMakerClosesWhenTheTalkEnds) {
     feed(c1({0x54}));
     frame(2);

@@ -32,7 +32,7 @@ using engine::input::KeyCode;
 class QuestData : public ::testing::Environment {
 public:
     void SetUp() override {
-        // The first tab's text wraps to five lines at 140 pixels: more than the three its rows hold.
+        // The first tab's text wraps to six lines at 140 pixels: more than the three its rows hold.
         const std::vector<test_texts::Record> texts{
             {609, "Farewell."}, {699, "Proceed"}, {930, "Not taken."}, {936, "Zen"},
             {2825, "Quests of the lands you walk. Talk to the townsfolk to find them, and come back to them when the "
@@ -377,7 +377,7 @@ std::vector<std::string> intro(engine::ecs::World& world) {
 // window brings the later lines up and stops at the last; it was cut after two lines.
 TEST_F(QuestApp, TheFirstTabsTextShowsWholeAndScrollsByTheWheel) {
     const auto lines = ui::wrap_px(tooltip::gt(2825), 140, true);
-    ASSERT_EQ(lines.size(), 5u) << "the test's text wraps to five lines";
+    ASSERT_EQ(lines.size(), 6u) << "the test's text wraps to six lines";
     key_frame(KeyCode::KeyT);
     ASSERT_TRUE(panes().is_open(quest::PANE));
     frame();
@@ -395,7 +395,7 @@ TEST_F(QuestApp, TheFirstTabsTextShowsWholeAndScrollsByTheWheel) {
         float y;
         std::size_t first;
     };
-    for (const Turn t : {Turn{-1, 1}, Turn{-1, 2}, Turn{-1, 2}, Turn{1, 1}, Turn{3, 0}}) {
+    for (const Turn t : {Turn{-1, 1}, Turn{-1, 2}, Turn{-1, 3}, Turn{-1, 3}, Turn{1, 2}, Turn{3, 0}}) {
         wheel(t.y);
         EXPECT_EQ(intro(w()), (std::vector<std::string>{lines[t.first], lines[t.first + 1], lines[t.first + 2]})) << t.y;
     }
