@@ -79,6 +79,22 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 namespace {
 
+// The width and height in screen pixels of the gold label pixels inside a virtual box of a
+// 1024 x 768 screenshot (0, 0 when none).
+std::pair<int, int> label_extent(const fs::path& png, float x0, float y0, float x1, float y1) {
+    const auto bytes = vorn::read(png);
+    const auto pic = bytes ? vorn::decode_picture(*bytes) : std::nullopt;
+    if (!pic) return {0, 0};
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (int y = int(y0 * 1.6f); y < int(y1 * 1.6f) && y < int(pic->height); ++y)
+        for (int x = int(x0 * 1.6f); x < int(x1 * 1.6f) && x < int(pic->width); ++x) {
+            const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
+            if (px[0] > 200 && px[1] > 180 && px[2] > 95)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? std::pair{0, 0} : std::pair{right - left + 1, bottom - top + 1};
+}
+
 // The client's item moves (C3 07 24: from storage, slot, to storage, slot) the server received.
 std::vector<std::array<std::uint8_t, 4>> moves(const testserver::Server& server) {
     std::vector<std::array<std::uint8_t, 4>> out;
@@ -129,6 +145,14 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
     EXPECT_LT(white(first, bag41), 10u);
     EXPECT_LT(white(second, vault36), 10u);
     EXPECT_GT(white(second, bag41), 40u) << "the jewel back in the bag";
+    // The IN and OUT buttons of the vault (x 260) at (273, 391) and (310, 391), 36 x 29: each
+    // label stays well inside its face (OUT ran over its rim, both stood twice as tall).
+    for (const float left : {273.0f, 310.0f}) {
+        const auto [w, h] = label_extent(first, left, 391, left + 36, 420);
+        EXPECT_GT(w, 0) << left;
+        EXPECT_LT(w, 36 * 0.7 * 1.6) << "the label's width on the button at " << left;
+        EXPECT_LT(h, 29 * 0.4 * 1.6) << "the label's height on the button at " << left;
+    }
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ constexpr Rgb ZEN_BUTTON{170, 140, 40};
 // [SECTION] Picture kinds
 
 // The label keeps off the face's two-pixel bevel; `max_scale` 1 keeps the small window
-// buttons' labels (REP, IN, OUT, ...) one size, inside their faces.
+// buttons' words (REP, IN, OUT, ...) one size, inside their faces.
 tf::Pic labelled_buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, std::string_view label, Rgb c = BUTTON,
                          std::uint32_t max_scale = 2) {
     tf::Pic p = buttons(w, h, frames, c);
@@ -613,7 +613,7 @@ void item_window_pictures(Sink& out) {
         {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
         {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
     for (auto [name, label] : BUTTONS)
-        put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, 1));
+        put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, label.size() > 1 ? 1 : 2));
     // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
     put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON, 1));
     put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON, 1));
