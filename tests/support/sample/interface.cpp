@@ -613,7 +613,7 @@ void item_window_pictures(Sink& out) {
         {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
         {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
     for (auto [name, label] : BUTTONS)
-        put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, label.size() > 1 ? 1 : 2));
+        put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, label[1] ? 1 : 2));
     // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
     put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON, 1));
     put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON, 1));
