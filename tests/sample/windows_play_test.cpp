@@ -79,7 +79,7 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 namespace {
 
-// The width and height in screen pixels of the gold label pixels inside a virtual box of a
+// The width and height in screen pixels of the dark label pixels inside a virtual box of a
 // 1024 x 768 screenshot (0, 0 when none).
 std::pair<int, int> label_extent(const fs::path& png, float x0, float y0, float x1, float y1) {
     const auto bytes = vorn::read(png);
@@ -89,7 +89,7 @@ std::pair<int, int> label_extent(const fs::path& png, float x0, float y0, float 
     for (int y = int(y0 * 1.6f); y < int(y1 * 1.6f) && y < int(pic->height); ++y)
         for (int x = int(x0 * 1.6f); x < int(x1 * 1.6f) && x < int(pic->width); ++x) {
             const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
-            if (px[0] > 200 && px[1] > 180 && px[2] > 95)
+            if (px[0] < 175 && px[1] < 155)  // the dark ink on the light zen face
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
     return right < 0 ? std::pair{0, 0} : std::pair{right - left + 1, bottom - top + 1};
@@ -148,7 +148,7 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
     // The IN and OUT buttons of the vault (x 260) at (273, 391) and (310, 391), 36 x 29: each
     // label stays well inside its face (OUT ran over its rim, both stood twice as tall).
     for (const float left : {273.0f, 310.0f}) {
-        const auto [w, h] = label_extent(first, left, 391, left + 36, 420);
+        const auto [w, h] = label_extent(first, left + 3, 394, left + 33, 417);  // inside the rims
         EXPECT_GT(w, 0) << left;
         EXPECT_LT(w, 36 * 0.7 * 1.6) << "the label's width on the button at " << left;
         EXPECT_LT(h, 29 * 0.4 * 1.6) << "the label's height on the button at " << left;

@@ -94,17 +94,18 @@ constexpr Rgb FRAME{70, 60, 50};       // dark bronze of frames and panels
 constexpr Rgb BUTTON{95, 80, 60};
 constexpr Rgb FIELD{20, 20, 28};
 constexpr Rgb ZEN_BUTTON{170, 140, 40};
+constexpr Rgb ZEN_INK{60, 40, 10};
 
 // [SECTION] Picture kinds
 
 // The label keeps off the face's two-pixel bevel; `max_scale` 1 keeps the small window
 // buttons' words (REP, IN, OUT, ...) one size, inside their faces.
 tf::Pic labelled_buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, std::string_view label, Rgb c = BUTTON,
-                         std::uint32_t max_scale = 2) {
+                         std::uint32_t max_scale = 2, Rgb ink = GOLD) {
     tf::Pic p = buttons(w, h, frames, c);
     constexpr std::uint32_t BEVEL = 3;
     for (std::uint32_t f = 0; f < frames; ++f)
-        centred(p, BEVEL, f * h, w - 2 * BEVEL, h, label, f == 3 ? Rgb{170, 170, 170} : GOLD, max_scale);
+        centred(p, BEVEL, f * h, w - 2 * BEVEL, h, label, f == 3 ? Rgb{170, 170, 170} : ink, max_scale);
     return p;
 }
 
@@ -615,8 +616,9 @@ void item_window_pictures(Sink& out) {
     for (auto [name, label] : BUTTONS)
         put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, label[1] ? 1 : 2));
     // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
-    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON, 1));
-    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON, 1));
+    // Gold reads on the bronze faces; on the light zen faces a dark brown does.
+    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON, 1, ZEN_INK));
+    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON, 1, ZEN_INK));
     put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 
