@@ -181,8 +181,8 @@ std::size_t count_in(const fs::path& png, float x0, float y0, float x1, float y1
     return pixels(png, px(x0), px(y0), px(x1), px(y1), hit);
 }
 std::size_t area(float x0, float y0, float x1, float y1) { return std::size_t(int(x1 * 1.6f) - int(x0 * 1.6f)) * std::size_t(int(y1 * 1.6f) - int(y0 * 1.6f)); }
-// The bronze of the sample's frame rims (and not the white labels or the dark backs).
-bool bronze(int r, int g, int b) { return r > 55 && r < 215 && r > b + 15 && g > b && r - g < 60; }
+// The bronze of the sample's frame rims (and not the white labels or the blue-grey backs).
+bool bronze(int r, int, int b) { return r > 75 && r < 215 && r > b + 8; }
 bool bright(int r, int g, int b) { return std::max({r, g, b}) > 70; }
 
 // The windows' texts whole and readable over the world, by keys as a player opens them: the
