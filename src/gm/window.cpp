@@ -15,6 +15,7 @@
 #include "items/item_info/info.hpp"
 #include "ui/legacy.hpp"
 #include "ui/text.hpp"
+#include "ui/veil.hpp"
 #include "vocab/tooltip/item_lines.hpp"
 #include "windows/character.hpp"
 #include "worlds/worlds.hpp"
@@ -143,7 +144,7 @@ void build_frame(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::ResMut<Conso
     // The frame's close squares stay clear: the console closes by /gm or its button.
     p.quad({R - 27, T + 8, 9, 9}, CLEAR, 12);
     p.quad({R - 16, T + 8, 9, 9}, CLEAR, 12);
-    p.quad({L + 5, T + 21, W - 10, H - 26}, Color::linear(0, 0, 0, 0.93f), 12);
+    p.quad({L + 5, T + 21, W - 10, H - 26}, ui::veil(0.93f), 12);  // no world shows through the body
     p.quad({L + 8, T + 40, W - 16, 1}, LINES, 13);
     p.quad({L + 8, B - 24, W - 16, 1}, LINES, 13);
     switch (c.tab) {

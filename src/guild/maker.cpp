@@ -19,6 +19,9 @@ namespace {
 
 constexpr float WIDTH = 190, HEIGHT = 429;
 constexpr float DEMO_AFTER = 5.0f;
+// Back and Next stand clear above the close button (x + 13, 392, 36 x 29); at 379 Back took
+// the close button's clicks.
+constexpr float BACK_NEXT_Y = 356;
 constexpr Color PALE_YELLOW = Color::linear(1, 1, 230.0f / 255, 1);
 constexpr Color BLACK = Color::linear(0, 0, 0, 1);
 constexpr Color WHITE = Color::linear(1, 1, 1, 1);
@@ -84,8 +87,8 @@ void maker_window(Paint& p, float x, const DrawWorld& w) {
         // The name as typed comes from the field, which the maker keeps.
         p.text(tooltip::gt(182) + " : " + std::string(w.fields ? (*w.fields)->get(MAKER, NAME_FIELD) : std::string_view()), {x, 140, WIDTH}, WHITE, ui::CENTRE, 8);
     }
-    text_btn(p, 1306, {x + 15, 379, 64}, Kind::Back);
-    text_btn(p, 1305, {x + 110, 379, 64}, Kind::Next);
+    text_btn(p, 1306, {x + 15, BACK_NEXT_Y, 64}, Kind::Back);
+    text_btn(p, 1305, {x + 110, BACK_NEXT_Y, 64}, Kind::Next);
 }
 
 void maker_press(const Btn& b, Maker& m, Pressing& p, assets::Images& images, net::Net* net) {

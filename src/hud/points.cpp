@@ -1,6 +1,7 @@
 // Texts and numbers that belong to places in the world: hud::place_world_text keeps name
 // tags, balloons and labels over their anchors (rising, fading, removed when their time is
 // up); the damage points fly up from struck objects as digit pictures facing the camera.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +77,9 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
     const View view = view_of(cams);
     if (!view.camera) return;
     const float s = scale(*window, *display).scale;
+    // In the world a label stays whole above the main bar, which would cover it.
+    const float bar_top = display->world ? bar_rest(*window, *display).to_window({0, BAR_TOP}).y
+                                         : std::numeric_limits<float>::max();
     const float dt = delta(time);
     for (auto [e, text, node, computed, font, colour] : texts) {
         text->age += dt;
@@ -110,7 +114,7 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
         }
         const glm::vec2 size = computed ? computed->size : glm::vec2(0);  // laid out after its first frame
         const float left = std::trunc(screen->x + s * t.offset.x - size.x / 2);
-        const float top = std::trunc(screen->y + s * t.offset.y - size.y / 2);
+        const float top = std::min(std::trunc(screen->y + s * t.offset.y - size.y / 2), std::floor(bar_top - size.y));
         show_at(node, left, top);
         if (const auto* a = std::get_if<WorldText::Entity>(&t.anchor)) {
             auto [it, fresh] = overhead->top.try_emplace(a->entity, std::numeric_limits<float>::max());

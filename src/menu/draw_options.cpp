@@ -7,6 +7,7 @@
 #include "i18n/i18n.hpp"
 #include "menu/systems.hpp"
 #include "tooltip/texts.hpp"
+#include "ui/veil.hpp"
 #include "worlds/worlds.hpp"
 
 namespace menu {
@@ -128,7 +129,7 @@ void draw_moves(Draw& d, const Scene& s) {
     const float hm = big ? 341.6f : 427;
     // A window among the others: drawn over those opened before it and under those opened after.
     d.in_pane(MOVE_PANE);
-    d.box({1, 1, 230, hm}, Color::srgb8(0, 0, 0, 204), 30);
+    d.box({1, 1, 230, hm}, ui::veil(0.8f), 30);  // its grey rows stay readable over a bright world
     d.text(true, i18n::tr("menu.move"), {1, 5, 230}, colour::YELLOW, ui::CENTRE);
     const Color blue = Color::srgb8(127, 178, 255);
     d.text(false, i18n::tr("menu.map"), {18, 25, 90}, blue, ui::CENTRE);

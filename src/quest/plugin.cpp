@@ -4,6 +4,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/app/state.hpp"
+#include "engine/input/mouse.hpp"
 #include "quest/systems.hpp"
 #include "vocab/login/screen.hpp"
 
@@ -15,7 +16,8 @@ void QuestPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<windows::Open>()) app.init_resource<windows::Open>();
     if (!app.world().has_resource<ui::Panes>()) app.init_resource<ui::Panes>();
     app.add_message<online::NetEvent>();
-    app.add_systems(Update, chain(packets, closes, turn, draw, proceed, key, follow, tabs, window)
+    app.add_message<engine::input::MouseWheel>();
+    app.add_systems(Update, chain(packets, closes, turn, draw, proceed, key, follow, tabs, scroll, window)
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(PreUpdate, systems(quest_key).after(sets::InputRead).run_if(in_state(login::Screen::Playing)));

@@ -35,6 +35,7 @@ struct Quests {
     bool refused = false;                  // the talk came from an NPC's refusal line
     std::uint8_t tab = 0;                  // the quest window's tab (0-2)
     std::uint8_t highest = 0;              // highest quest a window or set-quest answer named
+    std::size_t intro_first = 0;           // the window's first tab: its first text line shown
 
     std::uint8_t state(std::size_t q) const { return q < states.size() ? states[q] : std::uint8_t(UNDEFINED); }
     friend bool operator==(const Quests&, const Quests&) = default;

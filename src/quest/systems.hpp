@@ -11,6 +11,8 @@
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
+#include "engine/input/mouse.hpp"
+#include "engine/window/window.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "quest/state.hpp"
@@ -100,8 +102,17 @@ struct WindowKey {
     float x = 0;
     std::uint8_t tab = 0;
     std::optional<Shown> shown;
+    std::size_t first = 0;  // the first tab's first text line shown
     friend bool operator==(const WindowKey&, const WindowKey&) = default;
 };
+// The first tab's first text line after turning the wheel by `rows` (down: more) with
+// `lines` wrapped lines: the three rows above the divider stay full.
+std::size_t intro_first(std::size_t lines, std::size_t first, std::int32_t rows);
+using PrimaryWindow = ecs::Single<const engine::window::Window, ecs::With<engine::window::PrimaryWindow>>;
+// Update: the wheel over the quest window scrolls its first tab's text when it is longer
+// than its rows.
+void scroll(ecs::MessageReader<engine::input::MouseWheel> wheel, std::optional<PrimaryWindow> window, Maybe<hud::Display> display,
+            ecs::Res<ui::Panes> panes, ecs::ResMut<Quests> qs);
 void window(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Quests> qs, Maybe<hud::Stats> stats,
             Maybe<windows::Hero> hero, Maybe<inventory::Inventory> inv, ecs::Local<std::optional<WindowKey>> kept);
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.hpp"
 #include "items/seasons/seasons.hpp"
@@ -12,6 +13,7 @@
 #include "quest/systems.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace quest {
 
@@ -26,13 +28,17 @@ constexpr Color TAB_LABEL = Color::linear8(181, 181, 181);
 constexpr Color QUEST_NAME = Color::linear8(36, 242, 252);
 constexpr Color YELLOW = Color::linear8(255, 255, 0);
 constexpr Color CLEAR = Color::linear8(0, 0, 0, 0);
+constexpr std::size_t INTRO_ROWS = 3;  // the first tab's text lines above its divider at 160
 
 // The docked pane's left edge: the column left of the character window.
 float docked_x(const windows::Open* open) { return (open ? open->right() : ui::RIGHT_EDGE) - 2 * ui::SIDE_WIDTH; }
 
-void two_bold_lines(ui::Paint& p, std::string_view text, float x, float y) {
+// `rows` bold lines of `text` wrapped to 140 pixels, from line `first` on: a text cut after
+// two lines lost its end.
+void bold_lines(ui::Paint& p, std::string_view text, float x, float y, std::size_t rows, std::size_t first = 0) {
     const auto lines = ui::wrap_px(text, 140, true);
-    for (std::size_t i = 0; i < lines.size() && i < 2; ++i) p.bold(lines[i], {x + 23, y + 18 * float(i), 150}, YELLOW, ui::LEFT, 7);
+    for (std::size_t i = 0; i < rows && first + i < lines.size(); ++i)
+        p.bold(lines[first + i], {x + 23, y + 18 * float(i), 150}, YELLOW, ui::LEFT, 7);
 }
 
 void tab_strip(ui::Paint& p, float x, std::uint8_t tab) {
@@ -54,13 +60,13 @@ void tab_strip(ui::Paint& p, float x, std::uint8_t tab) {
     }
 }
 
-void repaint(ui::Paint& p, float x, std::uint8_t tab, const std::optional<Shown>& shown) {
+void repaint(ui::Paint& p, float x, std::uint8_t tab, const std::optional<Shown>& shown, std::size_t first) {
     p.frame_on({x, 0, WIDTH, 429}, "");
     p.bold(tooltip::gt(1140), {x, 12, WIDTH}, TITLE, ui::CENTRE, 7);
     tab_strip(p, x, tab);
     if (tab == 0) {
         (void)p.img("newui_myquest_Line.OZT", {x, 160, 188, 21}, 6);
-        two_bold_lines(p, tooltip::gt(2825), x, 96);
+        bold_lines(p, tooltip::gt(2825), x, 96, INTRO_ROWS, first);
         (void)p.crop("Quest_Bt_open.OZT", {x + 50, 392, 36, 29}, {0, 0, 36, 29}, 7);
         (void)p.crop("Quest_Bt_cast.OZT", {x + 87, 392, 36, 29}, {0, 0, 36, 29}, 7);
     } else {
@@ -71,7 +77,7 @@ void repaint(ui::Paint& p, float x, std::uint8_t tab, const std::optional<Shown>
         p.bold(list[shown->quest].name, {x, 58, WIDTH}, QUEST_NAME, ui::CENTRE, 7);
         const auto lines = npc::wrap(page(shown->page).text, 37);
         for (std::size_t i = 0; i < lines.size() && i < 7; ++i) p.text(lines[i], {x, 76 + 16 * float(i), WIDTH}, ui::WHITE, ui::CENTRE, 7);
-        two_bold_lines(p, tooltip::gt(shown->status), x, 283);
+        bold_lines(p, tooltip::gt(shown->status), x, 283, 5);
     }
     if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 8))
         p.entity(*close).insert(ui::Close{PANE}).insert(ui::Clicks{});
@@ -119,6 +125,29 @@ void tabs(TabPresses presses, ResMut<Quests> qs) {
     }
 }
 
+std::size_t intro_first(std::size_t lines, std::size_t first, std::int32_t rows) {
+    const std::size_t last = lines > INTRO_ROWS ? lines - INTRO_ROWS : 0;
+    return std::size_t(std::clamp<std::int64_t>(std::int64_t(first) + rows, 0, std::int64_t(last)));
+}
+
+void scroll(ecs::MessageReader<engine::input::MouseWheel> wheel, std::optional<PrimaryWindow> window, Maybe<hud::Display> display,
+            Res<ui::Panes> panes, ResMut<Quests> qs) {
+    float turned = 0;  // in lines; a touchpad's pixels count 30 to the line
+    for (const engine::input::MouseWheel& w : wheel.read())
+        turned += w.unit == engine::input::MouseScrollUnit::Pixel ? w.y / 30 : w.y;
+    const auto rect = panes->rect(PANE);
+    if (turned == 0 || !rect || qs.read().tab != 0 || !window) return;
+    const std::optional<glm::vec2> cursor = (*window)->cursor_position();
+    if (!cursor) return;
+    const glm::vec2 at = hud::scale(**window, display ? **display : hud::Display{}).to_virtual(*cursor);
+    if (at.x < rect->x0 || at.x >= rect->x0 + WIDTH || at.y < 0 || at.y >= rect->y1) return;
+    // Away from the player shows the earlier lines, as every list of the client does.
+    const std::size_t lines = ui::wrap_px(tooltip::gt(2825), 140, true).size();
+    const auto rows = std::int32_t(std::lround(-turned));
+    const std::size_t first = intro_first(lines, qs.read().intro_first, rows != 0 ? rows : turned > 0 ? -1 : 1);
+    if (first != qs.read().intro_first) qs->intro_first = first;
+}
+
 std::optional<Shown> shown_quest(std::span<const Quest> list, const Quests& qs, std::uint8_t code, std::uint16_t level,
                                  bool season6, const inventory::Inventory* inv) {
     const std::size_t n = list.size();
@@ -154,7 +183,8 @@ void window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Quests> qs, Maybe<hud::
         const hud::Stats* s = stats ? &stats->get() : nullptr;
         const std::uint8_t code = class_code(s, hero ? &hero->get() : nullptr);
         next = WindowKey{rect->x0, qs->tab,
-                         shown_quest(quests(), *qs, code, s ? s->level : 0, seasons::on(6), inv ? &inv->get() : nullptr)};
+                         shown_quest(quests(), *qs, code, s ? s->level : 0, seasons::on(6), inv ? &inv->get() : nullptr),
+                         qs->intro_first};
         if (*kept == next) return;
     }
     if (next && (!*kept || (*kept)->tab != next->tab)) engine::log::info("quest: window on tab {}", next->tab);
@@ -162,7 +192,7 @@ void window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Quests> qs, Maybe<hud::
         engine::log::info("quests: window shows quest {} page {} text {}", next->shown->quest, next->shown->page, next->shown->status);
     *kept = next;
     ui::Paint p = canvas.paint(PANE);
-    if (next) repaint(p, next->x, next->tab, next->shown);
+    if (next) repaint(p, next->x, next->tab, next->shown, next->first);
 }
 
 }  // namespace quest

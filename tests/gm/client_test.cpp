@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "logged.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -65,6 +67,11 @@ TEST(GmClient, AGameMasterListsThePlayersMovesOneAndMakesAnItem) {
                             {"VORN_SHOT_GAP", "3"}}),
         BUILD / "gm-client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
+    // The body shows none of the world behind it: the list's empty rows on the first picture
+    // (Players tab) are black; at the body's alpha in linear light the world came through.
+    const std::size_t lit = sample::pixels(BUILD / "gm-console-1.png", 60, 290, 940, 460,
+                                           [](int r, int g, int b) { return std::max({r, g, b}) > 24; });
+    EXPECT_LT(lit, 880u * 170u / 100) << "the world shows through the console's body";
     EXPECT_TRUE(support::logged_in(r.output, lg::OPEN, "Players")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::ASK_WHO)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::WHO, 5, 1, 1, 3, 1)) << r.output;

@@ -50,34 +50,58 @@ protected:
     }
     const guild::Guild& state() { return app.world().resource<guild::Guild>(); }
     const guild::Maker& maker() { return app.world().resource<guild::Maker>(); }
+    // The hero in the small world with its guilds and master; false when he did not come in.
+    bool enter(const char* title) {
+        testserver::WorldOptions world;
+        world.appear_after = 300ms;
+        world.walk_every = 0ms;
+        world.guild = true;
+        server = testserver::start_small_world(world);
+        return support::client_app(app, title, 640, 480, *server, [](engine::app::App& a) {
+            a.add_plugins(actors::ActorsPlugin{});
+            a.add_plugins(hud::HudPlugin{});
+            a.add_plugins(ui::UiPlugin{});
+            a.add_plugins(chat::ChatPlugin{});
+            a.add_plugins(guild::GuildPlugin{});
+        }) && support::until_in_world(app);
+    }
+    // The talk, as a click on the guild master starts it.
+    void talk_to_master() {
+        app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Guild Master", testserver::WORLD_GUILD_MASTER_X,
+                                                                       testserver::WORLD_GUILD_MASTER_Y};
+        app.world().resource<online::Server>().line->talk(testserver::WORLD_GUILD_MASTER_ID);
+    }
 
+    std::unique_ptr<testserver::Server> server;  // outlives the app's line
     engine::app::App app;
 };
 
+// The maker's close button takes the player's click on its face: Back lay over it and took
+// the click as a step back. The master hears no from the closed maker.
+TEST_F(GuildClient, TheMakersCloseButtonClosesItWhileTheMarkIsPainted) {
+    ENTERED_OR_SKIP(enter("guild maker close"));
+    talk_to_master();
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<ui::Panes>().is_open(guild::MAKER); }));
+    ASSERT_TRUE(click_btn(Btn::Kind::Create));
+    ASSERT_TRUE(support::until(app, [&] { return maker().step == 2; }));
+    app.update();
+    (void)support::capture_kept(app, "guild-client-close");
+    const float x = app.world().resource<ui::Panes>().rect(guild::MAKER)->x0;
+    click({x + 13 + 18, 392 + 14});  // the face's middle
+    EXPECT_TRUE(support::until(app, [&] { return !app.world().resource<ui::Panes>().is_open(guild::MAKER); }))
+        << "the close button's click went to Back";
+    EXPECT_EQ(maker().step, 2);
+}
+
 TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
-    testserver::WorldOptions world;
-    world.appear_after = 300ms;
-    world.walk_every = 0ms;
-    world.guild = true;
-    auto server = testserver::start_small_world(world);
-    const bool entered = support::client_app(app, "guild end to end", 640, 480, *server, [](engine::app::App& a) {
-        a.add_plugins(actors::ActorsPlugin{});
-        a.add_plugins(hud::HudPlugin{});
-        a.add_plugins(ui::UiPlugin{});
-        a.add_plugins(chat::ChatPlugin{});
-        a.add_plugins(guild::GuildPlugin{});
-    }) && support::until_in_world(app);
-    ENTERED_OR_SKIP(entered);
+    ENTERED_OR_SKIP(enter("guild end to end"));
     ASSERT_TRUE(support::until(app, [&] {
         const auto it = state().assigned.find(testserver::WORLD_PLAYER_ID);
         return it != state().assigned.end() && state().known.contains(testserver::WORLD_WOLVES);
     })) << "the standing player's guild did not come";
     EXPECT_EQ(state().guild_name(testserver::WORLD_PLAYER_ID), "Wolves");
 
-    // The talk as a click on the guild master starts it.
-    app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Guild Master", testserver::WORLD_GUILD_MASTER_X,
-                                                                   testserver::WORLD_GUILD_MASTER_Y};
-    app.world().resource<online::Server>().line->talk(testserver::WORLD_GUILD_MASTER_ID);
+    talk_to_master();
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<ui::Panes>().is_open(guild::MAKER); }))
         << "no master dialog";
     ASSERT_TRUE(click_btn(Btn::Kind::Create));

@@ -168,6 +168,36 @@ TEST_F(Texts, FollowTheirSpeakerAndStackOverIt) {
     EXPECT_FALSE(app.world().alive(high));
 }
 
+// A label whose anchor lies low in the view stays whole above the main bar (from row 429),
+// as a drop's name at the bottom did not; on the screens without the bar it stays put.
+TEST_F(Texts, LabelsLowInTheViewStayAboveTheBar) {
+    struct Row {
+        const char* what;
+        bool world;
+        float anchor_y;  // the anchor's row on the screen
+        float top;
+    };
+    const Row rows[] = {
+        {"well above the bar", true, 300, 300 - 7},
+        {"its lower half on the bar", true, 425, 429 - 14},
+        {"its anchor under the bar", true, 450, 429 - 14},
+        {"no bar off the world", false, 450, 450 - 7},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        app.world().resource_mut<Display>()->world = r.world;
+        WorldText t;
+        t.anchor = WorldText::World{{0, 240 - r.anchor_y, 0}};
+        const auto e = text(t);
+        engine::ui::ComputedNode laid;
+        laid.size = {60, 14};
+        app.world().insert(e, laid);
+        app.update();
+        EXPECT_NEAR(node(e).top.value, r.top, 1.0);
+        (void)app.world().despawn(e);
+    }
+}
+
 TEST_F(Texts, TimedTextsFadeAndGo) {
     WorldText t;
     t.anchor = WorldText::World{{0, 0, 0}};

@@ -16,6 +16,8 @@
 #include "support/texts/data_env.hpp"
 #include "tests/quest/logged.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "tooltip/texts.hpp"
+#include "ui/text.hpp"
 
 namespace {
 
@@ -30,7 +32,11 @@ using engine::input::KeyCode;
 class QuestData : public ::testing::Environment {
 public:
     void SetUp() override {
-        const std::vector<test_texts::Record> texts{{609, "Farewell."}, {699, "Proceed"}, {930, "Not taken."}, {936, "Zen"}};
+        // The first tab's text wraps to six lines at 140 pixels: more than the three its rows hold.
+        const std::vector<test_texts::Record> texts{
+            {609, "Farewell."}, {699, "Proceed"}, {930, "Not taken."}, {936, "Zen"},
+            {2825, "Quests of the lands you walk. Talk to the townsfolk to find them, and come back to them when the "
+                   "work is done: they pay in zen, in items and in good words."}};
         const auto table = test_texts::text_table(texts);
         tf::QuestAct wolves{.kind = 2, .id = 17, .count = 10, .pages = {1, 2, 3, 4}};
         tf::QuestAct potions{.kind = 1, .id = 3, .group = 14, .count = 3, .pages = {5, 6, 7, 8}};
@@ -354,6 +360,45 @@ TEST_F(QuestApp, ThePanesArePaintedAgainOnlyWhenWhatTheyShowChanges) {
     EXPECT_EQ(nodes(quest::PANE), window);
     key_frame(KeyCode::KeyT);
     EXPECT_TRUE(nodes(quest::PANE).empty());
+}
+
+// The first tab's bold text, top to bottom.
+std::vector<std::string> intro(engine::ecs::World& world) {
+    std::vector<std::pair<float, std::string>> rows;
+    for (auto [t, v, part] : world.query<const engine::ui::Text, const hud::Virt, const ui::Part>())
+        if (part.id == quest::PANE && v.top >= 90 && v.top < 160) rows.emplace_back(v.top, t.text);
+    std::ranges::sort(rows);
+    std::vector<std::string> out;
+    for (auto& [top, text] : rows) out.push_back(text);
+    return out;
+}
+
+// The first tab shows its text whole, three rows above the divider: the wheel over the
+// window brings the later lines up and stops at the last; it was cut after two lines.
+TEST_F(QuestApp, TheFirstTabsTextShowsWholeAndScrollsByTheWheel) {
+    const auto lines = ui::wrap_px(tooltip::gt(2825), 140, true);
+    ASSERT_EQ(lines.size(), 6u) << "the test's text wraps to six lines";
+    key_frame(KeyCode::KeyT);
+    ASSERT_TRUE(panes().is_open(quest::PANE));
+    frame();
+    EXPECT_EQ(intro(w()), (std::vector<std::string>{lines[0], lines[1], lines[2]}));
+    const float x = panes().rect(quest::PANE)->x0;
+    const auto wheel = [&](float y) {
+        w().write_message(engine::input::MouseWheel{engine::input::MouseScrollUnit::Line, 0, y, window});
+        frame(2);
+    };
+    pointer_out();
+    wheel(-1);
+    EXPECT_EQ(intro(w()).front(), lines[0]) << "the wheel elsewhere leaves the text";
+    pointer_at({x + 90, 120});
+    struct Turn {
+        float y;
+        std::size_t first;
+    };
+    for (const Turn t : {Turn{-1, 1}, Turn{-1, 2}, Turn{-1, 3}, Turn{-1, 3}, Turn{1, 2}, Turn{3, 0}}) {
+        wheel(t.y);
+        EXPECT_EQ(intro(w()), (std::vector<std::string>{lines[t.first], lines[t.first + 1], lines[t.first + 2]})) << t.y;
+    }
 }
 
 TEST_F(QuestApp, KeyTTogglesTheWindowAndItsClosingTellsTheServer) {

@@ -79,6 +79,22 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 namespace {
 
+// The width and height in screen pixels of the dark label pixels inside a virtual box of a
+// 1024 x 768 screenshot (0, 0 when none).
+std::pair<int, int> label_extent(const fs::path& png, float x0, float y0, float x1, float y1) {
+    const auto bytes = vorn::read(png);
+    const auto pic = bytes ? vorn::decode_picture(*bytes) : std::nullopt;
+    if (!pic) return {0, 0};
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (int y = int(y0 * 1.6f); y < int(y1 * 1.6f) && y < int(pic->height); ++y)
+        for (int x = int(x0 * 1.6f); x < int(x1 * 1.6f) && x < int(pic->width); ++x) {
+            const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
+            if (px[0] < 175 && px[1] < 155)  // the dark ink on the light zen face
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? std::pair{0, 0} : std::pair{right - left + 1, bottom - top + 1};
+}
+
 // The client's item moves (C3 07 24: from storage, slot, to storage, slot) the server received.
 std::vector<std::array<std::uint8_t, 4>> moves(const testserver::Server& server) {
     std::vector<std::array<std::uint8_t, 4>> out;
@@ -129,6 +145,14 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
     EXPECT_LT(white(first, bag41), 10u);
     EXPECT_LT(white(second, vault36), 10u);
     EXPECT_GT(white(second, bag41), 40u) << "the jewel back in the bag";
+    // The IN and OUT buttons of the vault (x 260) at (273, 391) and (310, 391), 36 x 29: each
+    // label stays well inside its face (OUT ran over its rim, both stood twice as tall).
+    for (const float left : {273.0f, 310.0f}) {
+        const auto [w, h] = label_extent(first, left + 3, 394, left + 33, 417);  // inside the rims
+        EXPECT_GT(w, 0) << left;
+        EXPECT_LT(w, 36 * 0.7 * 1.6) << "the label's width on the button at " << left;
+        EXPECT_LT(h, 29 * 0.4 * 1.6) << "the label's height on the button at " << left;
+    }
 }
 
 }  // namespace
@@ -145,6 +169,53 @@ TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string knight = std::to_string(testserver::LOOKS_KNIGHT.id);
     EXPECT_TRUE(logged(r.output, "actors: name box shown while hovered \\(" + knight + "\\)")) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// On the 1024 x 768 screenshots a virtual unit is 1.6 pixels; the boxes below are virtual.
+std::size_t count_in(const fs::path& png, float x0, float y0, float x1, float y1, auto hit) {
+    const auto px = [](float v) { return int(v * 1.6f); };
+    return pixels(png, px(x0), px(y0), px(x1), px(y1), hit);
+}
+std::size_t area(float x0, float y0, float x1, float y1) { return std::size_t(int(x1 * 1.6f) - int(x0 * 1.6f)) * std::size_t(int(y1 * 1.6f) - int(y0 * 1.6f)); }
+// The bronze of the sample's frame rims (and not the white labels or the blue-grey backs).
+bool bronze(int r, int, int b) { return r > 75 && r < 215 && r > b + 8; }
+bool bright(int r, int g, int b) { return std::max({r, g, b}) > 70; }
+
+// The windows' texts whole and readable over the world, by keys as a player opens them: the
+// quest window (T) shows its first tab's third line, which was cut; no rim or separator of the
+// bar's menu (U) runs through its labels; the Move list (M) is dark enough behind its grey rows
+// that the bright ground does not come through; the event times' (H) middle row is crossed by
+// no frame line.
+TEST(WindowsPlay, TheWindowsTextsShowWholeAndReadableOverTheWorld) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    const std::string input = "8 move 320,200; 9 key t; 11 key t; 11.3 key u; 13 key u; 13.3 key m; 15 key m; 15.3 key h";
+    for (int i = 3; i <= 4; ++i) fs::remove(BUILD / fmt::format("{}-{}.png", name, i));
+    const support::Ran r = play(name, world, input, "10", {{"VORN_SHOTS", "4"}, {"VORN_SHOT_GAP", "2"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto shot = [&](int n) { return BUILD / fmt::format("{}-{}.png", name, n); };
+
+    // The quest window, a side pane from x 450: the first tab's third line, yellow, at y 132.
+    const auto yellow = [](int r, int g, int b) { return r > 190 && g > 190 && b < 90; };
+    EXPECT_GT(count_in(shot(1), 473, 132, 623, 148, yellow), 20u) << "the third line of the quest text";
+
+    // The bar's menu from (528, 304): its five labels' rows hold no bronze line.
+    for (int i = 0; i < 5; ++i) {
+        const float y = 304 + 20 + 20.0f * float(i);
+        EXPECT_LT(count_in(shot(2), 536, y, 624, y + 11, bronze), 40u) << "a line through the bar menu's row " << i;
+    }
+
+    // The Move list (1, 1, 230 high rows from 39): its empty left margin shows no ground.
+    const std::size_t margin = area(3, 40, 16, 330);
+    EXPECT_LT(count_in(shot(3), 3, 40, 16, 330, bright), margin / 20) << "the ground shows through the Move list";
+
+    // The event times (200, 150, 240 x 140): the middle row from y 208 is crossed by no line.
+    EXPECT_LT(count_in(shot(4), 222, 207, 418, 221, bronze), 40u) << "a frame line through the middle row";
 }
 
 }  // namespace

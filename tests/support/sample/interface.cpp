@@ -94,12 +94,18 @@ constexpr Rgb FRAME{70, 60, 50};       // dark bronze of frames and panels
 constexpr Rgb BUTTON{95, 80, 60};
 constexpr Rgb FIELD{20, 20, 28};
 constexpr Rgb ZEN_BUTTON{170, 140, 40};
+constexpr Rgb ZEN_INK{60, 40, 10};
 
 // [SECTION] Picture kinds
 
-tf::Pic labelled_buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, std::string_view label, Rgb c = BUTTON) {
+// The label keeps off the face's two-pixel bevel; `max_scale` 1 keeps the small window
+// buttons' words (REP, IN, OUT, ...) one size, inside their faces.
+tf::Pic labelled_buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, std::string_view label, Rgb c = BUTTON,
+                         std::uint32_t max_scale = 2, Rgb ink = GOLD) {
     tf::Pic p = buttons(w, h, frames, c);
-    for (std::uint32_t f = 0; f < frames; ++f) centred(p, 0, f * h, w, h, label, f == 3 ? Rgb{170, 170, 170} : GOLD);
+    constexpr std::uint32_t BEVEL = 3;
+    for (std::uint32_t f = 0; f < frames; ++f)
+        centred(p, BEVEL, f * h, w - 2 * BEVEL, h, label, f == 3 ? Rgb{170, 170, 170} : ink, max_scale);
     return p;
 }
 
@@ -114,6 +120,14 @@ tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t in
     tf::Pic p = panel(w, h, FRAME);
     for (std::uint32_t y = rim; y + rim < h; ++y)
         for (std::uint32_t x = rim; x + rim < w; ++x) p.at(x, y)[3] = inside;
+    return p;
+}
+
+// A middle piece of a stacked frame: its `rim` pixels wide left and right columns only.
+tf::Pic side_rims(std::uint32_t w, std::uint32_t h, std::uint32_t rim) {
+    tf::Pic p = filled(w, h, FRAME, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < rim; ++x) p.at(x, y)[3] = p.at(w - 1 - x, y)[3] = 255;
     return p;
 }
 
@@ -393,21 +407,19 @@ void window_pictures(Sink& out) {
     // Message boxes: back, top, middles and bottom of a 230 wide frame.
     put(out, "Interface/newui_msgbox_back.OZJ", filled(222, 152, {25, 25, 32}));
     put(out, "Interface/newui_msgbox_top.OZT", piece(230, 67, 4, false, true));
-    tf::Pic middle = filled(230, 15, FRAME, 0);
-    for (std::uint32_t y = 0; y < 15; ++y)
-        for (std::uint32_t x : {0u, 1u, 2u, 3u, 226u, 227u, 228u, 229u}) middle.at(x, y)[3] = 255;
-    put(out, "Interface/newui_msgbox_middle.OZT", middle);
+    put(out, "Interface/newui_msgbox_middle.OZT", side_rims(230, 15, 4));
     put(out, "Interface/newui_msgbox_bottom.OZT", piece(230, 50, 4, true, false));
     put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
     // The small empty button the siege and tower windows write their labels on (three faces).
     put(out, "Interface/newui_btn_empty_very_small.OZT", buttons(53, 23, 3, {70, 70, 90}));
-    // Window frames: top (190 x 64), sides, bottom, and the pet window's top.
-    put(out, "Interface/newui_item_back01.OZT", rim(190, 64, 5, 0));
+    // Window frames: top (190 x 64), sides, bottom, and the pet window's top. The top and the
+    // bottom are open where the sides join them: a rim there crossed the rows of short windows.
+    put(out, "Interface/newui_item_back01.OZT", piece(190, 64, 5, false, true));
     put(out, "Interface/newui_item_back02-L.OZT", panel(21, 320, FRAME));
     put(out, "Interface/newui_item_back02-R.OZT", panel(21, 320, FRAME));
-    put(out, "Interface/newui_item_back03.OZT", rim(190, 45, 5, 0));
+    put(out, "Interface/newui_item_back03.OZT", piece(190, 45, 5, true, false));
     put(out, "Interface/newui_item_back04.OZT", rim(190, 64, 5, 0));
     // Scroll bars.
     put(out, "Interface/newui_scrollbar_up.OZT", filled(7, 3, {90, 90, 90}));
@@ -468,9 +480,11 @@ void menu_pictures(Sink& out) {
     put(out, "Interface/newui_option_volume01.OZT", panel(124, 16, {30, 30, 36}));
     put(out, "Interface/newui_option_volume02.OZT", filled(124, 16, {200, 160, 70}));
     put(out, "Interface/newui_button_close.OZT", labelled_buttons(54, 30, 3, "CLOSE"));
-    put(out, "Interface/newui_commamd01.OZT", rim(112, 45, 4, 0));
-    put(out, "Interface/newui_commamd02.OZT", panel(112, 15, FRAME, 0));
-    put(out, "Interface/newui_commamd03.OZT", rim(112, 45, 4, 0));
+    // The bar's menu is stacked like a message box: its rows lie across the joins, so the
+    // pieces are open there and the middles carry only the side rims.
+    put(out, "Interface/newui_commamd01.OZT", piece(112, 45, 4, false, true));
+    put(out, "Interface/newui_commamd02.OZT", side_rims(112, 15, 4));
+    put(out, "Interface/newui_commamd03.OZT", piece(112, 45, 4, true, false));
     put(out, "Interface/newui_commamd_Line.OZJ", filled(82, 2, {90, 75, 50}));
 }
 
@@ -600,10 +614,12 @@ void item_window_pictures(Sink& out) {
         {"repair_00", "REP"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
         {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
         {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
-    for (auto [name, label] : BUTTONS) put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label));
+    for (auto [name, label] : BUTTONS)
+        put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label, BUTTON, label[1] ? 1 : 2));
     // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
-    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON));
-    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON));
+    // Gold reads on the bronze faces; on the light zen faces a dark brown does.
+    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON, 1, ZEN_INK));
+    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON, 1, ZEN_INK));
     put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 
