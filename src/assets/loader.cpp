@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "assets/ahead.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
@@ -71,22 +72,28 @@ std::optional<Tex> Loader::store(const TexKey& key, std::optional<vorn::Texture>
     return slot;
 }
 
+namespace {
+
+// The picture of `k`: decoded ahead while the client starts, else here.
+Decoded decoded(Cache& cache, const AheadKey& k) {
+    if (!cache.ahead) return decode_for(k);
+    cache.ahead->note(k);
+    if (auto d = cache.ahead->take(k)) return std::move(*d);
+    return decode_for(k);
+}
+
+}  // namespace
+
 std::optional<Tex> Loader::load(const std::filesystem::path& path, bool raw) {
     const TexKey key{path.string(), raw};
     if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
-    auto pic = vorn::load_texture(path);
-    if (!pic) return store(key, std::nullopt, SAMPLE_PLAIN);
-    const std::uint32_t w = pic->width, h = pic->height;
-    if (!raw && is_interface_path(path)) {
-        const bool alpha = pic->alpha;
-        pic = interface_picture(path, *pic);
-        pic->alpha = alpha;
-    }
-    auto tex = store(key, std::move(pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN);
+    Decoded d = decoded(cache, {AheadKind::Load, key});
+    if (!d.pic) return store(key, std::nullopt, SAMPLE_PLAIN);
+    auto tex = store(key, std::move(d.pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN);
     if (tex) {
         // The size stays the file's, whatever the stored picture measures.
-        tex->width = w;
-        tex->height = h;
+        tex->width = d.width;
+        tex->height = d.height;
         cache.textures[key] = tex;
     }
     return tex;
@@ -96,10 +103,9 @@ std::optional<Tex> Loader::hd_image(const std::filesystem::path& relative) {
     const auto path = vorn::hd_dir() / relative;
     const TexKey key{path.string(), false};
     if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
-    std::optional<vorn::Texture> pic;
-    if (auto file = vorn::read(path)) pic = vorn::decode_picture(*file);
-    if (pic) engine::log::info("assets: hd {}", path.string());
-    return store(key, std::move(pic), SAMPLE_LINEAR_CLAMP, true);
+    Decoded d = decoded(cache, {AheadKind::Hd, key});
+    if (d.pic) engine::log::info("assets: hd {}", path.string());
+    return store(key, std::move(d.pic), SAMPLE_LINEAR_CLAMP, true);
 }
 
 namespace {
