@@ -222,6 +222,7 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     auto impl = std::make_unique<Impl>();
     impl->direct_capable = options.direct_to_window && Impl::window_takes_direct();
     impl->fixed_surface = options.fixed_surface;
+    impl->raw_views = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_texture_view");
     if (options.direct_to_window && !impl->direct_capable)
         log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
     impl->forget_bindings();

@@ -154,12 +154,15 @@ struct Msaa {
 };
 
 // What a smoothed view draws into before its edges are smoothed into the target: a colour
-// texture of the target's size and format with its own depth.
+// texture of the target's size and format, with the depth and stencil of an image target
+// (the stencil marks what the view drew, so the pass leaves the rest alone), else its own.
 struct Smooth {
     GLuint fbo = 0, tex = 0, depth = 0;
     uint32_t w = 0, h = 0;
-    GLenum format = 0;  // the target's
-    bool srgb = false;  // stored in sRGB bytes (a linear half-float target's views)
+    GLenum format = 0;     // the target's
+    bool srgb = false;     // stored in sRGB bytes (a linear half-float target's views)
+    GLuint attached = 0;   // the depth and stencil attached: `depth` or a target's
+    GLuint raw = 0;        // an sRGB `tex` seen as plain bytes (none without texture views)
 };
 
 // Fills `buf` with `bytes`, growing it only when it is too small.
@@ -183,8 +186,17 @@ struct Gpu::Impl {
     std::vector<Family> families;
     std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
     std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
-    GLuint copy_prog = 0, line_prog = 0, smooth_prog = 0;
-    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1, smooth_src = -1, smooth_area = -1;
+    GLuint copy_prog = 0, line_prog = 0;
+    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    // The edge-smoothing programs: results as read, and decoded from sRGB (into a linear target).
+    struct SmoothProgram {
+        GLuint prog = 0;
+        GLint src = -1, area = -1, edge = -1;
+    };
+    std::array<SmoothProgram, 2> smooth_progs;
+    // sRGB storage can be read as its plain bytes through a view of it (GL_ARB_texture_view);
+    // the decode switch of GL_EXT_texture_sRGB_decode is not it: texelFetch decodes anyway.
+    bool raw_views = false;
     Antialias antialias = Antialias::Multisample;
     bool own_mipmaps = false;  // next_mip's levels uploaded instead of glGenerateMipmap
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
@@ -327,6 +339,7 @@ struct Gpu::Impl {
         glm::uvec2 size{0};
         GLenum format = GL_RGBA16F;
         bool flipped = true;
+        GLuint depth = 0;  // an image's depth-and-stencil renderbuffer; none for the window's views
         std::array<GLint, 4> gl_rect(glm::uvec2 pos, glm::uvec2 ext) const;
     };
     // The viewport of a view, cut to its target, from the top left.
@@ -352,8 +365,9 @@ struct Gpu::Impl {
     void write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
     void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on);
-    void end_target(const Target& t, const Area& a, Via via);
-    void smooth_into(const Target& t, const Area& a, const Smooth& from);
+    void end_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
+    void smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from);
+    const SmoothProgram* smooth_program(bool decode);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
     // Per-view working lists, kept so that drawing allocates nothing in steady state.
     std::vector<GpuMesh*> uploaded;   // per draw call

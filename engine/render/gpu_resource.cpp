@@ -265,10 +265,11 @@ void Gpu::Impl::attach_target(GpuImage& g) {
     if (!g.fbo) glGenFramebuffers(1, &g.fbo);
     if (!g.depth) glGenRenderbuffers(1, &g.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(g.w), GLsizei(g.h));
+    // With stencil: a smoothed view marks what it drew there (see Smooth).
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(g.w), GLsizei(g.h));
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
     g.drawn = false;
 }
 
@@ -334,7 +335,7 @@ Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum forma
 Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
     for (Smooth& m : smooth)
         if (m.w == w && m.h == h && m.format == format) return m;
-    Smooth m{0, 0, 0, w, h, format, false};
+    Smooth m{0, 0, 0, w, h, format, false, 0, 0};
     glGenFramebuffers(1, &m.fbo);
     glGenTextures(1, &m.tex);
     glGenRenderbuffers(1, &m.depth);
@@ -344,18 +345,31 @@ Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
     // decoded as they are read), at the size of plain bytes.
     m.srgb = format == GL_RGBA16F;
     const GLenum stored = m.srgb ? GL_SRGB8_ALPHA8 : format;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(stored), GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (m.srgb && raw_views) {
+        // Fixed storage, so that a view can read its encoded bytes as they are.
+        glTexStorage2D(GL_TEXTURE_2D, 1, stored, GLsizei(w), GLsizei(h));
+        glGenTextures(1, &m.raw);
+        glTextureView(m.raw, GL_TEXTURE_2D, m.tex, GL_RGBA8, 0, 1, 0, 1);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(stored), GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     apply_sampler(Sampler::linear_clamp());
+    if (m.raw) {
+        glBindTexture(GL_TEXTURE_2D, m.raw);
+        apply_sampler(Sampler::nearest_clamp());
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(w), GLsizei(h));
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    m.attached = m.depth;
     // A window resize leaves old sizes behind; keep the cache small.
     if (smooth.size() >= 4) {
         Smooth& old = smooth.front();
         glDeleteFramebuffers(1, &old.fbo);
         glDeleteTextures(1, &old.tex);
+        if (old.raw) glDeleteTextures(1, &old.raw);
         glDeleteRenderbuffers(1, &old.depth);
         smooth.erase(smooth.begin());
     }

@@ -239,6 +239,8 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
         if (window.x == 0 || window.y == 0) return std::nullopt;
         if (direct) return Target{0, 0, window, GL_RGBA16F, false};
         final_fresh = false;
+        // Without its depth and stencil: smoothed views of the window, drawn directly or not,
+        // then show the same pixels.
         return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
     }
     GpuImage* img = try_image(*v.target);
@@ -247,7 +249,7 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
         return std::nullopt;
     }
     img->drawn = true;
-    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true};
+    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true, img->depth};
 }
 
 // A rectangle from the top left of the target as GL's x, y, width, height.
@@ -258,7 +260,14 @@ std::array<GLint, 4> Gpu::Impl::Target::gl_rect(glm::uvec2 pos, glm::uvec2 ext) 
 
 Gpu::Impl::Via Gpu::Impl::via_for(const Target& t, uint32_t samples) {
     if (samples <= 1 || antialias == Antialias::None) return {};
-    if (antialias == Antialias::Smooth) return {nullptr, &smooth_for(t.size.x, t.size.y, t.format)};
+    if (antialias == Antialias::Smooth) {
+        Smooth& s = smooth_for(t.size.x, t.size.y, t.format);
+        // Attached every time: a target's renderbuffer name may have been deleted and made again.
+        s.attached = t.depth ? t.depth : s.depth;
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.attached);
+        return {nullptr, &s};
+    }
     return {&msaa_for(t.size.x, t.size.y, samples, t.format), nullptr};
 }
 
@@ -301,6 +310,13 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
         clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
+    if (via.smooth && t.depth) {
+        // Every pixel drawn is marked in the target's stencil, for the smoothing pass.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glStencilMask(0xFF);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(t.flipped ? GL_CW : GL_CCW);  // the y flip turns counter-clockwise faces clockwise
@@ -498,43 +514,70 @@ void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, con
     }
 }
 
-// The view's pixels from the buffer it was drawn into, edges smoothed, into the target's
-// viewport (encoded to sRGB on the way into the window).
-void Gpu::Impl::smooth_into(const Target& t, const Area& a, const Smooth& from) {
-    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glViewport(r[0], r[1], r[2], r[3]);
-    glScissor(r[0], r[1], r[2], r[3]);
-    if (!smooth_prog) {
-        // Built on the first smoothed view; without it the view is shown as drawn.
-        auto p = link(FULLSCREEN_VERTEX, SMOOTH_FRAGMENT);
+const Gpu::Impl::SmoothProgram* Gpu::Impl::smooth_program(bool decode) {
+    SmoothProgram& sp = smooth_progs[decode];
+    if (!sp.prog && antialias == Antialias::Smooth) {
+        // Built on the first smoothed view that needs it; without it views are shown as drawn.
+        const std::string head = std::string("#version 330 core\n#define SMOOTH_DECODE_SRGB ") + (decode ? "1\n" : "0\n");
+        auto p = link(FULLSCREEN_VERTEX, head + SMOOTH_FRAGMENT);
         used_program = 0;
         if (p) {
-            smooth_prog = *p;
-            smooth_src = glGetUniformLocation(*p, "u_src");
-            smooth_area = glGetUniformLocation(*p, "u_area");
+            sp = {*p, glGetUniformLocation(*p, "u_src"), glGetUniformLocation(*p, "u_area"), glGetUniformLocation(*p, "u_edge")};
         } else {
             warn_once("smooth", "edge smoothing does not build, views are shown as drawn: " + p.error());
             antialias = Antialias::None;
         }
     }
-    if (!smooth_prog) {
+    return sp.prog ? &sp : nullptr;
+}
+
+// The view's pixels from the buffer it was drawn into, edges smoothed, into the target's
+// viewport. Into the window its sRGB bytes go as they are, read undecoded; into a linear
+// target they are decoded after smoothing. Into an image, whose stencil marks what the view
+// drew, only those pixels are smoothed: the rest is the view's clear colour, or already what
+// the image held.
+void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from) {
+    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(r[0], r[1], r[2], r[3]);
+    glScissor(r[0], r[1], r[2], r[3]);
+    const bool undecoded = from.raw != 0;
+    const SmoothProgram* sp = smooth_program(undecoded && t.fbo != 0);
+    glDisable(GL_STENCIL_TEST);
+    if (!sp) {
         copy(from.tex, false, false);
         glEnable(GL_DEPTH_TEST);
         return;
     }
-    use(smooth_prog);
-    bind_texture(0, from.tex);
-    glUniform1i(smooth_src, 0);
-    const glm::vec2 size(from.w, from.h);
-    const glm::vec2 lo = (glm::vec2(r[0], r[1]) + 0.5f) / size, hi = (glm::vec2(r[0] + r[2], r[1] + r[3]) - 0.5f) / size;
-    glUniform4f(smooth_area, lo.x, lo.y, hi.x, hi.y);
+    const bool marked = t.depth != 0;
+    if (marked) {
+        if (v.clear_color) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+    use(sp->prog);
+    bind_texture(0, undecoded ? from.raw : from.tex);
+    const bool raw = undecoded && t.fbo == 0;  // encoded bytes straight into the window
+    if (raw) glDisable(GL_FRAMEBUFFER_SRGB);
+    glUniform1i(sp->src, 0);
+    glUniform4i(sp->area, r[0], r[1], r[0] + r[2] - 1, r[1] + r[3] - 1);
+    // Encoded values: perceptual steps of a sixteenth, or an eighth of the pixel's luma; the
+    // same steps in linear values, roughly.
+    if (undecoded) glUniform2f(sp->edge, 1.0f / 16, 1.0f / 8);
+    else glUniform2f(sp->edge, 1.0f / 64, 1.0f / 4);
     glDisable(GL_POLYGON_OFFSET_FILL);
     full_view_pass();
+    if (raw) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (marked) glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
 }
 
-void Gpu::Impl::end_target(const Target& t, const Area& a, Via via) {
+void Gpu::Impl::end_target(const ViewDesc& v, const Target& t, const Area& a, Via via) {
     if (via.ms) {
         // Resolve; into the window this also encodes to sRGB.
         std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
@@ -543,7 +586,7 @@ void Gpu::Impl::end_target(const Target& t, const Area& a, Via via) {
         glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else if (via.smooth) {
-        smooth_into(t, a, *via.smooth);
+        smooth_into(v, t, a, *via.smooth);
         if (via.smooth->srgb && !direct) glDisable(GL_FRAMEBUFFER_SRGB);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -593,7 +636,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     set_view_uniforms(v, proj, msaa_on);
     draw_items(draws, *t, a, msaa_on);
     if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
-    end_target(*t, a, via);
+    end_target(v, *t, a, via);
 }
 
 }  // namespace engine::render

@@ -314,33 +314,36 @@ void main() {
 )";
 
 // Edge smoothing of a view drawn with one sample, into its target, as a software rasteriser
-// can afford it: it shades every branch of a shader and pays by the texture look-up, so this
-// is three look-ups and no branch. The pixel, and the means of the two 2 x 2 blocks that meet
-// at it corner to corner (two filtered taps between pixels); where either mean's luma stands
-// off the pixel's (an edge, in any direction), the pixel blends toward the blocks' mean.
-// The source is the view's own buffer, of the target's size and linearly filtered; the taps
-// stay inside the view's area.
-inline constexpr const char* SMOOTH_FRAGMENT = R"(#version 330 core
+// can afford it: it shades every branch of a shader and pays most by the filtered look-up and
+// the sRGB decode, so this is five plain fetches (the pixel and its four neighbours, kept
+// inside the view's area), one luma each as a dot product and no branch. Where a neighbour's
+// luma stands off the pixel's (an edge, in any direction), the pixel blends toward the mean of
+// the five. The source is the view's own buffer, of the target's size. u_edge is the contrast
+// below which nothing blends and the share of the pixel's luma it grows by: in sRGB-encoded
+// values (read undecoded, for the window) the luma is already roughly perceptual, in linear
+// ones the thresholds stand for the same steps. SMOOTH_DECODE_SRGB 1 gives the result as
+// linear values (into a linear target) from encoded ones.
+inline constexpr const char* SMOOTH_FRAGMENT = R"(
 uniform sampler2D u_src;
-uniform vec4 u_area;  // the view's first and last pixel centres in the source, as coordinates
+uniform ivec4 u_area;  // the view's first and last pixel in the source
+uniform vec2 u_edge;
 out vec4 o_color;
-const float EDGE_MIN = 1.0 / 16.0;  // luma contrast below which nothing blends
-const float EDGE_REL = 1.0 / 8.0;   // nor below this share of the pixel's luma
-// Roughly perceptual luma of a linear colour.
-float luma(vec4 c) { return sqrt(max(dot(c.rgb, vec3(0.299, 0.587, 0.114)), 0.0)); }
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+vec4 at(ivec2 p) { return texelFetch(u_src, clamp(p, u_area.xy, u_area.zw), 0); }
 void main() {
-    vec2 texel = 1.0 / vec2(textureSize(u_src, 0));
-    vec2 uv = gl_FragCoord.xy * texel;
-    vec4 centre = texelFetch(u_src, ivec2(gl_FragCoord.xy), 0);
-    vec4 below = texture(u_src, clamp(uv - 0.5 * texel, u_area.xy, u_area.zw));
-    vec4 above = texture(u_src, clamp(uv + 0.5 * texel, u_area.xy, u_area.zw));
-    float lm = luma(centre);
-    // A block that meets an edge holds a quarter to a half of its step: four times the blocks'
-    // larger difference from the pixel stands for the contrast across it.
-    float contrast = 4.0 * max(abs(luma(below) - lm), abs(luma(above) - lm));
-    float edge = max(EDGE_MIN, lm * EDGE_REL);
-    // The blocks' mean holds the pixel a quarter: a full blend keeps a quarter of it.
-    o_color = mix(centre, 0.5 * (below + above), smoothstep(edge, 3.0 * edge, contrast));
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 c = texelFetch(u_src, p, 0);
+    vec4 n = at(p + ivec2(0, 1)), s = at(p - ivec2(0, 1)), e = at(p + ivec2(1, 0)), w = at(p - ivec2(1, 0));
+    float lm = dot(c.rgb, LUMA);
+    vec4 off = abs(vec4(dot(n.rgb, LUMA), dot(s.rgb, LUMA), dot(e.rgb, LUMA), dot(w.rgb, LUMA)) - lm);
+    float contrast = max(max(off.x, off.y), max(off.z, off.w));
+    float edge = max(u_edge.x, lm * u_edge.y);
+    // A full blend is the mean of the five: the pixel keeps a fifth.
+    vec4 o = mix(c, 0.25 * (n + s + e + w), 0.8 * smoothstep(edge, 3.0 * edge, contrast));
+#if SMOOTH_DECODE_SRGB
+    o.rgb = mix(o.rgb / 12.92, pow((o.rgb + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), o.rgb));
+#endif
+    o_color = o;
 }
 )";
 

@@ -57,6 +57,8 @@ struct SkinnedEntry {
     engine::asset::Handle<engine::render::Mesh> mesh;
 };
 
+class Ahead;  // ahead.hpp
+
 struct Cache {
     // (path, raw) -> texture; none records a failure that is never retried.
     std::unordered_map<TexKey, std::optional<Tex>, TexKeyHash> textures;
@@ -75,6 +77,8 @@ struct Cache {
     // Figures posed on the GPU (their meshes shared, drawn through Skins); false poses every
     // figure on the CPU, the reference path (VORN_SKIN=cpu).
     bool gpu_figures = true;
+    // The pictures decoded ahead while the client starts (ahead.hpp); none after the first frame.
+    std::shared_ptr<Ahead> ahead;
     // One-time notes of the run: coverage materials made, map objects alpha-tested.
     bool told_coverage = false;
     bool told_alpha_test = false;

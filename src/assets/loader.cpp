@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "assets/ahead.hpp"
 #include "assets/enlarging.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
@@ -71,9 +72,43 @@ std::optional<Tex> Loader::store(const TexKey& key, std::optional<vorn::Texture>
     return slot;
 }
 
+namespace {
+
+// The picture of `k`: decoded ahead while the client starts, else here.
+Decoded decoded(Cache& cache, const AheadKey& k) {
+    if (!cache.ahead) return decode_for(k);
+    cache.ahead->note(k);
+    if (auto d = cache.ahead->take(k)) return std::move(*d);
+    return decode_for(k);
+}
+
+// The picture of `k` if a thread of the start decoded it (enlargement and all); none otherwise,
+// for the caller to make: an interface picture's enlargement never runs on the frame loop.
+std::optional<Decoded> decoded_ahead(Cache& cache, const AheadKey& k) {
+    if (!cache.ahead) return std::nullopt;
+    cache.ahead->note(k);
+    return cache.ahead->take(k, false);
+}
+
+// The size stays the file's, whatever the stored picture measures.
+std::optional<Tex> sized(Cache& cache, const TexKey& key, std::optional<Tex> tex, std::uint32_t w, std::uint32_t h) {
+    if (tex) {
+        tex->width = w;
+        tex->height = h;
+        cache.textures[key] = tex;
+    }
+    return tex;
+}
+
+}  // namespace
+
 std::optional<Tex> Loader::load(const std::filesystem::path& path, bool raw) {
     const TexKey key{path.string(), raw};
     if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
+    if (auto d = decoded_ahead(cache, {AheadKind::Load, key})) {
+        if (!d->pic) return store(key, std::nullopt, SAMPLE_PLAIN);
+        return sized(cache, key, store(key, std::move(d->pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN), d->width, d->height);
+    }
     auto pic = vorn::load_texture(path);
     if (!pic) return store(key, std::nullopt, SAMPLE_PLAIN);
     const std::uint32_t w = pic->width, h = pic->height;
@@ -86,23 +121,16 @@ std::optional<Tex> Loader::load(const std::filesystem::path& path, bool raw) {
     }
     auto tex = store(key, std::move(pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN);
     if (tex && enlarge) start_enlarging(images, tex->image, path, std::move(source), engine_sampler(SAMPLE_PLAIN));
-    if (tex) {
-        // The size stays the file's, whatever the stored picture measures.
-        tex->width = w;
-        tex->height = h;
-        cache.textures[key] = tex;
-    }
-    return tex;
+    return sized(cache, key, tex, w, h);
 }
 
 std::optional<Tex> Loader::hd_image(const std::filesystem::path& relative) {
     const auto path = vorn::hd_dir() / relative;
     const TexKey key{path.string(), false};
     if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
-    std::optional<vorn::Texture> pic;
-    if (auto file = vorn::read(path)) pic = vorn::decode_picture(*file);
-    if (pic) engine::log::info("assets: hd {}", path.string());
-    return store(key, std::move(pic), SAMPLE_LINEAR_CLAMP, true);
+    Decoded d = decoded(cache, {AheadKind::Hd, key});
+    if (d.pic) engine::log::info("assets: hd {}", path.string());
+    return store(key, std::move(d.pic), SAMPLE_LINEAR_CLAMP, true);
 }
 
 namespace {

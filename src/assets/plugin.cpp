@@ -1,6 +1,7 @@
 // The asset plug-in's build step and its small start-up system.
 #include "assets/plugin.hpp"
 
+#include "assets/ahead.hpp"
 #include "assets/cache.hpp"
 #include "assets/edges.hpp"
 #include "assets/enlarging.hpp"
@@ -16,9 +17,21 @@
 
 namespace assets {
 
+namespace {
+
+// Last, every frame, with work on the first only: the pictures decoded ahead handed over.
+void ahead_done(engine::ecs::ResMut<Cache> cache) {
+    if (cache.read().ahead) finish_ahead(cache.bypass_change_detection());
+}
+
+}  // namespace
+
 void AssetsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     if (!app.world().has_resource<Cache>()) app.init_resource<Cache>();
+    // Begun as early as the plug-in is: the start-up systems ask for these pictures.
+    if (auto& cache = app.world().resource_mut<Cache>().bypass_change_detection(); !cache.ahead)
+        cache.ahead = start_ahead();
     if (!app.world().has_resource<engine::render::SkinStages>()) app.init_resource<engine::render::SkinStages>();
     if (const auto skin = env::raw("VORN_SKIN"); skin && *skin == "cpu") {
         app.world().resource_mut<Cache>().bypass_change_detection().gpu_figures = false;
@@ -29,6 +42,7 @@ void AssetsPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, engine::ecs::systems(&shadow_apply_setup, &skin_looks_setup));
     // Interface pictures enlarged on the workers take their images' place as they come.
     app.add_systems(PreUpdate, engine::ecs::systems(&enlarged));
+    app.add_systems(Last, &ahead_done);
     // The model systems as one chain, published by the engine's asset events in the same frame;
     // before transform propagation too, so entities they spawn or show are drawn this frame.
     app.add_systems(PostUpdate, engine::ecs::chain(&shadow_ground, &shadow_meshes, &animate, &fades, &still_shine, &edges)

@@ -2,6 +2,10 @@
 // touch_hud::Icons; and the round skill sheets behind touch_hud::RoundIcons.
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <iterator>
+#include <thread>
+#include <utility>
 
 #include "engine/log/log.hpp"
 #include "touch_pictures/font.hpp"
@@ -18,7 +22,7 @@ namespace log = engine::log;
 using engine::render::Image;
 
 ImageHandle add_picture(Images& images, std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) {
-    std::optional<Image> img = Image::from_rgba(width, height, rgba, engine::render::Sampler::linear_clamp());
+    std::optional<Image> img = Image::from_rgba(width, height, std::move(rgba), engine::render::Sampler::linear_clamp());
     if (!img) return {};
     return images.add(std::move(*img));
 }
@@ -31,12 +35,34 @@ std::vector<Embedded> built_pictures() {
 
 std::span<const std::uint8_t> built_font() { return touch_font::FILES[0].bytes; }
 
+namespace {
+
+// The pictures of PICTURES decoded, in its order: on a few threads, since they are needed
+// before the first frame and each costs its decode alone.
+std::vector<std::optional<vorn::Texture>> decode_all(std::span<const Embedded> pictures) {
+    std::vector<std::optional<vorn::Texture>> out(std::size(PICTURES));
+    const auto part = [&](std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < std::size(PICTURES); i += step) {
+            const auto built = std::ranges::find(pictures, PICTURES[i].name, &Embedded::name);
+            if (built != pictures.end()) out[i] = vorn::decode_picture(built->bytes);
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, part, t, threads));
+    part(0, threads);
+    for (auto& f : others) f.get();
+    return out;
+}
+
+}  // namespace
+
 Icons load_icons(Images& images, Fonts* fonts, std::span<const Embedded> pictures) {
     Icons out;
-    for (const Picture& p : PICTURES) {
-        std::optional<vorn::Texture> pic;
-        const auto built = std::ranges::find(pictures, p.name, &Embedded::name);
-        if (built != pictures.end()) pic = vorn::decode_picture(built->bytes);
+    std::vector<std::optional<vorn::Texture>> decoded = decode_all(pictures);
+    for (std::size_t i = 0; i < std::size(PICTURES); ++i) {
+        const Picture& p = PICTURES[i];
+        std::optional<vorn::Texture>& pic = decoded[i];
         if (!pic) {
             log::warn("touch_hud: picture {} doesn't decode", p.name);
             continue;

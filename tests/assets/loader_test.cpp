@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "assets/ahead.hpp"
 #include "assets/enlarging.hpp"
 #include "assets/loader.hpp"
 #include "assets/upscale.hpp"
@@ -334,6 +337,87 @@ TEST_F(LoaderTest, HdImage) {
     EXPECT_TRUE(t->alpha);
     EXPECT_EQ(image(*t).sampler.wrap_u, Wrap::Clamp);
     EXPECT_FALSE(loader.hd_image("Title/none.png"));
+}
+
+// The pictures decoded ahead while the client starts are the ones the loader makes itself
+// (enlarged, replaced, raw, from the high-resolution folder, missing), a picture off the list
+// is made as ever, and what was loaded before the first frame is the next start's list.
+TEST_F(LoaderTest, PicturesDecodedAheadAreTheLoadersOwnAndListedForTheNextStart) {
+    tf::write(data("Interface/panel.OZT"), tf::ozt(tf::Pic::pattern(4, 2)));
+    tf::write(data("Interface/btn.OZT"), tf::ozt(tf::Pic::pattern(2, 2)));
+    tf::write(hd("Interface/btn.png"), tf::png(tf::Pic::pattern(6, 6)));
+    tf::write(data("Item/sword.OZJ"), tf::ozj(tf::Pic::solid(3, 1, 9, 8, 7)));
+    tf::write(hd("Title/logo.png"), tf::png(tf::Pic::pattern(5, 3)));
+    using assets::AheadKind;
+    const auto load = [&](const char* rel, bool raw) { return assets::AheadKey{AheadKind::Load, {data(rel).string(), raw}}; };
+    const assets::AheadKey hd_logo{AheadKind::Hd, {hd("Title/logo.png").string(), false}};
+    const std::vector<assets::AheadKey> listed{load("Interface/panel.OZT", false), load("Interface/btn.OZT", false),
+                                               load("Item/sword.OZJ", true), hd_logo, load("Item/none.OZJ", true)};
+    cache.ahead = std::make_shared<assets::Ahead>(listed, 2);
+
+    assets::Cache plain_cache;
+    assets::Loader plain{meshes, materials, images, plain_cache};
+    struct Case {
+        const char* rel;
+        bool raw;
+    } cases[] = {{"Item/sword.OZJ", true}, {"Interface/panel.OZT", false}, {"Interface/btn.OZT", false},
+                 {"Item/none.OZJ", true}, {"Interface/btn.OZT", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        const auto ahead = loader.load(data(c.rel), c.raw), own = plain.load(data(c.rel), c.raw);
+        ASSERT_EQ(ahead.has_value(), own.has_value());
+        if (!own) continue;
+        EXPECT_EQ(std::tuple(ahead->width, ahead->height, ahead->alpha), std::tuple(own->width, own->height, own->alpha));
+        EXPECT_EQ(image(*ahead).width, image(*own).width);
+        EXPECT_EQ(image(*ahead).rgba, image(*own).rgba);
+        EXPECT_EQ(image(*ahead).sampler, image(*own).sampler);
+    }
+    const auto logo = loader.hd_image("Title/logo.png"), own_logo = plain.hd_image("Title/logo.png");
+    ASSERT_TRUE(logo && own_logo);
+    EXPECT_EQ(image(*logo).rgba, image(*own_logo).rgba);
+
+    assets::finish_ahead(cache);
+    EXPECT_FALSE(cache.ahead);
+    const auto next = assets::start_ahead();
+    const std::vector<assets::AheadKey> noted{load("Item/sword.OZJ", true), load("Interface/panel.OZT", false),
+                                              load("Interface/btn.OZT", false), load("Item/none.OZJ", true),
+                                              load("Interface/btn.OZT", true), hd_logo};
+    EXPECT_EQ(next->wanted(), noted) << "in the order loaded";
+}
+
+// The list file names pictures inside the data or high-resolution folder only; anything else
+// in it is skipped, and a list past its bound is cut.
+TEST(AheadList, TakesOnlyPicturesInsideTheirFolders) {
+    const fs::path d = "/d/Data", h = "/d/hd";
+    using assets::AheadKind;
+    struct Case {
+        const char* line;
+        std::optional<assets::AheadKey> want;
+    } cases[] = {
+        {"L0 Interface/a.OZT", assets::AheadKey{AheadKind::Load, {"/d/Data/Interface/a.OZT", false}}},
+        {"L1 Item/b c.OZJ", assets::AheadKey{AheadKind::Load, {"/d/Data/Item/b c.OZJ", true}}},
+        {"H Logo/c.png", assets::AheadKey{AheadKind::Hd, {"/d/hd/Logo/c.png", false}}},
+        {"L0 ../secret.OZJ", std::nullopt},
+        {"L0 Item/../../secret.OZJ", std::nullopt},
+        {"L1 /etc/passwd", std::nullopt},
+        {"L2 Item/b.OZJ", std::nullopt},
+        {"L0", std::nullopt},
+        {"L0 ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = assets::parse_ahead(c.line, d, h);
+        EXPECT_EQ(got.size(), c.want ? 1u : 0u) << c.line;
+        if (c.want && got.size() == 1) {
+            EXPECT_EQ(got[0], *c.want) << c.line;
+            EXPECT_EQ(assets::format_ahead(got, d, h), std::string(c.line) + "\n") << "written back as read";
+        }
+    }
+    EXPECT_EQ(assets::format_ahead(std::vector{assets::AheadKey{AheadKind::Load, {"/elsewhere/a.OZJ", true}}}, d, h), "")
+        << "a picture outside the data folder is not listed";
+    std::string many;
+    for (std::size_t i = 0; i < assets::AHEAD_MAX + 5; ++i) many += "L1 Item/x" + std::to_string(i) + ".OZJ\n";
+    EXPECT_EQ(assets::parse_ahead(many, d, h).size(), assets::AHEAD_MAX);
 }
 
 TEST_F(LoaderTest, ModelsAreParsedOnceAndShared) {

@@ -549,6 +549,103 @@ TEST_F(GpuTest, EachAntialiasingKeepsTheViewAndOnlySmoothingModesSoftenTheEdge) 
     }
 }
 
+// Into an image the smoothing pass touches only what the view drew (marked in the target's
+// stencil): the rest is the view's clear colour, or what an earlier camera left; a blended
+// quad, which writes no depth, is drawn all the same, and a diagonal edge is still softened.
+TEST_F(GpuTest, SmoothedViewIntoAnImageKeepsWhatItDidNotDraw) {
+    auto g = Gpu::create({.antialias_setting = "smooth"});
+    ASSERT_TRUE(g.has_value()) << g.error();
+    Gpu& smooth = **g;
+    Image target = Image::target(SIZE, SIZE);
+    Mesh tri;
+    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    StandardMaterial red = unlit(Color::linear(1, 0, 0)), glass = unlit(Color::linear(0, 1, 0, 0.5f), AlphaMode::Blend);
+    red.cull_mode.reset();
+    MaterialRef red_ref{&red, nullptr, {}, {}}, glass_ref{&glass, nullptr, {}, {}};
+    Mesh square = rectangle(1, 1);
+    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)}, pane{{10, 1, &square}, &glass_ref, glm::mat4(1.0f)};
+    struct Case {
+        const char* name;
+        std::optional<glm::vec4> clear;  // of the smoothed view; none: over the earlier camera's blue
+        std::vector<DrawCall> draws;
+        Px corner, inside;  // at (2, 2) and at `in`
+        bool soft_diagonal;
+        uint32_t in = 32;
+    } cases[] = {
+        {"nothing drawn, cleared", glm::vec4(0, 1, 1, 1), {}, {0, 255, 255, 255}, {0, 255, 255, 255}, false},
+        {"nothing drawn, over blue", std::nullopt, {}, {0, 0, 255, 255}, {0, 0, 255, 255}, false},
+        {"a blended pane, cleared", glm::vec4(0, 0, 0, 1), {pane}, {0, 0, 0, 255}, {0, 128, 0, 255}, false},
+        {"a blended pane, over blue", std::nullopt, {pane}, {0, 0, 255, 255}, {0, 128, 128, 255}, false},
+        {"a diagonal, over blue", std::nullopt, {diagonal}, {0, 0, 255, 255}, {255, 0, 0, 255}, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewDesc first = view(), v = view();
+        first.clear_color = glm::vec4(0, 0, 1, 1);
+        first.target = v.target = ImageRef{778, 1, &target};
+        v.clear_color = c.clear;
+        v.msaa_samples = 4;
+        smooth.begin_frame({SIZE, SIZE});
+        smooth.draw_view(first, {});
+        smooth.draw_view(v, c.draws);
+        auto rb = smooth.read_image(778);
+        smooth.finish_frame();
+        ASSERT_TRUE(rb.has_value());
+        for (auto [x, y, want] : {std::tuple{2u, 2u, c.corner}, std::tuple{c.in, 32u, c.inside}}) {
+            const Px got = at(*rb, x, y);
+            EXPECT_NEAR(got.r, want.r, 2) << x << ", " << y;
+            EXPECT_NEAR(got.g, want.g, 2) << x << ", " << y;
+            EXPECT_NEAR(got.b, want.b, 2) << x << ", " << y;
+        }
+        const int blended = blended_on_the_diagonal(*rb);
+        if (c.soft_diagonal) EXPECT_GT(blended, int(SIZE) / 2);
+        else EXPECT_EQ(blended, 0);
+    }
+}
+
+// Smoothing keeps flat colours as drawn into every kind of target: the window drawn straight
+// into, the linear scene target behind the encoding pass, an image; frame after frame, and for
+// a second smoothed view over the first (the pass's source then stays bound between them).
+TEST_F(GpuTest, SmoothingKeepsFlatColoursInEveryTarget) {
+    Image target = Image::target(SIZE, SIZE);
+    StandardMaterial grey = unlit(Color::linear(0.2f, 0.05f, 0.6f));
+    MaterialRef ref{&grey, nullptr, {}, {}};
+    Mesh square = rectangle(1, 1);
+    const DrawCall d{{11, 1, &square}, &ref, glm::mat4(1.0f)};
+    struct Case {
+        const char* name;
+        bool direct, image;
+    } cases[] = {{"window", true, false}, {"scene target", false, false}, {"image", true, true}};
+    const auto picture = [&](const Case& c, const char* setting) {
+        auto g = Gpu::create({.direct_to_window = c.direct, .antialias_setting = setting});
+        EXPECT_TRUE(g.has_value());
+        std::vector<Readback> out;
+        for (int frame = 0; frame < 2; ++frame) {
+            ViewDesc first = view(), second = view();
+            first.msaa_samples = second.msaa_samples = 4;
+            second.clear_color.reset();
+            if (c.image) first.target = second.target = ImageRef{779, 1, &target};
+            (*g)->begin_frame({SIZE, SIZE});
+            (*g)->draw_view(first, std::span(&d, 1));
+            (*g)->draw_view(second, std::span(&d, 1));
+            (*g)->finish_frame();
+            out.push_back(c.image ? *(*g)->read_image(779) : (*g)->read_window());
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Readback> plain = picture(c, "0"), smooth = picture(c, "smooth");
+        for (size_t frame = 0; frame < plain.size(); ++frame)
+            for (auto [x, y] : {std::pair{32u, 32u}, std::pair{4u, 4u}}) {
+                const Px want = at(plain[frame], x, y), got = at(smooth[frame], x, y);
+                EXPECT_NEAR(got.r, want.r, 2) << "frame " << frame << " at " << x << ", " << y;
+                EXPECT_NEAR(got.g, want.g, 2) << "frame " << frame << " at " << x << ", " << y;
+                EXPECT_NEAR(got.b, want.b, 2) << "frame " << frame << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(GpuTest, MultisampledViewResolvesIntoTheTarget) {
     quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
     gpu->begin_frame({SIZE, SIZE});
