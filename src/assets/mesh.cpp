@@ -79,6 +79,16 @@ engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh) {
     return m;
 }
 
+std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, std::span<const glm::mat4> bones) {
+    if (m.joints.size() != m.positions.size()) return std::nullopt;
+    std::vector<glm::vec3> out(m.positions.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (m.joints[i].x >= bones.size()) return std::nullopt;
+        out[i] = glm::vec3(bones[m.joints[i].x] * glm::vec4(m.positions[i], 1.0f));
+    }
+    return out;
+}
+
 BlendMesh blend_mesh(std::uint8_t group, std::uint16_t index) {
     for (const auto& row : GLOW_ROWS)
         if (row.group == group && row.index == index) return row.glow;
