@@ -14,6 +14,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "assets/mesh.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/lod.hpp"
 
@@ -671,7 +672,7 @@ void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
 
 // Whether the figure at `at` casts a blob this frame (never the hero).
 bool blob_now(const FrameRun& run, const Shadow& shadow, glm::vec3 at, bool hero) {
-    if (hero || !run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
+    if ((hero && levels_on()) || !run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
     const glm::vec3 d = at - *run.views.eye;
     return glm::dot(d, d) > *run.blob_beyond;
 }
@@ -742,15 +743,17 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
 
 // In a crowd of figures whose shadows are cast from their meshes, the distance past which
 // they cast blobs instead (see BLOB_PAST); the hero's always stays.
-std::optional<float> crowd_blobs(AnimateState& st, AnimatedQuery& models, LooksQuery& looks, const Views& views) {
+std::optional<float> crowd_blobs(FrameRun& run, AnimatedQuery& models, LooksQuery& looks) {
+    AnimateState& st = run.st;
+    const Views& views = run.views;
     if (!views.eye) return std::nullopt;
     st.blob_d2.clear();
     for (auto [e, animated, transform, global, shadow, fade] : models)
-        if (shadow && shadow->on && !shadow->casters.empty() && !is_hero(looks, e)) {
+        if (shadow && shadow->on && !shadow->casters.empty() && !(levels_on() && is_hero(looks, e))) {
             const glm::vec3 d = transform.translation - *views.eye;
             st.blob_d2.push_back(glm::dot(d, d));
         }
-    return blob_beyond(st.blob_d2, BLOB_PAST);
+    return blob_beyond(st.blob_d2, levels_on() ? BLOB_PAST : BLOB_PAST_IN_FULL);
 }
 
 // Deforms every mesh, spread over `threads` threads.
@@ -790,7 +793,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
-    run.blob_beyond = crowd_blobs(*st, q.models, q.looks, run.views);
+    run.blob_beyond = crowd_blobs(run, q.models, q.looks);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
         const float o = fade ? step_figure_fade(commands, e, fade, run.dt) : 1.0f;
@@ -808,7 +811,8 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         if (auto pose = q.poses.try_get(e)) {
             engine::render::Pose& p = pose->bypass_change_detection();
             p.bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
-            if (const std::uint8_t level = engine::render::lod_for(*pixels, p.level); level != p.level) {
+            const std::uint8_t level = levels_on() ? engine::render::lod_for(*pixels, p.level) : 0;
+            if (level != p.level) {
                 engine::log::debug("assets: {} drawn at level {} ({:.0f} pixels high)", e, level, *pixels);
                 p.level = level;
             }

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "assets/deform.hpp"
+#include "engine/base/env.hpp"
+#include "engine/log/log.hpp"
 
 namespace assets {
 
@@ -87,6 +89,16 @@ std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, 
         out[i] = glm::vec3(bones[m.joints[i].x] * glm::vec4(m.positions[i], 1.0f));
     }
     return out;
+}
+
+bool levels_on() {
+    static const bool ON = [] {
+        const auto v = env::raw("VORN_LOD");
+        if (!v || *v != "0") return true;
+        engine::log::info("assets: every figure drawn in full, without levels of detail (VORN_LOD=0)");
+        return false;
+    }();
+    return ON;
 }
 
 BlendMesh blend_mesh(std::uint8_t group, std::uint16_t index) {

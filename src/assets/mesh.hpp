@@ -33,6 +33,11 @@ engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh);
 // posed by another model's skeleton), whose shape cannot be told.
 std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, std::span<const glm::mat4> bones);
 
+// Whether figure meshes posed on the GPU get levels of detail, and only the hero and the nearest
+// few figures cast their full shadows (shadow.hpp): not with VORN_LOD=0, which draws every
+// figure in full as before there were levels, for comparing looks and costs. Read once per run.
+bool levels_on();
+
 // Which meshes of an item model are glow meshes (drawn blended, casting no shadow).
 struct BlendMesh {
     enum class Kind : std::uint8_t { None, All, One };

@@ -56,6 +56,7 @@ struct SkinLooks {
 // view. Heights above this cast as if they stood at it.
 inline constexpr float SHADOW_LIFT_MAX = 1000.0f;
 inline constexpr std::size_t BLOB_PAST = 8;
+inline constexpr std::size_t BLOB_PAST_IN_FULL = 24;  // without levels of detail (VORN_LOD=0)
 inline constexpr float BLOB_RADIUS = 55.0f;  // in the figure's own units
 
 // Component of a model that casts a ground shadow (defaults: the hero's shadow).

@@ -396,7 +396,7 @@ TEST_F(Draw, ANearFigureDrawsItsFullMeshAFarOneFewerTriangles) {
         w.despawn(e);
         return out;
     };
-    const Drawn cpu = draw(false, 600), near = draw(true, 600), far = draw(true, 40000);
+    const Drawn cpu = draw(false, 200), near = draw(true, 200), far = draw(true, 40000);
     ASSERT_EQ(near.picture.rgba.size(), cpu.picture.rgba.size());
     std::size_t differ = 0;
     for (std::size_t i = 0; i < near.picture.rgba.size(); i += 4)
