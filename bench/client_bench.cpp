@@ -7,7 +7,8 @@
 // "cores" CPU of the whole process (its renderer threads too) over wall time, "main_ms" the
 // main thread's own CPU per frame, "cpu_ms" the whole process's, "peak_mb" its peak resident
 // memory and "rss_mb" the resident memory at the end, "draws" and "upload_kb" the renderer's
-// draws and uploads per frame (when the client reports them). Targets: CPU per frame at idle
+// draws and uploads per frame and "triangles" the triangles it drew a frame (when the client
+// reports them). Targets: CPU per frame at idle
 // at most half the build before this one's; 200 realistic figures at half the idle frame rate
 // at least, (main_ms at 200 - main_ms at 0) / 200 under 30 us, under 2 draws and 10 KB of
 // uploads per figure and frame.
@@ -75,7 +76,7 @@ double status_mb(pid_t pid, const char* field) {
 struct Window {
     double stamp = 0;   // seconds of the day the line was written
     double frames = 0;  // counted, or (older clients) the rate times five seconds
-    double draws = -1, upload_kb = -1;
+    double draws = -1, upload_kb = -1, triangles = -1;
 };
 
 double after(const std::string& line, const char* key) {
@@ -101,6 +102,7 @@ std::vector<Window> fps_lines(const fs::path& log) {
         }
         w.draws = after(line, ", ");
         w.upload_kb = after(line, " draws and ");
+        w.triangles = after(line, "uploaded a frame, ");
         out.push_back(w);
     }
     return out;
@@ -135,13 +137,15 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
             return state.SkipWithError(("the client stopped: see " + log.string()).c_str());
         const Usage b = usage_of(client.pid());
         const auto fps = fps_lines(log);
-        double frames = 0, draws = 0, upload = 0;
-        bool reported = true;
+        double frames = 0, draws = 0, upload = 0, triangles = 0;
+        bool reported = true, counted = true;
         for (std::size_t i = skip; i < skip + std::size_t(windows); ++i) {
             frames += fps[i].frames;
             draws += fps[i].draws * fps[i].frames;
             upload += fps[i].upload_kb * fps[i].frames;
+            triangles += fps[i].triangles * fps[i].frames;
             reported = reported && fps[i].draws >= 0 && fps[i].upload_kb >= 0;
+            counted = counted && fps[i].triangles >= 0;
         }
         // The wall time of the windows from the lines' own stamps; the CPU between the two
         // readings, taken as the first and the last of the lines appeared.
@@ -160,6 +164,7 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
             state.counters["draws"] = draws / frames;
             state.counters["upload_kb"] = upload / frames;
         }
+        if (counted && frames > 0) state.counters["triangles"] = triangles / frames;
     }
 }
 

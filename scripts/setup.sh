@@ -9,7 +9,7 @@ PACKAGES=(
   libfmt-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
-  libglm-dev libstb-dev libfreetype-dev fonts-liberation2 fonts-liberation
+  libglm-dev libmeshoptimizer-dev libstb-dev libfreetype-dev fonts-liberation2 fonts-liberation
   libcurl4-openssl-dev zlib1g-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libutfcpp-dev libutf8proc-dev
   libvorbis-dev libmpg123-dev

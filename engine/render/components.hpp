@@ -73,6 +73,7 @@ struct FrameStats {
     uint64_t frames = 0;        // frames drawn so far
     uint32_t draws = 0;         // draw calls of the last frame
     uint64_t upload_bytes = 0;  // bytes of buffers and textures filled in the last frame
+    uint64_t triangles = 0;     // triangles drawn in the last frame, every instance counted
 };
 
 // Resource: passes drawn after a camera's meshes, into the same target and viewport (the UI

@@ -70,6 +70,7 @@ struct SkinRef {
     uint32_t pose = 0;                 // numbered from 0 within the frame
     uint8_t stage = 0;  // SkinStages index, 0: none
     std::span<const glm::vec4> params;
+    uint8_t level = 0;  // the mesh's level of detail drawn (Mesh::levels), 0: the full mesh
 };
 
 // One vertex stage of skinned draws (see SkinStages).
@@ -151,6 +152,7 @@ struct GpuStats {
     uint32_t draws = 0;
     uint32_t instances = 0;   // skinned draws drawn together with others (not counted in draws)
     uint32_t skipped = 0;     // draws dropped for bad mesh data or failed shaders
+    uint64_t triangles = 0;   // triangles of triangle-list draws, every instance counted
 };
 
 struct Readback {

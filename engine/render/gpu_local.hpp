@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
@@ -124,6 +125,15 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLsizei count = 0;
     bool indexed = false;
+    // Indexed: where each level's list lies in the index buffer (level 0 the full list).
+    struct Range {
+        size_t first = 0;
+        GLsizei count = 0;
+    };
+    std::vector<Range> levels;
+    Range level(uint8_t l) const {
+        return levels.empty() ? Range{0, count} : levels[std::min<size_t>(l, levels.size() - 1)];
+    }
     GLenum mode = GL_TRIANGLES;
     bool ok = false;
     uint8_t present = 0;  // bit per attribute
@@ -165,6 +175,8 @@ struct Smooth {
     GLuint raw = 0;        // an sRGB `tex` seen as plain bytes (none without texture views)
 };
 
+// Binds `buf` with room for `bytes`, growing it only when it is too small.
+void reserve(GLenum kind, GLuint buf, size_t& cap, size_t bytes);
 // Fills `buf` with `bytes`, growing it only when it is too small.
 void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
 // Deletes the mesh's GL objects.
@@ -290,6 +302,7 @@ struct Gpu::Impl {
     // `normals`: a draw's program reads the normals; else they are left out until one does.
     [[nodiscard]] GpuMesh* try_mesh(const MeshRef& r, bool normals = true);
     void upload_attr(GpuMesh& g, const Mesh& m, int attr);
+    void upload_indices(GpuMesh& g, const Mesh& m);
     bool reads_normals(const MaterialRef& m);
     static const Aabb& bounds(GpuMesh& g, const Mesh& m);
     // A skinned draw's bounds in its model's space: its bones' origins grown by the mesh's reach
@@ -362,6 +375,7 @@ struct Gpu::Impl {
     // The draws in drawing order as runs: one draw, or skinned draws of one mesh and material
     // drawn together; the skinned ones' bones and records written to the buffer texture.
     void gather_runs(std::span<const DrawCall> draws);
+    uint8_t level_drawn(uint32_t i, const DrawCall& d) const;
     void write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
     void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on);
@@ -386,7 +400,8 @@ struct Gpu::Impl {
         uint64_t mesh;
         const MaterialRef* material;
         uint8_t stage;
-        uint32_t at;  // position in order
+        uint8_t level;  // of the mesh's levels, as drawn
+        uint32_t at;    // position in order
         auto operator<=>(const Keyed&) const = default;
     };
     std::vector<Keyed> keyed;

@@ -17,13 +17,17 @@ namespace internal {
 // frame. No orphaning: the software rasteriser reads vertices while the draw is issued, so an
 // in-place write never waits, while a new store per frame costs an allocation and page faults
 // (a ring of streamed ranges measured slower still).
-void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes) {
+void reserve(GLenum kind, GLuint buf, size_t& cap, size_t bytes) {
     glBindBuffer(kind, buf);
     if (bytes > cap) {
         size_t grown = cap == 0 ? bytes : std::max(bytes, cap + cap / 2);
         glBufferData(kind, GLsizeiptr(grown), nullptr, GL_DYNAMIC_DRAW);
         cap = grown;
     }
+}
+
+void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes) {
+    reserve(kind, buf, cap, bytes);
     if (bytes > 0) glBufferSubData(kind, 0, GLsizeiptr(bytes), data);
 }
 
@@ -106,6 +110,26 @@ void Gpu::Impl::upload_attr(GpuMesh& g, const Mesh& m, int a) {
     stats.upload_bytes += bytes;
 }
 
+// The full index list and each level's after it, in one buffer the bound VAO draws from.
+void Gpu::Impl::upload_indices(GpuMesh& g, const Mesh& m) {
+    if (!g.ebo) glGenBuffers(1, &g.ebo);
+    size_t total = m.indices->size();
+    for (const std::vector<uint32_t>& l : m.levels) total += l.size();
+    reserve(GL_ELEMENT_ARRAY_BUFFER, g.ebo, g.ebo_cap, total * sizeof(uint32_t));
+    size_t at = 0;
+    const auto put = [&](const std::vector<uint32_t>& list) {
+        if (!list.empty())
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(at * sizeof(uint32_t)),
+                            GLsizeiptr(list.size() * sizeof(uint32_t)), list.data());
+        if (!m.levels.empty()) g.levels.push_back({at, GLsizei(list.size())});
+        at += list.size();
+    };
+    put(*m.indices);
+    for (const std::vector<uint32_t>& l : m.levels) put(l);
+    stats.upload_bytes += total * sizeof(uint32_t);
+    g.count = GLsizei(m.indices->size());
+}
+
 GpuMesh& Gpu::Impl::mesh_entry(uint64_t id) {
     const uint64_t slot = id >> 32;
     if (slot == 0 || slot >= MESH_SLOTS) return loose_meshes[id];
@@ -157,12 +181,9 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
         else glDisableVertexAttribArray(GLuint(a));
     g.with_normals = normals;
     g.indexed = m.indices.has_value();
+    g.levels.clear();
     if (g.indexed) {
-        if (!g.ebo) glGenBuffers(1, &g.ebo);
-        size_t bytes = m.indices->size() * sizeof(uint32_t);
-        fill(GL_ELEMENT_ARRAY_BUFFER, g.ebo, g.ebo_cap, m.indices->data(), bytes);
-        stats.upload_bytes += bytes;
-        g.count = GLsizei(m.indices->size());
+        upload_indices(g, m);
     } else {
         g.count = GLsizei(m.positions.size());
     }

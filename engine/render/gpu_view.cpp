@@ -372,6 +372,13 @@ bool groupable(const DrawCall& d) { return d.skin && !d.clip; }
 
 }  // namespace
 
+// The level of its mesh draw `i` draws: the one its pose asks for, or the mesh's last.
+uint8_t Gpu::Impl::level_drawn(uint32_t i, const DrawCall& d) const {
+    const uint8_t asked = d.skin ? d.skin->level : 0;
+    const auto& levels = uploaded[i]->levels;
+    return levels.empty() ? 0 : uint8_t(std::min<size_t>(asked, levels.size() - 1));
+}
+
 // Skinned draws of one mesh, material and stage join one run: in the opaque and alpha-tested
 // phases all of them, at the place of the first (the depth test settles the rest, but where
 // two such surfaces lie at exactly the same depth the order between them may change); among
@@ -384,11 +391,11 @@ void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
     for (uint32_t k = 0; k < order.size(); ++k) {
         const DrawCall& d = draws[index[order[k]]];
         if (groupable(d) && items[order[k]].phase != Phase::Transparent)
-            keyed.push_back({d.mesh.id, d.material, d.skin->stage, k});
+            keyed.push_back({d.mesh.id, d.material, d.skin->stage, level_drawn(index[order[k]], d), k});
     }
     std::sort(keyed.begin(), keyed.end());
     const auto same = [](const Keyed& a, const Keyed& b) {
-        return a.mesh == b.mesh && a.material == b.material && a.stage == b.stage;
+        return a.mesh == b.mesh && a.material == b.material && a.stage == b.stage && a.level == b.level;
     };
     for (size_t g = 0; g < keyed.size();) {
         size_t e = g + 1;
@@ -412,7 +419,8 @@ void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
             const Run& last = runs.back();
             const DrawCall& prev = draws[run_members[last.first + last.count - 1]];
             if (groupable(prev) && joins[k - 1] == -1 && prev.mesh.id == d.mesh.id && prev.material == d.material &&
-                prev.skin->stage == d.skin->stage) {
+                prev.skin->stage == d.skin->stage &&
+                level_drawn(run_members[last.first + last.count - 1], prev) == level_drawn(i, d)) {
                 run_members.push_back(i);
                 ++runs.back().count;
                 continue;
@@ -488,10 +496,13 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
     if (d.skin) set_skin_uniforms(p, *d.skin, run.record);
     bind_vao(g.vao);
     const GLsizei n = GLsizei(run.count);
+    const GpuMesh::Range range = g.level(d.skin ? d.skin->level : 0);
     if (g.indexed)
-        glDrawElementsInstanced(g.mode, g.count, GL_UNSIGNED_INT, nullptr, n);
+        glDrawElementsInstanced(g.mode, range.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(range.first * sizeof(uint32_t)), n);
     else
         glDrawArraysInstanced(g.mode, 0, g.count, n);
+    if (g.mode == GL_TRIANGLES) stats.triangles += uint64_t(range.count / 3) * uint64_t(n);
     ++stats.draws;
     stats.instances += run.count - 1;
 }

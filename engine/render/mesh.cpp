@@ -1,4 +1,4 @@
-// Mesh checks (attribute lengths, index range) and bounds, and the primitive builders:
+// Mesh checks (attribute lengths, index range, levels) and bounds, and the primitive builders:
 // rectangle, quad and UV sphere.
 #include "engine/render/mesh.hpp"
 
@@ -22,6 +22,14 @@ std::string Mesh::check() const {
     if (indices) {
         for (uint32_t i : *indices)
             if (i >= n) return fmt::format("index {} past {} vertices", i, n);
+    }
+    if (!levels.empty() && (!indices || topology != Topology::Triangles))
+        return "levels of a mesh without indexed triangles";
+    for (size_t l = 0; l < levels.size(); ++l) {
+        if (levels[l].size() % 3 != 0)
+            return fmt::format("level {} has {} indices, not whole triangles", l + 1, levels[l].size());
+        for (uint32_t i : levels[l])
+            if (i >= n) return fmt::format("level {} index {} past {} vertices", l + 1, i, n);
     }
     return {};
 }

@@ -1,7 +1,7 @@
 // Mesh: CPU-side vertex data (positions, normals, two UV sets, colours, the joints a skinned
-// draw poses each vertex by, optional 32-bit indices) that the renderer uploads and re-uploads
-// in place whenever the asset changes. Primitive builders: rectangle, quad, UV sphere. Depends
-// on GLM only.
+// draw poses each vertex by, optional 32-bit indices and the coarser index lists of its levels
+// of detail) that the renderer uploads and re-uploads in place whenever the asset changes.
+// Primitive builders: rectangle, quad, UV sphere. Depends on GLM only.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -33,6 +33,9 @@ struct Mesh {
     // when an entity with a Skin draws it (a bone past the pose is the identity).
     std::vector<glm::u16vec2> joints;
     std::optional<std::vector<uint32_t>> indices;
+    // Levels of detail of an indexed triangle mesh: coarser index lists over the same vertices,
+    // level 1 first; a draw that asks for a level past the last draws the last (see lod.hpp).
+    std::vector<std::vector<uint32_t>> levels;
 
     // Empty when the mesh can be drawn; else what is wrong with it (attribute length, index).
     std::string check() const;

@@ -302,6 +302,7 @@ int32_t skin_of(ecs::World& w, RenderContext& ctx, const Skin& skin) {
     r.count = skin.bones_count;
     r.pose = ctx.pose_number[at];
     r.stage = skin.stage;
+    r.level = pose->level;
     r.params = std::span<const glm::vec4>(skin.params.data(), std::min<size_t>(skin.param_count, SKIN_PARAMS));
     ctx.skins.push_back(r);
     return int32_t(ctx.skins.size() - 1);
@@ -476,6 +477,7 @@ void render_frame(ecs::World& w) {
         ++fs->frames;
         fs->draws = gpu.stats().draws;
         fs->upload_bytes = gpu.stats().upload_bytes;
+        fs->triangles = gpu.stats().triangles;
     }
     capture_screenshots(w, gpu);
     if (Lines* lines = w.try_resource<Lines>()) lines->strips.clear();

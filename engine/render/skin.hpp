@@ -22,8 +22,10 @@ inline constexpr size_t SKIN_PARAMS = 12;  // parameters a skinned draw hands it
 
 // Component of the entity that owns bone matrices: model-space bones, as many runs of them as
 // its skinned draws need (one per posed part).
+// `level`: the level of detail its skinned draws take of their meshes (see lod.hpp).
 struct Pose {
     std::vector<glm::mat4> bones;
+    uint8_t level = 0;
 };
 
 // Component of an entity that draws its Mesh3d skinned: by bones [bones_at, bones_at +

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "assets/mesh.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/lod.hpp"
 
 namespace assets {
 
@@ -167,6 +170,12 @@ std::array<glm::vec4, 6> Views::planes(const glm::mat4& clip) {
     return out;
 }
 
+float Views::pixels(glm::vec3 c, float r) const {
+    const float w = (clip * glm::vec4(c, 1.0f)).w;
+    if (pixels_y <= 0.0f || !(w > 1e-3f)) return std::numeric_limits<float>::infinity();
+    return 2.0f * r * pixels_y / w;
+}
+
 bool Views::sees(glm::vec3 c, float r) const {
     if (frusta.empty()) return true;
     for (const auto& f : frusta) {
@@ -189,7 +198,10 @@ Views views_of(const CameraQuery& cameras) {
         if (!cam.is_active || cam.computed_target_size.x == 0 || cam.computed_target_size.y == 0) continue;
         const glm::mat4 view = glm::inverse(global.matrix);
         v.frusta.push_back(Views::planes(cam.computed_projection * view));
-        if (!v.eye) v.eye = global.translation();
+        if (v.eye) continue;
+        v.eye = global.translation();
+        v.clip = cam.computed_projection * view;
+        v.pixels_y = cam.computed_projection[1][1] * float(cam.computed_target_size.y) * 0.5f;
     }
     return v;
 }
@@ -433,11 +445,17 @@ float step_figure_fade(engine::ecs::Commands& commands, Entity e, Mut<Fade>& fad
     return fade.read().alpha;
 }
 
+bool is_hero(LooksQuery& looks, Entity e) {
+    const auto look = looks.try_get(e);
+    return look && std::get<6>(*look);
+}
+
 // The light on a figure and the marks of its look the parts read.
 struct FigureLook {
     glm::vec3 colour{1.0f};  // C
     float bright = 1.0f;
     bool full_bright = false;
+    bool hero = false;
     const actors::HeadTurn* head = nullptr;
 };
 
@@ -450,8 +468,9 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
     const GroundLight* ground = look ? std::get<2>(*look) : nullptr;
     const Tint* tint = look ? std::get<3>(*look) : nullptr;
     const AbilityLight* ability = look ? std::get<4>(*look) : nullptr;
-    const bool hero = look && std::get<6>(*look);
+    const bool hero = is_hero(looks, e);
     FigureLook out;
+    out.hero = hero;
     out.full_bright = look && std::get<1>(*look);
     out.head = look ? std::get<5>(*look) : nullptr;
     glm::vec3 light = hero ? glm::vec3(1.0f) : map.light_at(at.x, at.y);
@@ -473,20 +492,25 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
 }
 
 // Poses the figure's skeleton into st.bones; false when it is out of every view.
-bool pose_figure(AnimateState& st, const Animated& a, const actors::HeadTurn* head,
-                 const engine::render::GlobalTransform* global, const Views& views) {
+// Poses the figure into st.bones; its height on screen (infinity when unknown), or none when it
+// is out of view.
+std::optional<float> pose_figure(AnimateState& st, const Animated& a, const actors::HeadTurn* head,
+                                 const engine::render::GlobalTransform* global, const Views& views) {
     std::optional<vorn::Turn> turn;
     if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
     a.model->pose_into(st.bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
     apply_base(a.base, st.bones);
+    float pixels = std::numeric_limits<float>::infinity();
     if (global && !views.frusta.empty()) {
         const auto [centre, radius] = bounds(a, st.bones, st.reaches);
         const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
+        const float r = radius * column_scale(global->matrix);
         // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
-        if (!views.sees(c, 2.0f * radius * column_scale(global->matrix) + 50.0f)) return false;
+        if (!views.sees(c, 2.0f * r + 50.0f)) return std::nullopt;
+        pixels = views.pixels(c, r);
     }
     ++st.skinned;
-    return true;
+    return pixels;
 }
 
 // The part's matrices go to the frame's arena, where its jobs find them: (first, count).
@@ -646,9 +670,9 @@ void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
     }
 }
 
-// Whether the figure at `at` casts a blob this frame.
-bool blob_now(const FrameRun& run, const Shadow& shadow, glm::vec3 at) {
-    if (!run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
+// Whether the figure at `at` casts a blob this frame (never the hero).
+bool blob_now(const FrameRun& run, const Shadow& shadow, glm::vec3 at, bool hero) {
+    if ((hero && levels_on()) || !run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
     const glm::vec3 d = at - *run.views.eye;
     return glm::dot(d, d) > *run.blob_beyond;
 }
@@ -692,7 +716,8 @@ void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility
 // The figure's shadow, planned: which shadow meshes show, where each casting job lays its
 // corners and how the shadow lies on the ground.
 void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, std::size_t first_job,
-                 const Animated& a, const Shadow& shadow, const engine::render::Transform& transform, float o) {
+                 const Animated& a, const Shadow& shadow, const engine::render::Transform& transform, float o,
+                 bool hero) {
     AnimateState& st = run.st;
     const bool shown = shadow_shown(shadow, o, run.map_draws);
     auto& counts = st.shadow_counts;
@@ -706,7 +731,7 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
     const glm::vec3 at = transform.translation;
     const float g0 = shadow.ground ? *shadow.ground : run.map.terrain.height_at(at.x, at.y);
     st.shadow_plans.push_back({ShadowPlace::of(transform, shadow, run.heights), shadow_alpha(shadow, o, g0, at.z)});
-    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back(), blob_now(run, shadow, at));
+    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back(), blob_now(run, shadow, at, hero));
     size_shadow_meshes(run, shadow);
     for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
         MeshJob& job = st.jobs[j];
@@ -717,16 +742,18 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
 }
 
 // In a crowd of figures whose shadows are cast from their meshes, the distance past which
-// they cast blobs instead (see BLOB_PAST).
-std::optional<float> crowd_blobs(AnimateState& st, AnimatedQuery& models, const Views& views) {
+// they cast blobs instead (see BLOB_PAST); the hero's always stays.
+std::optional<float> crowd_blobs(FrameRun& run, AnimatedQuery& models, LooksQuery& looks) {
+    AnimateState& st = run.st;
+    const Views& views = run.views;
     if (!views.eye) return std::nullopt;
     st.blob_d2.clear();
     for (auto [e, animated, transform, global, shadow, fade] : models)
-        if (shadow && shadow->on && !shadow->casters.empty()) {
+        if (shadow && shadow->on && !shadow->casters.empty() && !(levels_on() && is_hero(looks, e))) {
             const glm::vec3 d = transform.translation - *views.eye;
             st.blob_d2.push_back(glm::dot(d, d));
         }
-    return blob_beyond(st.blob_d2, BLOB_PAST);
+    return blob_beyond(st.blob_d2, levels_on() ? BLOB_PAST : BLOB_PAST_IN_FULL);
 }
 
 // Deforms every mesh, spread over `threads` threads.
@@ -766,7 +793,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
-    run.blob_beyond = crowd_blobs(*st, q.models, run.views);
+    run.blob_beyond = crowd_blobs(run, q.models, q.looks);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
         const float o = fade ? step_figure_fade(commands, e, fade, run.dt) : 1.0f;
@@ -774,15 +801,21 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         advance(*animated, run.dt);
         const Animated& a = animated.read();
         if (!a.model || hidden_now(q.tree, e)) continue;
-        if (!pose_figure(*st, a, look.head, global, run.views)) continue;
+        const std::optional<float> pixels = pose_figure(*st, a, look.head, global, run.views);
+        if (!pixels) continue;
         const std::size_t first_job = st->jobs.size();
         run.figure_bones = st->arena.size();
         add_figure(run, a, look, transform.rotation, o);
-        if (shadow) plan_shadow(run, q.visibility, first_job, a, *shadow, transform, o);
+        if (shadow) plan_shadow(run, q.visibility, first_job, a, *shadow, transform, o, look.hero);
         // The bones of the figure's GPU meshes: every part's, as the arena holds them.
         if (auto pose = q.poses.try_get(e)) {
-            auto& bones = pose->bypass_change_detection().bones;
-            bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
+            engine::render::Pose& p = pose->bypass_change_detection();
+            p.bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
+            const std::uint8_t level = levels_on() ? engine::render::lod_for(*pixels, p.level) : 0;
+            if (level != p.level) {
+                engine::log::debug("assets: {} drawn at level {} ({:.0f} pixels high)", e, level, *pixels);
+                p.level = level;
+            }
         }
     }
 

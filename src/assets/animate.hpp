@@ -95,8 +95,14 @@ void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotatio
 struct Views {
     std::vector<std::array<glm::vec4, 6>> frusta;
     std::optional<glm::vec3> eye;  // the first camera's place
+    // The first camera's clip from world, and its pixels per unit of clip y over two.
+    glm::mat4 clip{1.0f};
+    float pixels_y = 0.0f;  // 0: no camera
     // Whether a world-space sphere meets any frustum.
     bool sees(glm::vec3 centre, float radius) const;
+    // The height in pixels of a world-space sphere through the first camera; infinity without
+    // one or behind it.
+    float pixels(glm::vec3 centre, float radius) const;
     static std::array<glm::vec4, 6> planes(const glm::mat4& clip);
 };
 

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "assets/deform.hpp"
+#include "engine/base/env.hpp"
+#include "engine/log/log.hpp"
 
 namespace assets {
 
@@ -77,6 +79,26 @@ engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh) {
     }
     m.indices = std::move(indices);
     return m;
+}
+
+std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, std::span<const glm::mat4> bones) {
+    if (m.joints.size() != m.positions.size()) return std::nullopt;
+    std::vector<glm::vec3> out(m.positions.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (m.joints[i].x >= bones.size()) return std::nullopt;
+        out[i] = glm::vec3(bones[m.joints[i].x] * glm::vec4(m.positions[i], 1.0f));
+    }
+    return out;
+}
+
+bool levels_on() {
+    static const bool ON = [] {
+        const auto v = env::raw("VORN_LOD");
+        if (!v || *v != "0") return true;
+        engine::log::info("assets: every figure drawn in full, without levels of detail (VORN_LOD=0)");
+        return false;
+    }();
+    return ON;
 }
 
 BlendMesh blend_mesh(std::uint8_t group, std::uint16_t index) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -25,6 +28,15 @@ engine::render::Mesh tri_mesh(std::span<const glm::vec3> positions,
 // out of range read what the CPU's posing reads for them: the origin on bone 0, a zero normal,
 // UV (0, 0). No colours: the draw's vertex stage makes them.
 engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh);
+// Where each vertex of a mesh posed on the GPU stands when posed by `bones`, for shaping its
+// levels of detail (engine/render/lod.hpp); none when a vertex's bone lies past them (a part
+// posed by another model's skeleton), whose shape cannot be told.
+std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, std::span<const glm::mat4> bones);
+
+// Whether figure meshes posed on the GPU get levels of detail, and only the hero and the nearest
+// few figures cast their full shadows (shadow.hpp): not with VORN_LOD=0, which draws every
+// figure in full as before there were levels, for comparing looks and costs. Read once per run.
+bool levels_on();
 
 // Which meshes of an item model are glow meshes (drawn blended, casting no shadow).
 struct BlendMesh {

@@ -20,6 +20,7 @@
 #include "assets/texture.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/lod.hpp"
 #include "engine/render/skin.hpp"
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
@@ -198,7 +199,17 @@ MeshHandle Loader::skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, s
     SkinnedEntry& entry = cache.skinned[{model.get(), mesh}];
     if (entry.model.lock() != model || !meshes.try_get(entry.mesh)) {
         entry.model = model;
-        entry.mesh = meshes.add(assets::skinned_mesh(model->meshes[mesh]));
+        engine::render::Mesh m = assets::skinned_mesh(model->meshes[mesh]);
+        // Its levels of detail, shaped where the model stands at rest.
+        if (const auto shape = rest_shape(m, model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f));
+            shape && levels_on()) {
+            engine::render::make_levels(m, *shape);
+            if (!m.levels.empty())
+                engine::log::debug("assets: mesh {} of a model: {} triangles, levels of {}, {} and {}", mesh,
+                                   m.indices->size() / 3, m.levels[0].size() / 3, m.levels[1].size() / 3,
+                                   m.levels.back().size() / 3);
+        }
+        entry.mesh = meshes.add(std::move(m));
     }
     return entry.mesh;
 }

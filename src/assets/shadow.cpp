@@ -174,7 +174,7 @@ void shadow_meshes(engine::ecs::Commands commands,
     // Blobs only once there is a crowd: a scene of a few figures keeps the entities it had.
     std::size_t casting = 0;
     for (auto [e, shadow, animated] : q) casting += !shadow.read().casters.empty();
-    const bool crowd = casting > BLOB_PAST;
+    const bool crowd = casting > (levels_on() ? BLOB_PAST : BLOB_PAST_IN_FULL);
     for (auto [e, shadow, animated] : q) {
         if (!shadow.read().mesh) {
             if (!kept->plain) kept->plain = shadow_cut_material(*materials, std::nullopt, 1.0f);

@@ -46,16 +46,17 @@ struct SkinLooks {
     ImageHandle blob;
 };
 
-// Figures casting in a frame past which the farther ones (from the camera) cast a blob: one
-// round shadow under their feet, drawn with every other blob in one instanced draw, instead of
-// a projection of each of their meshes (two draws a mesh, as each figure's shadow draws sort
-// between the others').
+// Figures casting in a frame, the hero left out, past which the farther ones (from the camera)
+// cast a blob: one round shadow under their feet, drawn with every other blob in one instanced
+// draw, instead of a projection of each of their meshes (two draws a mesh, as each figure's
+// shadow draws sort between the others', and each a full pass over the mesh's vertices).
 // The light's slant sends a point h above its anchor d.z (d.x + 2000) / (d.z - 4000) along x,
 // which runs off to infinity as h nears 4000 and turns back past it: one such vertex (a
 // skill model scaled up, a pose caught mid-blend) laid a band of shadow across the whole
 // view. Heights above this cast as if they stood at it.
 inline constexpr float SHADOW_LIFT_MAX = 1000.0f;
-inline constexpr std::size_t BLOB_PAST = 24;
+inline constexpr std::size_t BLOB_PAST = 8;
+inline constexpr std::size_t BLOB_PAST_IN_FULL = 24;  // without levels of detail (VORN_LOD=0)
 inline constexpr float BLOB_RADIUS = 55.0f;  // in the figure's own units
 
 // Component of a model that casts a ground shadow (defaults: the hero's shadow).

@@ -61,12 +61,14 @@ void fps(std::optional<Res<engine::time::Time<engine::time::Real>>> time,
     if (drawn) {
         frames->draws += (*drawn)->draws;
         frames->upload_bytes += (*drawn)->upload_bytes;
+        frames->triangles += (*drawn)->triangles;
     }
     if (frames->secs >= 5.0) {
         const double n = frames->frames;
-        engine::log::info("{} frames in {:.3f} s: {:.2f} fps, {:.1f} draws and {:.1f} KB uploaded a frame",
-                          frames->frames, frames->secs, n / frames->secs, double(frames->draws) / n,
-                          double(frames->upload_bytes) / 1024.0 / n);
+        engine::log::info(
+            "{} frames in {:.3f} s: {:.2f} fps, {:.1f} draws and {:.1f} KB uploaded a frame, {:.0f} triangles drawn",
+            frames->frames, frames->secs, n / frames->secs, double(frames->draws) / n,
+            double(frames->upload_bytes) / 1024.0 / n, double(frames->triangles) / n);
         *frames = Frames{true, true};
     }
 }

@@ -296,10 +296,10 @@ struct Frames {
     bool read = false, on = false;
     double secs = 0;  // wall clock
     std::uint32_t frames = 0;
-    std::uint64_t draws = 0, upload_bytes = 0;  // the renderer's, summed over the frames
+    std::uint64_t draws = 0, upload_bytes = 0, triangles = 0;  // the renderer's, summed over the frames
 };
 // Update: VORN_FPS logs the frames drawn, the wall time they took, the rate and the renderer's
-// draws and uploads a frame, every 5 s.
+// draws, uploads and triangles a frame, every 5 s.
 void fps(std::optional<engine::ecs::Res<engine::time::Time<engine::time::Real>>> time,
          std::optional<engine::ecs::Res<engine::render::FrameStats>> drawn, engine::ecs::Local<Frames> frames);
 

@@ -329,6 +329,84 @@ TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
     EXPECT_GT(shaded, 20u) << "the shadow is in the picture";
 }
 
+// A dome 1,600 across on one bone: 16 x 16 squares, each corner with its own normal, so that
+// its light changes over it and a coarser level shows in the picture.
+std::shared_ptr<const vorn::Bmd> dome() {
+    tf::Model m;
+    m.actions = {{1, false}};
+    tf::Bone root;
+    root.keys = {{{{0, 0, 0}, {0, 0, 0}}}};
+    m.bones = {root};
+    tf::Mesh mesh;
+    constexpr int N = 16;
+    for (int y = 0; y <= N; ++y)
+        for (int x = 0; x <= N; ++x) {
+            const glm::vec2 p = glm::vec2(float(x), float(y)) / float(N) * 2.0f - 1.0f;
+            const float z = 400.0f * (1.0f - 0.5f * glm::dot(p, p));
+            mesh.vertices.push_back({0, {800.0f * p.x, 800.0f * p.y, z}});
+            mesh.normals.push_back({0, glm::normalize(glm::vec3(p.x, p.y, 2.0f))});
+        }
+    mesh.uvs = {{0, 0}};
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const auto at = [](int i, int j) { return std::int16_t(j * (N + 1) + i); };
+            const std::int16_t a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+            mesh.tris.push_back(tf::Tri{3, {a, b, c, 0}, {a, b, c, 0}, {0, 0, 0, 0}});
+            mesh.tris.push_back(tf::Tri{3, {a, c, d, 0}, {a, c, d, 0}, {0, 0, 0, 0}});
+        }
+    mesh.texture = "red.jpg";
+    m.meshes = {mesh};
+    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+}
+
+// Levels of detail by the size on screen: a figure large in view draws its full mesh, the very
+// pixels of the figure posed on the CPU (which has no levels); seen from far off, the same
+// figure draws far fewer triangles.
+TEST_F(Draw, ANearFigureDrawsItsFullMeshAFarOneFewerTriangles) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    world::Map map;
+    map.terrain.height.assign(vorn::CELLS, 0.0f);
+    map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
+    app.insert_resource(std::move(map));
+    const auto model = dome();
+    auto& w = app.world();
+    const auto view_height = [&](float units) {
+        for (auto proj : w.query<engine::ecs::Mut<engine::render::Projection>>())
+            *proj = engine::render::Projection{engine::render::Orthographic{.fixed_height = units}};
+    };
+    struct Drawn {
+        Image picture;
+        std::uint64_t triangles;
+    };
+    const auto draw = [&](bool gpu, float units) {
+        view_height(units);
+        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
+        assets::Part p;
+        p.model = model;
+        p.folder = root / "Data" / "Player";
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands cmd(w, queue);
+        const Entity e = w.spawn(Transform::from_xyz(10.5f, -20.25f, 10), Visibility::Inherited);
+        auto a = loader().skinned_parts(cmd, e, model, {p});
+        queue.apply(w);
+        a.speed = 0.0f;
+        w.insert(e, std::move(a));
+        app.update();
+        Drawn out{capture(), w.resource<engine::render::FrameStats>().triangles};
+        w.despawn(e);
+        return out;
+    };
+    const Drawn cpu = draw(false, 200), near = draw(true, 200), far = draw(true, 40000);
+    ASSERT_EQ(near.picture.rgba.size(), cpu.picture.rgba.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < near.picture.rgba.size(); i += 4)
+        differ += !std::equal(&near.picture.rgba[i], &near.picture.rgba[i] + 4, &cpu.picture.rgba[i]);
+    EXPECT_EQ(differ, 0u) << "the near figure as it always was";
+    EXPECT_GE(near.triangles, 512u) << "every triangle of the dome";
+    EXPECT_LT(far.triangles, near.triangles / 3) << "the far figure's coarsest level";
+    EXPECT_GT(far.triangles, 2u) << "but the figure still drawn";
+}
+
 // A wall on the y-z plane, 100 wide and 100 tall, standing on the figure's feet: seen from
 // above it covers nothing, and its cast shadow lies on the -x side, x from -51 to 0.
 std::shared_ptr<const vorn::Bmd> wall() {

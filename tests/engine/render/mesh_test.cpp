@@ -43,6 +43,13 @@ TEST(MeshCheck, AttributeLengthsAndIndexRange) {
         {"a UV too many", [](Mesh& m) { m.uv0.emplace_back(0, 0); }, "4 UVs for 3 vertices"},
         {"a second UV short", [](Mesh& m) { m.uv1.pop_back(); }, "2 second UVs for 3 vertices"},
         {"a colour short", [](Mesh& m) { m.colors.pop_back(); }, "2 colours for 3 vertices"},
+        {"a level", [](Mesh& m) { m.levels = {{0, 1, 2}}; }, ""},
+        {"a level past the vertices", [](Mesh& m) { m.levels = {{0, 1, 2}, {0, 3, 1}}; },
+         "level 2 index 3 past 3 vertices"},
+        {"a level of broken triangles", [](Mesh& m) { m.levels = {{0, 1}}; },
+         "level 1 has 2 indices, not whole triangles"},
+        {"levels without indices", [](Mesh& m) { m.indices.reset(), m.levels = {{0, 1, 2}}; },
+         "levels of a mesh without indexed triangles"},
     };
     for (const Case& c : cases) {
         Mesh m = triangle();

@@ -138,6 +138,43 @@ TEST_F(SkinTest, DrawsOfOneMeshAndMaterialAreDrawnTogetherEachInItsPose) {
     EXPECT_FALSE(green({0, 0, 0})) << "nothing at the rest pose";
 }
 
+// A draw takes its pose's level of the mesh: draws of one mesh at two levels are drawn apart,
+// each with its own list; a level past the mesh's last takes the last, and a mesh without
+// levels draws its full list at any level.
+TEST_F(SkinTest, EachDrawTakesItsPosesLevelOfTheMesh) {
+    Mesh leveled = limb();  // 12 triangles
+    const std::vector<uint32_t>& full = *leveled.indices;
+    leveled.levels = {{full.begin(), full.begin() + 18}, {full.begin(), full.begin() + 6}};
+    const Mesh plain = limb();
+    MaterialRef ref{&material, nullptr, {}, {}};
+    const auto bones = bones_bent(0.3f);
+    struct Case {
+        const char* what;
+        const Mesh* mesh;
+        uint8_t a, b;
+        uint32_t draws;
+        uint64_t triangles;
+    } cases[] = {
+        {"both full", &leveled, 0, 0, 1, 24},
+        {"one full, one at level 1", &leveled, 0, 1, 2, 18},
+        {"both at level 2", &leveled, 2, 2, 1, 4},
+        {"level 1 and a level past the last", &leveled, 1, 9, 2, 8},
+        {"a mesh without levels", &plain, 1, 2, 1, 24},
+    };
+    uint64_t id = 40;
+    for (const Case& c : cases) {
+        SkinRef a{bones, 0, 2, 0, 0, {}}, b{bones, 0, 2, 1, 0, {}};
+        a.level = c.a;
+        b.level = c.b;
+        std::vector<DrawCall> draws(2, DrawCall{{++id, 1, c.mesh}, &ref, glm::mat4(1.0f), false});
+        draws[0].skin = &a;
+        draws[1].skin = &b;
+        (void)render(draws);
+        EXPECT_EQ(gpu->stats().draws, c.draws) << c.what;
+        EXPECT_EQ(gpu->stats().triangles, c.triangles) << c.what;
+    }
+}
+
 TEST_F(SkinTest, AStageShapesTheVertexFromTheDrawsParameters) {
     SkinStageDesc stage;
     stage.source = R"(

@@ -1,0 +1,49 @@
+// Levels of detail of meshes drawn at many sizes (skinned figures): coarser index lists over a
+// mesh's own vertices, made once with the mesh, so no vertex goes up twice; and the level a
+// draw takes by its height on screen, held within a margin so that a figure standing at a bound
+// does not flicker between two levels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/mesh.hpp"
+
+namespace engine::render {
+
+// One level past the full mesh: the share of the full mesh's triangles it aims at, the error
+// it may make on the way (a share of the mesh's size), and the height on screen in pixels
+// below which it is drawn: the height of the sphere round the figure's bones and reach, two to
+// three times the figure's own (a figure of the hero's size at the hero's distance from the
+// camera, 1,300, stands about 330 high by it in a 1024 x 768 view, and keeps its full mesh).
+struct LodStep {
+    float share;
+    float error;
+    float below;
+};
+inline constexpr std::array<LodStep, 3> LOD_STEPS{{
+    {0.5f, 0.02f, 360.0f},
+    {0.25f, 0.05f, 270.0f},
+    {0.12f, 0.1f, 180.0f},
+}};
+// A level changes only once the height has crossed its bound by this share of the bound.
+inline constexpr float LOD_MARGIN = 0.15f;
+// A level that keeps more than this share of the level before it is not worth its indices:
+// the one before stands in for it.
+inline constexpr float LOD_KEEP_MAX = 0.9f;
+
+// Orders the indices of an indexed triangle mesh for the vertex cache and fills m.levels with
+// one list per LOD_STEPS, each simplified from the full list by where its vertices stand in
+// `shape` (one point per vertex: a skinned mesh's own positions lie in its bones' spaces) and
+// ordered for the cache too. Other meshes, and meshes whose shape is not finite or not one
+// point per vertex, are left as they are, without levels.
+void make_levels(Mesh& m, std::span<const glm::vec3> shape);
+
+// The level drawn at a height of `pixels` on screen by a draw that took `current` last.
+// NaN keeps the level; an unknown size (infinity) is the full mesh.
+uint8_t lod_for(float pixels, uint8_t current);
+
+}  // namespace engine::render
