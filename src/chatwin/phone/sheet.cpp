@@ -184,7 +184,8 @@ bool place(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, const SheetMemo
 
 }  // namespace
 
-bool sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory) {
+SheetWrites sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory) {
+    SheetWrites wrote;
     Feel& feel = chat.feel;
     const bool phone = f.display.touch_build;
     const bool open = panes.is_open(PANE);
@@ -196,6 +197,7 @@ bool sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
         if (chat.search_open) {
             chat.search_open = false;
             fields.take(PANE, "find");
+            wrote.fields = true;
         }
     }
     const Keys keys = keyboard_of(f, open, feel);
@@ -216,7 +218,6 @@ bool sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
         if (!waits) chat.opened_at = f.now;
     }
     const SheetMemory next{open, w, h, t, keys.k, split, f.display.upright};
-    bool moved = false;
     if (phone) {
         if (!open) {
             feel.sheet_was_closed = true;
@@ -225,10 +226,10 @@ bool sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
             if (chat.selected < chat.tabs.size()) chat.tabs[chat.selected].unread = 0;
             feel.reveal_selected = true;  // the strip opens with the selected pill in view
         }
-        if (open) moved = place(f, panes, chat, next, memory);
+        if (open) wrote.panes = place(f, panes, chat, next, memory);
     }
     memory = next;
-    return moved;
+    return wrote;
 }
 
 void sheet(SheetWorld w, std::optional<ResMut<ui::Panes>> panes, std::optional<ResMut<hud::Display>> display,
@@ -236,13 +237,17 @@ void sheet(SheetWorld w, std::optional<ResMut<ui::Panes>> panes, std::optional<R
     if (!w.window || !panes || !display || !fields) return;
     static const hud::Typing NOBODY{};
     static const menu::Menu DEFAULTS{};
-    // The panes and the display are read every frame and seldom written: marked changed only
-    // when written, or every window painted on a change of the panes would paint every frame.
+    // The panes, the fields and the display are read every frame and seldom written: marked
+    // changed only when written, or every window painted on a change of them would paint
+    // every frame.
     hud::Display& shown = (*display).bypass_change_detection();
     const float split = shown.safe.split;
     const SheetFrame f{**w.window, shown, w.typing ? **w.typing : NOBODY, w.options ? **w.options : DEFAULTS,
                        engine::time::now_of(w.clock), w.clock ? (*w.clock)->delta_secs() : 0};
-    if (sheet_step(f, (*panes).bypass_change_detection(), *chat, **fields, *memory)) (*panes).set_changed();
+    const SheetWrites wrote =
+        sheet_step(f, (*panes).bypass_change_detection(), *chat, (*fields).bypass_change_detection(), *memory);
+    if (wrote.panes) (*panes).set_changed();
+    if (wrote.fields) (*fields).set_changed();
     if (shown.safe.split != split) (*display).set_changed();
 }
 
