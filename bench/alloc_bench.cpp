@@ -76,7 +76,7 @@ void print_sites(const fs::path& sites, const fs::path& exe) {
     std::vector<std::pair<std::string, std::vector<std::string>>> shown;
     std::vector<std::string> calls;
     std::istringstream in(read_file(sites));
-    for (std::string line; std::getline(in, line) && shown.size() < 40;) {
+    for (std::string line; std::getline(in, line) && shown.size() < 80;) {
         std::istringstream words(line);
         std::string count, addr;
         words >> count;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
-#include <unordered_set>
 
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
@@ -319,9 +318,11 @@ std::optional<Readback> Gpu::read_image(uint64_t id) {
 
 void Gpu::retain_meshes(std::span<const uint64_t> live) {
     // Meshes drawn since the last call stay too: some (the UI's batches) are not assets.
-    std::unordered_set<uint64_t> keep(live.begin(), live.end());
+    const std::vector<uint64_t>& keep = impl_->sorted_keep(live);
     const uint32_t drawn = impl_->sweep++;
-    const auto kept = [&](uint64_t id, const GpuMesh& g) { return g.drawn == drawn || keep.contains(id); };
+    const auto kept = [&](uint64_t id, const GpuMesh& g) {
+        return g.drawn == drawn || std::binary_search(keep.begin(), keep.end(), id);
+    };
     for (GpuMesh& g : impl_->mesh_slots)
         if (g.id && !kept(g.id, g)) {
             internal::release(g);
@@ -338,9 +339,9 @@ void Gpu::retain_meshes(std::span<const uint64_t> live) {
 }
 
 void Gpu::retain_images(std::span<const uint64_t> live) {
-    std::unordered_set<uint64_t> keep(live.begin(), live.end());
+    const std::vector<uint64_t>& keep = impl_->sorted_keep(live);
     for (auto it = impl_->images.begin(); it != impl_->images.end();) {
-        if (keep.contains(it->first)) {
+        if (std::binary_search(keep.begin(), keep.end(), it->first)) {
             ++it;
             continue;
         }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -224,6 +225,12 @@ struct Gpu::Impl {
     std::unordered_map<uint64_t, GpuMesh> loose_meshes;
     GpuMesh& mesh_entry(uint64_t id);
     uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
+    std::vector<uint64_t> keep;  // the retain calls' live ids, sorted, in the room of the last
+    const std::vector<uint64_t>& sorted_keep(std::span<const uint64_t> live) {
+        keep.assign(live.begin(), live.end());
+        std::sort(keep.begin(), keep.end());
+        return keep;
+    }
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
     std::vector<Smooth> smooth;

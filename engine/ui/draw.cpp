@@ -116,11 +116,14 @@ struct Batch {
 struct Batches {
     std::vector<Batch> list;
     size_t used = 0;
+    std::vector<glm::vec4> colours;  // a text node's span colours, kept for its room
 };
 
 class Painter {
 public:
     explicit Painter(Batches& out) : out_(out) { out_.used = 0; }
+
+    std::vector<glm::vec4>& colours() { return out_.colours; }
 
     void begin_node(const ComputedNode& cn) {
         transform_ = cn.transform;
@@ -408,7 +411,8 @@ void span_colours(ecs::World& w, Entity e, std::vector<glm::vec4>& out, glm::vec
 
 void text(Painter& p, ecs::World& w, Entity e, const ComputedNode& cn, const TextLayoutInfo& info) {
     if (info.glyphs.empty()) return;
-    std::vector<glm::vec4> colours;
+    std::vector<glm::vec4>& colours = p.colours();
+    colours.clear();
     const TextColor* tc = w.try_get<TextColor>(e);
     colours.push_back(tc ? lin(tc->color) : glm::vec4(1));
     span_colours(w, e, colours, colours[0]);
@@ -446,6 +450,13 @@ struct BuiltMaterial {
 // again; the renderer's materials, their shader sources built once (not per batch and frame);
 // each slot's material ref, so the renderer works out its program once per slot and material;
 // and the working lists, for their storage.
+// A node to draw, with its place in the stacking order.
+struct Item {
+    uint32_t stack;
+    Entity e;
+    const ComputedNode* cn;
+};
+
 struct UiDrawState {
     struct Slot {
         uint64_t id = 0;
@@ -460,6 +471,9 @@ struct UiDrawState {
     std::unordered_map<uint64_t, BuiltMaterial> materials;  // by UI material id
     Batches batches;
     std::vector<render::DrawCall> calls;
+    // Lists of every frame, kept for their room.
+    std::vector<internal::UiCamera> cams;
+    std::vector<Item> items;
 };
 
 render::CustomMaterial ui_material(std::string fragment) {
@@ -511,20 +525,12 @@ bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
            a.uv1 == b.uv1 && a.indices == b.indices;
 }
 
-// A node to draw, with its place in the stacking order.
-struct Item {
-    uint32_t stack;
-    Entity e;
-    const ComputedNode* cn;
-};
-
 // The camera's visible nodes, bottom of the stack first.
-std::vector<Item> visible_nodes(ecs::World& w, Entity camera) {
-    std::vector<Item> items;
+void visible_nodes(ecs::World& w, Entity camera, std::vector<Item>& items) {
+    items.clear();
     for (auto [e, cn] : w.query<Entity, const ComputedNode>())
         if (cn.visible && cn.camera == camera) items.push_back({cn.stack_index, e, &cn});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.stack < b.stack; });
-    return items;
 }
 
 // One node's pieces, bottom to top: material or background, border, picture, text, outline.
@@ -593,16 +599,17 @@ render::ViewDesc ui_view(const render::ViewDesc& view, glm::vec2 size) {
 namespace internal {
 
 void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view) {
-    std::vector<UiCamera> cams = ui_cameras(w);
-    const UiCamera* cam = try_camera(cams, camera);
+    if (!w.try_resource<UiDrawState>()) w.insert_resource(make_draw_state());
+    UiDrawState& st = w.resource<UiDrawState>();
+    fill_cameras(w, st.cams);
+    const UiCamera* cam = try_camera(st.cams, camera);
     if (!cam || !(cam->size.x > 0) || !(cam->size.y > 0)) return;
-    const std::vector<Item> items = visible_nodes(w, camera);
+    visible_nodes(w, camera, st.items);
+    const std::vector<Item>& items = st.items;
     if (items.empty()) return;
 
     const auto* images = w.try_resource<asset::Assets<render::Image>>();
     const auto* materials = w.try_resource<asset::Assets<UiMaterial>>();
-    if (!w.try_resource<UiDrawState>()) w.insert_resource(make_draw_state());
-    UiDrawState& st = w.resource<UiDrawState>();
     Painter p(st.batches);
     for (const Item& it : items) paint_node(p, w, it, images, materials);
     fill_calls(st, st.by_camera[camera.bits()], images, materials);

@@ -24,6 +24,8 @@ struct UiCamera {
 
 // Active cameras, sorted by order.
 std::vector<UiCamera> ui_cameras(ecs::World& world);
+// The same into `out`, which keeps its room.
+void fill_cameras(ecs::World& world, std::vector<UiCamera>& out);
 // The camera for roots without a target: the marked one, else the highest-order window
 // camera, else the highest-order camera; null when there is none.
 ecs::Entity default_camera(const std::vector<UiCamera>& cams);

@@ -32,8 +32,7 @@ using ecs::Entity;
 
 namespace internal {
 
-// Into `out`, which keeps its room.
-static void fill_cameras(ecs::World& w, std::vector<UiCamera>& out) {
+void fill_cameras(ecs::World& w, std::vector<UiCamera>& out) {
     out.clear();
     std::optional<std::pair<glm::uvec2, float>> win;
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())

@@ -31,17 +31,20 @@ struct PressRecord {
 };
 
 // Resource kept by the focus system between frames.
-struct PickState {
-    std::vector<Entity> hovered;
-    std::array<PressRecord, BUTTONS.size()> press;
-    uint64_t wheel_cursor = 0;
-    bool touch_down = false;
-};
-
 struct Hit {
     Entity entity;
     int32_t camera_order;
     uint32_t stack;
+};
+
+struct PickState {
+    std::vector<Entity> hovered;
+    // Lists of every frame, kept for their room.
+    std::vector<internal::UiCamera> cams;
+    std::vector<Hit> hits;
+    std::array<PressRecord, BUTTONS.size()> press;
+    uint64_t wheel_cursor = 0;
+    bool touch_down = false;
 };
 
 bool inside(const ComputedNode& cn, glm::vec2 p) {
@@ -87,9 +90,11 @@ PointerState read_pointer(ecs::World& w, PickState& st) {
 }
 
 // Hits, top first: later cameras draw above earlier ones, then the stacking order.
-std::vector<Hit> hits_at(ecs::World& w, std::optional<glm::vec2> pointer) {
-    std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
-    std::vector<Hit> hits;
+const std::vector<Hit>& hits_at(ecs::World& w, PickState& st, std::optional<glm::vec2> pointer) {
+    std::vector<internal::UiCamera>& cams = st.cams;
+    internal::fill_cameras(w, cams);
+    std::vector<Hit>& hits = st.hits;
+    hits.clear();
     if (pointer) {
         for (auto [e, cn] : w.query<Entity, const ComputedNode>()) {
             if (!cn.visible) continue;
@@ -208,7 +213,7 @@ void send_scroll_events(ecs::World& w, PickState& st, const std::vector<Entity>&
 void focus_system(ecs::World& w) {
     PickState& st = w.init_resource<PickState>();
     PointerState pointer = read_pointer(w, st);
-    std::vector<Hit> hits = hits_at(w, pointer.at);
+    const std::vector<Hit>& hits = hits_at(w, st, pointer.at);
     std::vector<Entity> hovered = hover_targets(w, hits);
     update_interactions(w, focus_targets(w, hits), pointer);
     if (auto over = w.try_resource_mut<PointerOverUi>()) over->set_if_neq(PointerOverUi{!hovered.empty()});

@@ -3,8 +3,6 @@
 // the UI scale, and the tag kept centred on its name row. Components are written only on change.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "actors/tags.hpp"
 #include "vocab/chat/chat.hpp"
@@ -38,7 +36,6 @@ std::string shown_name(std::string_view raw) { return text::lossy(raw); }
 
 namespace {
 
-const Color PLATE_TEXT = engine::render::WHITE;
 
 template <class T>
 void put(Mut<T>& m, const T& v) {
@@ -49,13 +46,6 @@ void put_font_size(Mut<engine::ui::TextFont>& f, float size) {
     if (f.read().font_size != size) f->font_size = size;
 }
 
-struct TagState {
-    const Actor* actor = nullptr;
-    bool gilded = false;
-    Color text = PLATE_TEXT, back = PLATE_BACK;
-    std::array<std::optional<std::string>, 2> lines;
-};
-
 // What every tag of the frame shares.
 struct TagFrame {
     bool zeruz = false;
@@ -65,7 +55,19 @@ struct TagFrame {
     const guild::Guild* guild = nullptr;
 };
 
-using States = std::unordered_map<Entity, TagState>;  // by tag root
+using States = ByEntity<TagState>;  // by tag root
+
+// Sorts a list by entity for find(); its entities are distinct.
+template <class V>
+void sort_by_entity(ByEntity<V>& list) {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+template <class V>
+const V* find(const ByEntity<V>& list, Entity e) {
+    const auto it = std::lower_bound(list.begin(), list.end(), e, [](const auto& p, Entity k) { return p.first < k; });
+    return it != list.end() && it->first == e ? &it->second : nullptr;
+}
 
 // Zeruz Ozedar hides the hovered actor's name; the change of hover is logged once.
 void note_hover(const TagFrame& fr, TagNodes& nodes, TagMemory& memory) {
@@ -81,7 +83,7 @@ void note_hover(const TagFrame& fr, TagNodes& nodes, TagMemory& memory) {
 }
 
 // The facts of one tag over `actor`, and its state when the actor is still there.
-TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std::unordered_set<Entity>& speaking,
+TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std::vector<Entity>& speaking,
                    TagState& st) {
     TagFacts f;
     f.zeruz = fr.zeruz;
@@ -96,7 +98,7 @@ TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std:
     st.gilded = gilded;
     f.player = !a.kind;  // monsters and NPCs carry a number, players none
     f.dead = a.dead;
-    f.speaking = speaking.contains(actor);
+    f.speaking = std::binary_search(speaking.begin(), speaking.end(), actor);
     f.special = special_tag(a);
     f.hovered = fr.hovered == actor && !fr.zeruz;
     // Personal-store titles are not shown yet, so no tag gives way to one.
@@ -112,11 +114,15 @@ TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std:
 }
 
 // Shows or hides every tag; the states of those whose actor is there.
-States show_tags(const TagFrame& fr, TagNodes& nodes, std::optional<Entity>& told) {
+void show_tags(const TagFrame& fr, TagNodes& nodes, TagMemory& memory) {
+    std::optional<Entity>& told = memory.told;
     if (told != fr.hovered) told.reset();
-    std::unordered_set<Entity> speaking;
-    for (const chat::Balloon& b : nodes.balloons) speaking.insert(b.speaker);
-    States states;
+    std::vector<Entity>& speaking = memory.speaking;
+    speaking.clear();
+    for (const chat::Balloon& b : nodes.balloons) speaking.push_back(b.speaker);
+    std::sort(speaking.begin(), speaking.end());
+    States& states = memory.states;
+    states.clear();
     for (auto [tag, place, vis] : nodes.tags) {
         const auto* anchor = std::get_if<hud::WorldText::Entity>(&place.read().anchor);
         if (!anchor) continue;
@@ -137,61 +143,60 @@ States show_tags(const TagFrame& fr, TagNodes& nodes, std::optional<Entity>& tol
                                                 : "shown",
                       st.actor ? st.actor->id : 0);
         }
-        if (st.actor) states.emplace(tag, std::move(st));
+        if (st.actor) states.emplace_back(tag, std::move(st));
     }
-    return states;
+    sort_by_entity(states);
 }
 
 // The name rows: their colour and padding; which tag each belongs to and every tag's row width.
-struct Rows {
-    std::unordered_map<Entity, Entity> tag;     // name row -> tag root
-    std::unordered_map<Entity, float> width;    // by tag root
-};
-
-Rows fill_rows(const TagFrame& fr, TagNodes& nodes, const States& states) {
-    Rows out;
+void fill_rows(const TagFrame& fr, TagNodes& nodes, TagMemory& memory) {
+    memory.row_tag.clear();
+    memory.row_width.clear();
     const float s = fr.scale;
     for (auto [row, back, node, computed, parent] : nodes.rows) {
-        out.width[parent.parent] = computed ? computed->size.x : 0.0f;
-        auto st = states.find(parent.parent);
-        if (st == states.end()) continue;
-        out.tag[row] = parent.parent;
-        put(back, engine::ui::BackgroundColor{st->second.back});
+        memory.row_width.emplace_back(parent.parent, computed ? computed->size.x : 0.0f);
+        const TagState* st = find(memory.states, parent.parent);
+        if (!st) continue;
+        memory.row_tag.emplace_back(row, parent.parent);
+        put(back, engine::ui::BackgroundColor{st->back});
         engine::ui::Node n = node.read();
         n.padding = {engine::ui::Val::px(s), engine::ui::Val::px(3 * s), engine::ui::Val::px(0), engine::ui::Val::px(0)};
         put(node, n);
     }
-    return out;
+    sort_by_entity(memory.row_tag);
+    sort_by_entity(memory.row_width);
 }
 
 // The two guild lines over the name: shown when known, sized by the UI scale.
 void fill_lines(const TagFrame& fr, TagNodes& nodes, const States& states) {
     const float s = fr.scale;
     for (auto [node, text, color, font, back, line, parent] : nodes.lines) {
-        auto st = states.find(parent.parent);
-        if (st == states.end()) continue;
-        const auto& l = st->second.lines[line.line < 2 ? line.line : 1];
+        const TagState* st = find(states, parent.parent);
+        if (!st) continue;
+        const auto& l = st->lines[line.line < 2 ? line.line : 1];
         const auto display = l ? engine::ui::Display::Flex : engine::ui::Display::None;
         engine::ui::Node n = node.read();
-        if (n.display != display && l) log::info("actors: name plate of {} gets the line '{}'", st->second.actor->id, *l);
+        if (n.display != display && l) log::info("actors: name plate of {} gets the line '{}'", st->actor->id, *l);
         n.display = display;
         n.padding = {engine::ui::Val::px(s), engine::ui::Val::px(0), engine::ui::Val::px(0), engine::ui::Val::px(0)};
         put(node, n);
         if (l && text.read().text != *l) text->text = *l;
-        put(color, engine::ui::TextColor{st->second.text});
-        put(back, engine::ui::BackgroundColor{st->second.back});
+        put(color, engine::ui::TextColor{st->text});
+        put(back, engine::ui::BackgroundColor{st->back});
         put_font_size(font, 10 * s);
     }
 }
 
 // The name itself; players in their name colour (murderers and the like).
-void fill_names(const TagFrame& fr, const TagInputs& in, TagNodes& nodes, const States& states, const Rows& rows) {
+void fill_names(const TagFrame& fr, const TagInputs& in, TagNodes& nodes, const TagMemory& memory) {
     for (auto [text, color, font, parent] : nodes.names) {
-        auto t = rows.tag.find(parent.parent);
-        if (t == rows.tag.end()) continue;
-        const Actor& a = *states.at(t->second).actor;
-        const std::string name = shown_name(a.name);
-        if (text.read().text != name) {
+        const Entity* t = find(memory.row_tag, parent.parent);
+        if (!t) continue;
+        const Actor& a = *find(memory.states, *t)->actor;
+        // Valid names are compared as they are: a name is made anew only when it changes.
+        const bool same = text::is_utf8(a.name) ? text.read().text == a.name : text.read().text == shown_name(a.name);
+        if (!same) {
+            const std::string name = shown_name(a.name);
             log::debug("actors: name plate of {} reads '{}'", a.id, name);
             text->text = name;
         }
@@ -204,11 +209,11 @@ void fill_names(const TagFrame& fr, const TagInputs& in, TagNodes& nodes, const 
 }
 
 // The Gold Member crown beside the name.
-void fill_badges(const TagInputs& in, TagNodes& nodes, const States& states, const Rows& rows) {
+void fill_badges(const TagInputs& in, TagNodes& nodes, const TagMemory& memory) {
     for (auto [node, image, parent] : nodes.badges) {
-        auto t = rows.tag.find(parent.parent);
-        if (t == rows.tag.end()) continue;
-        const TagState& st = states.at(t->second);
+        const Entity* t = find(memory.row_tag, parent.parent);
+        if (!t) continue;
+        const TagState& st = *find(memory.states, *t);
         const auto display = st.gilded ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != display) {
             node->display = display;
@@ -219,11 +224,11 @@ void fill_badges(const TagInputs& in, TagNodes& nodes, const States& states, con
 }
 
 // A tag wider than its name row (a long guild line) stays centred on the row.
-void centre_tags(const TagFrame& fr, TagNodes& nodes, const Rows& rows) {
+void centre_tags(const TagFrame& fr, TagNodes& nodes, const TagMemory& memory) {
     for (auto [tag, place, computed] : nodes.offsets) {
-        auto w = rows.width.find(tag);
-        if (w == rows.width.end() || !computed) continue;
-        const float offset = -0.5f * std::max(0.0f, computed->size.x - w->second) / fr.scale;
+        const float* w = find(memory.row_width, tag);
+        if (!w || !computed) continue;
+        const float offset = -0.5f * std::max(0.0f, computed->size.x - *w) / fr.scale;
         if (std::abs(place.read().offset.x - offset) > 0.001f) place->offset.x = offset;
     }
 }
@@ -238,12 +243,12 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     fr.names_on = !in.menu || (*in.menu)->show_player_names;
     fr.guild = in.guild ? &**in.guild : nullptr;
     note_hover(fr, nodes, *memory);
-    const States states = show_tags(fr, nodes, memory->told);
-    const Rows rows = fill_rows(fr, nodes, states);
-    fill_lines(fr, nodes, states);
-    fill_names(fr, in, nodes, states, rows);
-    fill_badges(in, nodes, states, rows);
-    centre_tags(fr, nodes, rows);
+    show_tags(fr, nodes, *memory);
+    fill_rows(fr, nodes, *memory);
+    fill_lines(fr, nodes, memory->states);
+    fill_names(fr, in, nodes, *memory);
+    fill_badges(in, nodes, *memory);
+    centre_tags(fr, nodes, *memory);
 }
 
 }  // namespace actors

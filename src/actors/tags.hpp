@@ -2,9 +2,12 @@
 // the inputs and nodes actors::name_tags reads and writes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vocab/actors/actor.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -42,9 +45,26 @@ bool special_tag(const Actor& a);
 // bytes as U+FFFD.
 std::string shown_name(std::string_view raw);
 
+// One tag's frame: its actor and what its plate shows.
+struct TagState {
+    const Actor* actor = nullptr;
+    bool gilded = false;
+    engine::render::Color text = engine::render::WHITE, back = PLATE_BACK;
+    std::array<std::optional<std::string>, 2> lines;
+};
+
+// Lists by entity, sorted by it, each refilled every frame in the room of the last.
+template <class V>
+using ByEntity = std::vector<std::pair<engine::ecs::Entity, V>>;
+
 struct TagMemory {
     std::optional<engine::ecs::Entity> hovered;
     std::optional<engine::ecs::Entity> told;  // the hovered actor whose tag was logged
+    // Kept between frames, so a steady frame allocates nothing.
+    std::vector<engine::ecs::Entity> speaking;     // sorted
+    ByEntity<TagState> states;                     // by tag root, for the tags whose actor is there
+    ByEntity<engine::ecs::Entity> row_tag;         // name row -> tag root
+    ByEntity<float> row_width;                     // by tag root
 };
 
 namespace tag_terms {

@@ -42,12 +42,6 @@ std::span<const Call> calls_of(const world::Map& m, glm::vec3 hero) {
 
 glm::quat about_z(float a) { return glm::angleAxis(a, glm::vec3(0, 0, 1)); }
 
-struct Seen {
-    glm::vec2 at;
-    float z;
-    glm::vec2 ahead;
-};
-
 void drift(Bird& b, glm::vec3& pos, glm::vec3 hero, float dt, const vorn::Terrain& terrain, float& angle) {
     const glm::vec2 d = glm::vec2(hero) - glm::vec2(pos);
     const glm::vec2 v(b.velocity);
@@ -100,12 +94,12 @@ void swoop(Bird& b, float& z, float ground, float dh, float t, float ms, float r
 }
 
 // Turns the heading towards the mean course of the neighbours within 400 units.
-void flock(Bird& b, glm::vec2 at, float z, std::size_t self, const std::vector<Seen>& seen, float t) {
+void flock(Bird& b, glm::vec2 at, float z, std::size_t self, const std::vector<BirdSeen>& seen, float t) {
     glm::vec2 sum(0.0f);
     std::size_t n = 0;
     for (std::size_t j = 0; j < seen.size(); ++j) {
         if (j == self) continue;
-        const Seen& o = seen[j];
+        const BirdSeen& o = seen[j];
         if (glm::length(glm::vec3(at, z) - glm::vec3(o.at, o.z)) >= 400) continue;
         glm::vec2 a = o.ahead - at;
         if (glm::length(a) < 80) a = -a;
@@ -128,7 +122,7 @@ void flock(Bird& b, glm::vec2 at, float z, std::size_t self, const std::vector<S
 
 void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
            Query<Entity, Mut<Bird>, Mut<Transform>> members, MessageWriter<audio::SfxAt> sounds,
-           Local<std::uint32_t> rng) {
+           Local<std::uint32_t> rng, Local<std::vector<BirdSeen>> seen_room) {
     const Transform* h = hero.try_single();
     if (!map || !h || members.empty()) return;
     const world::Map& m = **map;
@@ -137,7 +131,8 @@ void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> ma
     const auto u = [&] { return draw(*rng, BIRD_SEED); };
     const auto calls = calls_of(m, at);
 
-    std::vector<Seen> seen;
+    std::vector<BirdSeen>& seen = *seen_room;
+    seen.clear();
     for (auto [e, bird, transform] : members)
         if (bird.read().kind != BoidKind::Drifter)
             seen.push_back({glm::vec2(transform.read().translation), transform.read().translation.z, bird.read().ahead});

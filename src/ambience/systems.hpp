@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ambience/ambience.hpp"
 #include "assets/loader.hpp"
@@ -78,9 +79,15 @@ void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery, std::opt
 
 // [SECTION] Flocks and leaves (flocks.cpp)
 
+// Where a flying bird of the flock is, for its neighbours' steering.
+struct BirdSeen {
+    glm::vec2 at;
+    float z;
+    glm::vec2 ahead;
+};
 void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
            Query<Entity, Mut<Bird>, Mut<Transform>> members, MessageWriter<audio::SfxAt> sounds,
-           Local<std::uint32_t> rng);
+           Local<std::uint32_t> rng, Local<std::vector<BirdSeen>> seen);
 void leaves(Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
             Query<const GlobalTransform, With<player::OrbitCam>> cams, Query<const GlobalTransform> globals,
             Query<Mut<Leaf>, Mut<Transform>> leaves, Local<std::uint32_t> rng);

@@ -141,8 +141,8 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
     const float now = engine::time::now_of(clock);
     Chat& c = chat.bypass_change_detection();
     const bool frame_open = log && (*log)->frame_open;
-    const ChatLog no_log;
-    const ChatLog& l = log ? **log : no_log;
+    static const ChatLog NO_LOG{};
+    const ChatLog& l = log ? **log : NO_LOG;
     for (auto [node, veil, btn, image, tried, state] : parts) {
         // The size and opacity buttons only while the frame is open.
         const bool shown = open && (!veil || !c.whisper) && (!btn || btn->slot < 8 || frame_open);

@@ -104,7 +104,8 @@ void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<Ho
     std::optional<Entity> found;
     if (!(in.over_ui && (*in.over_ui)->over)) {
         const bool crown_open = in.siege && (*in.siege)->crown_open;
-        std::vector<PickActor> picks;
+        std::vector<PickActor>& picks = state->picks;
+        picks.clear();
         for (auto [e, a, t, vis] : actors) {
             if (a.kind && !a.dead && trap(*a.kind, crown_open) && state->traps_logged.insert(a.id).second)
                 engine::log::debug("combat: trap {} ({}) left out of the pick", a.id, a.name);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <span>
 #include <unordered_set>
 
@@ -61,6 +62,7 @@ std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const Pick
 struct HoverState {
     std::unordered_set<std::uint16_t> traps_logged;
     std::optional<bool> centre;  // VORN_HOVER, read once
+    std::vector<PickActor> picks;  // this frame's, in the room of the last
 };
 
 struct HoverInputs {

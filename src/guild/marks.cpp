@@ -38,14 +38,6 @@ bool differs(const Transform& a, const Transform& b) {
     return a.translation != b.translation || a.rotation != b.rotation || a.scale != b.scale;
 }
 
-struct Wearer {
-    Entity entity;
-    std::optional<std::uint32_t> number;
-    const assets::Animated* anim = nullptr;
-    const Transform* at = nullptr;
-    const net::WornSet* look = nullptr;
-};
-
 }  // namespace
 
 PlateMesh plane() {
@@ -92,7 +84,8 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
             return stale;
         });
     const bool allowed = !map || plates_allowed((*map)->number);
-    std::vector<Wearer> all;
+    std::vector<MarkWearer>& all = looks->wearers;
+    all.clear();
     for (auto [e, a, anim, t] : wearers.actors) {
         std::optional<std::uint32_t> n;
         if (const auto it = g.assigned.find(a.id); !a.kind && a.look && it != g.assigned.end()) n = it->second.number;
@@ -104,7 +97,7 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
         worn;
     for (auto [e, mark, child, t, m] : plates) worn[child.parent].emplace_back(e, mark.number, t, m);
     std::unordered_set<Entity> wearing;
-    for (const Wearer& w : all) {
+    for (const MarkWearer& w : all) {
         const Known* k = allowed && w.number ? g.known_of(*w.number) : nullptr;
         if (!k) continue;
         const std::vector<glm::mat4> bones = w.anim->pose();
@@ -144,8 +137,8 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
     for (auto& [owner, list] : worn) {
         bool kept = false;
         for (auto& [plate, number, t, m] : list) {
-            const Wearer* w = nullptr;
-            for (const Wearer& x : all)
+            const MarkWearer* w = nullptr;
+            for (const MarkWearer& x : all)
                 if (x.entity == owner) w = &x;
             const bool right = wearing.contains(owner) && w && w->number == number && !kept;
             if (right) kept = true;

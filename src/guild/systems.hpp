@@ -50,9 +50,19 @@ struct BodyMark {
 };
 
 // The plates' shared mesh and a material per mark picture.
+// A character that may wear a guild mark this frame.
+struct MarkWearer {
+    ecs::Entity entity;
+    std::optional<std::uint32_t> number;
+    const assets::Animated* anim = nullptr;
+    const engine::render::Transform* at = nullptr;
+    const net::WornSet* look = nullptr;
+};
+
 struct MarkLooks {
     std::optional<engine::asset::Handle<engine::render::Mesh>> mesh;
     std::unordered_map<Picture, engine::asset::Handle<engine::render::StandardMaterial>> materials;
+    std::vector<MarkWearer> wearers;  // this frame's, in the room of the last
 };
 
 using Line = std::optional<ecs::Res<online::Server>>;

@@ -112,7 +112,8 @@ void corner(CornerIn in, CornerButtons buttons, CornerPictures pictures, ecs::Re
     for (auto [art, image] : pictures) {
         const std::uint8_t k = std::min<std::uint8_t>(art.index, 1);
         if (k == START_STOP) {
-            if (const auto tex = picture(in.loader, h.running ? STOP : PICTURES[1]); tex && tex->image != image.read().image)
+            if (!state->play_art) state->play_art = std::array{picture(in.loader, PICTURES[1]), picture(in.loader, STOP)};
+            if (const auto& tex = (*state->play_art)[h.running ? 1 : 0]; tex && tex->image != image.read().image)
                 image->image = tex->image;
         }
         const std::uint32_t row = k == START_STOP && h.running && h.paused ? 2 : rows[k];

@@ -52,6 +52,8 @@ using PrimaryWindowRef = std::optional<ecs::Single<const engine::window::Window,
 struct CornerState {
     std::optional<std::optional<float>> phone;  // the last phone state: none before the first frame
     std::array<engine::ui::Interaction, 2> last{engine::ui::Interaction::None, engine::ui::Interaction::None};
+    // The play button's start and stop pictures, asked of the loader on the first frame.
+    std::optional<std::array<std::optional<assets::Tex>, 2>> play_art;
 };
 struct CornerIn {
     assets::Loader loader;

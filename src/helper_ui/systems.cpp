@@ -497,6 +497,7 @@ void dev_open(ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui) {
 void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<online::Server> server, Maybe<skills::SkillBook> book,
                ecs::Local<bool> acted) {
     if (*acted || !setup.read().settled) return;
+    *acted = true;  // the environment is read once, when the settings have come
     const std::optional<std::string> mode = env::text("VORN_HELPER_MODE");
     const auto basic_text = env::text("VORN_HELPER_BASIC");
     const std::optional<std::uint16_t> basic = basic_text ? text::parse_uint<std::uint16_t>(*basic_text) : std::nullopt;
@@ -505,7 +506,6 @@ void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<onlin
                                   "VORN_HELPER_ACTS", "VORN_HELPER_RAVEN"})
         others = others || env::present(name);
     if (!mode && !basic && !others) return;
-    *acted = true;
     helper::Setup& s = *setup;
     s.sent = true;
     ui->refill = true;

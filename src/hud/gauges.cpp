@@ -206,9 +206,17 @@ void gauges(GaugeIn in, GaugeNodes orbs_q, ExpNodes bars, GlowNodes glows, Reado
               bar.scale * std::max((t - std::trunc(t) - glow->from) * BAR_WIDTH, 0.0f), bar.scale * 4);
     }
 
-    const std::string text = readout_text(in, *hero);
-    for (auto readout : readouts)
-        if (readout.read().text != text) readout->text = text;
+    const bool undrawn = in.undrawn && (*in.undrawn)->shown;
+    const std::int64_t map = undrawn ? (*in.undrawn)->map : in.map ? std::int64_t((*in.map)->number) : -1;
+    const std::array<std::int64_t, 4> made_of{map, undrawn, hero->tile.x, hero->tile.y};
+    bool fresh = false;  // a readout node new since the last frame
+    for (auto readout : readouts) fresh = fresh || readout.is_added();
+    if (glow->readout != made_of || fresh) {
+        glow->readout = made_of;
+        const std::string text = readout_text(in, *hero);
+        for (auto readout : readouts)
+            if (readout.read().text != text) readout->text = text;
+    }
     numbers(in, bar_numbers, commands, t, phone_screen(*in.window, *in.display));
 }
 

@@ -4,6 +4,8 @@
 // the pure rules beside them are exposed for tests.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -164,6 +166,9 @@ struct Glow {
     std::uint64_t last = 0;
     float from = 0;
     float since = -3.4e38f;
+    // What the map readout was made of (map, whether the map is undrawn, tile x and y): made
+    // anew only when one changes (the map's name looks for its terrain file).
+    std::optional<std::array<std::int64_t, 4>> readout;
 };
 
 using GaugeNodes = engine::ecs::Query<const Gauge, const Virt, engine::ecs::Mut<engine::ui::Node>,

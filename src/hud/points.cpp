@@ -73,9 +73,15 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
                       Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Display> display,
                       ResMut<Overhead> overhead, WorldTexts texts, Query<const er::GlobalTransform> placed,
                       Query<Entity, With<er::Visibility>> present, Commands commands) {
-    overhead->top.clear();
     const View view = view_of(cams);
-    if (!view.camera) return;
+    if (!view.camera) {
+        if (!overhead.read().top.empty()) overhead->top.clear();
+        return;
+    }
+    // Entries kept from the last frame and refilled in place (their nodes stay); the entities
+    // no text is over any more are dropped below.
+    constexpr float UNSEEN = std::numeric_limits<float>::max();
+    for (auto& [e, top] : overhead->top) top = UNSEEN;
     const float s = scale(*window, *display).scale;
     // In the world a label stays whole above the main bar, which would cover it.
     const float bar_top = display->world ? bar_rest(*window, *display).to_window({0, BAR_TOP}).y
@@ -117,7 +123,7 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
         const float top = std::min(std::trunc(screen->y + s * t.offset.y - size.y / 2), std::floor(bar_top - size.y));
         show_at(node, left, top);
         if (const auto* a = std::get_if<WorldText::Entity>(&t.anchor)) {
-            auto [it, fresh] = overhead->top.try_emplace(a->entity, std::numeric_limits<float>::max());
+            auto [it, fresh] = overhead->top.try_emplace(a->entity, UNSEEN);
             it->second = std::min(it->second, top);
         }
         if (t.life && colour) {
@@ -125,6 +131,7 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
             if (colour.read().color.a != alpha) colour->color.a = alpha;
         }
     }
+    std::erase_if(overhead->top, [](const auto& kv) { return kv.second == UNSEEN; });
 }
 
 // [SECTION] Damage points

@@ -135,6 +135,15 @@ bool apply(Inventory& inv, const net::Event& event) {
     return true;
 }
 
+bool concerns(const net::Event& event) {
+    using E = net::Event;
+    if (auto* e = std::get_if<E::Raw>(&event)) return e->frame.size() >= 4 && e->frame[2] == 0xF3 && e->frame[3] == 0x03;
+    return std::holds_alternative<E::Inventory>(event) || std::holds_alternative<E::ItemAdded>(event) ||
+           std::holds_alternative<E::ItemChanged>(event) || std::holds_alternative<E::SlotValue>(event) ||
+           std::holds_alternative<E::SlotCleared>(event) || std::holds_alternative<E::PickUp>(event) ||
+           std::holds_alternative<E::ItemMoved>(event);
+}
+
 std::optional<float> pvp_lock_of(std::span<const std::uint8_t> f) {
     if (f.size() < 6 || f[0] != 0xC1 || f[2] != 0x7A || f[3] != 0) return std::nullopt;
     return float(unsigned(f[4]) | unsigned(f[5]) << 8) / 1000.0f;

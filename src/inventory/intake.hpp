@@ -15,6 +15,8 @@ namespace inventory {
 // Applies one server event to the inventory. False when the event was dropped (logged); the
 // items taken are named in the log by the caller (inventory/plugin.cpp), which has the names.
 bool apply(Inventory& inventory, const net::Event& event);
+// Whether apply can change the inventory on this event (every other event leaves it as it is).
+bool concerns(const net::Event& event);
 
 // The PvP healing lock in seconds from a raw frame (C1 7A 00, length in ms at bytes 4-5).
 std::optional<float> pvp_lock_of(std::span<const std::uint8_t> frame);

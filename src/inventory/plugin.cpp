@@ -103,8 +103,9 @@ void log_taken(const Inventory& inv, const net::Event& event) {
 }
 
 void track(MessageReader<online::NetEvent> events, ResMut<Inventory> inv) {
+    // Marked changed only by the events that concern it: the item views are rebuilt on a change.
     for (const online::NetEvent& e : events.read())
-        if (apply(*inv, e.event)) log_taken(*inv, e.event);
+        if (concerns(e.event) && apply(*inv, e.event)) log_taken(*inv, e.event);
 }
 
 void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks) {

@@ -155,7 +155,7 @@ struct WindowWorld {
         return {panes, party, stats, marks, map};
     }
 };
-void build(ui::Canvas canvas, WindowWorld world);
+void build(ui::Canvas canvas, WindowWorld world, ecs::Local<std::optional<std::uint16_t>> drawn_map);
 
 // [SECTION] Party list (list.cpp)
 

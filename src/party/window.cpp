@@ -90,9 +90,12 @@ std::uint32_t life_fill(std::uint32_t life, std::uint32_t max) {
     return std::uint32_t(std::uint64_t(std::min(life, max)) * 147 / max);
 }
 
-void build(ui::Canvas canvas, WindowWorld w) {
+void build(ui::Canvas canvas, WindowWorld w, Local<std::optional<std::uint16_t>> drawn_map) {
+    // Of the map only its number is drawn: the map itself changes with every flicker of its lights.
+    const std::optional<std::uint16_t> map = w.map ? std::optional((*w.map)->number) : std::nullopt;
     const bool changed = w.panes.is_changed() || w.party.is_changed() || (w.marks && w.marks->is_changed()) ||
-                         (w.map && w.map->is_changed());
+                         map != *drawn_map;
+    *drawn_map = map;
     if (!changed) return;
     ui::Paint p = canvas.paint(WINDOW);
     if (const std::optional<ui::Rect> at = w.panes->rect(WINDOW)) draw(p, at->x0, w);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
@@ -68,10 +69,15 @@ std::vector<std::string> names_of(const std::optional<Res<party::Party>>& party)
 
 void send(Line line, ResMut<Marks> marks_res, MessageReader<Place> places, MessageWriter<audio::Sfx> sfx,
           Local<std::vector<std::string>> seen) {
-    Marks& marks = *marks_res;
+    // Marked changed only when something may have changed: the party window and the map
+    // marks redraw on a change of the marks.
+    Marks& marks = marks_res.bypass_change_detection();
+    const auto footprint = [&] { return std::tuple(marks.marks.size(), marks.announced, marks.last_line); };
+    const auto before = footprint();
+    bool wrote = !places.empty();
     const float now = line.clock->elapsed_secs();
     const std::uint16_t map = line.map->number;
-    const std::string hero = line.stats ? (*line.stats)->name : std::string();
+    const std::string_view hero = line.stats ? std::string_view((*line.stats)->name) : std::string_view();
     const std::vector<std::string> members = names_of(line.party);
     const bool party = is_party(members.size());
     const std::string_view alone = party ? "" : ", alone: shown only to us";
@@ -103,8 +109,10 @@ void send(Line line, ResMut<Marks> marks_res, MessageReader<Place> places, Messa
         if (dropped > 0) engine::log::info("pings: party now {}: {} marks went with it", names_text(members), dropped);
         newcomer = std::ranges::any_of(members, [&](const std::string& n) { return std::ranges::find(*seen, n) == seen->end(); });
         *seen = members;
+        wrote = true;
     }
     keep_announced(marks, line, hero, party, newcomer, now);
+    if (wrote || footprint() != before) marks_res.set_changed();
 }
 
 std::optional<ChatLine> chat_packet(std::span<const std::uint8_t> f) {
@@ -116,10 +124,11 @@ std::optional<ChatLine> chat_packet(std::span<const std::uint8_t> f) {
 }
 
 void receive(Line line, ResMut<Marks> marks_res, MessageReader<online::NetEvent> events, MessageWriter<audio::Sfx> sfx) {
-    Marks& marks = *marks_res;
+    Marks& marks = marks_res.bypass_change_detection();
+    bool wrote = false;
     const float now = line.clock->elapsed_secs();
     const std::uint16_t map = line.map->number;
-    const std::string hero = line.stats ? (*line.stats)->name : std::string();
+    const std::string_view hero = line.stats ? std::string_view((*line.stats)->name) : std::string_view();
     const std::vector<std::string> members = names_of(line.party);
     for (const online::NetEvent& e : events.read()) {
         const auto* raw = std::get_if<net::Event::Raw>(&e.event);
@@ -138,6 +147,7 @@ void receive(Line line, ResMut<Marks> marks_res, MessageReader<online::NetEvent>
             engine::log::info("pings: {} from {}, not in our party: ignored", text, who);
             continue;
         }
+        wrote = true;
         if (!marks.apply(chat->name, *tag, true, now)) {
             engine::log::info("pings: {}'s {} throttled", who, text);
             continue;
@@ -148,7 +158,11 @@ void receive(Line line, ResMut<Marks> marks_res, MessageReader<online::NetEvent>
             engine::log::info("pings: marker from {} at {},{} on {}", who, p->x, p->y,
                               p->map == map ? std::string("this map") : fmt::format("map {}", p->map));
     }
-    if (marks.expire(now) > 0) engine::log::info("pings: marks past their time let go");
+    if (marks.expire(now) > 0) {
+        engine::log::info("pings: marks past their time let go");
+        wrote = true;
+    }
+    if (wrote) marks_res.set_changed();
 }
 
 }  // namespace pings

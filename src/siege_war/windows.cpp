@@ -76,7 +76,7 @@ void catapult_window(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res
 
 void closing(std::optional<ResMut<windows::Open>> open, Server server, std::optional<ResMut<ui::Panes>> panes,
              ResMut<War> war, Local<bool> was_open) {
-    const bool now = panes && ((*panes)->is_open(LEVER) || (*panes)->is_open(CATAPULT));
+    const bool now = panes && (panes->read().is_open(LEVER) || panes->read().is_open(CATAPULT));
     const bool talking = open && open->read().npc.has_value();
     const auto forget = [&] {
         if (war.read().lever) war->lever.reset();

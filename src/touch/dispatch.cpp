@@ -88,7 +88,6 @@ void tap_key(Fingers& f, KeyCode k) {
 
 // The frame's view of the world: the actors, the camera, the hero.
 struct Frame {
-    std::vector<Seen> actors;
     Scene scene;
     std::optional<std::pair<glm::mat4, glm::mat4>> cam;  // projection, world matrix
     glm::vec2 viewport{0};
@@ -96,10 +95,12 @@ struct Frame {
     std::optional<player::Tile> hero_tile;
 };
 
-Frame frame_of(const Game& game, const Scenery& sc, float width, float height) {
+// The actors seen go into `room`, kept between frames.
+Frame frame_of(const Game& game, const Scenery& sc, float width, float height, std::vector<Seen>& room) {
     Frame fr;
-    for (auto [a, g] : sc.actors) fr.actors.push_back(seen(a, g));
-    fr.scene.actors = fr.actors;
+    room.clear();
+    for (auto [a, g] : sc.actors) room.push_back(seen(a, g));
+    fr.scene.actors = room;
     for (auto [cam, g] : game.cams) {
         fr.cam = {cam.computed_projection, g.matrix};
         fr.viewport = cam.logical_viewport_size();
@@ -806,7 +807,7 @@ void after_events(Route& r) {
 }  // namespace
 
 void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fingers, PrimaryWindow window, Out out,
-           Game game, Shared shared, Scenery scenery, Local<bool> opened_by_touch) {
+           Game game, Shared shared, Scenery scenery, Local<bool> opened_by_touch, Local<std::vector<Seen>> seen_room) {
     Fingers& f = *fingers;
     Win w;
     for (auto [e, win] : window) {
@@ -825,7 +826,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     const bool seen_touch = playing && f.touch_seen;
     if (display.touch != seen_touch) shared.display->touch = seen_touch;
 
-    const Frame fr = frame_of(game, scenery, width, height);
+    const Frame fr = frame_of(game, scenery, width, height, *seen_room);
     const Covers covers = covers_of(scenery);
     held_fingers(f, game, shared, fr.scene);
     Route r{f, w, out, game, shared, scenery, fr, covers, display, win, height, playing, map_open(scenery),

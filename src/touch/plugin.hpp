@@ -23,6 +23,7 @@
 #include "mapview/mapview.hpp"
 #include "phone_app/phone_app.hpp"
 #include "touch/fingers.hpp"
+#include "touch/targeting.hpp"
 #include "ui/panes.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/cmdwin/arm.hpp"
@@ -161,7 +162,7 @@ struct Shared {
 // on a selected player, an attack's foe or ahead of the stick, and the hero's walking press.
 void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine::ecs::ResMut<Fingers> fingers,
            PrimaryWindow window, Out out, Game game, Shared shared, Scenery scenery,
-           engine::ecs::Local<bool> opened_by_touch);
+           engine::ecs::Local<bool> opened_by_touch, engine::ecs::Local<std::vector<Seen>> seen);
 
 // PreUpdate, after the touch system: the fighting rules' players-only flag follows the
 // synthesized Ctrl (Fingers::ctrl), one log line per change; nothing without the rules' state.

@@ -419,8 +419,11 @@ void packets(MessageReader<online::NetEvent> events, Core core, Screen screen, H
 void ledger(MessageReader<online::NetEvent> events, ResMut<Ledger> ledger, std::optional<Res<inventory::Inventory>> inv,
             Res<windows::Open> open, Clock clock) {
     const float now = now_of(clock);
-    const Bag bag = inv ? (*inv)->items : Bag{};
-    for (const std::uint8_t cell : std::exchange(ledger->unplaced, {})) {
+    static const Bag NO_BAG{};
+    const Bag& bag = inv ? (*inv)->items : NO_BAG;
+    std::vector<std::uint8_t> unplaced;  // read without marking the ledger when there are none
+    if (!ledger.read().unplaced.empty()) unplaced = std::exchange(ledger->unplaced, {});
+    for (const std::uint8_t cell : unplaced) {
         const auto it = ledger.read().ours.find(cell);
         if (it == ledger.read().ours.end() || it->second.second) continue;
         if (const auto from = ledger.read().origin(it->second.first, bag)) {

@@ -62,6 +62,39 @@ struct Plugin : ::testing::Test {
     inventory::Inventory& inv() { return *app.world().resource_mut<inventory::Inventory>(); }
 };
 
+// The item views are rebuilt whenever the inventory changes: every other event of the server
+// (monsters walking, chat) must leave it unmarked.
+struct Marked {
+    int times = 0;
+};
+
+TEST_F(Plugin, OnlyInventoryEventsMarkTheInventoryChanged) {
+    app.init_resource<Marked>();
+    app.add_systems(engine::app::Last, [](engine::ecs::Res<inventory::Inventory> inv, engine::ecs::ResMut<Marked> m) {
+        m->times += inv.is_changed();
+    });
+    app.update();
+    const struct {
+        const char* what;
+        net::Event event;
+        int marks;
+    } cases[] = {
+        {"a walk", net::Event{net::Event::Walk{7, {}}}, 0},
+        {"a chat line", net::Event{net::Event::Chat{"Rosk", "hi"}}, 0},
+        {"another raw frame", net::Event{net::Event::Raw{{0xC1, 0x04, 0x12, 0x00}}}, 0},
+        {"a cleared slot", net::Event{net::Event::SlotCleared{12}}, 1},
+        {"the bag extensions", net::Event{net::Event::Raw{{0xC1, 0x04, 0xF3, 0x03}}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = app.world().resource<Marked>().times;
+        send(c.event);
+        app.update();
+        app.update();
+        EXPECT_EQ(app.world().resource<Marked>().times - before, c.marks);
+    }
+}
+
 TEST_F(Plugin, TracksBeforePlayingDrinksWhilePlaying) {
     send(net::Event::ItemAdded{{0xE0, 0x03, 0, 5, 0}, 12});  // 14/3, five of them
     app.update();

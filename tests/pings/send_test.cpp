@@ -25,6 +25,31 @@ TEST_F(Send, AlonePingsChimeButSendNothing) {
     EXPECT_TRUE(said().empty());
 }
 
+// The party window and the map's marks redraw when the marks change: marked changed every
+// frame, they were drawn again every frame.
+struct Changes {
+    int marks = 0;
+};
+
+TEST_F(Send, QuietFramesLeaveTheMarksUnchangedAPingChangesThem) {
+    app.init_resource<Changes>();
+    app.add_systems(engine::app::Last, [](engine::ecs::Res<pings::Marks> marks, engine::ecs::ResMut<Changes> out) {
+        out->marks += marks.is_changed();
+    });
+    for (const bool in_party : {false, true}) {
+        SCOPED_TRACE(in_party ? "in a party" : "alone");
+        if (in_party) party({"Rosk", "Ayla"});
+        frame(3);
+        const int settled = w().resource<Changes>().marks;
+        frame(5);
+        EXPECT_EQ(w().resource<Changes>().marks, settled);
+        place(10 + int(in_party), 20);
+        frame();
+        EXPECT_EQ(w().resource<Changes>().marks, settled + 1);
+        frame(50);  // past the one-line and two-second rules and the ping's life
+    }
+}
+
 TEST_F(Send, InAPartyAPingGoesOutAsAPartyLine) {
     party({"Rosk", "Ayla"});
     frame();

@@ -504,7 +504,15 @@ void feel(FeelWorld w, std::optional<engine::ecs::ResMut<ui::Panes>> panes, engi
     in.kept_view = upright::in_view(d);
     in.menu_was_open = *menu_was_open;
     phone_app::Asks none;
-    feel_step(in, **panes, *chat, **fields, asks ? **asks : none);
+    // The step only closes the pane and moves the focus: the panes and the fields are marked
+    // changed when it did, not every frame (windows repaint on their change).
+    ui::Panes& shown = (*panes).bypass_change_detection();
+    ui::Fields& typed = (*fields).bypass_change_detection();
+    const std::size_t open = shown.entries.size();
+    const std::optional<ui::FieldKey> focus = typed.focus;
+    feel_step(in, shown, *chat, typed, asks ? **asks : none);
+    if (shown.entries.size() != open) (*panes).set_changed();
+    if (typed.focus != focus) (*fields).set_changed();
     *menu_was_open = chat.read().menu_for.has_value();
 }
 

@@ -168,19 +168,24 @@ bool waits_for_turn(const SheetFrame& f, bool open, bool split) {
            f.options.upright_chat != false && !f.display.upright && !split;
 }
 
-void place(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, const SheetMemory& next, const SheetMemory& memory) {
+// True when it moved the pane.
+bool place(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, const SheetMemory& next, const SheetMemory& memory) {
     const ui::Box r = sheet_rect(f.window, f.display, next.split, 0);
-    if (auto now = panes.rect(PANE); now && edges_differ(*now, r)) panes.open(PANE, r);
+    const auto now = panes.rect(PANE);
+    const bool moved = now && edges_differ(*now, r);
+    if (moved) panes.open(PANE, r);
     if (!memory.seen) chat.opened_at = f.now;
-    if (memory.seen && memory == next) return;
+    if (memory.seen && memory == next) return moved;
     const char* what = next.upright ? "upright" : next.split ? "split column" : "sheet";
     const std::string over = next.keyboard > 0 ? fmt::format(", over a keyboard {} high", next.keyboard) : std::string();
     engine::log::info("chat: {} at {:.0f},{:.0f} {:.0f}x{:.0f}{}", what, r.x, r.y, r.w, r.h, over);
+    return moved;
 }
 
 }  // namespace
 
-void sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory) {
+SheetWrites sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory) {
+    SheetWrites wrote;
     Feel& feel = chat.feel;
     const bool phone = f.display.touch_build;
     const bool open = panes.is_open(PANE);
@@ -192,6 +197,7 @@ void sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
         if (chat.search_open) {
             chat.search_open = false;
             fields.take(PANE, "find");
+            wrote.fields = true;
         }
     }
     const Keys keys = keyboard_of(f, open, feel);
@@ -220,9 +226,10 @@ void sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
             if (chat.selected < chat.tabs.size()) chat.tabs[chat.selected].unread = 0;
             feel.reveal_selected = true;  // the strip opens with the selected pill in view
         }
-        if (open) place(f, panes, chat, next, memory);
+        if (open) wrote.panes = place(f, panes, chat, next, memory);
     }
     memory = next;
+    return wrote;
 }
 
 void sheet(SheetWorld w, std::optional<ResMut<ui::Panes>> panes, std::optional<ResMut<hud::Display>> display,
@@ -230,9 +237,18 @@ void sheet(SheetWorld w, std::optional<ResMut<ui::Panes>> panes, std::optional<R
     if (!w.window || !panes || !display || !fields) return;
     static const hud::Typing NOBODY{};
     static const menu::Menu DEFAULTS{};
-    const SheetFrame f{**w.window, **display, w.typing ? **w.typing : NOBODY, w.options ? **w.options : DEFAULTS,
+    // The panes, the fields and the display are read every frame and seldom written: marked
+    // changed only when written, or every window painted on a change of them would paint
+    // every frame.
+    hud::Display& shown = (*display).bypass_change_detection();
+    const float split = shown.safe.split;
+    const SheetFrame f{**w.window, shown, w.typing ? **w.typing : NOBODY, w.options ? **w.options : DEFAULTS,
                        engine::time::now_of(w.clock), w.clock ? (*w.clock)->delta_secs() : 0};
-    sheet_step(f, **panes, *chat, **fields, *memory);
+    const SheetWrites wrote =
+        sheet_step(f, (*panes).bypass_change_detection(), *chat, (*fields).bypass_change_detection(), *memory);
+    if (wrote.panes) (*panes).set_changed();
+    if (wrote.fields) (*fields).set_changed();
+    if (shown.safe.split != split) (*display).set_changed();
 }
 
 // [SECTION] Tap outside

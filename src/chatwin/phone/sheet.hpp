@@ -74,7 +74,11 @@ struct SheetFrame {
     const menu::Menu& options;
     float now = 0, dt = 0;
 };
-void sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory);
+// Which of the shared resources a step wrote.
+struct SheetWrites {
+    bool panes = false, fields = false;
+};
+SheetWrites sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, SheetMemory& memory);
 
 using Clock = engine::time::Time<>;
 using PrimaryWindow = engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;

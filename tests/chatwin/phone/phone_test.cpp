@@ -44,6 +44,35 @@ TEST_F(PhoneSheet, ALandscapePhoneGetsTheSheetAtTheLeft) {
     EXPECT_EQ(display().safe.split, 0);
 }
 
+// Windows repaint when the open windows change: a sheet that marked them changed every frame
+// had every window painted again every frame.
+struct Writes {
+    int panes = 0, display = 0, fields = 0;
+};
+
+void count_writes(engine::ecs::Res<ui::Panes> panes, engine::ecs::Res<hud::Display> display,
+                  engine::ecs::Res<ui::Fields> fields, engine::ecs::ResMut<Writes> writes) {
+    writes->panes += panes.is_changed();
+    writes->display += display.is_changed();
+    writes->fields += fields.is_changed();
+}
+
+TEST_F(PhoneSheet, SteadyFramesLeaveTheOpenWindowsTheirFieldsAndTheDisplayUnwritten) {
+    app.init_resource<Writes>();
+    app.add_systems(engine::app::Last, count_writes);
+    show();
+    frame(2);
+    const auto writes = [&] { return w().resource<Writes>(); };
+    const Writes settled = writes();
+    frame(5);
+    EXPECT_EQ(writes().panes, settled.panes) << "the placed sheet is not placed again";
+    EXPECT_EQ(writes().display, settled.display);
+    EXPECT_EQ(writes().fields, settled.fields);
+    screen(390, 844);  // upright: the sheet moves
+    frame(2);
+    EXPECT_GT(writes().panes, settled.panes) << "a move of the sheet is a change";
+}
+
 TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
     show();
     const ui::Rect before = logical();
