@@ -40,8 +40,12 @@ void dive(Fxs& fxs, Roll& roll, const ambience::RavenFx::Rush& r) {
     engine::log::debug("effects: raven dives at [{:.0f}, {:.0f}, {:.0f}]", r.at.x, r.at.y, r.at.z);
 }
 
+// The wind swells to 3.6 times its size while its light falls to nothing: drawn plain it turned
+// into a long black bar across the view for a moment; blended, it fades out as it swells.
 void air_force(Fxs& fxs, const ambience::RavenFx::Trail& t) {
-    const auto model = fxs.still_with("Skill/AirForce.bmd", placed(t.at, turned_xyz(t.angles), 0.6f));
+    StillLook look;
+    look.blend_mesh = 254;
+    const auto model = fxs.still_with("Skill/AirForce.bmd", placed(t.at, turned_xyz(t.angles), 0.6f), look);
     (void)spawn_fx(fxs, kinds::RavenSwell{}, 15, t.at, {0, -1, 0}, std::nullopt, model);
 }
 

@@ -16,6 +16,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/effects/fixture.hpp"
 #include "tests/effects/logged.hpp"
+#include "vocab/ambience/raven_fx.hpp"
 
 namespace tf = test_formats;
 
@@ -275,6 +276,37 @@ TEST(WeaponSizes, AsWrittenFirstMatchingRow) {
     for (const Row r : {Row{3, 9, 0.7f}, {4, 0, 0.7f}, {5, 13, 0.7f}, {5, 14, 0.8f}, {12, 3, 0.5f}, {12, 4, 0.8f},
                         {14, 1, 1.0f}, {14, 21, 0.5f}, {15, 0, 0.7f}, {0, 0, 0.8f}})
         EXPECT_EQ(weapon_size(r.group, r.index), r.size) << int(r.group) << "/" << r.index;
+}
+
+// The raven's models dim to nothing as they swell: only blended meshes fade with that light;
+// plain ones turn into dark sheets over the view.
+TEST_F(Models, TheRavensWindAndDiveModelsAreBlendedEveryMesh) {
+    put("Skill/AirForce.bmd", meshes({"wind.jpg", "wind.jpg"}));
+    put("Skill/DarkLordSkill.bmd", meshes({"wedge.jpg"}));
+    texture("Skill/wind.OZJ");
+    texture("Skill/wedge.OZJ");
+    struct Row {
+        const char* name;
+        ambience::RavenFx ask;
+        std::uint8_t kind;
+        std::size_t meshes;
+    };
+    const Row rows[] = {
+        {"wind", {ambience::RavenFx::Trail{{1000, 1000, 300}, {10, 0, 45}}}, 80, 2},
+        {"dive", {ambience::RavenFx::Rush{true, {1000, 1000, 300}, {}}}, 53, 1},
+    };
+    for (const Row& r : rows) {
+        app.world().write_message(r.ask);
+        app.update();
+        std::optional<Entity> model;
+        for (const Fx& f : app.world().query<const Fx>())
+            if (f.number() == r.kind) model = f.model;
+        ASSERT_TRUE(model) << r.name;
+        const Still& s = still_of(*model);
+        EXPECT_TRUE(s.plain_materials.empty()) << r.name;
+        ASSERT_EQ(s.blend_materials.size(), r.meshes) << r.name;
+        for (const auto& m : s.blend_materials) EXPECT_EQ(material(m).alpha_mode, AlphaMode::Add) << r.name;
+    }
 }
 
 }  // namespace

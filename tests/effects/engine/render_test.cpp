@@ -23,6 +23,7 @@
 #include "support/paths/paths.hpp"
 #include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
+#include "vocab/ambience/raven_fx.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/player/player.hpp"
@@ -101,6 +102,19 @@ struct Render : ::testing::Test {
     glm::vec2 pixel(glm::vec3 game) const {
         const glm::vec3 v = glm::inverse(eye.matrix()) * glm::vec4(world::to_engine(game), 1);
         return {W / 2 + v.x / VIEW * H, H / 2 - v.y / VIEW * H};
+    }
+    // A model of one square of two triangles, `lift` up, facing up (each pixel of it is drawn
+    // once), in a mid-grey texture.
+    void square(const std::string& path, float lift) {
+        tf::Model model = tf::tiny_model();
+        tf::Mesh& m = model.meshes[0];
+        m.vertices = {{0, {-40, -40, lift}}, {0, {40, -40, lift}}, {0, {40, 40, lift}}, {0, {-40, 40, lift}}};
+        m.normals = {{0, {0, 0, 1}}};
+        m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        m.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+        m.texture = "cube.jpg";
+        tf::write(folder / "Data" / path, tf::bmd10(model));
+        texture("Skill/cube.OZJ", 128);
     }
     engine::render::Image shot(const std::string& name) {
         engine::render::Image im = support::capture(app);
@@ -223,16 +237,7 @@ TEST_F(Render, AGroundMarkLiesOnTheGroundACylinderFadesUpward) {
 
 TEST_F(Render, StillModelsPlainGlowingAndDark) {
     ground(0.5f);
-    // One square of two triangles, 80 up, facing up: each pixel of it is drawn once.
-    tf::Model square = tf::tiny_model();
-    tf::Mesh& m = square.meshes[0];
-    m.vertices = {{0, {-40, -40, 80}}, {0, {40, -40, 80}}, {0, {40, 40, 80}}, {0, {-40, 40, 80}}};
-    m.normals = {{0, {0, 0, 1}}};
-    m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    m.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
-    m.texture = "cube.jpg";
-    tf::write(folder / "Data" / "Skill/Cube.bmd", tf::bmd10(square));
-    texture("Skill/cube.OZJ", 128);
+    square("Skill/Cube.bmd", 80);
     struct Row {
         float x;
         StillLook look;
@@ -255,6 +260,22 @@ TEST_F(Render, StillModelsPlainGlowingAndDark) {
     for (const Row& r : rows) {
         const float got = red(im, CENTRE + glm::vec3(r.x, 0, 80));
         EXPECT_TRUE(got >= r.low && got <= r.high) << r.x << ": " << got;
+    }
+}
+
+// The raven's wind swells while its light falls away: it must fade over what lies behind it,
+// never cover it with a growing dark sheet (a long dark bar across the view in play).
+TEST_F(Render, TheRavensWindFadesOverTheGroundAndNeverDarkensIt) {
+    ground(0.5f);
+    square("Skill/AirForce.bmd", 0);
+    const glm::vec3 at = CENTRE + glm::vec3(0, 0, 80);
+    app.world().write_message(ambience::RavenFx{ambience::RavenFx::Trail{at, {0, 0, 0}}});
+    for (int frame = 1; frame <= 12; ++frame) {
+        app.update();
+        if (frame % 4 != 0) continue;
+        const engine::render::Image im = shot("RavenWind" + std::to_string(frame));
+        EXPECT_GE(red(im, at), 0.47f) << "frame " << frame << ": the wind darkens the ground";
+        EXPECT_LE(red(im, at), 0.75f) << "frame " << frame;
     }
 }
 

@@ -59,11 +59,13 @@ void map_fx(Sink& out) {
     model(out, "Skill/EarthQuake06.bmd", star, "sample_crack.jpg");
     const Box ring[] = {{-70, -70, 0, 70, -55, 6}, {-70, 55, 0, 70, 70, 6}, {-70, -55, 0, -55, 55, 6}, {55, -55, 0, 70, 55, 6}};
     model(out, "Skill/EarthQuake04.bmd", ring, "sample_crack.jpg");
-    // The raven's swoop (a wide wedge) and its wind (a long thin sheet).
+    // The raven's swoop (a wide wedge) and its wind (a long thin sheet, drawn blended: a soft
+    // streak that is nothing at its edges, not a solid slab of light).
     const Box swoop[] = {{-200, -60, -10, 200, 60, 10}, {-60, -200, -10, 60, -60, 10}};
     model(out, "Skill/DarkLordSkill.bmd", swoop, "sample_raven.jpg");
     const Box wind[] = {{-30, -160, -6, 30, 160, 6}};
-    model(out, "Skill/AirForce.bmd", wind, "sample_raven.jpg");
+    model(out, "Skill/AirForce.bmd", wind, "sample_wind.jpg");
+    out.put("Data/Skill/sample_wind.OZJ", tf::ozj(disc(64, {150, 125, 100})));
     // The raven pet (two meshes: its burst leaves from the corners of the second), and the stone
     // golem (32) that breaks into boulders.
     const Box raven_body[] = {{-12, -30, -8, 12, 20, 8}};
