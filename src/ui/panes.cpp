@@ -320,15 +320,13 @@ void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& dr
         const Rect r = *panes.read().rect(*it);
         if (!r.contains(at)) continue;
         if (!draggable(*it)) {
-            if (it != ids.rbegin() && panes.read().entries[std::size_t(ids.rend() - it - 1)].kind == Kind::Floating) {
-                engine::log::info("ui: {} comes to the front", *it);
-                raise(*panes, *it);
-            }
+            if (it != ids.rbegin() && panes.read().entries[std::size_t(ids.rend() - it - 1)].kind == Kind::Floating)
+                drag->raise = *it;
             return;
         }
         if (touch_build && *it == "chat_win") return;  // the phone chat is a sheet that places itself
-        if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize};
-        else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move};
+        if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize, {}};
+        else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move, {}};
         else return;
         panes->open(*it, r.min(), r.max() - r.min());
         return;
@@ -363,6 +361,11 @@ void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton
           engine::ecs::Res<Asks> asks, engine::ecs::MessageWriter<Placed> placed) {
     using engine::input::MouseButton;
     using Mode = Drag::Mode;
+    if (!drag.read().raise.empty() && !mouse->pressed(MouseButton::Left) && !mouse->just_released(MouseButton::Left)) {
+        engine::log::info("ui: {} comes to the front", drag.read().raise);
+        raise(*panes, drag.read().raise);
+        drag->raise = {};
+    }
     const std::optional<glm::vec2> at = pointer(*window, *display);
     if (!at) return;  // a release outside the usable area is not seen: the drag goes on
     if (!mouse->pressed(MouseButton::Left)) {

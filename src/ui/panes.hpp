@@ -136,6 +136,9 @@ struct Drag {
     std::string_view id;
     glm::vec2 offset{0};  // Move: pointer - minimum corner at grab time; Resize: maximum corner - pointer
     Mode mode = Mode::Idle;
+    // A floating window pressed in its body, raised once the click is over: raised at the
+    // press, it would be painted again before its buttons read the press.
+    std::string_view raise;
 };
 
 // Message: a drag or resize of a window ended.

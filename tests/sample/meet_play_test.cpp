@@ -35,21 +35,8 @@ using sample::pixels;
 
 support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
                   std::map<std::string, std::string> more = {}) {
-    support::TempDir dir("vorn-meet-play");
-    EXPECT_TRUE(sample::write(dir / "sample"));
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
-    if (!server) return {};
-    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
-                                           {"VORN_FPS_CAP", "25"},
-                                           {"VORN_INPUT", input},
-                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                           {"VORN_SHOT_AT", std::string(shot_at)},
-                                           {"VORN_SHOTS", "2"},
-                                           {"VORN_SHOT_GAP", "1.5"},
-                                           {"VORN_LOG", "debug"}};  // the cursor's and the balloons' lines are debug
-    for (auto& [k, v] : more) env[k] = std::move(v);
-    return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
-                               BUILD / (name + ".log"), 240s);
+    more.try_emplace("VORN_LOG", "debug");  // the cursor's and the balloons' lines are debug
+    return sample::play_input(name, std::move(world), input, {std::string(shot_at), 2, "1.5"}, std::move(more));
 }
 
 // The partner's invitation is taken with the box's OK; two seconds into the party he pings

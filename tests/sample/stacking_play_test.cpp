@@ -45,21 +45,7 @@ std::size_t in_box(const fs::path& png, double x0, double y0, double x1, double 
 // `typed` text; two pictures, at `at` and `gap` seconds later.
 support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view at,
                   std::map<std::string, std::string> more = {}) {
-    support::TempDir dir("vorn-stacking-play");
-    EXPECT_TRUE(sample::write(dir / "sample"));
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
-    if (!server) return {};
-    for (const char* n : {"-1.png", "-2.png"}) fs::remove(BUILD / (name + n));
-    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
-                                           {"VORN_FPS_CAP", "25"},
-                                           {"VORN_INPUT", input},
-                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                           {"VORN_SHOT_AT", std::string(at)},
-                                           {"VORN_SHOTS", "2"},
-                                           {"VORN_SHOT_GAP", "2"}};
-    for (auto& [k, v] : more) env[k] = std::move(v);
-    return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
-                               BUILD / (name + ".log"), 240s);
+    return sample::play_input(name, std::move(world), input, {std::string(at), 2, "2"}, std::move(more));
 }
 
 testserver::WorldOptions quiet_world() {

@@ -40,23 +40,7 @@ using sample::pixels;
 support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
                   std::map<std::string, std::string> more = {},
                   std::unique_ptr<testserver::Server>* server_out = nullptr) {
-    support::TempDir dir("vorn-windows-play");
-    EXPECT_TRUE(sample::write(dir / "sample"));
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
-    if (!server) return {};
-    for (const char* n : {"-1.png", "-2.png"}) fs::remove(BUILD / (name + n));
-    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
-                                           {"VORN_FPS_CAP", "25"},
-                                           {"VORN_INPUT", input},
-                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                           {"VORN_SHOT_AT", std::string(shot_at)},
-                                           {"VORN_SHOTS", "2"},
-                                           {"VORN_SHOT_GAP", "1.5"}};
-    for (auto& [k, v] : more) env[k] = std::move(v);
-    support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
-                                         BUILD / (name + ".log"), 240s);
-    if (server_out) *server_out = std::move(server);
-    return r;
+    return sample::play_input(name, std::move(world), input, {std::string(shot_at), 2, "1.5"}, std::move(more), server_out);
 }
 
 TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {

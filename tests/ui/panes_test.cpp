@@ -199,7 +199,7 @@ TEST(DraggedRect, SidebarWindowsAloneReachTheMargins) {
         {"chat_win", {-300, 500}, 800, {0, 329, 190, 429}},
     };
     for (const Case& c : cases) {
-        const Drag d{c.id, {0, 0}, Drag::Mode::Move};
+        const Drag d{c.id, {0, 0}, Drag::Mode::Move, {}};
         EXPECT_EQ(dragged_rect(d, {450, 0, 640, 100}, c.at, c.right_edge), c.want) << c.id << " at " << c.at.x;
     }
 }

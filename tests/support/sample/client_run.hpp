@@ -87,6 +87,34 @@ struct Shots {
     std::string gap = "1";
 };
 
+// Ayla's run of the built client on a fresh sample folder against the small world of `world`,
+// driven by the scripted `input`, at most 25 frames a second, with its pictures as
+// <name>-<n>.png and its log as <name>.log in the build folder; `more` on top of the
+// environment; `server_out` keeps the server for a look at what it received.
+inline support::Ran play_input(const std::string& name, testserver::WorldOptions world, const std::string& input,
+                               const Shots& shots, std::map<std::string, std::string> more = {},
+                               std::unique_ptr<testserver::Server>* server_out = nullptr) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path build = support::binary_dir();
+    support::TempDir dir("vorn-" + name);
+    EXPECT_TRUE(sample::write(dir / "sample"));
+    auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
+    if (!server) return {};
+    for (int i = 1; i <= shots.count; ++i) std::filesystem::remove(build / fmt::format("{}-{}.png", name, i));
+    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_INPUT", input},
+                                           {"VORN_SHOT", (build / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", shots.at},
+                                           {"VORN_SHOTS", std::to_string(shots.count)},
+                                           {"VORN_SHOT_GAP", shots.gap}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    support::Ran r = support::run_logged({(build / "vorn-client").string()}, client_env(dir.path(), *server, std::move(env)),
+                                         build / (name + ".log"), 240s);
+    if (server_out) *server_out = std::move(server);
+    return r;
+}
+
 // A run in phone mode on an 800 x 400 screen at 25 frames a second, driven by the scripted
 // `input`, with its pictures as <name>.png (<name>-<n>.png when several) and its log as
 // <name>.log in the build folder; `more` on top of the environment.
