@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/veil.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/windows/on_top.hpp"
 
@@ -34,7 +35,7 @@ Entity spawn_box(ui::Paint& p, const Explain& e, float s, float ox, float oy) {
     box.flex_direction = eui::FlexDirection::Column;
     eui::Outline outline{eui::Val::px(1), eui::ZERO, engine::render::Color::linear(0, 0, 0, 1)};
     const Entity b = p.commands()
-                         .spawn(box, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 0.8f)}, outline,
+                         .spawn(box, eui::BackgroundColor{ui::veil(0.8f)}, outline,
                                 eui::GlobalZIndex{BOX_DEPTH})
                          .id();
     return p.tag(b);

@@ -52,7 +52,8 @@ TEST_F(Drawn, TheKrisTable) {
     ASSERT_GT(im.width, 0u);
     (void)render::save_image(support::binary_dir() + "/item_help_window.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
-    EXPECT_LT(brightness(view.px(180, 120)) * 2, brightness(view.px(300, 120))) << "the box darkens the ground";
+    // As dark on screen as the game's alpha 0.8 means: a fifth of the ground's display value at most.
+    EXPECT_LT(brightness(view.px(180, 120)) * 4, brightness(view.px(300, 120))) << "the box darkens the ground";
     EXPECT_GT(brightness(view.px(190, 120)), brightness(view.px(180, 120)) * 2) << "the box ends at 184";
     EXPECT_GT(brightness(view.px(100, 250)), brightness(view.px(100, 230)) * 2) << "and below its last line";
     EXPECT_GT(view.bright(60, 18, 124, 28), 5) << "the kind's name in white";

@@ -12,6 +12,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/item_help/logged.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "ui/veil.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(HelpWindow, ShowsTheKindsTable) {
     // Its painted depths; on the top camera the stacking lifts it above every window.
     EXPECT_EQ(get<ui::Stacked>(*b).depth, 57);
     EXPECT_GT(get<eui::GlobalZIndex>(*b).value, ui::STACK_STEP);
-    EXPECT_EQ(get<eui::BackgroundColor>(*b).color, engine::render::Color::linear(0, 0, 0, 0.8f));
+    EXPECT_EQ(get<eui::BackgroundColor>(*b).color, ui::veil(0.8f)) << "black as dark on screen as alpha 0.8";
     EXPECT_TRUE(w().try_get<windows::OnTop>(*b));
     EXPECT_EQ(w().get<engine::ecs::Children>(*b).size(), 24u) << "one row per line";
     std::size_t cells = 0;
