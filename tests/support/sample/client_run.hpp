@@ -87,6 +87,18 @@ struct Shots {
     std::string gap = "1";
 };
 
+// The environment of a run named `name` driven by the scripted `input` at most 25 frames a
+// second, with its pictures as <name>.png (<name>-<n>.png when several) in the build folder.
+inline std::map<std::string, std::string> scripted(const std::string& name, const std::string& input, const Shots& shots) {
+    const std::filesystem::path build = support::binary_dir();
+    return {{"VORN_FPS_CAP", "25"},
+            {"VORN_INPUT", input},
+            {"VORN_SHOT", (build / (name + ".png")).string()},
+            {"VORN_SHOT_AT", shots.at},
+            {"VORN_SHOTS", std::to_string(shots.count)},
+            {"VORN_SHOT_GAP", shots.gap}};
+}
+
 // Ayla's run of the built client on a fresh sample folder against the small world of `world`,
 // driven by the scripted `input`, at most 25 frames a second, with its pictures as
 // <name>-<n>.png and its log as <name>.log in the build folder; `more` on top of the
@@ -101,13 +113,8 @@ inline support::Ran play_input(const std::string& name, testserver::WorldOptions
     auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
     if (!server) return {};
     for (int i = 1; i <= shots.count; ++i) std::filesystem::remove(build / fmt::format("{}-{}.png", name, i));
-    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
-                                           {"VORN_FPS_CAP", "25"},
-                                           {"VORN_INPUT", input},
-                                           {"VORN_SHOT", (build / (name + ".png")).string()},
-                                           {"VORN_SHOT_AT", shots.at},
-                                           {"VORN_SHOTS", std::to_string(shots.count)},
-                                           {"VORN_SHOT_GAP", shots.gap}};
+    std::map<std::string, std::string> env = scripted(name, input, shots);
+    env["VORN_CHAR"] = "Ayla";
     for (auto& [k, v] : more) env[k] = std::move(v);
     support::Ran r = support::run_logged({(build / "vorn-client").string()}, client_env(dir.path(), *server, std::move(env)),
                                          build / (name + ".log"), 240s);
@@ -122,14 +129,9 @@ inline support::Ran phone_run(const std::filesystem::path& dir, const testserver
                               const std::string& input, const Shots& shots, std::map<std::string, std::string> more = {}) {
     using namespace std::chrono_literals;
     const std::filesystem::path build = support::binary_dir();
-    std::map<std::string, std::string> env{{"VORN_PHONE", "1"},
-                                           {"VORN_SIZE", "800x400"},
-                                           {"VORN_FPS_CAP", "25"},
-                                           {"VORN_INPUT", input},
-                                           {"VORN_SHOT", (build / (name + ".png")).string()},
-                                           {"VORN_SHOT_AT", shots.at},
-                                           {"VORN_SHOTS", std::to_string(shots.count)},
-                                           {"VORN_SHOT_GAP", shots.gap}};
+    std::map<std::string, std::string> env = scripted(name, input, shots);
+    env["VORN_PHONE"] = "1";
+    env["VORN_SIZE"] = "800x400";
     for (auto& [k, v] : more) env[k] = std::move(v);
     return support::run_logged({(build / "vorn-client").string()}, client_env(dir, server, std::move(env)),
                                build / (name + ".log"), 240s);
