@@ -102,10 +102,7 @@ void print_sites(const fs::path& sites, const fs::path& exe) {
 void run_case(benchmark::State& state, const std::string& name, const std::string& script) {
     const fs::path& root = sample_folder("vorn-alloc-bench");
     if (root.empty()) return state.SkipWithError("no sample folder");
-    const fs::path run = root / name;
-    fs::remove_all(run);
-    fs::create_directories(run);
-    std::ofstream(run / "monsters.txt") << script;
+    const fs::path run = case_folder(root, name, script);
     const std::size_t skip = std::size_t(std::max(1, env_int("VORN_BENCH_SKIP", 2)));
     const std::size_t frames = std::size_t(std::max(1, env_int("VORN_BENCH_FRAMES", 300)));
     const bool sites = std::getenv("VORN_BENCH_SITES") != nullptr;

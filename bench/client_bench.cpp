@@ -113,12 +113,7 @@ std::vector<Window> fps_lines(const fs::path& log) {
 void run_case(benchmark::State& state, const std::string& name, const std::string& script) {
     const fs::path& root = sample_folder("vorn-client-bench");
     if (root.empty()) return state.SkipWithError("no sample folder");
-    const fs::path run = root / name;
-    fs::remove_all(run);
-    fs::create_directories(run);
-    {
-        std::ofstream(run / "monsters.txt") << script;
-    }
+    const fs::path run = case_folder(root, name, script);
     const int windows = std::max(1, env_int("VORN_BENCH_WINDOWS", 2));
     const std::size_t skip = std::size_t(std::max(1, env_int("VORN_BENCH_SKIP", 2)));
     for (auto _ : state) {

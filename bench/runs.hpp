@@ -110,6 +110,15 @@ inline const fs::path& sample_folder(const char* name) {
     return written ? dir : none;
 }
 
+// A fresh folder for the case `name` under `root`, holding the test server's monster script.
+inline fs::path case_folder(const fs::path& root, const std::string& name, const std::string& script) {
+    const fs::path run = root / name;
+    fs::remove_all(run);
+    fs::create_directories(run);
+    std::ofstream(run / "monsters.txt") << script;
+    return run;
+}
+
 // VORN_BENCH_ENV's "NAME=VALUE" words, over `env`.
 inline void extra_env(std::map<std::string, std::string>& env) {
     std::istringstream in(std::getenv("VORN_BENCH_ENV") ? std::getenv("VORN_BENCH_ENV") : "");
