@@ -57,7 +57,8 @@ struct SkinnedEntry {
     engine::asset::Handle<engine::render::Mesh> mesh;
 };
 
-class Ahead;  // ahead.hpp
+class Ahead;      // ahead.hpp
+class Enlarging;  // enlarging.hpp
 
 struct Cache {
     // (path, raw) -> texture; none records a failure that is never retried.
@@ -79,6 +80,9 @@ struct Cache {
     bool gpu_figures = true;
     // The pictures decoded ahead while the client starts (ahead.hpp); none after the first frame.
     std::shared_ptr<Ahead> ahead;
+    // The interface pictures being enlarged on this cache's workers for the loader's image
+    // store, made on the first; locked within, so a reader of the cache may settle them.
+    std::shared_ptr<Enlarging> enlarging;
     // One-time notes of the run: coverage materials made, map objects alpha-tested.
     bool told_coverage = false;
     bool told_alpha_test = false;

@@ -1,10 +1,11 @@
-// The enlargement jobs: one shared pool of workers and, per image store, the images each
-// started enlargement goes to and the pictures finished for them.
+// The enlargement jobs of one loader cache: its two workers, the images each started
+// enlargement goes to and the pictures finished for them.
 #include "assets/enlarging.hpp"
 
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -19,38 +20,27 @@ namespace assets {
 
 namespace {
 
-using ImageHandle = engine::asset::Handle<engine::render::Image>;
-
 // An image an enlargement goes to: its sampler, and the version of the placeholder it holds,
-// so a picture put there since (or a store made anew where a gone one was) is left alone.
+// so a picture put there since (or an image removed) is left alone.
 struct Target {
     ImageHandle image;
     engine::render::Sampler sampler;
     std::uint64_t version = 0;
 };
 
-struct Store {
+}  // namespace
+
+class Enlarging {
+public:
+    std::mutex lock;
+    std::condition_variable arrived;
     // The images each started enlargement goes to; the first is its own.
     std::unordered_map<ImageHandle, std::vector<Target>> targets;
     std::vector<std::pair<ImageHandle, vorn::Texture>> done;
-};
-
-struct Service {
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::unordered_map<const Images*, Store> stores;
-    // Last, so it goes first: the running jobs end while what they fill is still there.
+    // Last, so it goes first: its end drops the waiting jobs and waits for the running ones
+    // (a file read or an enlargement each) while what they fill is still there.
     engine::sync::Pool workers{"enlarge", ENLARGE_WORKERS, ENLARGE_WAITING};
 };
-
-// Made on the first enlargement, so it goes before the log and the folders it uses: its end
-// drops the waiting jobs and waits for the running ones (a file read or an enlargement each).
-Service& service() {
-    static Service s;
-    return s;
-}
-
-}  // namespace
 
 vorn::Texture repeated3(const vorn::Texture& in) {
     vorn::Texture out;
@@ -75,43 +65,42 @@ bool enlargeable(const std::filesystem::path& path, const vorn::Texture& pic) {
     return false;
 }
 
-bool start_enlarging(Images& images, ImageHandle image, std::filesystem::path path, vorn::Texture source,
-                     engine::render::Sampler sampler) {
-    Service& s = service();
+bool start_enlarging(Cache& cache, const Images& images, ImageHandle image, std::filesystem::path path,
+                     vorn::Texture source, engine::render::Sampler sampler) {
+    if (!cache.enlarging) cache.enlarging = std::make_shared<Enlarging>();
+    Enlarging& s = *cache.enlarging;
     {
         // Filed before the job can finish, so settling always finds where it goes.
         std::lock_guard g(s.lock);
-        s.stores[&images].targets[image] = {{image, sampler, images.version(image)}};
+        s.targets[image] = {{image, sampler, images.version(image)}};
     }
     const std::string name = path.string();
-    const bool queued = s.workers.run([&s, store = &images, image, path = std::move(path), source = std::move(source)] {
+    const bool queued = s.workers.run([&s, image, path = std::move(path), source = std::move(source)] {
         vorn::Texture big = interface_picture(path, source);
         big.alpha = source.alpha;
         std::lock_guard g(s.lock);
-        s.stores[store].done.emplace_back(image, std::move(big));
+        s.done.emplace_back(image, std::move(big));
         s.arrived.notify_all();
     });
     if (queued) return true;
     engine::log::warn("assets: too many pictures wait to be enlarged; {} keeps its plain size", name);
     std::lock_guard g(s.lock);
-    s.stores[&images].targets.erase(image);
+    s.targets.erase(image);
     return false;
 }
 
-void enlarge_also(const Images& images, ImageHandle image, ImageHandle copy, engine::render::Sampler sampler) {
-    Service& s = service();
+void enlarge_also(const Cache& cache, const Images& images, ImageHandle image, ImageHandle copy,
+                  engine::render::Sampler sampler) {
+    if (!cache.enlarging) return;
+    Enlarging& s = *cache.enlarging;
     std::lock_guard g(s.lock);
-    const auto store = s.stores.find(&images);
-    if (store == s.stores.end()) return;
-    if (auto it = store->second.targets.find(image); it != store->second.targets.end())
-        it->second.push_back({copy, sampler, images.version(copy)});
+    if (auto it = s.targets.find(image); it != s.targets.end()) it->second.push_back({copy, sampler, images.version(copy)});
 }
 
-std::size_t enlarging(const Images& images) {
-    Service& s = service();
-    std::lock_guard g(s.lock);
-    const auto store = s.stores.find(&images);
-    return store == s.stores.end() ? 0 : store->second.targets.size();
+std::size_t enlarging(const Cache& cache) {
+    if (!cache.enlarging) return 0;
+    std::lock_guard g(cache.enlarging->lock);
+    return cache.enlarging->targets.size();
 }
 
 namespace {
@@ -128,46 +117,45 @@ void put(Images& images, const std::vector<Target>& to, vorn::Texture& big) {
 
 }  // namespace
 
-std::size_t settle_enlarged(Images& images) {
-    Service& s = service();
+std::size_t settle_enlarged(const Cache& cache, Images& images) {
+    if (!cache.enlarging) return 0;
+    Enlarging& s = *cache.enlarging;
     std::vector<std::pair<std::vector<Target>, vorn::Texture>> ready;
     {
         std::lock_guard g(s.lock);
-        const auto store = s.stores.find(&images);
-        if (store == s.stores.end() || store->second.done.empty()) return 0;
-        for (auto& [image, big] : store->second.done) {
-            auto it = store->second.targets.find(image);
-            if (it == store->second.targets.end()) continue;
+        if (s.done.empty()) return 0;
+        for (auto& [image, big] : s.done) {
+            auto it = s.targets.find(image);
+            if (it == s.targets.end()) continue;
             ready.emplace_back(std::move(it->second), std::move(big));
-            store->second.targets.erase(it);
+            s.targets.erase(it);
         }
-        store->second.done.clear();
+        s.done.clear();
     }
     for (auto& [to, big] : ready) put(images, to, big);
     return ready.size();
 }
 
-bool finish_enlarging(Images& images, std::chrono::milliseconds limit) {
-    Service& s = service();
+bool finish_enlarging(const Cache& cache, Images& images, std::chrono::milliseconds limit) {
+    if (!cache.enlarging) return true;
+    Enlarging& s = *cache.enlarging;
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        settle_enlarged(images);
+        settle_enlarged(cache, images);
         std::unique_lock g(s.lock);
-        const auto store = s.stores.find(&images);
-        if (store == s.stores.end() || store->second.targets.empty()) return true;
-        if (store->second.done.empty() && s.arrived.wait_until(g, until) == std::cv_status::timeout) return false;
+        if (s.targets.empty()) return true;
+        if (s.done.empty() && s.arrived.wait_until(g, until) == std::cv_status::timeout) return false;
     }
 }
 
-void enlarged(engine::ecs::ResMut<Images> images) {
+void enlarged(engine::ecs::Res<Cache> cache, engine::ecs::ResMut<Images> images) {
     // Read first: most frames bring nothing and must not mark the store changed.
-    Service& s = service();
+    if (!cache->enlarging) return;
     {
-        std::lock_guard g(s.lock);
-        const auto store = s.stores.find(&images.read());
-        if (store == s.stores.end() || store->second.done.empty()) return;
+        std::lock_guard g(cache->enlarging->lock);
+        if (cache->enlarging->done.empty()) return;
     }
-    settle_enlarged(*images);
+    settle_enlarged(*cache, *images);
 }
 
 }  // namespace assets

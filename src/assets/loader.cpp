@@ -120,7 +120,7 @@ std::optional<Tex> Loader::load(const std::filesystem::path& path, bool raw) {
         pic = repeated3(source);
     }
     auto tex = store(key, std::move(pic), raw ? SAMPLE_RAW : SAMPLE_PLAIN);
-    if (tex && enlarge) start_enlarging(images, tex->image, path, std::move(source), engine_sampler(SAMPLE_PLAIN));
+    if (tex && enlarge) start_enlarging(cache, images, tex->image, path, std::move(source), engine_sampler(SAMPLE_PLAIN));
     return sized(cache, key, tex, w, h);
 }
 
@@ -183,7 +183,7 @@ std::optional<Tex> Loader::effect_texture(const std::filesystem::path& path, Sam
     Tex out = *t;
     out.image = images.add(std::move(copy));
     // A copy of a picture still being enlarged gets the enlargement too.
-    enlarge_also(images, t->image, out.image, sampler);
+    enlarge_also(cache, images, t->image, out.image, sampler);
     cache.textures[key] = out;
     return out;
 }

@@ -53,7 +53,9 @@ protected:
         settle();
         return *images.try_get(t.image);
     }
-    void settle() { EXPECT_TRUE(assets::finish_enlarging(images, std::chrono::seconds(30))); }
+    // Every enlargement `c` started (the fixture's cache unless said) put in its image.
+    void settle(const assets::Cache& c) { EXPECT_TRUE(assets::finish_enlarging(c, images, std::chrono::seconds(30))); }
+    void settle() { settle(cache); }
     bool logged(std::string_view part) {
         settle();
         std::lock_guard g(lines_lock);
@@ -125,7 +127,7 @@ TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame)
         assets::Cache c;
         assets::Loader l{meshes, materials, images, c};
         const auto t = l.load(path, false);
-        settle();
+        settle(c);
         return t ? images.try_get(t->image)->rgba : tf::Bytes{};
     };
     EXPECT_EQ(fresh_load(), enlarged);
@@ -189,13 +191,41 @@ TEST_F(LoaderTest, AnInterfacePictureComesAtOnceAsItsSourceAndItsCachedEnlargeme
     plain.height = source.h;
     plain.rgba = source.rgba;
     EXPECT_EQ(now->rgba, assets::repeated3(plain).rgba) << "the cache is not read on the asking thread";
-    EXPECT_EQ(assets::enlarging(images), 1u);
+    EXPECT_EQ(assets::enlarging(cache), 1u);
 
     EXPECT_EQ(image(*t).rgba, marked.rgba);
     EXPECT_EQ(image(*clamped).rgba, marked.rgba);
     EXPECT_EQ(image(*clamped).sampler.wrap_u, Wrap::Clamp);
     EXPECT_NE(image(*clamped).sampler, image(*t).sampler);
-    EXPECT_EQ(assets::enlarging(images), 0u);
+    EXPECT_EQ(assets::enlarging(cache), 0u);
+}
+
+// The enlargements belong to the cache that started them: one that goes while its pictures
+// are still queued or being enlarged takes its workers along (nothing of it is touched after),
+// and another cache loading the same pictures into its own store gets each of them.
+TEST_F(LoaderTest, ACacheGoneBeforeItsEnlargementsArriveLeavesOtherCachesTheirOwn) {
+    const tf::Pic source = tf::Pic::pattern(32, 32);
+    std::vector<fs::path> paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(data("Interface/p" + std::to_string(i) + ".OZT"));
+        tf::write(paths.back(), tf::ozt(source));
+    }
+    {
+        assets::Images gone_images;
+        assets::Cache gone;
+        assets::Loader early{meshes, materials, gone_images, gone};
+        for (const auto& p : paths) ASSERT_TRUE(early.load(p, false));
+        EXPECT_EQ(assets::enlarging(gone), paths.size());
+    }
+    std::vector<assets::Tex> texs;
+    for (const auto& p : paths) texs.push_back(loader.load(p, false).value());
+    EXPECT_EQ(assets::enlarging(cache), paths.size());
+    vorn::Texture plain;
+    plain.width = source.w;
+    plain.height = source.h;
+    plain.rgba = source.rgba;
+    const auto enlarged = assets::upscale3(plain).rgba;
+    for (const auto& t : texs) EXPECT_EQ(image(t).rgba, enlarged);
 }
 
 TEST(Repeated3, EachPixelBecomesAThreeByThreeBlock) {
@@ -365,6 +395,7 @@ TEST_F(LoaderTest, PicturesDecodedAheadAreTheLoadersOwnAndListedForTheNextStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rel);
         const auto ahead = loader.load(data(c.rel), c.raw), own = plain.load(data(c.rel), c.raw);
+        settle(plain_cache);
         ASSERT_EQ(ahead.has_value(), own.has_value());
         if (!own) continue;
         EXPECT_EQ(std::tuple(ahead->width, ahead->height, ahead->alpha), std::tuple(own->width, own->height, own->alpha));
@@ -485,11 +516,11 @@ TEST_F(LoaderTest, TheFrameLoopPutsAnEnlargementInPlaceWhenItArrives) {
     engine::ecs::Schedule frame(engine::ecs::ScheduleLabel{"Frame"});
     frame.add(engine::ecs::systems(&assets::enlarged));
     const auto before = w.resource<assets::Images>().try_get(t->image)->rgba;
-    for (int i = 0; i < 3000 && assets::enlarging(w.resource<assets::Images>()) > 0; ++i) {
+    for (int i = 0; i < 3000 && assets::enlarging(w.resource<assets::Cache>()) > 0; ++i) {
         frame.run(w);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(assets::enlarging(w.resource<assets::Images>()), 0u);
+    EXPECT_EQ(assets::enlarging(w.resource<assets::Cache>()), 0u);
     const auto enlarged = assets::upscale3(plain).rgba;
     EXPECT_NE(before, enlarged);
     EXPECT_EQ(w.resource<assets::Images>().try_get(t->image)->rgba, enlarged);
