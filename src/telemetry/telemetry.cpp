@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cmath>
 #include <future>
-#include <mutex>
 #include <random>
 
 namespace telemetry {
@@ -35,15 +34,6 @@ using namespace engine::ecs;
 using RealTime = engine::time::Time<engine::time::Real>;
 
 namespace {
-
-struct Loads {
-    std::mutex lock;
-    std::vector<float> seconds;
-};
-Loads& loads() {
-    static Loads l;
-    return l;
-}
 
 constexpr std::string_view RECORD = "telemetry.txt";
 
@@ -114,11 +104,6 @@ void Session::frame(double secs, float since_start) {
     ++world_frames;
     frame_secs += secs;
     if (map) by_map[*map] += secs;
-}
-
-void map_loaded(float seconds) {
-    std::lock_guard g(loads().lock);
-    loads().seconds.push_back(seconds);
 }
 
 bool quiet() {
@@ -194,15 +179,6 @@ std::string line_of(const Session& s, const LineIn& in) {
         if (!clean.empty()) out += fmt::format("\t{}={}", k, clean);
     }
     return out;
-}
-
-std::string build_line(Session& s, const LineIn& in) {
-    {
-        std::lock_guard g(loads().lock);
-        for (float l : loads().seconds) s.loads.push_back(l);
-        loads().seconds.clear();
-    }
-    return line_of(s, in);
 }
 
 void send(std::string line, bool wait) {
@@ -291,7 +267,7 @@ void period(MessageReader<engine::window::AppLifecycle> lifecycle, std::optional
         window = &w;
         break;
     }
-    std::string line = build_line(*session, facts(menu, window, false, now));
+    std::string line = line_of(*session, facts(menu, window, false, now));
     engine::log::info("telemetry: {}", line);
     send(std::move(line), false);
 }
@@ -306,7 +282,7 @@ void at_exit(MessageReader<engine::app::AppExit> exits, std::optional<Res<menu::
         break;
     }
     if (!window || !allowed(menu)) return;
-    std::string line = build_line(*session, facts(menu, window, true, since_start(time)));
+    std::string line = line_of(*session, facts(menu, window, true, since_start(time)));
     engine::log::info("telemetry: {}", line);
     send(std::move(line), true);
 }

@@ -37,10 +37,9 @@ struct Session {
     static Session make();
     // Counts one frame of `secs` in the world, `since_start` seconds after the app started.
     void frame(double secs, float since_start);
+    // A map's loading screen lifted after `seconds`.
+    void map_loaded(float seconds) { loads.push_back(seconds); }
 };
-
-// A map's loading screen lifted after `seconds`; any thread.
-void map_loaded(float seconds);
 
 // A developer run (VORN_OFFSCREEN or VORN_USER) sends nothing unless VORN_TELEMETRY is set.
 bool quiet();
@@ -58,9 +57,7 @@ struct LineIn {
     double since_start = 0;
     std::uint32_t freezes = 0;
 };
-// The session line (moves the waiting load times into the session first).
-std::string build_line(Session& session, const LineIn& in);
-// The line without the waiting loads or the machine: for tests.
+// The session line.
 std::string line_of(const Session& session, const LineIn& in);
 
 // The session line kept in "telemetry.txt", trimmed; none when the text is no session line.

@@ -207,7 +207,8 @@ void fetch_screen(Commands commands, assets::Loader loader, Res<Fetching> fetchi
 
 void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, std::optional<Res<Screen>> screen,
                     Query<Entity, Mut<Loading>, Mut<engine::ui::BackgroundColor>, Opt<Mut<engine::ui::FocusPolicy>>> roots,
-                    Query<const engine::ecs::Children> children, Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images) {
+                    Query<const engine::ecs::Children> children, Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images,
+                    std::optional<ResMut<telemetry::Session>> session) {
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
     const float dt = std::min(time->delta_secs(), FRAME_CAP);
     for (auto [e, loading, bg, focus] : roots) {
@@ -221,7 +222,7 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
         if (loading.read().shown_for > LIFT_AFTER || alpha <= 0) {
             const float shown = loading.read().shown_for;
             engine::log::info("world: loading screen lifted after {:.2f}s", shown);
-            telemetry::map_loaded(shown);
+            if (session) (*session)->map_loaded(shown);
             commands.entity(e).despawn();
             continue;
         }

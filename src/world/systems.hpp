@@ -35,6 +35,7 @@
 #include "world/screens.hpp"
 #include "vocab/world/bridge.hpp"
 #include "vocab/world/world.hpp"
+#include "telemetry/telemetry.hpp"
 #include "vocab/hud/display.hpp"
 
 namespace world {
@@ -133,7 +134,8 @@ void fetch_screen(Commands commands, assets::Loader loader, Res<Fetching> fetchi
 void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, std::optional<Res<Screen>> screen,
                     Query<Entity, Mut<Loading>, Mut<engine::ui::BackgroundColor>, Opt<Mut<engine::ui::FocusPolicy>>> roots,
                     Query<const engine::ecs::Children> children,
-                    Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images);
+                    Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images,
+                    std::optional<ResMut<telemetry::Session>> session);
 void fit_pictures(Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
                   Query<Mut<engine::ui::Node>, const Fit> layers,
                   Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions,

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <mutex>
 #include <numbers>
 
 #include "engine/base/env.hpp"
@@ -156,23 +155,18 @@ void caustics(engine::ecs::Res<engine::time::Time<>> time, std::optional<engine:
 void ripple_water(engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::Res<menu::Menu>> menu,
                   engine::ecs::ResMut<assets::Meshes> meshes,
                   engine::ecs::Query<const engine::render::Mesh3d, const Ripple> ripples,
-                  engine::ecs::Local<float> ticks) {
-    *ticks += time->delta_secs();
-    if (*ticks < STEP_SECS && !enhanced(menu)) return;
-    *ticks = std::fmod(*ticks, STEP_SECS);
-    const double clock = water_clock(*time);
+                  engine::ecs::Local<RippleClock> clock) {
+    clock->ticks += time->delta_secs();
+    if (clock->ticks < STEP_SECS && !enhanced(menu)) return;
+    clock->ticks = std::fmod(clock->ticks, STEP_SECS);
+    const double now = water_clock(*time);
     constexpr double TWO_PI = 2 * std::numbers::pi;
-    double p = std::fmod(2 * clock, TWO_PI);
+    double p = std::fmod(2 * now, TWO_PI);
     if (p < 0) p += TWO_PI;
     const float phase = float(p);
-    if (env::present("VORN_WATER_AT")) {
-        static std::mutex lock;
-        static double last = std::numeric_limits<double>::lowest();
-        const std::lock_guard hold(lock);
-        if (clock - last >= 0.5) {
-            engine::log::info("world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
-            last = clock;
-        }
+    if (env::present("VORN_WATER_AT") && now - clock->said_at >= 0.5) {
+        engine::log::info("world: water clock {:.3f} s, ripple phase {:.4f}", now, phase);
+        clock->said_at = now;
     }
     assets::Meshes& store = meshes.bypass_change_detection();
     for (auto [handle, ripple] : ripples) {

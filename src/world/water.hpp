@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -85,10 +86,16 @@ void flow_water(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
 void caustics(engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::Res<menu::Menu>> menu,
               engine::ecs::Res<Caustics> caustics, std::optional<engine::ecs::Res<Overlays>> overlays,
               MaterialsMut materials);
+// What ripple_water keeps between frames: the time since its last step, and the water clock
+// it last logged at (VORN_WATER_AT).
+struct RippleClock {
+    float ticks = 0;
+    double said_at = std::numeric_limits<double>::lowest();
+};
 void ripple_water(engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::Res<menu::Menu>> menu,
                   engine::ecs::ResMut<assets::Meshes> meshes,
                   engine::ecs::Query<const engine::render::Mesh3d, const Ripple> ripples,
-                  engine::ecs::Local<float> ticks);
+                  engine::ecs::Local<RippleClock> clock);
 void sea_waves(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, HeroQuery hero,
                engine::ecs::ResMut<SeaWaves> waves);
 

@@ -108,14 +108,14 @@ TEST(UsageLine, TheIntervalIsAPositiveNumberOfSecondsElse300) {
     }
 }
 
-TEST(UsageLine, LoadTimesMoveIntoTheSession) {
+TEST(UsageLine, LoadTimesAreCountedOnceAndAveraged) {
     telemetry::Session s;
-    telemetry::map_loaded(1.0f);
-    telemetry::map_loaded(2.0f);
-    const std::string line = telemetry::build_line(s, {});
+    s.map_loaded(1.0f);
+    s.map_loaded(2.0f);
+    const std::string line = telemetry::line_of(s, {});
     EXPECT_EQ(pair_of(line, "maploads"), "2");
     EXPECT_EQ(pair_of(line, "mapload"), "1.5");
-    EXPECT_EQ(pair_of(telemetry::build_line(s, {}), "maploads"), "2") << "taken once";
+    EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maploads"), "2") << "a second line counts them once";
 }
 
 class Record : public support::Sandbox {
