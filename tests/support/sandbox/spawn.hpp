@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -59,6 +61,36 @@ struct Ran {
     Output output;
 };
 
+namespace internal {
+
+// The log file as it stands.
+inline std::string read_log(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Waits up to `limit` for `pid` to end; its exit code, or none when it still runs.
+inline std::optional<int> wait_end(pid_t pid, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+inline void stop_group(pid_t pid) {
+    kill(-pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace internal
+
 // Runs `argv` as spawn_logged starts it and waits for its end; after `limit` (stretched by
 // the build's slack) its whole process group is stopped. The output is the log file's.
 inline Ran run_logged(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
@@ -70,27 +102,49 @@ inline Ran run_logged(const std::vector<std::string>& argv, const std::map<std::
         out.output = "spawn failed: " + std::string(strerror(-pid));
         return out;
     }
-    const auto end = std::chrono::steady_clock::now() + slack(limit);
-    int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            kill(-pid, SIGTERM);
-            std::this_thread::sleep_for(2s);
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(50ms);
+    if (const std::optional<int> code = internal::wait_end(pid, slack(limit))) {
+        out.code = *code;
+    } else {
+        kill(-pid, SIGTERM);
+        std::this_thread::sleep_for(2s);
+        internal::stop_group(pid);
     }
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out.output = ss.str();
+    out.output = internal::read_log(log);
+    return out;
+}
+
+// As run_logged, but the program is asked to end (SIGTERM, which the client takes as its
+// window closed) as soon as `reached` holds for its log so far: a run that waits for the
+// state it checks ends when that state comes, however slowly a loaded machine draws its
+// frames, instead of at a fixed point of the program's own clock. The code is the program's
+// own after that ending; `limit` still bounds the whole run.
+inline Ran run_until(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                     const std::filesystem::path& log, std::chrono::seconds limit,
+                     const std::function<bool(const std::string&)>& reached) {
+    using namespace std::chrono_literals;
+    const pid_t pid = spawn_logged(argv, env, log);
+    Ran out;
+    if (pid < 0) {
+        out.output = "spawn failed: " + std::string(strerror(-pid));
+        return out;
+    }
+    const auto end = std::chrono::steady_clock::now() + slack(limit);
+    for (;;) {
+        if (const std::optional<int> code = internal::wait_end(pid, 500ms)) {
+            out.code = *code;
+            break;
+        }
+        const bool over = std::chrono::steady_clock::now() > end;
+        if (over || reached(internal::read_log(log))) {
+            kill(-pid, SIGTERM);
+            // The window's close logs out and saves; a client that takes longer is stopped.
+            const std::optional<int> code = internal::wait_end(pid, slack(30s));
+            if (!code) internal::stop_group(pid);
+            if (code && !over) out.code = *code;
+            break;
+        }
+    }
+    out.output = internal::read_log(log);
     return out;
 }
 
