@@ -33,6 +33,16 @@ using sample::logged;
 using sample::test_name;
 using sample::pixels;
 
+// The sample world without the friend and trade requests: they ask in message boxes that come
+// by the server's wall clock, and on a loaded machine, whose frames (each a fixed step of the
+// client's clock) come slowly, they were already up over the points the script clicks.
+testserver::WorldOptions without_requests() {
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    world.friend_request_after = 0ms;
+    world.trade_after = 0ms;
+    return world;
+}
+
 support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
                   std::map<std::string, std::string> more = {}) {
     more.try_emplace("VORN_LOG", "debug");  // the cursor's and the balloons' lines are debug
@@ -44,7 +54,7 @@ support::Ran play(const std::string& name, testserver::WorldOptions world, const
 // the pin's map; its Rules button clicks as it opens the rules window.
 TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
     const std::string name = "meet-play-" + test_name();
-    testserver::WorldOptions world = testserver::sample_options(false, false);
+    testserver::WorldOptions world = without_requests();
     world.invite_after = 3s;
     world.say_after = 0ms;
     const support::Ran r = play(name, world, "9 click 262,182; 13 key p; 15.5 move 574,406; 16 click 574,406", "14");
@@ -72,11 +82,14 @@ TEST(MeetPlay, TheGuildMastersBalloonCarriesHisGuildsLine) {
 // into the hammer (the sample's grey "R" pointer), drawn where the pointer rests.
 TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     const std::string name = "meet-play-" + test_name();
-    testserver::WorldOptions world = testserver::sample_options(false, false);
+    testserver::WorldOptions world = without_requests();
     world.invite_after = 0ms;
     world.say_after = 0ms;
-    // The smith stands off the left edge at the start: a click on the ground there walks the
-    // hero toward him first.
+    // The dwellers stay where they stand: they walk by the server's wall clock, and on a loaded
+    // machine the smith was wherever his round had taken him, behind the elemental there.
+    world.walk_every = 0ms;
+    // The smith stands off the left edge at the start: a click there walks the hero toward him
+    // first; the later click on him, wherever the walk ended, opens his store.
     const std::string input = "2 click 80,300; 8 over Hanzo The Blacksmith; 8.5 over Hanzo The Blacksmith; 8.6 click; 12 key l; "
                               "12.5 move 300,250; 13 move 300,250";
     const support::Ran r = play(name, world, input, "14");
