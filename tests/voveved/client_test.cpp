@@ -39,13 +39,21 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
     world.fortress = true;
     world.enter = testserver::Spot{testserver::FORTRESS_MAP, testserver::FORTRESS_X, testserver::FORTRESS_Y};
     world.walk_every = 600s;
+    // The end stays: the hero list opens once the banner slid out, 17.3 s of the client's
+    // clock, which a loaded machine draws in far more wall time; the server's peace after 25 s
+    // of its own came first there and the list was never shown.
+    world.fortress_peace = 0ms;
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     const testserver::Dweller& altar = testserver::FORTRESS_NPCS[1];
     // The altar once the hero is in (a loaded machine takes its time to log in); Enter answers
     // its question with yes.
     const std::string input = "24 over Wolf Altar 1; 24.5 click; 34 key Enter";
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+    // The run ends once the hero list opened, the last thing it waits for.
+    const auto listed = [](const std::string& out) {
+        return support::logged_in(out, logged::voveved_hud::HEROES_BOX, support::any_text);
+    };
+    const support::Ran r = support::run_until({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_FPS_CAP", "25"},
                                                                    {"VORN_CHAR", "Elfa"},
@@ -55,7 +63,7 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
                                                                    {"VORN_SHOT_AT", "20.5"},
                                                                    {"VORN_SHOTS", "8"},
                                                                    {"VORN_SHOT_GAP", "6.5"}}),
-                                               BUILD / "voveved-client.log", 270s);
+                                               BUILD / "voveved-client.log", 270s, listed);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::ASKING)) << r.output;
     EXPECT_EQ(count(*server, {0xC1, 0x04, 0xBD, 0x00}), 1u) << "asked once";
@@ -74,7 +82,6 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
     EXPECT_TRUE(support::logged_in(r.output, lv::BATTLE, "won")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::RANK, "S", testserver::FORTRESS_EXP)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::HEROES, "[(\"Elfa\", 9100), (\"Rosk\", 7400), (\"Veyla\", 3300)]")) << r.output;
-    // The server's peace comes after the banner: the hero list opens once it has slid out.
     EXPECT_TRUE(support::logged_in(r.output, logged::voveved_hud::HEROES_BOX, 3)) << r.output;
 }
 

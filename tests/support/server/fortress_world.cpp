@@ -11,9 +11,6 @@ namespace {
 constexpr std::uint8_t HEAD = 0xBD;
 constexpr std::uint8_t HIDING = 27;
 constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, GIVE_UP = 240s;
-// Peace resets the client's result: it waits out the result banner (17.3 s), so the hero list
-// that opens once the banner is gone shows too.
-constexpr auto PEACE_AFTER = 25s;
 // The altars' buffs in the opening's battle, altars 1 to 5: the circles' five looks.
 constexpr std::array<std::uint8_t, 5> ALTAR_BUFFS = {23, 21, 22, 24, 25};
 
@@ -87,7 +84,7 @@ std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
     if (at.map != FORTRESS_MAP) return Answer{};
     if (f[3] == 0) {
         if (asked_ && !peace_) return Answer{{fortress_state(war_ ? 2 : 0, ended_ ? 5 : war_ ? 4 : ready_ || !opening_ ? 3 : 2)}};
-        *this = FortressPlay{opening_for_};
+        *this = FortressPlay{opening_for_, peace_after_};
         asked_ = Clock::now();
         return Answer{{fortress_state(0, opening_ ? 2 : 3), fortress_statue(100, altars_), npcs_in_view()}};
     }
@@ -149,7 +146,8 @@ void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes
         out.push_back(heroes(hero));
     }
     // With an opening the end stays (however slowly the client shows its banner) till the next question.
-    if (ended_ && !opening_ && now - *contract_ >= WON_AFTER + PEACE_AFTER) {
+    // Peace resets the client's result: WorldOptions::fortress_peace waits out its banner.
+    if (ended_ && !opening_ && peace_after_.count() > 0 && now - *contract_ >= WON_AFTER + peace_after_) {
         peace_ = true;
         out.push_back(fortress_state(0, 0));
     }

@@ -54,7 +54,9 @@ inline constexpr std::int32_t FORTRESS_DAREZ_SKILL = 51, FORTRESS_VIDAZOZ_SKILL 
 class FortressPlay {
 public:
     FortressPlay() = default;
-    explicit FortressPlay(std::chrono::milliseconds opening) : opening_for_(opening), opening_(opening.count() > 0) {}
+    // `peace`: without an opening, peace this long after the battle is won (0: never).
+    FortressPlay(std::chrono::milliseconds opening, std::chrono::milliseconds peace)
+        : opening_for_(opening), peace_after_(peace), opening_(opening.count() > 0) {}
     // The state question, a contract request and the bonus question; none for every other frame.
     std::optional<Answer> answer(const Bytes& f, const Spot& at);
     // The battle's frames due since the state question, while the hero is on the fortress map.
@@ -68,6 +70,7 @@ private:
     std::size_t beat_ = 0;  // war beats sent (one every 2 s)
     std::optional<Clock::time_point> ended_at_;
     std::chrono::milliseconds opening_for_{0};
+    std::chrono::milliseconds peace_after_{0};
     bool war_ = false, ended_ = false, peace_ = false;
     bool opening_ = false, ready_ = false;
 

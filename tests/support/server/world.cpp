@@ -227,7 +227,7 @@ struct WorldState {
         chaos = ChaosPlay{};
         quests = QuestPlay{};
         events = EventsPlay{};
-        fortress = FortressPlay{options.fortress_opening};
+        fortress = FortressPlay{options.fortress_opening, options.fortress_peace};
         tower = TowerPlay{};
         castle = CastlePlay{options.castle_period};
         castle_shown = false;

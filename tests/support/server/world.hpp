@@ -279,6 +279,10 @@ struct WorldOptions {
     bool fortress = false;  // the fortress-defence event on map 34 (support/server/fortress_world.hpp)
     // ... opening with its scene (state 2) this long, then readied, fought and won by itself (0: no opening).
     std::chrono::milliseconds fortress_opening{0};
+    // ... without an opening, peace (which ends the client's result) this long after the battle
+    // is won; 0: the end stays, for a client whose fixed-step clock may fall behind the server's
+    // and show its result banner (17.3 s of its own clock) for longer than this.
+    std::chrono::milliseconds fortress_peace{25000};
     bool tower = false;   // ... and the Gateway Machine with the tower event of Daredor (support/server/tower_world.hpp)
     // On the castle map the Senior and the Guardsman come into view with the dwellers' time and
     // answer the siege windows (support/server/castle_world.hpp).
