@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -49,14 +51,18 @@ protected:
     void SetUp() override { ASSERT_TRUE(sample::write(dir / "sample")); }
 
     // One run until its screenshot at `end` seconds, with `input` as the player's; its log and
-    // last picture stay in the build folder as helper-<name>.log and .png.
+    // last picture stay in the build folder as helper-<name>.log and .png. With `reached`, the
+    // run ends as soon as its log shows what the test waits for.
     support::Ran play(const testserver::Server& server, const std::string& name, const std::string& input,
-                      const std::string& end, std::map<std::string, std::string> more = {}) {
+                      const std::string& end, std::map<std::string, std::string> more = {},
+                      const std::function<bool(const std::string&)>& reached = {}) {
         more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
                                                       {"VORN_SHOT", (BUILD / ("helper-" + name + ".png")).string()},
                                                       {"VORN_SHOT_AT", end}});
-        return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), server, more),
-                                   BUILD / ("helper-" + name + ".log"), 120s);
+        const std::vector<std::string> argv{(BUILD / "vorn-client").string()};
+        const auto env = sample::client_env(dir.path(), server, more);
+        const fs::path log = BUILD / ("helper-" + name + ".log");
+        return reached ? support::run_until(argv, env, log, 240s, reached) : support::run_logged(argv, env, log, 120s);
     }
 
     support::TempDir dir{"vorn-helper"};
@@ -132,6 +138,41 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     EXPECT_GE(drinks, 1u);
 }
 
+// What the helper sent the server while it supported the party: heals cast on the leader,
+// drops of the hunt picked up that the settings want, and the plain sword picked up.
+struct Support {
+    std::size_t heals_on_leader = 0, wanted_picked = 0, plain_picked = 0;
+};
+
+Support support_sent(const testserver::Server& server) {
+    const testserver::HuntDrop plain = testserver::HUNT_DROPS.back();
+    Support s;
+    for (const Bytes& f : server.received()) {
+        s.heals_on_leader += f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x19 && f[4] == testserver::HUNT_HEAL_SKILL &&
+                             ((f[5] << 8 | f[6]) & 0x7FFF) == testserver::HUNT_LEADER_ID;
+        if (f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x22) {
+            const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
+            s.wanted_picked += id != plain.id && std::ranges::any_of(testserver::HUNT_DROPS, [&](const auto& d) { return d.id == id; });
+            s.plain_picked += id == plain.id;
+        }
+    }
+    return s;
+}
+
+bool followed(const std::string& out) {
+    return support::logged_in(out, logged::helper::FOLLOW_ON, testserver::HUNT_LEADER, support::any_text) &&
+           support::logged_in(out, logged::helper::FOLLOW_WALK);
+}
+bool healed(const std::string& out) {
+    return support::logged_in(out, logged::helper::HEAL_US, support::any_text) &&
+           support::logged_in(out, logged::helper::HEAL_PARTY, testserver::HUNT_LEADER, testserver::HUNT_LEADER_ID,
+                              10 * testserver::HUNT_HURT_SHARE);
+}
+bool left_the_sword(const std::string& out) {
+    return support::logged_in(out, logged::helper::DROP, testserver::HUNT_DROPS.back().id, support::any_text,
+                              support::any_text, support::any_text, "not wanted by the settings");
+}
+
 TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant) {
     ASSERT_TRUE(sample::write_map(dir / "sample", 1, 108, 242));
     testserver::WorldOptions world;
@@ -140,34 +181,26 @@ TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant
     world.script.push_back({500ms, testserver::level_up_frame(30)});
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
-    // Out of town, then Z; the helper follows the leader and heals the hero at 60%, the party at 50%.
+    // Out of town, then Z; the helper follows the leader and heals the hero at 60%, the party at
+    // 50%. The leader walks, bleeds and drops by the server's wall clock: at most 25 frames a
+    // second keep the client's clock behind it, and the run ends once all of it was seen (a
+    // loaded machine draws the 32 s of the client's clock far slower than the server plays them).
+    const auto done = [&](const std::string& out) {
+        const Support sent = support_sent(*server);
+        return followed(out) && healed(out) && left_the_sword(out) && sent.heals_on_leader > 0 && sent.wanted_picked > 0;
+    };
     const support::Ran r = play(*server, "support", "6 click 520,160; 10 key z", "32",
-                                {{"VORN_LOG", "debug"}, {"VORN_HELPER_FOLLOW", "6"}, {"VORN_HELPER_HEAL", "60,50"}});
+                                {{"VORN_LOG", "debug"}, {"VORN_FPS_CAP", "25"}, {"VORN_HELPER_FOLLOW", "6"},
+                                 {"VORN_HELPER_HEAL", "60,50"}},
+                                done);
     ASSERT_EQ(r.code, 0) << r.output;
-    const std::string leader(testserver::HUNT_LEADER);
-    EXPECT_TRUE(support::logged_in(r.output, logged::helper::FOLLOW_ON, leader, support::any_text)) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::helper::HEAL_US, support::any_text)) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::helper::HEAL_PARTY, leader, testserver::HUNT_LEADER_ID,
-                                   10 * testserver::HUNT_HURT_SHARE))
-        << r.output;
-    const testserver::HuntDrop plain = testserver::HUNT_DROPS.back();
-    EXPECT_TRUE(support::logged_in(r.output, logged::helper::DROP, plain.id, support::any_text, support::any_text,
-                                   support::any_text, "not wanted by the settings"))
-        << r.output;
-    std::size_t heals_on_leader = 0, wanted_picked = 0, plain_picked = 0;
-    for (const Bytes& f : server->received()) {
-        heals_on_leader += f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x19 && f[4] == testserver::HUNT_HEAL_SKILL &&
-                           ((f[5] << 8 | f[6]) & 0x7FFF) == testserver::HUNT_LEADER_ID;
-        if (f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x22) {
-            const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
-            wanted_picked += id != plain.id && std::ranges::any_of(testserver::HUNT_DROPS, [&](const auto& d) { return d.id == id; });
-            plain_picked += id == plain.id;
-        }
-    }
-    EXPECT_GE(heals_on_leader, 1u);
-    EXPECT_GE(wanted_picked, 1u);
-    EXPECT_EQ(plain_picked, 0u);
-    EXPECT_TRUE(support::logged_in(r.output, logged::helper::FOLLOW_WALK)) << "the leader walked on\n" << r.output;
+    EXPECT_TRUE(followed(r.output)) << "the helper followed the leader as he walked on\n" << r.output;
+    EXPECT_TRUE(healed(r.output)) << r.output;
+    EXPECT_TRUE(left_the_sword(r.output)) << r.output;
+    const Support sent = support_sent(*server);
+    EXPECT_GE(sent.heals_on_leader, 1u);
+    EXPECT_GE(sent.wanted_picked, 1u);
+    EXPECT_EQ(sent.plain_picked, 0u);
 }
 
 // The hero wears the Dark Raven (slot 1) and knows a summon: the running helper gives the raven
