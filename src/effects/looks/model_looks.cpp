@@ -64,12 +64,13 @@ void charon(Body& b) {
     (void)b.scene.add_joint(j);
 }
 
+// A white sparkle on each body bone, added as the poison shadow's green glow is: drawn with the
+// darkening blend, the glow's bright middle turned into a black disc, and the bones of a shadow
+// standing at the foot of the view left round black blobs above the bar.
 void shadow(Body& b) {
     for (std::size_t bone = 0; bone < b.bones(); ++bone) {
         if (!body_bone(*b.animated.model, bone)) continue;
-        Particle p = on_bone(b.e, bone, glm::vec3(0.0f), "Effect/Shiny02.OZJ", 2.5f, glm::vec3(1.0f));
-        p.blend = Blend::Dark;
-        (void)b.scene.push(p);
+        (void)b.scene.push(on_bone(b.e, bone, glm::vec3(0.0f), "Effect/Shiny02.OZJ", 2.5f, glm::vec3(1.0f)));
     }
 }
 

@@ -2,12 +2,14 @@
 // effect plug-in): the sample joint of each kind alone, after it has moved, lights the screen
 // where its trail lies and nowhere else; all samples together with their particles, in the
 // sample data's textures, make one picture to look at; particles of each blend mode and still
-// models plain, glowing and darkening lighten or darken a grey ground as their blending says. Pictures go to the build folder as
+// models plain, glowing and darkening lighten or darken a grey ground as their blending says;
+// the aqua beam in the sample's spark is a line of light, not a slab. Pictures go to the build folder as
 // effects-render-<name>.png. Skipped when no GL context can be created.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +19,7 @@
 #include "effects/engine/clock.hpp"
 #include "effects/engine/fxs.hpp"
 #include "effects/engine/scene.hpp"
+#include "effects/engine/spawn.hpp"
 #include "effects/plugin.hpp"
 #include "engine/render/screenshot.hpp"
 #include "support/formats/formats.hpp"
@@ -277,6 +280,43 @@ TEST_F(Render, TheRavensWindFadesOverTheGroundAndNeverDarkensIt) {
         EXPECT_GE(red(im, at), 0.47f) << "frame " << frame << ": the wind darkens the ground";
         EXPECT_LE(red(im, at), 0.75f) << "frame " << frame;
     }
+}
+
+// The aqua beam lays twenty sparks at sixteen times their picture's size, 50 apart: in the
+// sample's spark they must make a line of light with a soft edge. As full balls of light
+// they added up to a slab lit some 200 units across, white over half of that: a band a third
+// of the view high in play.
+TEST_F(Render, TheAquaBeamInTheSampleSparkIsALineNotASlabOfLight) {
+    sample::internal::Sink sink(folder.path());
+    sample::internal::effect_sprites(sink);
+    ASSERT_FALSE(sink.error()) << *sink.error();
+    ground(0.25f);
+    const glm::vec3 from = CENTRE - glm::vec3(550, 0, 0);
+    Cast beam;
+    beam.skill = 12;
+    beam.caster = hero;
+    beam.caster_at = Transform::from_translation(from);
+    beam.target = from + glm::vec3(1000, 0, 0);
+    auto cast = [beam, done = false](Fxs fxs, engine::ecs::ResMut<Roll> roll, Sounds sounds) mutable {
+        if (std::exchange(done, true)) return;
+        spawn(fxs, *roll, beam, sounds);
+    };
+    app.add_systems(engine::app::Update, engine::ecs::systems(std::move(cast)));
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image im = shot("AquaBeam");
+    // Down the column through the beam's middle (its sparks stand 20 to the caster's right, 100
+    // up): the rows the sparks lighten clearly above the bare ground.
+    const glm::vec2 mid = pixel(from + glm::vec3(550, -20, 100));
+    std::size_t lit = 0, white = 0;
+    for (std::uint32_t y = 0; y < im.height; ++y) {
+        const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(mid.x)) * 4];
+        lit += engine::render::srgb_to_linear(p[2] / 255.0f) > 0.25f + 0.15f;
+        white += p[0] >= 235 && p[1] >= 235 && p[2] >= 235;
+    }
+    const float across = float(lit) * VIEW / H, core = float(white) * VIEW / H;  // world units
+    EXPECT_GT(core, 10.0f) << "the beam is seen";
+    EXPECT_LT(across, 100.0f) << "the beam lightens a band " << across << " units across";
+    EXPECT_LT(core, 50.0f) << "its white core is " << core << " units across";
 }
 
 }  // namespace

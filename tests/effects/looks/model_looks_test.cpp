@@ -248,7 +248,7 @@ TEST_F(ModelLooks, ShadowsGlowOnTheirBodyBonesOnly) {
     for (const Particle& p : scene().particles)
         if (p.texture == "Effect/Shiny02.OZJ") {
             bones.push_back(std::get<Anchor::Bone>(p.anchor->to).bone);
-            EXPECT_EQ(p.blend, Blend::Dark);
+            EXPECT_EQ(p.blend, Blend::Add) << "a white sparkle, not a darkening";
         }
     const std::vector<std::uint64_t> want = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 21, 22, 23, 24, 25, 26, 33};
     EXPECT_EQ(bones, want);

@@ -46,6 +46,17 @@ tf::Pic round(std::uint32_t size, Rgb c, float strength) {
     return p;
 }
 
+// A spark: a hot point in a faint halo, black over most of the picture. Skills lay it large
+// (twenty of them 50 apart, sixteen times their picture's size, make a beam): as a full ball
+// of light they added up to a white slab a third of the view wide.
+tf::Pic spark(std::uint32_t size, Rgb c) {
+    tf::Pic p = tf::Pic::solid(size, size, 0, 0, 0);
+    const float mid = float(size) / 2;
+    glow(p, mid, mid, 0.4f * float(size), c, 0.3f);
+    glow(p, mid, mid, float(size) / 5, c, 1.4f);
+    return p;
+}
+
 // The joints' ribbons and the sprites they shed.
 void joint_sprites(Sink& out) {
     out.put("Data/Effect/JointThunder01.OZJ", tf::ozj(ribbon({170, 200, 255}, 0.6f)));
@@ -110,7 +121,7 @@ void look_sprites(Sink& out) {
     out.put("Data/Effect/Flare02.OZJ", tf::ozj(ribbon({150, 255, 120}, 0.3f)));
     out.put("Data/Effect/Shiny01.OZJ", tf::ozj(round(32, {255, 250, 200}, 1.6f)));
     out.put("Data/Effect/flareBlue.OZJ", tf::ozj(round(32, {120, 150, 255}, 1.4f)));
-    out.put("Data/Effect/Spark03.OZJ", tf::ozj(round(16, {255, 230, 150}, 1.5f)));
+    out.put("Data/Effect/Spark03.OZJ", tf::ozj(spark(16, {255, 230, 150})));
     // The skills' own ribbons and balls: fire scream, the dark beams, the knights' sweep, the spear.
     out.put("Data/Effect/inferno.OZJ", tf::ozj(ribbon({255, 120, 40}, 0.3f)));
     out.put("Data/Effect/PoundingBall.OZJ", tf::ozj(round(32, {255, 140, 60}, 1.5f)));
