@@ -3,6 +3,8 @@
 
 #include "engine/base/text.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace env {
@@ -13,15 +15,24 @@ void put(const std::string& name, const std::optional<std::string>& v) {
     else ::unsetenv(name.c_str());
 }
 
+// getenv of a name that need not end in a NUL. Systems ask every frame for switches that are
+// mostly unset, so the name is ended on the stack rather than in a heap copy.
+const char* get(std::string_view name) {
+    std::array<char, 128> buf;
+    if (name.size() >= buf.size()) return std::getenv(std::string(name).c_str());
+    *std::copy(name.begin(), name.end(), buf.begin()) = '\0';
+    return std::getenv(buf.data());
+}
+
 }  // namespace
 
 std::optional<std::string> raw(std::string_view name) {
-    const char* v = std::getenv(std::string(name).c_str());
+    const char* v = get(name);
     if (!v) return std::nullopt;
     return std::string(v);
 }
 
-bool present(std::string_view name) { return raw(name).has_value(); }
+bool present(std::string_view name) { return get(name) != nullptr; }
 
 std::optional<std::string> text(std::string_view name) {
     auto v = raw(name);

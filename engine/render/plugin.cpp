@@ -368,8 +368,10 @@ void extract_cameras(ecs::World& w, RenderContext& ctx) {
         ctx.cameras.push_back({e, cam.order, &cam, gt.matrix, layers ? *layers : RenderLayers{},
                                fog ? std::optional(*fog) : std::nullopt, is3d});
     }
-    std::stable_sort(ctx.cameras.begin(), ctx.cameras.end(),
-                     [](const CameraView& a, const CameraView& b) { return a.order < b.order; });
+    // Few cameras: an insertion sort keeps equal orders as found, without stable_sort's buffer.
+    for (std::size_t i = 1; i < ctx.cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && ctx.cameras[j].order < ctx.cameras[j - 1].order; --j)
+            std::swap(ctx.cameras[j], ctx.cameras[j - 1]);
 }
 
 PointLights extract_lights(ecs::World& w, RenderContext& ctx) {

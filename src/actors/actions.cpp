@@ -165,9 +165,9 @@ void stop_to_cast(Frame& fr, Actor& a, Transform& t, std::uint16_t caster, std::
 // The cast's sound: Triple Shot by what the hands hold; a few skills sound elsewhere.
 void cast_sound(Frame& fr, const Actor& a, const Transform& t, std::uint16_t skill) {
     if (skill == 24 && a.look) {
-        if (auto s = combat::swing_sound(*a.look, fr.roll.draw())) fr.sfx.write(audio::SfxAt{std::string(*s), t.translation});
+        if (auto s = combat::swing_sound(*a.look, fr.roll.draw())) fr.sfx.write(audio::SfxAt{*s, t.translation});
     } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
-        fr.sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
+        fr.sfx.write(audio::SfxAt{skills::sound(skill), t.translation});
     }
 }
 

@@ -406,7 +406,7 @@ bool appear(Frame& f, assets::Animated* anim, const Arrival& in, const Body& b, 
     }
     if (among(in.kind, {85, 91, 97, 114, 120, 126, 139})) fades_in = false;
     log::info("actors: monster {} appears (fade {}, stop2 {})", in.id, fades_in, stop2);
-    if (auto cry = cry_of(in.kind)) f.sfx.write(audio::SfxAt{std::string(*cry), {at.x, at.y, f.ground_at(at)}});
+    if (auto cry = cry_of(in.kind)) f.sfx.write(audio::SfxAt{*cry, {at.x, at.y, f.ground_at(at)}});
     return fades_in;
 }
 

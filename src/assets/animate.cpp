@@ -192,8 +192,12 @@ bool Views::sees(glm::vec3 c, float r) const {
 
 namespace {
 
-Views views_of(const CameraQuery& cameras) {
-    Views v;
+// The frame's views into `v`, its frustum list's room kept.
+void views_of(const CameraQuery& cameras, Views& v) {
+    v.frusta.clear();
+    v.eye.reset();
+    v.clip = glm::mat4{1.0f};
+    v.pixels_y = 0.0f;
     for (auto [cam, global] : cameras) {
         if (!cam.is_active || cam.computed_target_size.x == 0 || cam.computed_target_size.y == 0) continue;
         const glm::mat4 view = glm::inverse(global.matrix);
@@ -203,7 +207,6 @@ Views views_of(const CameraQuery& cameras) {
         v.clip = cam.computed_projection * view;
         v.pixels_y = cam.computed_projection[1][1] * float(cam.computed_target_size.y) * 0.5f;
     }
-    return v;
 }
 
 // Whether the entity or an ancestor is hidden this frame (Visible stops the walk).
@@ -392,20 +395,19 @@ struct FrameRun {
     AnimateState& st;
     engine::asset::Assets<Mesh>& store;
     const world::Map& map;
+    const Views& views;  // the state's, filled at the frame's start
     float t = 0, dt = 0, ms = 0;
     bool map_draws = false;  // the map lays shadows this frame
     bool gild_on = false;    // the enhanced gold overlays show
-    Views views{};
     std::span<const float> heights{};
     std::size_t corners = 0;   // to deform this frame
-    bool shared_mesh = false;  // a mesh is written by two jobs: no threads
     AnimateQueries::Skins* skins = nullptr;
     std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
     std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
     std::optional<float> blob_beyond{};  // squared distance from the eye past which figures cast blobs
 
     Mesh* claim(Mesh* m) {
-        if (!st.written.insert(m).second) shared_mesh = true;
+        st.written.push_back(m);
         return m;
     }
 };
@@ -782,13 +784,13 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     if (!in.map) return;
     const world::Map& world_map = **in.map;
     const float t = in.time->elapsed_secs();
-    FrameRun run{*st, *meshes, world_map};
+    views_of(q.cameras, st->views);
+    FrameRun run{*st, *meshes, world_map, st->views};
     run.t = t;
     run.dt = in.time->delta_secs();
     run.ms = static_cast<float>(in.time->elapsed_secs_f64() * 1000.0);
     run.map_draws = shadows_drawn(*st, world_map, in.hidden, t);
     run.gild_on = in.options && (*in.options)->enhanced_effects;
-    run.views = views_of(q.cameras);
     run.heights = world_map.terrain.height;
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
@@ -820,7 +822,9 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     }
 
     // Small frames, and frames where two jobs write one mesh, stay on this thread.
-    run_jobs(*st, run.shared_mesh || run.corners < 60000 ? 1 : thread_count(in.skinning));
+    std::ranges::sort(st->written);
+    const bool shared_mesh = std::ranges::adjacent_find(st->written) != st->written.end();
+    run_jobs(*st, shared_mesh || run.corners < 60000 ? 1 : thread_count(in.skinning));
 }
 
 }  // namespace assets

@@ -190,7 +190,8 @@ struct AnimateState {
     std::vector<std::size_t> shadow_counts;  // corners per shadow mesh of one figure
     std::vector<engine::render::Mesh*> shadow_targets;
     std::vector<std::pair<std::size_t, std::size_t>> part_bones;  // per part of a figure: in arena
-    std::unordered_set<const engine::render::Mesh*> written;
+    std::vector<const engine::render::Mesh*> written;  // every mesh a job writes this frame
+    Views views;  // this frame's cameras
     std::vector<Scratch> scratch;  // one per thread
     std::unique_ptr<Workers> workers;
     std::uint64_t skinned = 0;  // figures deformed since start

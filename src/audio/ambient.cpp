@@ -16,29 +16,44 @@ using namespace engine::ecs;
 using engine::audio::AudioPlayer;
 using engine::audio::PlaybackSettings;
 
-std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain) {
+namespace {
+
+// The loop lists, kept for the run so a frame asks without making a list.
+constexpr std::string_view WIND[] = {"Sound/aWind.wav"};
+constexpr std::string_view WIND_RAIN[] = {"Sound/aWind.wav", "Sound/aRain.wav"};
+constexpr std::string_view DUNGEON[] = {"Sound/aDungeon.wav"};
+constexpr std::string_view TOWER[] = {"Sound/aTower.wav"};
+constexpr std::string_view WATER[] = {"Sound/aWater.wav"};
+constexpr std::string_view DESERT[] = {"Sound/desert.wav"};
+constexpr std::string_view HEAVEN[] = {"Sound/aHeaven.wav"};
+constexpr std::string_view RAIN[] = {"Sound/aRain.wav"};
+constexpr std::string_view CHAOS[] = {"Sound/aChaos.wav"};
+
+}  // namespace
+
+std::span<const std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain) {
     switch (map) {
         case worlds::MAP_DODIDUZE:
             if (texture == 4) return {};
-            if (rain) return {"Sound/aWind.wav", "Sound/aRain.wav"};
-            return {"Sound/aWind.wav"};
-        case worlds::MAP_DUNGEON: return {"Sound/aDungeon.wav"};
+            if (rain) return WIND_RAIN;
+            return WIND;
+        case worlds::MAP_DUNGEON: return DUNGEON;
         case worlds::MAP_DEVIAS:
-            return texture < 10 && texture != 3 ? std::vector<std::string_view>{"Sound/aWind.wav"}
-                                                : std::vector<std::string_view>{};
-        case worlds::MAP_NORIA: return {"Sound/aWind.wav"};
-        case worlds::MAP_LOST_TOWER: return {"Sound/aTower.wav"};
-        case worlds::MAP_REVAVO: return {"Sound/aWater.wav"};
-        case worlds::MAP_DERORI: return {"Sound/desert.wav"};
-        case worlds::MAP_VAZERI: return {"Sound/aHeaven.wav"};
+            if (texture < 10 && texture != 3) return WIND;
+            return {};
+        case worlds::MAP_NORIA: return WIND;
+        case worlds::MAP_LOST_TOWER: return TOWER;
+        case worlds::MAP_REVAVO: return WATER;
+        case worlds::MAP_DERORI: return DESERT;
+        case worlds::MAP_VAZERI: return HEAVEN;
         default:
-            if (worlds::is_vadur_uvuror_map(map)) return {"Sound/aRain.wav"};
-            if (worlds::is_event_map(map)) return {"Sound/aChaos.wav"};
+            if (worlds::is_vadur_uvuror_map(map)) return RAIN;
+            if (worlds::is_event_map(map)) return CHAOS;
             return {};
     }
 }
 
-std::vector<std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard) {
+std::span<const std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard) {
     if (worlds::is_arena_map(map) && heard.event_loops) return *heard.event_loops;
     if (!worlds::is_arena_map(map)) heard.event_loops.reset();
     return loops_of(map, texture, heard.rain);
@@ -72,11 +87,11 @@ struct LoopGain {
 
 // Keeps the wanted loops that play, retuned to a new gain on the same stream, and drops the
 // rest; the paths kept.
-std::vector<std::string_view> keep_loops(AmbientParams& p, Loops& loops, const std::vector<std::string_view>& wanted,
-                                         LoopGain g) {
-    std::vector<std::string_view> have;
+void keep_loops(AmbientParams& p, Loops& loops, std::span<const std::string_view> wanted, LoopGain g,
+                std::vector<std::string_view>& have) {
+    have.clear();
     for (auto [e, loop, sink] : loops) {
-        auto it = std::ranges::find(wanted, std::string_view(loop->path));
+        auto it = std::ranges::find(wanted, std::string_view(loop.read().path));
         if (!g.enabled || it == wanted.end()) {
             p.commands.entity(e).despawn();
             continue;
@@ -84,15 +99,14 @@ std::vector<std::string_view> keep_loops(AmbientParams& p, Loops& loops, const s
         have.push_back(*it);
         if (loop->gain != g.gain && sink) {
             sink->set_volume(g.heard);
-            engine::log::info("audio: loop {} {} gain={:.2f}, the same stream at {:.1f}s", loop->path, e, g.gain,
+            engine::log::info("audio: loop {} {} gain={:.2f}, the same stream at {:.1f}s", loop.read().path, e, g.gain,
                               sink->position());
             loop->gain = g.gain;
         }
     }
-    return have;
 }
 
-void start_missing_loops(AmbientParams& p, const std::vector<std::string_view>& wanted,
+void start_missing_loops(AmbientParams& p, std::span<const std::string_view> wanted,
                          const std::vector<std::string_view>& have, LoopGain g) {
     for (std::string_view path : wanted) {
         if (std::ranges::find(have, path) != have.end()) continue;
@@ -121,14 +135,14 @@ void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> s
     g.heard = speakers() ? g.gain : 0.0f;
     std::uint16_t number = p.map ? (*p.map)->number : 0;
     // Before a map is there nothing is wanted.
-    std::vector<std::string_view> wanted =
-        p.map ? wanted_loops(number, texture_under(**p.map, hero), *p.heard) : std::vector<std::string_view>{};
-    if (wanted != s.wanted) {
-        s.wanted = wanted;
-        engine::log::debug("audio: loops {}{}", wanted, g.enabled ? "" : " (muted)");
+    const std::span<const std::string_view> wanted =
+        p.map ? wanted_loops(number, texture_under(**p.map, hero), *p.heard) : std::span<const std::string_view>{};
+    if (!std::ranges::equal(wanted, s.wanted)) {
+        s.wanted.assign(wanted.begin(), wanted.end());
+        engine::log::debug("audio: loops {}{}", s.wanted, g.enabled ? "" : " (muted)");
     }
-    std::vector<std::string_view> have = keep_loops(p, loops, wanted, g);
-    if (g.enabled) start_missing_loops(p, wanted, have, g);
+    keep_loops(p, loops, wanted, g, s.have);
+    if (g.enabled) start_missing_loops(p, wanted, s.have, g);
     calls_and_heartbeat(p, s, number);
 }
 

@@ -44,13 +44,13 @@ using SoundAssets = engine::asset::Assets<engine::audio::AudioSource>;
 // the light header every other module includes.
 // As SfxAt, always in the area category.
 struct AreaAt {
-    std::string path;
+    SoundPath path;
     glm::vec3 pos{0};
 };
 // Play the file in the area category as a stereo copy panned to `pan` (-1 left, 0 centre, +1
 // right), at speed `speed`, with the linear gain `gain` before the volume options.
 struct AreaMix {
-    std::string path;
+    SoundPath path;
     float pan = 0;
     float speed = 1;
     float gain = 1;
@@ -65,7 +65,7 @@ struct Played {
         Stopped,  // the file's playing copies were ended: it restarts instead of waiting
         Refused,  // an area mix whose speed is no positive number
     };
-    std::string path;
+    SoundPath path;
     Outcome outcome = Outcome::Played;
     bool area = false;                // the area category, else effects
     std::optional<float> distance{};  // units from the hero across the ground; none when not positioned
@@ -170,7 +170,7 @@ struct Beds {
 
 // Component of every one-shot sound audio::play spawns.
 struct Inst {
-    std::string path;  // the file played
+    SoundPath path;    // the file played
     float started = 0; // the engine clock's elapsed seconds at spawn
 };
 
@@ -248,10 +248,10 @@ bool footfall(float prev, float now);
 std::string_view ground_sound(std::uint16_t map, std::uint8_t texture, bool safe);
 
 // The loops of a map by the first-layer texture under the hero and the rain flag.
-std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain);
+std::span<const std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain);
 // The loops wanted now: a castle event's own list on its maps, else the map's; clears the
 // event list off the event maps.
-std::vector<std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard);
+std::span<const std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard);
 // Advances the heartbeat timer by `dt`; true when a beat is due (life below a fifth).
 bool heartbeat(float& timer, float dt, std::uint32_t life, std::uint32_t max_life);
 

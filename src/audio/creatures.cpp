@@ -1,6 +1,7 @@
 // Spontaneous sounds of the actors in view: monsters cry while they walk or just stop,
 // skeletons rattle, and the smith, the mixer and the harper are heard at their work.
 #include <algorithm>
+#include <array>
 
 #include "audio/internal.hpp"
 
@@ -13,9 +14,17 @@ namespace {
 // A draw compared with a chance in 0..1.
 bool below(Rng& rng, float chance) { return double(rng.next()) / 4294967296.0 < double(chance); }
 
-std::string wav(std::string_view name) { return "Sound/" + std::string(name) + ".wav"; }
-
 }  // namespace
+
+SoundPath wav_of(std::string_view name) {
+    constexpr std::string_view HEAD = "Sound/", TAIL = ".wav";
+    std::array<char, SoundPath::ROOM> buf;
+    if (HEAD.size() + name.size() + TAIL.size() > buf.size()) return SoundPath(std::string(HEAD) + std::string(name) + std::string(TAIL));
+    char* at = std::copy(HEAD.begin(), HEAD.end(), buf.begin());
+    at = std::copy(name.begin(), name.end(), at);
+    at = std::copy(TAIL.begin(), TAIL.end(), at);
+    return SoundPath(std::string_view(buf.data(), std::size_t(at - buf.data())));
+}
 
 void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<Sfx> sfx, MessageWriter<SfxAt> at,
                Local<CreatureState> state) {
@@ -55,7 +64,7 @@ void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<
                 else if (before == 2u) cry = below(*rng, STOPPING);
                 if (!cry) break;
                 std::string_view name = v.names[(rng->next() & 1) ? IDLE2 : IDLE1];
-                if (!name.empty()) at.write(SfxAt{wav(name), tf.translation});
+                if (!name.empty()) at.write(SfxAt{wav_of(name), tf.translation});
                 break;
             }
         }

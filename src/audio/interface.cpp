@@ -31,7 +31,7 @@ void click_first_press(MessageWriter<Sfx>& out, Buttons& buttons, UiState& st, f
     for (const Interaction& i : buttons) {
         if (i != Interaction::Pressed) continue;
         engine::log::info("audio: button click");
-        out.write(Sfx{std::string(CLICK)});
+        out.write(Sfx{CLICK});
         st.button_until = now + CLICK_WINDOW;
         return;
     }
@@ -72,7 +72,7 @@ void sound_window_change(MessageWriter<Sfx>& out, WindowView& w, const UiState& 
         engine::log::info("audio: windows {}, silent (closed by itself)", set);
     } else {
         engine::log::info("audio: windows {}", set);
-        out.write(Sfx{std::string(CLICK)});
+        out.write(Sfx{CLICK});
     }
 }
 
@@ -106,15 +106,16 @@ void uses(std::optional<Res<online::Server>> server, std::optional<Res<inventory
             continue;
         }
         engine::log::info("audio: used {}/{} in slot {}, {}", item.group, item.number, slot, path);
-        out.write(Sfx{std::string(path)});
+        out.write(Sfx{path});
     }
 }
 
 void pickups(std::optional<MessageReader<online::NetEvent>> events, std::optional<MessageReader<hud::Looted>> looted,
-             MessageWriter<Sfx> out) {
-    std::vector<std::string_view> paths;
+             MessageWriter<Sfx> out, Local<PickupScratch> scratch) {
+    auto& [frame, paths] = *scratch;
+    frame.clear();
+    paths.clear();
     if (events) {
-        std::vector<const net::Event*> frame;
         for (const online::NetEvent& e : events->read()) frame.push_back(&e.event);
         // The picked-item answers first, then the four-byte answers, then money.
         for (const net::Event* e : frame)
@@ -132,8 +133,9 @@ void pickups(std::optional<MessageReader<online::NetEvent>> events, std::optiona
         }
     for (std::string_view path : paths) {
         engine::log::info("audio: picked up, {}", path);
-        out.write(Sfx{std::string(path)});
+        out.write(Sfx{path});
     }
+    frame.clear();
 }
 
 }  // namespace audio

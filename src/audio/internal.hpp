@@ -39,10 +39,36 @@ struct PathHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// "Sound/<name>.wav", made without the heap when it fits a sound path's room.
+SoundPath wav_of(std::string_view name);
+
+// A panned copy's key as looked up, so a look-up makes no string.
+struct PanKey {
+    std::string_view path;
+    std::int8_t step = 0;
+};
+struct PanLess {
+    using is_transparent = void;
+    static PanKey of(const PanKey& k) { return k; }
+    static PanKey of(const std::pair<std::string, std::int8_t>& k) { return {k.first, k.second}; }
+    bool operator()(const auto& a, const auto& b) const {
+        const PanKey x = of(a), y = of(b);
+        return x.path != y.path ? x.path < y.path : x.step < y.step;
+    }
+};
+
+// One sound request of a frame as audio::play reads it; the path points into that frame's message.
+struct Request {
+    std::string_view path;
+    std::optional<glm::vec3> pos;
+    bool area = false;
+};
+
 // Kept by audio::play between frames, never shared.
 struct PlayState {
     std::unordered_map<std::string, Voices, PathHash, std::equal_to<>> voices;  // per file
-    std::map<std::pair<std::string, std::int8_t>, SoundHandle> panned;           // (file, pan step) -> copy
+    std::map<std::pair<std::string, std::int8_t>, SoundHandle, PanLess> panned;  // (file, pan step) -> copy
+    std::vector<Request> asked;  // this frame's requests; empty between frames, its room kept
 };
 
 // Kept by audio::music between frames.
@@ -139,8 +165,14 @@ void ui(engine::ecs::MessageWriter<Sfx> out, engine::ecs::Res<Time> time, Button
 void uses(std::optional<engine::ecs::Res<online::Server>> server,
           std::optional<engine::ecs::Res<inventory::Inventory>> inventory, engine::ecs::MessageWriter<Sfx> out);
 
+// Kept by audio::pickups: the frame's events and sounds, in the room of the last (cleared after use).
+struct PickupScratch {
+    std::vector<const net::Event*> frame;
+    std::vector<std::string_view> paths;
+};
 void pickups(std::optional<engine::ecs::MessageReader<online::NetEvent>> events,
-             std::optional<engine::ecs::MessageReader<hud::Looted>> looted, engine::ecs::MessageWriter<Sfx> out);
+             std::optional<engine::ecs::MessageReader<hud::Looted>> looted, engine::ecs::MessageWriter<Sfx> out,
+             engine::ecs::Local<PickupScratch> scratch);
 
 // Kept by audio::on_server between frames.
 struct Firecracker {
@@ -217,6 +249,7 @@ namespace audio {
 // Kept by audio::ambient: the wanted loop list and the heartbeat timer.
 struct AmbientState {
     std::vector<std::string_view> wanted;
+    std::vector<std::string_view> have;  // the wanted loops playing; this frame's, in the room of the last
     float heart = 0;
 };
 using Loops = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Loop>, engine::ecs::Opt<const engine::audio::AudioSink>>;

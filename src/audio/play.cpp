@@ -68,12 +68,6 @@ constexpr float ONE_SHOT_LIFE = 10.0f;  // seconds
 constexpr float UNKNOWN_LENGTH = 0.3f;  // seconds a voice is held when the length is unknown
 constexpr std::string_view RESTARTS = "Sound/eHellFire2_1.wav";
 
-struct Request {
-    std::string_view path;
-    std::optional<glm::vec3> pos;
-    bool area = false;
-};
-
 // What every request of one run shares.
 struct Run {
     PlayParams& p;
@@ -111,13 +105,12 @@ void end_old_one_shots(Run& run, OneShots& insts) {
         if (run.now - inst.started > ONE_SHOT_LIFE) run.despawn(e);
 }
 
-// The frame's requests, kind by kind, each in message order.
-std::vector<Request> gather(Requests& requests) {
-    std::vector<Request> out;
+// The frame's requests, kind by kind, each in message order, into the kept list.
+void gather(Requests& requests, std::vector<Request>& out) {
+    out.clear();
     for (const Sfx& m : requests.sfx.read()) out.push_back({m.path, std::nullopt, false});
     for (const SfxAt& m : requests.at.read()) out.push_back({m.path, m.pos, false});
     for (const AreaAt& m : requests.area.read()) out.push_back({m.path, m.pos, true});
-    return out;
 }
 
 // The restarting file ends its playing copies and frees its voices.
@@ -126,7 +119,7 @@ void stop_copies(Run& run, OneShots& insts, std::string_view path) {
         if (inst.path == path) run.despawn(e);
     if (auto it = run.state.voices.find(path); it != run.state.voices.end()) run.state.voices.erase(it);
     engine::log::info("audio: stop {}", path);
-    run.p.played.write(Played{.path = std::string(path), .outcome = Played::Outcome::Stopped});
+    run.p.played.write(Played{.path = path, .outcome = Played::Outcome::Stopped});
 }
 
 // The category, gain and mute of a one-shot request, `distance` units from the hero when placed.
@@ -134,7 +127,7 @@ Played one_shot_mix(std::string_view path, bool area, std::optional<float> dista
     const Category cat = category(path, area);
     const std::uint8_t cat_volume = cat.area ? options.area : options.effects;
     const float a = distance ? attenuation(*distance) : 1.0f;
-    return Played{.path = std::string(path),
+    return Played{.path = path,
                   .area = cat.area,
                   .distance = distance,
                   .gain = volume_gain(cat_volume) * cat.base * volume_gain(options.master) * a,
@@ -149,7 +142,7 @@ void play_request(Run& run, OneShots& insts, const Request& r) {
         if (!v.logged) engine::log::debug("audio: busy {}, dropped until it ends (one voice per file)", r.path);
         v.logged = true;
         run.p.played.write(
-            Played{.path = std::string(r.path), .outcome = Played::Outcome::Busy, .area = category(r.path, r.area).area});
+            Played{.path = r.path, .outcome = Played::Outcome::Busy, .area = category(r.path, r.area).area});
         return;
     }
     std::optional<float> dist;
@@ -162,21 +155,20 @@ void play_request(Run& run, OneShots& insts, const Request& r) {
     out.started = !out.muted && !run.quiet && handle;
     if (out.started)
         run.p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::despawn().with_volume(out.gain),
-                             Inst{std::string(r.path), run.now});
+                             Inst{r.path, run.now});
     run.p.played.write(std::move(out));
 }
 
 // The stereo copy of `path` panned to `step`, made once and kept; none when it cannot be made.
-std::optional<SoundHandle> panned_copy(Run& run, const std::string& path, std::optional<SoundHandle> handle,
+std::optional<SoundHandle> panned_copy(Run& run, std::string_view path, std::optional<SoundHandle> handle,
                                        std::int8_t step) {
-    auto key = std::make_pair(path, step);
-    if (auto it = run.state.panned.find(key); it != run.state.panned.end()) return it->second;
+    if (auto it = run.state.panned.find(PanKey{path, step}); it != run.state.panned.end()) return it->second;
     const AudioSource* source = handle ? run.assets.try_get(*handle) : nullptr;
     if (!source) return std::nullopt;
     auto copy = panned(source->bytes(), step);
     if (!copy) return std::nullopt;
-    SoundHandle h = run.assets.add(AudioSource::from_bytes(std::move(*copy), path + " (pan " + std::to_string(step) + ")"));
-    run.state.panned.emplace(key, h);
+    SoundHandle h = run.assets.add(AudioSource::from_bytes(std::move(*copy), fmt::format("{} (pan {})", path, step)));
+    run.state.panned.emplace(std::pair(std::string(path), step), h);
     return h;
 }
 
@@ -226,10 +218,11 @@ void play(PlayParams p, Requests requests, OneShots insts, HeroQuery hero, Local
     Run run{p, p.sounds.bypass_change_detection(), p.assets.bypass_change_detection(), *state,
             p.menu ? **p.menu : menu::Menu{}, p.time->elapsed_secs()};
     end_old_one_shots(run, insts);
-    const std::vector<Request> asked = gather(requests);
+    gather(requests, state->asked);
     run.hero_at = hero_place(hero);
     run.quiet = !speakers();
-    for (const Request& r : asked) play_request(run, insts, r);
+    for (const Request& r : state->asked) play_request(run, insts, r);
+    state->asked.clear();  // its paths point into this frame's messages
     for (const AreaMix& m : requests.mixes.read()) play_mix(run, m);
 }
 

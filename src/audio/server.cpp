@@ -21,7 +21,6 @@ struct View {
     std::size_t action = 0;
 };
 
-std::string wav(std::string_view name) { return "Sound/" + std::string(name) + ".wav"; }
 
 std::optional<Voice> cached(ServerState& s, std::uint16_t number) {
     auto it = s.voices.find(number);
@@ -63,8 +62,8 @@ void fell(ServerParams& p, ServerState& s, std::uint16_t id) {
     if (br == 0 || br == 1) return;  // it breaks apart instead
     if (v->voice && v->voice->kind == Voice::Kind::Monster && v->actor->fighter) {
         if (v->voice->names[DEATH].empty()) return;
-        std::string path = wav(v->voice->names[DEATH]);
-        engine::log::info("audio: {} dies with {}", id, path);
+        const SoundPath path = wav_of(v->voice->names[DEATH]);
+        engine::log::info("audio: {} dies with {}", id, path.view());
         p.at.write(SfxAt{path, v->at});
         return;
     }
@@ -80,7 +79,7 @@ void action(ServerParams& p, ServerState& s, std::uint16_t id) {
     if (!v) return;
     if (v->voice && v->actor->fighter && v->voice->kind == Voice::Kind::Monster) {
         std::string_view name = v->voice->names[(p.rng->next() & 1) ? ATTACK2 : ATTACK1];
-        if (!name.empty()) p.at.write(SfxAt{wav(name), v->at});
+        if (!name.empty()) p.at.write(SfxAt{wav_of(name), v->at});
         return;
     }
     if (v->voice && v->actor->fighter && v->voice->kind == Voice::Kind::Bones) {
@@ -112,7 +111,7 @@ void hit(ServerParams& p, ServerState& s, std::optional<std::uint16_t> target, b
         v->voice->names[ATTACK1] != "mRirevoAttack1" && v->voice->names[ATTACK1] != "mAssassinAttack1") {
         std::string_view name = v->voice->names[(p.rng->next() & 1) ? ATTACK2 : ATTACK1];
         if (!name.empty()) {
-            p.at.write(SfxAt{wav(name), v->at});
+            p.at.write(SfxAt{wav_of(name), v->at});
             return;
         }
     }

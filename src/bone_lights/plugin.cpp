@@ -41,14 +41,13 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
                  const engine::render::MeshMaterial3d, const engine::ecs::ChildOf, engine::ecs::Without<assets::Animated>>
                lights,
            Query<const assets::Animated, const GlobalTransform, const Transform, engine::ecs::Opt<const assets::Fade>> parents,
-           engine::ecs::ResMut<assets::Materials> materials) {
+           engine::ecs::ResMut<assets::Materials> materials, engine::ecs::Local<std::vector<glm::mat4>> pose) {
     const GlobalTransform* cam = cams.try_single();
     if (!cam) return;
     const float ms = float(time->elapsed_secs_f64() * 1000);
     const glm::quat view = world::rotation_of(cam->matrix);
     // A monster's lights sit side by side among its children: pose it once for all of them.
-    std::optional<engine::ecs::Entity> posed;
-    std::vector<glm::mat4> pose;
+    std::optional<engine::ecs::Entity> posed;  // `pose` is the pose of this frame's entity, kept for its room
     for (auto [light, tf, vis, mat, link] : lights) {
         auto parent = parents.try_get(link.parent);
         if (!parent) continue;
@@ -57,12 +56,12 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
         const auto want = fade && fade->alpha < 0.01f ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
         if (vis.read() != want) *vis = want;
         if (posed != link.parent) {
-            anim.pose_into(pose);
+            anim.pose_into(*pose);
             posed = link.parent;
         }
-        if (light.row.bone >= pose.size()) continue;
+        if (light.row.bone >= pose->size()) continue;
         Transform t;
-        t.translation = glm::vec3(pose[light.row.bone] * glm::vec4(light.row.offset, 1));
+        t.translation = glm::vec3((*pose)[light.row.bone] * glm::vec4(light.row.offset, 1));
         t.rotation = glm::inverse(world::rotation_of(global.matrix)) * view *
                      glm::angleAxis(glm::radians(light.row.spin * ms / 1000), glm::vec3(0, 0, 1));
         const float s = std::max(local.scale.x, 0.01f);
@@ -70,7 +69,7 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
         if (tf.read() != t) *tf = t;
         const float k = brightness(light.row, ms) * f;
         const auto colour = engine::render::Color::linear(light.row.colour.r * k, light.row.colour.g * k, light.row.colour.b * k, 1);
-        if (const auto* now = materials->try_get(mat.material); now && now->base_color != colour)
+        if (const auto* now = materials.read().try_get(mat.material); now && now->base_color != colour)
             materials->get_mut(mat.material).base_color = colour;
     }
 }

@@ -28,6 +28,6 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
                  const engine::render::MeshMaterial3d, const engine::ecs::ChildOf, engine::ecs::Without<assets::Animated>>
                lights,
            Query<const assets::Animated, const GlobalTransform, const Transform, engine::ecs::Opt<const assets::Fade>> parents,
-           engine::ecs::ResMut<assets::Materials> materials);
+           engine::ecs::ResMut<assets::Materials> materials, engine::ecs::Local<std::vector<glm::mat4>> pose);
 
 }  // namespace bone_lights

@@ -153,7 +153,7 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, Res<Report> report, Res<ui::
 
 void hint(Res<ui::Fields> fields, HintTexts texts, Shades shades) {
     const bool focused = fields->focused(ID, FIELD);
-    const std::string want(i18n::tr(focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type"));
+    const std::string_view want = i18n::tr(focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type");
     for (auto t : texts)
         if (t.read().text != want) t->text = want;
     const Color shade = Color::linear(0, 0, 0, focused ? FOCUSED_SHADE : SHADE);

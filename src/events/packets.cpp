@@ -36,7 +36,7 @@ struct Run {
     world::Map* map_mut() { return map_res ? &**map_res : nullptr; }
     std::uint16_t shown() const { return shown_map(map(), undrawn); }
     std::uint16_t event() const { return event_map(ev, shown()); }
-    void sound(std::string_view path) { sfx.write(audio::Sfx{std::string(path)}); }
+    void sound(std::string_view path) { sfx.write(audio::Sfx{path}); }
     bool walkable(std::int32_t x, std::int32_t y) const {
         const world::Map* m = map();
         if (!m) return false;

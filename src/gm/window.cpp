@@ -515,8 +515,10 @@ void pictures(ecs::Res<ui::Panes> panes, ecs::Res<Console> console, ecs::Res<ui:
         if (c.item_picked) ours.push_back({shown_item(c, *fields), WINDOW, {L + 359, T + 65, L + 407, T + 135}});
     }
     const std::string_view owners[] = {WINDOW};
-    std::vector<windows::Pictures::Entry> next = windows::Pictures::replaced((*pictures)->entries, owners, std::move(ours));
-    if (next != (*pictures).read().entries) (*pictures)->entries = std::move(next);
+    // Read without marking: every window's item pictures are drawn again when the list changes.
+    const auto& entries = (*pictures).read().entries;
+    std::vector<windows::Pictures::Entry> next = windows::Pictures::replaced(entries, owners, std::move(ours));
+    if (next != entries) (*pictures)->entries = std::move(next);
 }
 
 }  // namespace gm

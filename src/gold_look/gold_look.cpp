@@ -1,6 +1,7 @@
 // Murderers' name colours and ground light, the gilded look and the crown picture.
 #include "gold_look/gold_look.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -65,14 +66,22 @@ engine::render::Image crown_image() {
     return *engine::render::Image::from_rgba(CROWN_W, CROWN_H, px, engine::render::Sampler::nearest_clamp());
 }
 
-NameColors colors_for(std::uint8_t hero_level, const std::string& hero_name,
-                      const std::vector<std::pair<std::uint16_t, std::string>>& players, const combat::PkStates& pk) {
-    NameColors out;
-    if (hero_level >= MURDERER) out.by_name.insert_or_assign(hero_name, windows::pk_color(hero_level));
+void murderers_of(std::uint8_t hero_level, std::string_view hero_name,
+                  std::span<const std::pair<std::uint16_t, std::string_view>> players, const combat::PkStates& pk,
+                  std::vector<NamedColor>& out) {
+    out.clear();
+    if (hero_level >= MURDERER) out.emplace_back(hero_name, windows::pk_color(hero_level));
     for (const auto& [id, name] : players)
-        if (auto level = pk.try_get(id); level && *level >= MURDERER)
-            out.by_name.insert_or_assign(name, windows::pk_color(*level));
-    return out;
+        if (auto level = pk.try_get(id); level && *level >= MURDERER) out.emplace_back(name, windows::pk_color(*level));
+    std::ranges::stable_sort(out, {}, &NamedColor::first);
+    // Of a run of one name the last counts: keep it in the run's first place.
+    auto keep = out.begin();
+    for (auto it = out.begin(); it != out.end(); ++keep) {
+        auto end = std::find_if(it, out.end(), [&](const NamedColor& n) { return n.first != it->first; });
+        *keep = *(end - 1);
+        it = end;
+    }
+    out.erase(keep, out.end());
 }
 
 void size_crowns(std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
@@ -90,22 +99,31 @@ void size_crowns(std::optional<Single<const engine::window::Window, With<engine:
 }
 
 void name_colors(std::optional<Res<combat::PkStates>> pk, std::optional<Res<windows::Hero>> hero,
-                 std::optional<Res<hud::Stats>> stats, Query<const actors::Actor> actors, ResMut<NameColors> colors) {
+                 std::optional<Res<hud::Stats>> stats, Query<const actors::Actor> actors, ResMut<NameColors> colors,
+                 Local<Murderers> murderers) {
     static const combat::PkStates none;
-    std::vector<std::pair<std::uint16_t, std::string>> players;
+    auto& [players, named] = *murderers;
+    players.clear();
     for (const actors::Actor& a : actors)
         if (a.look) players.emplace_back(a.id, a.name);
-    const std::string hero_name = stats ? (*stats)->name : std::string{};
-    NameColors fresh = colors_for(hero_level(hero), hero_name, players, pk ? pk->get() : none);
+    murderers_of(hero_level(hero), stats ? std::string_view((*stats)->name) : std::string_view{}, players,
+                 pk ? pk->get() : none, named);
+    players.clear();
     const auto& now = colors.read().by_name;
-    const bool same = fresh.by_name.size() == now.size() &&
-                      std::equal(fresh.by_name.begin(), fresh.by_name.end(), now.begin(),
+    const bool same = named.size() == now.size() &&
+                      std::equal(named.begin(), named.end(), now.begin(),
                                  [](const auto& x, const auto& y) { return x.first == y.first && x.second == y.second; });
-    if (same) return;
-    std::vector<std::string> names;
-    for (const auto& [name, c] : fresh.by_name) names.push_back(name);
-    log::info("gold_look: name colours for {}", names);
-    *colors = std::move(fresh);
+    if (!same) {
+        NameColors fresh;
+        std::vector<std::string_view> names;
+        for (const auto& [name, c] : named) {
+            fresh.by_name.emplace(name, c);
+            names.push_back(name);
+        }
+        log::info("gold_look: name colours for {}", names);
+        *colors = std::move(fresh);
+    }
+    named.clear();
 }
 
 void murderer_light(Commands commands, std::optional<Res<combat::PkStates>> pk, std::optional<Res<windows::Hero>> hero,

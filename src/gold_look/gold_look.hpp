@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/app/fwd.hpp"
@@ -70,17 +73,29 @@ struct Gilded {
 std::array<std::uint8_t, CROWN_W * CROWN_H * 4> crown_pixels();
 engine::render::Image crown_image();
 
-// The fresh name-colour map: the hero (by name, when its level is a murderer's) and every
-// player actor whose id has a murderer's level. `players` are (id, name) pairs.
-NameColors colors_for(std::uint8_t hero_level, const std::string& hero_name,
-                      const std::vector<std::pair<std::uint16_t, std::string>>& players, const combat::PkStates& pk);
+// One murderer's name and its colour; the name points into the actor or the hero's stats.
+using NamedColor = std::pair<std::string_view, engine::render::Color>;
+
+// Kept by name_colors between frames, so a steady frame builds nothing: this frame's players
+// in view and its murderers, both pointing into the frame's actors (cleared after use).
+struct Murderers {
+    std::vector<std::pair<std::uint16_t, std::string_view>> players;
+    std::vector<NamedColor> named;
+};
+
+// The murderers in name order, one entry a name (a later one wins): the hero (when its level
+// is a murderer's) and every player actor whose id has a murderer's level. `players` are (id,
+// name) pairs; `out` is replaced.
+void murderers_of(std::uint8_t hero_level, std::string_view hero_name,
+                  std::span<const std::pair<std::uint16_t, std::string_view>> players, const combat::PkStates& pk,
+                  std::vector<NamedColor>& out);
 
 void size_crowns(std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
                  engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<CrownIcon>> icons,
                  std::optional<engine::ecs::Res<hud::Display>> display);
 void name_colors(std::optional<engine::ecs::Res<combat::PkStates>> pk, std::optional<engine::ecs::Res<windows::Hero>> hero,
                  std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Query<const actors::Actor> actors,
-                 engine::ecs::ResMut<NameColors> colors);
+                 engine::ecs::ResMut<NameColors> colors, engine::ecs::Local<Murderers> murderers);
 void murderer_light(engine::ecs::Commands commands, std::optional<engine::ecs::Res<combat::PkStates>> pk,
                     std::optional<engine::ecs::Res<windows::Hero>> hero,
                     engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const actors::Actor>, engine::ecs::Has<MurdererLit>,

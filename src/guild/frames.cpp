@@ -3,7 +3,6 @@
 // their marks and the guild war. Pure over the guild state; guild::on_server carries out the
 // rest (Out).
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/base/text.hpp"
 #include "engine/base/bytes.hpp"
@@ -298,30 +297,53 @@ std::uint32_t relation_text(std::uint8_t t, std::uint8_t k, std::uint8_t r) {
     return it == RESULT_TEXTS.end() ? 1328 : it->text;
 }
 
+namespace {
+
+bool holds_mark(const Guild& g, const Picture& mark) {
+    return std::ranges::any_of(g.known, [&](const auto& k) { return k.second.mark == mark; }) ||
+           std::ranges::any_of(g.allies, [&](const Ally& a) { return a.mark == mark; });
+}
+
+// The guild numbers the hero's view waits on: every assigned player's and the hero's own.
+template <class F>
+void each_owed(const Guild& g, F&& f) {
+    for (const auto& [key, p] : g.assigned) f(p.number);
+    if (g.own) f(g.own->number);
+}
+
+}  // namespace
+
+// Searched rather than hashed: a steady frame compares two like guilds and must not allocate.
 std::vector<Picture> dropped_pictures(const Guild& before, const Guild& after) {
-    std::unordered_set<Picture> kept;
-    for (const auto& [n, k] : after.known) kept.insert(k.mark);
-    for (const Ally& a : after.allies) kept.insert(a.mark);
-    std::unordered_set<Picture> gone;
-    for (const auto& [n, k] : before.known)
-        if (!kept.contains(k.mark) && !k.mark.is_default()) gone.insert(k.mark);
-    for (const Ally& a : before.allies)
-        if (!kept.contains(a.mark) && !a.mark.is_default()) gone.insert(a.mark);
-    return {gone.begin(), gone.end()};
+    std::vector<Picture> gone;
+    const auto drop = [&](const Picture& mark) {
+        if (!mark.is_default() && !holds_mark(after, mark) && std::ranges::find(gone, mark) == gone.end())
+            gone.push_back(mark);
+    };
+    for (const auto& [n, k] : before.known) drop(k.mark);
+    for (const Ally& a : before.allies) drop(a.mark);
+    return gone;
+}
+
+bool asks_due(const Guild& g, float now) {
+    bool due = false;
+    each_owed(g, [&](std::uint32_t n) {
+        if (g.known.contains(n)) return;
+        const auto it = g.asked.find(n);
+        due |= it != g.asked.end() && now - it->second.at >= ASK_EVERY && it->second.count < MOST_ASKS;
+    });
+    return due;
 }
 
 void ask_again(Guild& g, float now, std::vector<Bytes>& send) {
-    std::vector<std::uint32_t> owed;
-    for (const auto& [key, p] : g.assigned) owed.push_back(p.number);
-    if (g.own) owed.push_back(g.own->number);
-    for (std::uint32_t n : owed) {
-        if (g.known.contains(n)) continue;
+    each_owed(g, [&](std::uint32_t n) {
+        if (g.known.contains(n)) return;
         const auto it = g.asked.find(n);
-        if (it == g.asked.end() || now - it->second.at < ASK_EVERY || it->second.count >= MOST_ASKS) continue;
+        if (it == g.asked.end() || now - it->second.at < ASK_EVERY || it->second.count >= MOST_ASKS) return;
         it->second = {now, std::uint8_t(it->second.count + 1)};
         engine::log::info("guild: 66 request {} again, no answer yet (try {})", n, it->second.count);
         send.push_back(info_request(n));
-    }
+    });
 }
 
 void read_frame(Frame f, Guild& g, const Ctx& ctx, Out& out) {

@@ -118,6 +118,8 @@ std::vector<Picture> dropped_pictures(const Guild& before, const Guild& after);
 // One whole server frame; frames that are not the guild's are left alone.
 void read_frame(std::span<const std::uint8_t> frame, Guild& g, const Ctx& ctx, Out& out);
 // The info requests still owed: at least five seconds apart, five at most per guild.
+// asks_due says whether ask_again would send one now.
+bool asks_due(const Guild& g, float now);
 void ask_again(Guild& g, float now, std::vector<Bytes>& send);
 // The member rows in role order (128, 64, 32, the rest), the server's order within a rank.
 void sort_members(std::vector<Member>& rows);

@@ -3,6 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <span>
+
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
 #include "engine/log/log.hpp"
@@ -74,35 +77,64 @@ Transform plate_at(const glm::mat4& bone, float yaw, float depth) {
     return t;
 }
 
-void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Map>> map, Wearers wearers, Plates plates,
-                assets::Loader loader, Local<MarkLooks> looks) {
-    const Guild& g = *guild;
-    if (looks->materials.size() > g.known.size() + SPARE_MATERIALS)
-        std::erase_if(looks->materials, [&](const auto& kv) {
-            const bool stale = std::ranges::none_of(g.known, [&](const auto& k) { return k.second.mark == kv.first; });
-            if (stale) loader.materials.remove(kv.second);
-            return stale;
-        });
-    const bool allowed = !map || plates_allowed((*map)->number);
-    std::vector<MarkWearer>& all = looks->wearers;
+namespace {
+
+bool by_entity(const MarkWearer& a, const MarkWearer& b) { return a.entity.bits() < b.entity.bits(); }
+bool by_owner(const WornPlate& a, const WornPlate& b) {
+    return a.owner.bits() != b.owner.bits() ? a.owner.bits() < b.owner.bits() : a.plate.bits() < b.plate.bits();
+}
+
+// The plates of `owner` in the sorted list.
+std::span<WornPlate> plates_of(std::vector<WornPlate>& plates, Entity owner) {
+    return std::ranges::equal_range(plates, owner.bits(), {}, [](const WornPlate& p) { return p.owner.bits(); });
+}
+
+const MarkWearer* wearer_of(const std::vector<MarkWearer>& all, Entity e) {
+    const auto it = std::ranges::lower_bound(all, e.bits(), {}, [](const MarkWearer& w) { return w.entity.bits(); });
+    return it != all.end() && it->entity == e ? &*it : nullptr;
+}
+
+void forget_stale_materials(const Guild& g, MarkLooks& looks, assets::Loader& loader) {
+    if (looks.materials.size() <= g.known.size() + SPARE_MATERIALS) return;
+    std::erase_if(looks.materials, [&](const auto& kv) {
+        const bool stale = std::ranges::none_of(g.known, [&](const auto& k) { return k.second.mark == kv.first; });
+        if (stale) loader.materials.remove(kv.second);
+        return stale;
+    });
+}
+
+void gather_wearers(const Guild& g, Wearers& wearers, std::vector<MarkWearer>& all) {
     all.clear();
     for (auto [e, a, anim, t] : wearers.actors) {
         std::optional<std::uint32_t> n;
         if (const auto it = g.assigned.find(a.id); !a.kind && a.look && it != g.assigned.end()) n = it->second.number;
-        all.push_back({e, n, &anim, &t, a.look ? &*a.look : nullptr});
+        all.push_back({e, n, &anim, &t, a.look ? &*a.look : nullptr, false});
     }
     for (auto [e, p, anim, t] : wearers.hero)
-        all.push_back({e, g.own ? std::optional(g.own->number) : std::nullopt, &anim, &t, &p.look});
-    std::unordered_map<Entity, std::vector<std::tuple<Entity, std::uint32_t, Mut<Transform>, Mut<engine::render::MeshMaterial3d>>>>
-        worn;
-    for (auto [e, mark, child, t, m] : plates) worn[child.parent].emplace_back(e, mark.number, t, m);
-    std::unordered_set<Entity> wearing;
-    for (const MarkWearer& w : all) {
+        all.push_back({e, g.own ? std::optional(g.own->number) : std::nullopt, &anim, &t, &p.look, false});
+    std::ranges::sort(all, by_entity);
+}
+
+}  // namespace
+
+void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Map>> map, Wearers wearers, Plates plates,
+                assets::Loader loader, Local<MarkLooks> looks) {
+    const Guild& g = *guild;
+    forget_stale_materials(g, *looks, loader);
+    const bool allowed = !map || plates_allowed((*map)->number);
+    std::vector<MarkWearer>& all = looks->wearers;
+    gather_wearers(g, wearers, all);
+    std::vector<WornPlate>& worn = looks->plates;
+    worn.clear();
+    for (auto [e, mark, child, t, m] : plates) worn.push_back({child.parent, e, mark.number, t, m});
+    std::ranges::sort(worn, by_owner);
+    std::vector<glm::mat4>& bones = looks->bones;
+    for (MarkWearer& w : all) {
         const Known* k = allowed && w.number ? g.known_of(*w.number) : nullptr;
         if (!k) continue;
-        const std::vector<glm::mat4> bones = w.anim->pose();
+        w.anim->pose_into(bones);
         if (bones.size() <= MARK_BONE) continue;
-        wearing.insert(w.entity);
+        w.wearing = true;
         const Transform at = plate_at(bones[MARK_BONE], yaw_of(w.at->rotation), w.look ? depth_of(*w.look) : -10.0f);
         auto& material = looks->materials[k->mark];
         if (!loader.materials.try_get(material)) {
@@ -113,13 +145,13 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
             material = loader.materials.add(std::move(m));
         }
         bool kept = false;
-        for (auto& [plate, number, t, m] : worn[w.entity]) {
-            if (number != *w.number || kept) continue;
+        for (WornPlate& p : plates_of(worn, w.entity)) {
+            if (p.number != *w.number || kept) continue;
             kept = true;
-            if (differs(t.read(), at)) *t = at;
-            if (m.read().material != material) {
-                m->material = material;
-                engine::log::info("guild: mark of guild {} redrawn (a new picture came)", number);
+            if (differs(p.at.read(), at)) *p.at = at;
+            if (p.material.read().material != material) {
+                p.material->material = material;
+                engine::log::info("guild: mark of guild {} redrawn (a new picture came)", p.number);
             }
         }
         if (kept) continue;
@@ -134,17 +166,18 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
         engine::log::debug("guild: mark of guild {} drawn on {}", *w.number, plate);
     }
     // Plates of another guild, of a character without a plate now, or a second of one guild.
-    for (auto& [owner, list] : worn) {
+    for (std::size_t i = 0; i < worn.size();) {
+        const Entity owner = worn[i].owner;
+        const MarkWearer* w = wearer_of(all, owner);
         bool kept = false;
-        for (auto& [plate, number, t, m] : list) {
-            const MarkWearer* w = nullptr;
-            for (const MarkWearer& x : all)
-                if (x.entity == owner) w = &x;
-            const bool right = wearing.contains(owner) && w && w->number == number && !kept;
+        for (; i < worn.size() && worn[i].owner == owner; ++i) {
+            const bool right = w && w->wearing && w->number == worn[i].number && !kept;
             if (right) kept = true;
-            else commands.entity(plate).despawn();
+            else commands.entity(worn[i].plate).despawn();
         }
     }
+    all.clear();
+    worn.clear();
 }
 
 void war_targets(Res<Guild> guild, Query<Mut<actors::Actor>> actors, Local<std::unordered_set<std::uint16_t>> marked) {

@@ -57,11 +57,15 @@ std::string actor_name(const Query<const actors::Actor>& actors, std::uint16_t k
 
 // [SECTION] Server frames
 
-void on_server(Incoming in, ResMut<Guild> guild, Shown shown, ResMut<assets::Images> images, Hero hero) {
+void on_server(Incoming in, ResMut<Guild> guild, Shown shown, ResMut<assets::Images> images, Hero hero,
+               Local<Guild> work) {
     const float now = in.clock ? float((*in.clock)->elapsed_secs_f64()) : 0.0f;
+    if (in.events.empty() && in.switched.empty() && !asks_due(guild.read(), now)) return;
     net::Net* net = line_of(in.line);
     std::vector<Bytes> again;
-    Guild g = guild.read();
+    // Worked on in a kept copy: assigning the same guild again reuses its room.
+    Guild& g = *work;
+    g = guild.read();
     ask_again(g, now, again);
     for (Bytes& f : again) send(net, std::move(f));
     if (!in.switched.read().empty()) g.assigned.clear();
@@ -84,11 +88,13 @@ void on_server(Incoming in, ResMut<Guild> guild, Shown shown, ResMut<assets::Ima
         }
     }
     // Marks are not owned by their handles: a replaced one leaves the store here.
-    Guild made_here;
-    for (std::size_t i = 0; i < made.size(); ++i) made_here.known[std::uint32_t(i)].mark = made[i];
     for (const Picture& p : dropped_pictures(guild.read(), g)) images->remove(p);
-    for (const Picture& p : dropped_pictures(made_here, g)) images->remove(p);
-    guild.set_if_neq(std::move(g));
+    if (!made.empty()) {
+        Guild made_here;
+        for (std::size_t i = 0; i < made.size(); ++i) made_here.known[std::uint32_t(i)].mark = made[i];
+        for (const Picture& p : dropped_pictures(made_here, g)) images->remove(p);
+    }
+    if (guild.read() != g) *guild = g;
 }
 
 // [SECTION] The player's requests

@@ -57,12 +57,25 @@ struct MarkWearer {
     const assets::Animated* anim = nullptr;
     const engine::render::Transform* at = nullptr;
     const net::WornSet* look = nullptr;
+    bool wearing = false;  // shows its guild's plate this frame
 };
 
+// A plate drawn last frame, as body_marks finds it.
+struct WornPlate {
+    ecs::Entity owner, plate;
+    std::uint32_t number = 0;
+    ecs::Mut<engine::render::Transform> at;
+    ecs::Mut<engine::render::MeshMaterial3d> material;
+};
+
+// Kept by body_marks. The lists are this frame's, in the room of the last; they point into the
+// frame's components and are cleared before the system returns.
 struct MarkLooks {
     std::optional<engine::asset::Handle<engine::render::Mesh>> mesh;
     std::unordered_map<Picture, engine::asset::Handle<engine::render::StandardMaterial>> materials;
-    std::vector<MarkWearer> wearers;  // this frame's, in the room of the last
+    std::vector<MarkWearer> wearers;  // by entity
+    std::vector<WornPlate> plates;    // by owner, then plate
+    std::vector<glm::mat4> bones;     // the pose of the wearer at hand
 };
 
 using Line = std::optional<ecs::Res<online::Server>>;
@@ -99,7 +112,8 @@ struct Shown {
         return {panes, asks, log, notices, maker};
     }
 };
-void on_server(Incoming in, ecs::ResMut<Guild> guild, Shown shown, ecs::ResMut<assets::Images> images, Hero hero);
+void on_server(Incoming in, ecs::ResMut<Guild> guild, Shown shown, ecs::ResMut<assets::Images> images, Hero hero,
+               ecs::Local<Guild> work);
 
 struct HeroTiles {
     ecs::Query<ecs::Mut<player::Player>, ecs::Mut<assets::Animated>> hero;

@@ -74,9 +74,9 @@ void set_home(Helper& helper, std::int32_t x, std::int32_t y) {
 }
 
 std::optional<std::string> refusal(std::uint16_t level, bool dead) {
+    if (!refuses(level, dead)) return std::nullopt;
     if (dead) return std::string(i18n::tr("helper.the_kessa_helper_can_t"));
-    if (level < MIN_LEVEL) return i18n::fill(i18n::tr("helper.the_kessa_helper_can_be"), {{"MIN_LEVEL", MIN_LEVEL}});
-    return std::nullopt;
+    return i18n::fill(i18n::tr("helper.the_kessa_helper_can_be"), {{"MIN_LEVEL", MIN_LEVEL}});
 }
 
 std::string zen_text(std::uint32_t zen) {

@@ -59,8 +59,10 @@ void cancel_cast(skills::Skills* skills);
 void stop(Helper& helper, skills::Skills* skills, chat::ChatLog* log, std::string_view reason);
 // The settings window's "Set": a new home, the way home forgotten.
 void set_home(Helper& helper, std::int32_t x, std::int32_t y);
-// Why the helper may not start: dead, or under level 20; none when it may.
+// Why the helper may not start: dead, or under level 20; none when it may. refuses() says
+// whether there is a refusal without making its text.
 std::optional<std::string> refusal(std::uint16_t level, bool dead);
+inline bool refuses(std::uint16_t level, bool dead) { return dead || level < MIN_LEVEL; }
 // 1234567 -> "1,234,567".
 std::string zen_text(std::uint32_t zen);
 std::string cant_yet(std::string_view skill, std::uint16_t needs, std::uint16_t level);

@@ -80,9 +80,10 @@ void corner_setup(ecs::Commands commands, assets::Loader loader) {
 
 void corner(CornerIn in, CornerButtons buttons, CornerPictures pictures, ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui,
             ecs::MessageWriter<helper::Play> play, std::optional<ecs::ResMut<chat::ChatLog>> chat, ecs::Local<CornerState> state) {
-    const helper::Helper none;
-    const helper::Helper& h = in.helper ? **in.helper : none;
-    const std::optional<std::string> refusal = gate(h, in.stats ? (*in.stats)->level : 0);
+    static const helper::Helper NONE;  // made once: a helper holds containers
+    const helper::Helper& h = in.helper ? **in.helper : NONE;
+    const std::uint16_t level = in.stats ? (*in.stats)->level : 0;
+    const bool refused = shut(h, level);  // the text is made only for a press
     const std::optional<float> phone = in.window && in.display ? hud::corner_phone(**in.window, **in.display) : std::nullopt;
     if (state->phone != phone) {
         state->phone = phone;
@@ -97,7 +98,7 @@ void corner(CornerIn in, CornerButtons buttons, CornerPictures pictures, ecs::Re
         const std::uint8_t k = std::min<std::uint8_t>(c.index, 1);
         const hud::Virt want = phone ? phone_target(k, *phone) : corner_slot(k);
         if (virt.read() != want) *virt = want;
-        rows[k] = highlight(interaction, refusal.has_value(), phone.has_value());
+        rows[k] = highlight(interaction, refused, phone.has_value());
         const bool pressed_now = interaction == eui::Interaction::Pressed && state->last[k] != eui::Interaction::Pressed;
         state->last[k] = interaction;
         if (!pressed_now) continue;
@@ -105,7 +106,7 @@ void corner(CornerIn in, CornerButtons buttons, CornerPictures pictures, ecs::Re
             play.write(helper::Play{});
             log::info("helper: play button");
         } else {
-            open_or_refuse(*panes, *ui, refusal, chat ? &**chat : nullptr);
+            open_or_refuse(*panes, *ui, gate(h, level), chat ? &**chat : nullptr);
             log::info("helper: settings button");
         }
     }
@@ -118,7 +119,7 @@ void corner(CornerIn in, CornerButtons buttons, CornerPictures pictures, ecs::Re
         }
         const std::uint32_t row = k == START_STOP && h.running && h.paused ? 2 : rows[k];
         if (image.read().rect != row_rect(row)) image->rect = row_rect(row);
-        const Color tint = refusal ? Color::srgb(0.7f, 0.7f, 0.7f) : engine::render::WHITE;
+        const Color tint = refused ? Color::srgb(0.7f, 0.7f, 0.7f) : engine::render::WHITE;
         if (image.read().color != tint) image->color = tint;
     }
 }

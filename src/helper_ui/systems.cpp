@@ -48,6 +48,8 @@ std::optional<std::string> gate(const helper::Helper& h, std::uint16_t level) {
     return helper::refusal(level, false);
 }
 
+bool shut(const helper::Helper& h, std::uint16_t level) { return !h.running && helper::refuses(level, false); }
+
 // [SECTION] Keys
 
 void keys(KeysIn in, ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui, std::optional<ecs::ResMut<chat::ChatLog>> chat) {

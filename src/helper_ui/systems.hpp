@@ -39,8 +39,10 @@ namespace ecs = engine::ecs;
 template <class T>
 using Maybe = std::optional<ecs::Res<T>>;
 
-// The refusal to open the settings: none while the helper runs, else the level rule.
+// The refusal to open the settings: none while the helper runs, else the level rule. shut()
+// says whether there is one without making its text.
 std::optional<std::string> gate(const helper::Helper& helper, std::uint16_t level);
+bool shut(const helper::Helper& helper, std::uint16_t level);
 
 // [SECTION] Keys
 

@@ -30,9 +30,7 @@ void ale_tint(MessageReader<online::NetEvent> events, std::optional<Res<engine::
               Local<Ale> ale) {
     const float now = engine::time::now_of(time);
     const double now64 = time ? (*time)->elapsed_secs_f64() : 0.0;
-    std::vector<online::NetEvent> list;
-    for (const online::NetEvent& e : events.read()) list.push_back(e);
-    ale_events(*ale, list, now);
+    for (const online::NetEvent& e : events.read()) ale_event(*ale, e, now);
     ale->slots.clear();
     if (inventory)
         for (const auto& [slot, item] : (*inventory)->items)

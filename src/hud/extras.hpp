@@ -133,8 +133,9 @@ struct Ale {
     std::optional<std::pair<std::uint16_t, std::uint16_t>> speeds;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> slots;  // (slot, durability) of every ale
 };
-// The events of one frame: when the ale's light ends (0: no ale).
+// The events of one frame: when the ale's light ends (0: no ale). ale_event reads one.
 void ale_events(Ale& ale, std::span<const online::NetEvent> events, float now);
+void ale_event(Ale& ale, const online::NetEvent& event, float now);
 
 using AleHeroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Has<assets::AbilityLight>, engine::ecs::With<player::Player>>;
 // Update, playing, after raven_mode.

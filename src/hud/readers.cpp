@@ -151,29 +151,31 @@ bool buff_event(BuffBooks books, const net::Event& e, const BuffNow& now) {
 
 // [SECTION] Ale
 
-void ale_events(Ale& ale, std::span<const online::NetEvent> events, float now) {
-    for (const online::NetEvent& ne : events) {
-        const net::Event& e = ne.event;
-        if (const auto* sp = std::get_if<net::Event::Ability>(&e)) {
-            if (ale.speeds) {
-                const auto [a, m] = *ale.speeds;
-                if (sp->a == a + 20 && sp->b == m + 20) ale.until = now + ALE_SECS;
-                else if (sp->a + 20 == a && sp->b + 20 == m) ale.until = 0;
-            }
-            ale.speeds = std::pair{sp->a, sp->b};
-        } else if (const auto* d = std::get_if<net::Event::SlotValue>(&e)) {
-            const auto slot = std::uint8_t(d->value & 0xFF), durability = std::uint8_t(d->value >> 8);
-            if (now < ale.until)
-                if (const auto* s = ale_slot(ale, slot); s && durability < s->second) drunk_again(ale, slot, now);
-        } else if (const auto* gone = std::get_if<net::Event::SlotCleared>(&e)) {
-            if (now < ale.until && ale_slot(ale, gone->byte)) drunk_again(ale, gone->byte, now);
-        } else if (const auto* raw = std::get_if<net::Event::Raw>(&e)) {
-            const auto& f = raw->frame;
-            if (f.size() < 3 || f[0] != 0xC1 || f[2] != 0x29) continue;
-            if (f.size() < 6) log::info("hud: ale frame too short, dropped: {}", text::debug(std::span<const std::uint8_t>(f)));
-            else if (f[3] == 0) ale.until = now + float(f[4]);
+void ale_event(Ale& ale, const online::NetEvent& ne, float now) {
+    const net::Event& e = ne.event;
+    if (const auto* sp = std::get_if<net::Event::Ability>(&e)) {
+        if (ale.speeds) {
+            const auto [a, m] = *ale.speeds;
+            if (sp->a == a + 20 && sp->b == m + 20) ale.until = now + ALE_SECS;
+            else if (sp->a + 20 == a && sp->b + 20 == m) ale.until = 0;
         }
+        ale.speeds = std::pair{sp->a, sp->b};
+    } else if (const auto* d = std::get_if<net::Event::SlotValue>(&e)) {
+        const auto slot = std::uint8_t(d->value & 0xFF), durability = std::uint8_t(d->value >> 8);
+        if (now < ale.until)
+            if (const auto* s = ale_slot(ale, slot); s && durability < s->second) drunk_again(ale, slot, now);
+    } else if (const auto* gone = std::get_if<net::Event::SlotCleared>(&e)) {
+        if (now < ale.until && ale_slot(ale, gone->byte)) drunk_again(ale, gone->byte, now);
+    } else if (const auto* raw = std::get_if<net::Event::Raw>(&e)) {
+        const auto& f = raw->frame;
+        if (f.size() < 3 || f[0] != 0xC1 || f[2] != 0x29) return;
+        if (f.size() < 6) log::info("hud: ale frame too short, dropped: {}", text::debug(std::span<const std::uint8_t>(f)));
+        else if (f[3] == 0) ale.until = now + float(f[4]);
     }
+}
+
+void ale_events(Ale& ale, std::span<const online::NetEvent> events, float now) {
+    for (const online::NetEvent& e : events) ale_event(ale, e, now);
 }
 
 // [SECTION] Summons

@@ -130,6 +130,7 @@ struct Sources {
 
 struct Kept {
     Shown shown;
+    Shown next;  // this frame's, gathered into the room of an earlier one
 };
 
 void build(Commands commands, assets::Loader loader, Query<Entity, With<MapRoot>> roots, Sources sources,

@@ -76,10 +76,15 @@ std::vector<std::string> party_names(const Sources& s) {
     return out;
 }
 
-Layout layout_of(const Sources& s, const std::vector<std::string>& names, const std::string& hero) {
-    Layout l;
-    l.names = names.empty() ? std::vector<std::string>{hero} : names;
+void layout_into(const Sources& s, std::string_view hero, Layout& l) {
+    l.names.clear();
+    if (s.party)
+        for (const party::Member& m : (*s.party)->members) l.names.push_back(m.name);
+    if (l.names.empty()) l.names.emplace_back(hero);
     const hud::Display display = s.display ? **s.display : hud::Display{};
+    l.touch_help = false;
+    l.close.reset();
+    l.factor = 1;
     if (const engine::window::Window* w = window_of(s.windows)) {
         const float h = layout_height(w->width(), w->height(), display.upright, display.upright_tablet);
         const bool touch_close = display.touch && h < 460;
@@ -88,15 +93,18 @@ Layout layout_of(const Sources& s, const std::vector<std::string>& names, const 
         l.factor = hud::scale(*w, display).scale;
     }
     l.fortress = s.map->number == 34 && s.fortress && (*s.fortress)->state != 0;
-    return l;
 }
 
-Shown gather(const Sources& s, bool open) {
-    Shown out;
+// What the window shows now, into `out`: its lists keep their room, so a frame with the
+// window shut or unchanged allocates nothing.
+void gather(const Sources& s, bool open, Shown& out) {
+    out.dots.clear();
+    out.members.clear();
+    out.shared.clear();
+    out.listed.clear();
     const MiniMap& mini = *s.minimap;
     const std::uint16_t map = s.map->number;
-    const std::string hero = s.stats ? (*s.stats)->name : std::string();
-    const std::vector<std::string> names = party_names(s);
+    const std::string_view hero = s.stats ? std::string_view((*s.stats)->name) : std::string_view{};
     if (open && mini.generated && !mini.served) {
         for (const actors::Actor& a : s.actors)
             // A guild war's target and a monster the fortress hides give no dot away.
@@ -106,13 +114,12 @@ Shown gather(const Sources& s, bool open) {
     if (open && s.party)
         for (const party::Member& m : (*s.party)->members)
             if (std::uint16_t(m.map) == map && m.name != hero) out.members.push_back(m.name);
-    if (open && s.marks) out.shared = (*s.marks)->shown(map, s.clock->elapsed_secs(), names, hero);
-    out.layout = layout_of(s, names, hero);
+    if (open && s.marks) out.shared = (*s.marks)->shown(map, s.clock->elapsed_secs(), party_names(s), hero);
+    layout_into(s, hero, out.layout);
     if (open && s.gm && (*s.gm)->map == map)
         for (const gm_map::Listed& p : (*s.gm)->players)
             if (std::ranges::find(out.members, p.name) == out.members.end())
                 out.listed.emplace_back(p.name, std::uint8_t(p.ai + 2 * p.orange + 4 * p.grey));
-    return out;
 }
 
 // [SECTION] Building
@@ -397,10 +404,10 @@ void spawn_tree(Commands& commands, assets::Loader& loader, const Shown& shown, 
 void build(Commands commands, assets::Loader loader, Query<Entity, With<MapRoot>> roots, Sources sources,
            Local<Kept> kept) {
     const bool open = sources.panes->is_open(PANE) && sources.minimap->world == world_folder(*sources.map);
-    Shown shown = gather(sources, open);
+    gather(sources, open, kept->next);
     const bool rooted = !roots.empty();
-    if (rooted == open && !sources.minimap.is_changed() && shown == kept->shown) return;
-    kept->shown = std::move(shown);
+    if (rooted == open && !sources.minimap.is_changed() && kept->next == kept->shown) return;
+    std::swap(kept->shown, kept->next);
     for (Entity e : roots) commands.entity(e).despawn();
     if (!open) return;
     if (!rooted) engine::log::info("mapview: map drawn over the windows");

@@ -111,8 +111,8 @@ void dev(DevIn in, DevOut out, ecs::Local<DevMemory> memory) {
         }
     }
     memory->timer -= in.time->delta_secs();
-    const ui::Asks no_asks;
-    if (!dev_ready(out.market.read(), out.asks ? out.asks->read() : no_asks, memory->timer)) return;
+    static const ui::Asks NO_ASKS;  // made once: the asks hold a queue
+    if (!dev_ready(out.market.read(), out.asks ? out.asks->read() : NO_ASKS, memory->timer)) return;
     Market& m = *out.market;
     const std::string step = std::move(m.dev_steps.back());
     m.dev_steps.pop_back();

@@ -67,9 +67,8 @@ void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire
 void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
              ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
              std::optional<ecs::Res<net::World>> world) {
-    std::vector<Fetched> answers = fetch->drain();
-    const inventory::Inventory none;
-    for (Fetched& a : answers) apply(*market, std::move(a), inv ? **inv : none);
+    static const inventory::Inventory NONE;  // made once: an inventory holds containers
+    for (Fetched& a : fetch->drain()) apply(*market, std::move(a), inv ? **inv : NONE);
     if (!market.read().open) return;
     // The countdown alone does not count as a change: the window is drawn again only for what it shows.
     float& timer = market.bypass_change_detection().stall_timer;

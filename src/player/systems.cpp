@@ -390,7 +390,7 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
 // a low frame rate takes it out from under the pointer. The ray's own pick is the fallback.
 void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
                         const engine::render::Projection& proj, const world::Map& map, const ClickActors& actors,
-                        std::optional<Entity> hovered) {
+                        std::optional<Entity> hovered, std::vector<Pickable>& picks) {
     const Window* win = window_of(sense.window);
     if (!win || !win->cursor_position()) return;
     in.cursor_inside = true;
@@ -405,11 +405,12 @@ void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
             in.actor = hovered->bits();
         }
     if (!in.actor_rec) {
-        std::vector<Pickable> picks;
+        picks.clear();
         for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
         if (auto bits = actor_under(*ray, picks))
             for (const Pickable& pk : picks)
                 if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
+        picks.clear();
     }
     if (auto g = ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); }))
         in.ground = ground_tile(*g);
@@ -418,7 +419,7 @@ void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
 }  // namespace
 
 void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::Map>> map_res, HeroQuery hero,
-                   CamQuery cams, ClickActors actors) {
+                   CamQuery cams, ClickActors actors, Local<ClickScratch> scratch) {
     auto h = hero.try_single();
     auto c = cams.try_single();
     if (!h || !c || !map_res || !sense.buttons) return;
@@ -433,8 +434,9 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
         in.drop = std::pair{d.id, Tile{d.tile.x, d.tile.y}};
     }
     pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors,
-                       state.actor ? (*state.actor)->actor : std::nullopt);
-    Player before = p.read();
+                       state.actor ? (*state.actor)->actor : std::nullopt, scratch->picks);
+    Player& before = scratch->before;
+    before = p.read();
     Press pr = state.press.read();
     ClickQueue q = state.queue.read();
     MoveMarker m = state.marker.read();
@@ -442,7 +444,7 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
     // Written back only when changed, so the change ticks keep meaning something.
     if (before.goal != p.read().goal || before.path != p.read().path || before.attack != p.read().attack ||
         before.talk != p.read().talk || before.pick != p.read().pick || before.operate.has_value() != p.read().operate.has_value())
-        *p = std::move(before);
+        *p = before;
     state.press.set_if_neq(pr);
     const ClickQueue& was = state.queue.read();
     if (q.click.has_value() != was.click.has_value() || q.at != was.at) *state.queue = std::move(q);

@@ -20,6 +20,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "player/click.hpp"
 #include "player/control.hpp"
 #include "player/walk.hpp"
 #include "vocab/gm/skin.hpp"
@@ -167,8 +168,14 @@ void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapS
                std::optional<engine::ecs::ResMut<Rtt>> rtt);
 void control(MessageReader<engine::input::MouseWheel> wheels, ControlScreen screen, ControlWorld around, HeroQuery hero,
              CamQuery cams, Local<ControlMemory> memory);
+// Kept by click_to_move: the hero worked on and the actors picked among, so a frame copies
+// into room it already has.
+struct ClickScratch {
+    Player before;
+    std::vector<Pickable> picks;  // this frame's; cleared after use
+};
 void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::Map>> map_res, HeroQuery hero,
-                   CamQuery cams, ClickActors actors);
+                   CamQuery cams, ClickActors actors, Local<ClickScratch> scratch);
 // The gestures asked for (the chat's gesture words): played by the hero and sent to the server.
 void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<Res<online::Server>> server);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,

@@ -138,13 +138,16 @@ bool commander(const std::optional<Res<guild::Guild>>& guild, std::uint8_t side)
 
 void frame(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<War> war, std::optional<Res<engine::time::Time<>>> time,
            std::optional<Res<effects::Buffs>> buffs, std::optional<Res<guild::Guild>> guild, Hero hero, Actors actors,
-           Local<std::optional<std::uint32_t>> tick) {
+           Local<FrameTick> tick) {
     const float now = time ? (*time)->elapsed_secs() : 0.0f;
     const std::uint32_t t = std::uint32_t(std::max(0.0f, std::floor(now * 4)));
-    if (!(panes && (*panes).is_changed()) && !war.is_changed() && *tick == t) return;
-    *tick = t;
+    if (!(panes && (*panes).is_changed()) && !war.is_changed() && tick->at == t) return;
+    tick->at = t;
+    const bool open = panes && (*panes)->is_open(FRAME);
+    if (!open && !tick->drawn) return;  // shut and already cleared: nothing to paint
     ui::Paint p = canvas.paint(FRAME);
-    if (!panes || !(*panes)->is_open(FRAME)) return;
+    tick->drawn = open;
+    if (!open) return;
     const War& w = *war;
     const player::Tile me = hero_tile(hero).value_or(player::Tile{128, 128});
     Drawing d{p, float(std::clamp<int>(w.alpha, 50, 100)) / 100.0f, view(w.whole_map, me.x, me.y)};

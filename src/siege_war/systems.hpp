@@ -44,6 +44,12 @@ using Server = std::optional<ecs::Res<online::Server>>;
 // hero is in the world; otherwise it is dropped.
 void send(net::Net* line, const Request& request);
 
+// Kept by frame: the quarter second last drawn, and whether the window's nodes stand.
+struct FrameTick {
+    std::optional<std::uint32_t> at;
+    bool drawn = false;
+};
+
 using Buttons = ecs::Query<const engine::ui::Interaction, const Ctl, ecs::Changed<engine::ui::Interaction>>;
 // The frame's, lever's and catapult's buttons; the lever's and catapult's requests close their window.
 void clicks(Buttons buttons, ecs::ResMut<War> war, Server server, std::optional<ecs::ResMut<ui::Panes>> panes);
@@ -54,7 +60,7 @@ using Actors = ecs::Query<const actors::Actor>;
 using Hero = ecs::Query<const player::Player>;
 void frame(ui::Canvas canvas, std::optional<ecs::Res<ui::Panes>> panes, ecs::Res<War> war,
            std::optional<ecs::Res<engine::time::Time<>>> time, std::optional<ecs::Res<effects::Buffs>> buffs,
-           std::optional<ecs::Res<guild::Guild>> guild, Hero hero, Actors actors, ecs::Local<std::optional<std::uint32_t>> tick);
+           std::optional<ecs::Res<guild::Guild>> guild, Hero hero, Actors actors, ecs::Local<FrameTick> tick);
 using Window = ecs::Query<const engine::window::Window, ecs::With<engine::window::PrimaryWindow>>;
 void frame_clicks(Buttons buttons, Window window, std::optional<ecs::Res<hud::Display>> display, ecs::ResMut<War> war,
                   Hero hero, Server server);

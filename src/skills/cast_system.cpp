@@ -331,9 +331,9 @@ void go(Attempt& a, std::uint16_t skill, How how, const SkillData& rec, const Ta
               sk.slide_until > a.now ? " (sliding)" : "");
     a.p.cast_lock = (how == How::AroundUs || how == How::AtSpot) ? 0.0f : 0.3f;
     if (!silent(skill)) {
-        a.sfx.write({std::string(sound(skill)), a.at.translation});
+        a.sfx.write({sound(skill), a.at.translation});
     } else if (bow_skill(skill)) {
-        if (auto s = combat::swing_sound(a.p.look, a.out.roll->draw())) a.sfx.write({std::string(*s), a.at.translation});
+        if (auto s = combat::swing_sound(a.p.look, a.out.roll->draw())) a.sfx.write({*s, a.at.translation});
     }
 }
 

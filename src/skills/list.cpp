@@ -165,18 +165,34 @@ std::optional<Rect> pane_of(const Skills& sk) {
 
 }  // namespace
 
+namespace {
+
+// Whether the list as built last still answers to the skills, the pet's pick and the window.
+bool key_holds(const ListKey& k, const Skills& sk, std::optional<std::uint8_t> pick, float w, float h) {
+    return std::get<0>(k) == sk.list_open && std::get<1>(k) == sk.known && std::get<2>(k) == sk.current &&
+           std::get<3>(k) == sk.bar && std::get<4>(k) == sk.greyed && std::get<5>(k) == sk.commands &&
+           std::get<6>(k) == pick && std::get<7>(k) == w && std::get<8>(k) == h;
+}
+
+}  // namespace
+
 void popup(Commands commands, ScreenIn screen, ResMut<Skills> skills, std::optional<ResMut<pet::Pets>> pets, assets::Loader loader,
            Look hero, Query<Entity, const eui::Interaction, With<CurrentBox>> box,
            Query<Entity, const eui::Interaction, Opt<const ListedSkill>, Opt<const ListedCommand>> boxes, ListParts parts,
            Local<ListMemory> memory) {
-    Skills& sk = *skills;
+    // Marked changed only when written: readers of the skills redo their work on a change.
+    Skills& sk = skills.bypass_change_detection();
+    bool wrote = false;
     ListMemory& m = *memory;
-    pet::Pets* p = pets ? &**pets : nullptr;
+    pet::Pets* p = pets ? &pets->bypass_change_detection() : nullptr;
     const float now = engine::time::now_of(screen.time);
     const bool touch = screen.touch();
     if (!touch) {
         for (auto [e, interaction] : box) {
-            if (interaction == eui::Interaction::Pressed && m.box != eui::Interaction::Pressed) sk.list_open = !sk.list_open;
+            if (interaction == eui::Interaction::Pressed && m.box != eui::Interaction::Pressed) {
+                sk.list_open = !sk.list_open;
+                wrote = true;
+            }
             m.box = interaction;
         }
     }
@@ -186,7 +202,8 @@ void popup(Commands commands, ScreenIn screen, ResMut<Skills> skills, std::optio
     }
     const bool ignore = touch && now - m.changed_at < 0.3f;
     Picker pick{sk, p};
-    std::vector<std::pair<Entity, eui::Interaction>> seen;
+    auto& seen = m.seen;
+    seen.clear();
     std::optional<std::uint8_t> command;
     for (auto [e, interaction, listed, cmd] : boxes) {
         if (!listed && !cmd) continue;
@@ -194,21 +211,33 @@ void popup(Commands commands, ScreenIn screen, ResMut<Skills> skills, std::optio
         const bool pressed = interaction == eui::Interaction::Pressed && (was == m.boxes.end() || was->second != eui::Interaction::Pressed);
         seen.emplace_back(e, interaction);
         if (!pressed || ignore) continue;
-        if (listed) pick.skill(listed->skill);
-        else command = cmd->command;
+        if (listed) {
+            pick.skill(listed->skill);
+            wrote = true;
+        } else {
+            command = cmd->command;
+        }
     }
-    m.boxes = std::move(seen);
-    sk.commands = has_raven(hero);
-    if (command && sk.commands) pick.command(*command);
+    std::swap(m.boxes, seen);
+    if (const bool raven = has_raven(hero); sk.commands != raven) {
+        sk.commands = raven;
+        wrote = true;
+    }
+    if (command && sk.commands) {
+        pick.command(*command);
+        wrote = true;
+    }
+    if (wrote) {
+        skills.set_changed();
+        if (pets) pets->set_changed();
+    }
 
-    ListKey key{sk.list_open, sk.known, sk.current, sk.bar, sk.greyed, sk.commands,
-                p && p->pick ? p->pick : std::nullopt, 0.0f, 0.0f};
-    if (screen.window) {
-        std::get<7>(key) = screen.window->width();
-        std::get<8>(key) = screen.window->height();
-    }
-    if (m.key == key) return;
-    m.key = key;
+    const std::optional<std::uint8_t> pet_pick = p && p->pick ? p->pick : std::nullopt;
+    const float w = screen.window ? screen.window->width() : 0.0f;
+    const float h = screen.window ? screen.window->height() : 0.0f;
+    if (m.key && key_holds(*m.key, sk, pet_pick, w, h)) return;
+    m.key = ListKey{sk.list_open, sk.known, sk.current, sk.bar, sk.greyed, sk.commands, pet_pick, w, h};
+    skills.set_changed();
     for (auto e : parts) commands.entity(e).despawn();
     if (!sk.list_open) {
         sk.pane.reset();

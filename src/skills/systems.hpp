@@ -175,6 +175,7 @@ using ListKey = std::tuple<bool, std::vector<std::pair<std::uint8_t, std::uint16
 struct ListMemory {
     eui::Interaction box = eui::Interaction::None;
     std::vector<std::pair<engine::ecs::Entity, eui::Interaction>> boxes;
+    std::vector<std::pair<engine::ecs::Entity, eui::Interaction>> seen;  // this frame's, swapped into boxes
     std::optional<bool> open;
     float changed_at = -1;
     std::optional<ListKey> key;

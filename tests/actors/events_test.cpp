@@ -99,7 +99,7 @@ struct Events : ::testing::Test {
     }
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        for (auto& s : messages<audio::SfxAt>()) out.push_back(s.path);
+        for (auto& s : messages<audio::SfxAt>()) out.push_back(s.path.str());
         return out;
     }
     float yaw(std::uint16_t id) {

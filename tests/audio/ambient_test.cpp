@@ -14,6 +14,8 @@ namespace {
 
 using V = std::vector<std::string_view>;
 
+V listed(std::span<const std::string_view> loops) { return {loops.begin(), loops.end()}; }
+
 TEST(Loops, Table) {
     struct Row {
         std::uint16_t map;
@@ -42,17 +44,17 @@ TEST(Loops, Table) {
         {15, 0, false, {}},
         {83, 0, false, {}},
     };
-    for (const Row& r : rows) EXPECT_EQ(loops_of(r.map, r.texture, r.rain), r.want) << r.map;
+    for (const Row& r : rows) EXPECT_EQ(listed(loops_of(r.map, r.texture, r.rain)), r.want) << r.map;
 }
 
 TEST(Loops, CastleEvents) {
     Heard heard;
     heard.event_loops = V{"Sound/iBloodCastle.wav"};
-    EXPECT_EQ(wanted_loops(15, 0, heard), V{"Sound/iBloodCastle.wav"});
-    EXPECT_EQ(wanted_loops(20, 0, heard), V{"Sound/iBloodCastle.wav"});  // the event wins over the roar
-    EXPECT_EQ(wanted_loops(0, 0, heard), V{"Sound/aWind.wav"});
+    EXPECT_EQ(listed(wanted_loops(15, 0, heard)), V{"Sound/iBloodCastle.wav"});
+    EXPECT_EQ(listed(wanted_loops(20, 0, heard)), V{"Sound/iBloodCastle.wav"});  // the event wins over the roar
+    EXPECT_EQ(listed(wanted_loops(0, 0, heard)), V{"Sound/aWind.wav"});
     EXPECT_FALSE(heard.event_loops);  // cleared off the event maps
-    EXPECT_EQ(wanted_loops(20, 0, heard), V{"Sound/aChaos.wav"});
+    EXPECT_EQ(listed(wanted_loops(20, 0, heard)), V{"Sound/aChaos.wav"});
 }
 
 TEST(Heartbeat, BeatsOnceASecondBelowAFifth) {

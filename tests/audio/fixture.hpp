@@ -62,7 +62,7 @@ struct Record {
     std::vector<std::string> played_paths(std::string_view prefix = "") const {
         std::vector<std::string> out;
         for (const Played& p : played)
-            if (p.outcome == Played::Outcome::Played && p.path.starts_with(prefix)) out.push_back(p.path);
+            if (p.outcome == Played::Outcome::Played && p.path.view().starts_with(prefix)) out.push_back(p.path.str());
         return out;
     }
 };
@@ -70,9 +70,9 @@ struct Record {
 inline void record_sounds(engine::ecs::ResMut<Record> record, engine::ecs::MessageReader<Sfx> sfx,
                           engine::ecs::MessageReader<SfxAt> at, engine::ecs::MessageReader<AreaAt> area,
                           engine::ecs::MessageReader<AreaMix> mixes, engine::ecs::MessageReader<Played> played) {
-    for (const Sfx& s : sfx.read()) record->plain.push_back(s.path);
-    for (const SfxAt& s : at.read()) record->at.emplace_back(s.path, s.pos);
-    for (const AreaAt& s : area.read()) record->area.emplace_back(s.path, s.pos);
+    for (const Sfx& s : sfx.read()) record->plain.push_back(s.path.str());
+    for (const SfxAt& s : at.read()) record->at.emplace_back(s.path.str(), s.pos);
+    for (const AreaAt& s : area.read()) record->area.emplace_back(s.path.str(), s.pos);
     for (const AreaMix& m : mixes.read()) record->mixes.push_back(m);
     for (const Played& p : played.read()) record->played.push_back(p);
 }
@@ -127,7 +127,7 @@ protected:
         std::vector<Spawned> out;
         for (auto [inst, player, settings] :
              app.world().query<const Inst, const engine::audio::AudioPlayer, const engine::audio::PlaybackSettings>())
-            out.push_back({inst.path, settings.volume, settings.speed, player.source});
+            out.push_back({inst.path.str(), settings.volume, settings.speed, player.source});
         return out;
     }
     menu::Menu& options() { return app.world().resource<menu::Menu>(); }

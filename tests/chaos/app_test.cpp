@@ -60,7 +60,7 @@ protected:
         app.init_resource<menu::Menu>();
         app.add_plugins(chaos::ChaosPlugin{});
         app.add_systems(engine::app::Update, [](engine::ecs::MessageReader<audio::Sfx> sfx, engine::ecs::ResMut<Heard> heard) {
-            for (const audio::Sfx& s : sfx.read()) heard->paths.push_back(s.path);
+            for (const audio::Sfx& s : sfx.read()) heard->paths.push_back(s.path.str());
         });
         app.init_resource<Heard>();
         auto stats = w().resource_mut<hud::Stats>();

@@ -74,7 +74,7 @@ protected:
         app.add_plugins(events::EventsPlugin{});
         app.init_resource<Heard>();
         app.add_systems(engine::app::Update, [](engine::ecs::MessageReader<audio::Sfx> sfx, engine::ecs::ResMut<Heard> heard) {
-            for (const audio::Sfx& s : sfx.read()) heard->paths.push_back(s.path);
+            for (const audio::Sfx& s : sfx.read()) heard->paths.push_back(s.path.str());
         });
         auto stats = w().resource_mut<hud::Stats>();
         stats->name = "Ayla";

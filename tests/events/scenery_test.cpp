@@ -45,7 +45,7 @@ protected:
                                                 engine::ecs::MessageReader<audio::Sfx> sfx, engine::ecs::ResMut<Asked> asked) {
             for (const auto& s : smoke.read()) asked->smoke.push_back(s);
             for (const auto& f : flares.read()) asked->flares.push_back(f);
-            for (const auto& s : sfx.read()) asked->sounds.push_back(s.path);
+            for (const auto& s : sfx.read()) asked->sounds.push_back(s.path.str());
         });
         hero = w().spawn(player::Player{}, Transform::from_translation(HERO_AT));
         frame();

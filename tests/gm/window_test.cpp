@@ -46,6 +46,22 @@ TEST_F(GmWindow, TypingKeepsTheFrameAndItsFieldWhileTheBodyFollows) {
     EXPECT_EQ(console().rows().size(), 1u);
 }
 
+struct PictureChanges {
+    int seen = 0;
+};
+void count_picture_changes(engine::ecs::Res<windows::Pictures> pictures, engine::ecs::ResMut<PictureChanges> changes) {
+    if (pictures.is_changed()) ++changes->seen;
+}
+
+TEST_F(GmWindow, AnOpenConsoleLeavesTheItemPicturesUnmarked) {
+    app.init_resource<PictureChanges>();
+    app.add_systems(engine::app::PostUpdate, count_picture_changes);
+    frame(2);
+    const int seen = w().resource<PictureChanges>().seen;
+    frame(3);
+    EXPECT_EQ(w().resource<PictureChanges>().seen, seen) << "a change draws every window's item views again";
+}
+
 TEST_F(GmWindow, ARowClickPicksItsPlayer) {
     console().players = {{"Rosk", "r", 7}, {"Bob", "b", 9}};
     console().dirty = true;

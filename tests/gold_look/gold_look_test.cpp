@@ -22,6 +22,18 @@ namespace {
 using engine::ecs::Entity;
 using engine::render::Color;
 
+TEST(Murderers, OneEntryANameInNameOrderTheLaterWinning) {
+    combat::PkStates pk;
+    pk.levels = {{1, 5}, {2, 3}, {3, 6}, {4, 4}};
+    const std::pair<std::uint16_t, std::string_view> players[] = {{3, "Zed"}, {1, "Ann"}, {2, "Bob"}, {4, "Zed"}};
+    std::vector<gold_look::NamedColor> out{{"stale", Color::linear8(1, 2, 3)}};
+    gold_look::murderers_of(4, "Zed", players, pk, out);
+    const std::vector<gold_look::NamedColor> want{{"Ann", windows::pk_color(5)}, {"Zed", windows::pk_color(4)}};
+    EXPECT_EQ(out, want) << "Bob is no murderer; of the three Zeds the last actor counts, the list is replaced";
+    gold_look::murderers_of(3, "Hero", {}, pk, out);
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(PkColor, EveryLevel) {
     const std::pair<std::uint8_t, Color> rows[] = {
         {0, Color::linear8(150, 255, 240)}, {1, Color::linear8(100, 120, 255)}, {2, Color::linear8(140, 180, 255)},

@@ -48,7 +48,9 @@ TEST(GuildFrames, InfoRequestsAreRepeatedFiveTimesAtMost) {
     std::vector<float> sent_at;
     for (float t = 0; t <= 40; t += 0.5f) {
         std::vector<Bytes> again;
+        const bool due = guild::asks_due(r.g, t);
         guild::ask_again(r.g, t, again);
+        EXPECT_EQ(due, !again.empty()) << "the server system skips frames with nothing due, at " << t;
         if (!again.empty()) sent_at.push_back(t);
     }
     EXPECT_EQ(sent_at, (std::vector<float>{5, 10, 15, 20}));
@@ -57,6 +59,30 @@ TEST(GuildFrames, InfoRequestsAreRepeatedFiveTimesAtMost) {
     r.g.asked[7] = {0, 1};
     guild::ask_again(r.g, 30, none);
     EXPECT_TRUE(none.empty()) << "a known guild is not asked again";
+}
+
+TEST(GuildFrames, DroppedPicturesAreTheMarksNoLongerHeld) {
+    const guild::Picture a{1, 1}, b{2, 1}, c{3, 1}, none{};
+    const auto with = [](std::vector<std::pair<std::uint32_t, guild::Picture>> known, std::vector<guild::Picture> allies) {
+        Guild g;
+        for (const auto& [n, mark] : known) g.known[n].mark = mark;
+        for (const guild::Picture& mark : allies) g.allies.push_back({std::uint8_t(1), mark, "Ally"});
+        return g;
+    };
+    struct Row {
+        const char* what;
+        Guild before, after;
+        std::vector<guild::Picture> gone;
+    };
+    const Row rows[] = {
+        {"the same guilds", with({{7, a}, {8, b}}, {c}), with({{7, a}, {8, b}}, {c}), {}},
+        {"a guild forgotten", with({{7, a}, {8, b}}, {}), with({{7, a}}, {}), {b}},
+        {"a mark moved to the alliance list", with({{7, a}}, {}), with({}, {a}), {}},
+        {"a mark two guilds shared, listed once", with({{7, a}, {8, a}}, {a}), with({}, {}), {a}},
+        {"the default picture is never dropped", with({{7, none}}, {none}), with({}, {}), {}},
+        {"a replaced mark", with({{7, a}}, {}), with({{7, c}}, {}), {a}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(guild::dropped_pictures(r.before, r.after), r.gone) << r.what;
 }
 
 TEST(GuildFrames, InfoNeedsItsWholeLengthAndUnpacksTheMark) {

@@ -87,8 +87,8 @@ protected:
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
         const auto& m = w().resource<engine::ecs::Messages<audio::Sfx>>();
-        for (const auto& e : m.older()) out.push_back(e.value.path);
-        for (const auto& e : m.newer()) out.push_back(e.value.path);
+        for (const auto& e : m.older()) out.push_back(e.value.path.str());
+        for (const auto& e : m.newer()) out.push_back(e.value.path.str());
         return out;
     }
     void durability_answer() {

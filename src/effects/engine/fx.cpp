@@ -162,7 +162,7 @@ void fx_ticks(Res<Clock> clock, Fxs fxs, Effects effects, Followed followed, Mod
         fxs.scene.tick = total - n + i;
         for (auto [e, fx, fall, trail] : effects) run_one(run, e, *fx, fall ? &*fall : nullptr, trail, s);
     }
-    for (const glm::vec3& at : fxs.scene.booms) sounds.write(audio::SfxAt{std::string(EXPLOSION), at});
+    for (const glm::vec3& at : fxs.scene.booms) sounds.write(audio::SfxAt{EXPLOSION, at});
     fxs.scene.booms.clear();
 }
 

@@ -29,6 +29,9 @@ void warm_list(std::span<const std::uint16_t> list, Warmed& warmed, const std::f
 
 void warm(assets::Loader loader, std::optional<Res<skills::Skills>> skills, Local<Warmed> warmed) {
     if (!skills || !skills->is_changed()) return;
+    // The skills are marked changed in most frames: compare before making a list.
+    const auto& server = (*skills)->server_list;
+    if (warmed->last && std::ranges::equal(server, *warmed->last, {}, &std::pair<std::uint8_t, std::uint16_t>::second)) return;
     std::vector<std::uint16_t> list;
     list.reserve((*skills)->server_list.size());
     for (const auto& [slot, skill] : (*skills)->server_list) list.push_back(skill);

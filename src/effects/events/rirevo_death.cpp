@@ -28,7 +28,7 @@ constexpr glm::vec3 BURST_DIR{0, -0.9848077f, -0.17364816f};  // ten degrees bel
 glm::quat about_z(float degrees) { return glm::angleAxis(degrees / DEG, glm::vec3(0, 0, 1)); }
 
 void sound(internal::BossRun& run, std::string_view path, glm::vec3 at) {
-    run.sounds.write(audio::SfxAt{std::string(path), at});
+    run.sounds.write(audio::SfxAt{path, at});
 }
 
 void burst(internal::BossRun& run, const Transform& t, float frame) {

@@ -240,7 +240,7 @@ struct DevRun : fx_test::FxApp {
     float now() { return app.world().resource<engine::time::Time<>>().elapsed_secs(); }
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path);
+        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path.str());
         return out;
     }
 };

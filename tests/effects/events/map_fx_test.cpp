@@ -53,7 +53,7 @@ struct MapFx : fx_test::KindsApp {
     }
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path);
+        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path.str());
         return out;
     }
     std::uint32_t seed() { return app.world().resource<Roll>().seed; }

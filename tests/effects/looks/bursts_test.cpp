@@ -66,7 +66,7 @@ struct Bursts : fx_test::FxApp {
     }
     std::vector<std::string> sounds_at() {
         std::vector<std::string> out;
-        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path);
+        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path.str());
         return out;
     }
     std::size_t plain_sounds() {

@@ -94,7 +94,7 @@ std::optional<glm::vec3> body_at(const JointStep& s, engine::ecs::Entity e) {
 float ground_at(const JointStep& s, float x, float y) { return s.map ? s.map->terrain.height_at(x, y) : 0.0f; }
 
 void sound_at(JointStep& s, std::string_view path, glm::vec3 at) {
-    if (s.sounds) s.sounds->write(audio::SfxAt{std::string(path), at});
+    if (s.sounds) s.sounds->write(audio::SfxAt{path, at});
 }
 
 float uniform(Roll& roll, float a, float b) { return a + (b - a) * roll.draw(); }

@@ -31,7 +31,7 @@ Transform placed_at(glm::vec3 at, glm::quat q, float scale) {
     return t;
 }
 
-void sound(FxRun& run, std::string_view path, glm::vec3 at) { run.sounds.write(audio::SfxAt{std::string(path), at}); }
+void sound(FxRun& run, std::string_view path, glm::vec3 at) { run.sounds.write(audio::SfxAt{path, at}); }
 
 // The playing inferno model of the Dizizi burns.
 std::optional<Entity> inferno_model(FxRun& run, const MonsterTick& m) {

@@ -114,7 +114,7 @@ Transform placed_at(glm::vec3 at, glm::quat q, float scale) {
     return t;
 }
 
-void sound(Ctx& c, std::string_view path, glm::vec3 at) { c.run.sounds.write(audio::SfxAt{std::string(path), at}); }
+void sound(Ctx& c, std::string_view path, glm::vec3 at) { c.run.sounds.write(audio::SfxAt{path, at}); }
 
 // The owner's bone `n` moved by `offset`; `above` over A without a pose.
 glm::vec3 bone_point(const Ctx& c, std::size_t n, glm::vec3 offset, float above = 100) {

@@ -51,7 +51,7 @@ struct Falls : fx_test::KindsApp {
     void step() {
         app.update();
         for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer())
-            heard.push_back(m.value.path);
+            heard.push_back(m.value.path.str());
     }
     int heard_of(std::string_view path) { return int(std::ranges::count(heard, path)); }
     template <class K>
