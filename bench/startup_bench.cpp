@@ -5,9 +5,11 @@
 // (bench/start/swap_stamp.cpp), so any build's client can be timed (VORN_BENCH_BUILD, as in
 // client_bench). Each case starts once untimed first, so the system's file cache and the
 // client's own caches in its user folder are warm as on a player's second start.
-//   BM_PlainGl      "first_s": exec to the plain program's first frame.
+//   BM_PlainGl      "first_s": exec to the plain program's first frame; "first_cpu_ms": the CPU
+//                   its main thread (the one that swaps) used until then.
 //   BM_ClientStart/N  N of the sample's box monsters in view: "first_s" exec to the first
-//                   frame, "world_s" exec to the world shown.
+//                   frame, "first_cpu_ms" as the plain program's, "world_s" exec to the world
+//                   shown.
 //   BM_ClientSpoiltCache/N  as BM_ClientStart/0 with N enlarged-picture cache files swollen
 //                   before the timed start (the pictures enlarged again off the frame loop).
 // Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s, and
@@ -43,10 +45,15 @@ double midnight_of(double epoch) {
     return epoch - (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (epoch - double(t)));
 }
 
-std::vector<double> swaps(const fs::path& file) {
-    std::vector<double> out;
+// A buffer swap: the wall time after it and the swapping thread's CPU until then (seconds).
+struct Swap {
+    double at = 0, cpu = 0;
+};
+
+std::vector<Swap> swaps(const fs::path& file) {
+    std::vector<Swap> out;
     std::istringstream in(read_file(file));
-    for (double t; in >> t;) out.push_back(t);
+    for (Swap s; in >> s.at >> s.cpu;) out.push_back(s);
     return out;
 }
 
@@ -71,27 +78,28 @@ void BM_PlainGl(benchmark::State& state) {
     fs::create_directories(run);
     std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
     extra_env(env);
-    const auto once = [&]() -> std::optional<double> {
+    const auto once = [&]() -> std::optional<Swap> {
         fs::remove(run / "swaps");
         const double exec = now_epoch();
         Child plain({(fs::path(VORN_BINARY_DIR) / "bench/plain_gl").string()}, stamped(env, run / "swaps"), run / "plain.log");
         if (plain.wait(30s) != 0) return std::nullopt;
         const auto s = swaps(run / "swaps");
         if (s.empty()) return std::nullopt;
-        return s.front() - exec;
+        return Swap{s.front().at - exec, s.front().cpu};
     };
     (void)once();
     for (auto _ : state) {
         const auto first = once();
         if (!first) return state.SkipWithError(("the plain program failed: see " + (run / "plain.log").string()).c_str());
-        state.SetIterationTime(*first);
-        state.counters["first_s"] = *first;
+        state.SetIterationTime(first->at);
+        state.counters["first_s"] = first->at;
+        state.counters["first_cpu_ms"] = first->cpu * 1e3;
     }
 }
 BENCHMARK(BM_PlainGl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct Times {
-    double first = 0, world = 0;
+    double first = 0, first_cpu = 0, world = 0;
 };
 
 // One start of the client in `run` (its user folder there) to the world shown.
@@ -109,17 +117,18 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
             if (!lifted) lifted = line_at(log, "world: loading screen lifted", midnight);
             if (!lifted || !client.running()) return !client.running();
             const auto s = swaps(run / "swaps");
-            return !s.empty() && s.back() >= *lifted;
+            return !s.empty() && s.back().at >= *lifted;
         },
         90s, 2ms);
     const auto s = swaps(run / "swaps");
     if (!shown || !lifted || s.empty()) return std::nullopt;
     Times t;
-    t.first = s.front() - exec;
+    t.first = s.front().at - exec;
+    t.first_cpu = s.front().cpu;
     // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
-    for (double at : s)
-        if (at >= *lifted) {
-            t.world = at - exec;
+    for (const Swap& w : s)
+        if (w.at >= *lifted) {
+            t.world = w.at - exec;
             break;
         }
     return t;
@@ -134,6 +143,7 @@ void timed_starts(benchmark::State& state, const fs::path& root, const fs::path&
         if (!t || t->world <= 0) return state.SkipWithError(("the client did not show the world: see " + (run / "client.log").string()).c_str());
         state.SetIterationTime(t->world);
         state.counters["first_s"] = t->first;
+        state.counters["first_cpu_ms"] = t->first_cpu * 1e3;
         state.counters["world_s"] = t->world;
     }
 }

@@ -3,7 +3,8 @@
 // pieces on their own. The "draw_calls" counter is the number of ground meshes (one per square
 // piece of the map that a tile texture's layer covers; the renderer draws only those in view).
 //   BM_LoadWorld      the whole load_world: files, walk map, shading, raised cells, ground (target < 100 ms)
-//   BM_GroundBatches  cutting the grid into batches, from the loaded terrain
+//   BM_GroundBatches  cutting the grid into its batches' pieces, from the loaded terrain ("batches": one per
+//                     tile texture and layer)
 //   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation),
 //                     each round on a fresh copy of the light (copy included) so values never underflow;
 //                     the normal sum is the bench map's own
@@ -184,14 +185,18 @@ void BM_GroundBatches(benchmark::State& state) {
     auto terrain = *vorn::Terrain::load(data().root / "Data" / "World1", 1);
     world::terrain_meshes::Widths widths{};
     for (std::size_t i = 0; i < 14; ++i) widths[i] = 64;
-    std::size_t draws = 0, vertices = 0;
+    std::size_t batches = 0, draws = 0, vertices = 0;
     for (auto _ : state) {
-        auto batches = world::terrain_meshes::cut(terrain, info, widths);
-        draws = batches.size();
-        vertices = 0;
-        for (const auto& [key, b] : batches) vertices += b.positions.size();
-        benchmark::DoNotOptimize(batches);
+        auto cut = world::terrain_meshes::cut(terrain, info, widths);
+        batches = cut.size();
+        draws = vertices = 0;
+        for (const auto& c : cut) {
+            draws += c.pieces.size();
+            for (const auto& p : c.pieces) vertices += p.positions.size();
+        }
+        benchmark::DoNotOptimize(cut);
     }
+    state.counters["batches"] = double(batches);
     state.counters["draw_calls"] = double(draws);
     state.counters["vertices"] = double(vertices);
 }

@@ -1,7 +1,8 @@
 // A preload library for the start-up bench: every SDL_GL_SwapWindow of the program it is
-// loaded into writes the wall time after the swap (seconds since the epoch, one line each)
-// to the file VORN_SWAP_STAMPS names, so any build of the client can be timed to its frames
-// from outside.
+// loaded into writes the wall time after the swap (seconds since the epoch) and the CPU time
+// the swapping thread has used so far (seconds), one line each, to the file VORN_SWAP_STAMPS
+// names, so any build of the client can be timed to its frames from outside. The thread's CPU
+// stands when the machine is shared: the wall time then follows the other programs' load.
 #include <dlfcn.h>
 #include <time.h>
 
@@ -19,8 +20,10 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     }();
     if (real) real(window);
     if (!out) return;
-    timespec t{};
+    timespec t{}, cpu{};
     clock_gettime(CLOCK_REALTIME, &t);
-    std::fprintf(out, "%lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(out, "%lld.%09ld %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec,
+                 static_cast<long long>(cpu.tv_sec), cpu.tv_nsec);
     std::fflush(out);
 }

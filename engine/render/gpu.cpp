@@ -283,6 +283,8 @@ Gpu::~Gpu() = default;  // GL objects go with the context
 void Gpu::begin_frame(glm::uvec2 window_size) {
     Impl& g = *impl_;
     g.stats = {};
+    ++g.frames_begun;
+    g.staged_bytes = 0;
     g.window = window_size;
     g.window_ready = false;
     if (g.fixed_surface && g.surface == glm::uvec2(0)) g.surface = window_size;

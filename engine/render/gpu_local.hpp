@@ -139,7 +139,9 @@ struct GpuMesh {
     bool ok = false;
     uint8_t present = 0;  // bit per attribute
     bool with_normals = false;  // this version's normals are uploaded
-    bool aabb_known = false;  // bounds are worked out on the first culled draw only
+    // Bounds are worked out from the asset on the first culled draw of a version, uploaded or
+    // not: a view uploads only what it does not cull.
+    uint64_t aabb_version = ~0ull;
     Aabb aabb;
     // Skinned meshes, with the bounds: the farthest corner from the bone it is posed by, and
     // the highest bone a corner names.
@@ -311,10 +313,19 @@ struct Gpu::Impl {
     void upload_attr(GpuMesh& g, const Mesh& m, int attr);
     void upload_indices(GpuMesh& g, const Mesh& m);
     bool reads_normals(const MaterialRef& m);
-    static const Aabb& bounds(GpuMesh& g, const Mesh& m);
+    bool needs_normals(const DrawCall& d);
+    static const Aabb& bounds(GpuMesh& g, const MeshRef& r);
     // A skinned draw's bounds in its model's space: its bones' origins grown by the mesh's reach
     // (and the model's origin, where a corner names a bone past the pose).
-    static Aabb posed_bounds(GpuMesh& g, const Mesh& m, const SkinRef& skin);
+    static Aabb posed_bounds(GpuMesh& g, const MeshRef& r, const SkinRef& skin);
+    // Whether a draw may show in the view: not culled, or not to be culled.
+    bool in_view(const DrawCall& d, const glm::mat4& clip_from_world);
+    // Meshes the view culled that have no copy yet go up in the frames after the first, at most
+    // STAGED_BYTES a frame, so a mesh that comes into view later is there already.
+    static constexpr size_t STAGED_BYTES = 2u << 20;
+    void stage_culled(std::span<const DrawCall> draws);
+    uint64_t frames_begun = 0;
+    size_t staged_bytes = 0;  // this frame's
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.
     [[nodiscard]] GpuImage* try_image(const ImageRef& r);
@@ -391,7 +402,8 @@ struct Gpu::Impl {
     const SmoothProgram* smooth_program(bool decode);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
     // Per-view working lists, kept so that drawing allocates nothing in steady state.
-    std::vector<GpuMesh*> uploaded;   // per draw call
+    std::vector<GpuMesh*> uploaded;   // per draw call; null when skipped or culled
+    std::vector<uint8_t> shown;       // per draw call: not culled
     std::vector<SortItem> items;      // per draw kept after culling
     std::vector<uint32_t> index;      // draw call of each item
     std::vector<uint32_t> order;      // items in drawing order

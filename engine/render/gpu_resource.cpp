@@ -190,14 +190,14 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     glBindVertexArray(0);
     bound_vao = 0;
     g.mode = gl_mode(m.topology);
-    g.aabb_known = false;
     g.ok = g.count > 0;
     stats.upload_ns += ns_since(t0);
     return g.ok ? &g : nullptr;
 }
 
-const Aabb& Gpu::Impl::bounds(GpuMesh& g, const Mesh& m) {
-    if (!g.aabb_known) {
+const Aabb& Gpu::Impl::bounds(GpuMesh& g, const MeshRef& r) {
+    if (g.aabb_version != r.version) {
+        const Mesh& m = *r.mesh;
         g.aabb = m.aabb();
         g.reach = 0;
         g.top_joint = 0;
@@ -205,13 +205,13 @@ const Aabb& Gpu::Impl::bounds(GpuMesh& g, const Mesh& m) {
             g.reach = std::max(g.reach, glm::length(m.positions[i]));
             g.top_joint = std::max<uint32_t>(g.top_joint, m.joints[i].x);
         }
-        g.aabb_known = true;
+        g.aabb_version = r.version;
     }
     return g.aabb;
 }
 
-Aabb Gpu::Impl::posed_bounds(GpuMesh& g, const Mesh& m, const SkinRef& skin) {
-    (void)bounds(g, m);
+Aabb Gpu::Impl::posed_bounds(GpuMesh& g, const MeshRef& r, const SkinRef& skin) {
+    (void)bounds(g, r);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (uint32_t b = skin.first; b < skin.first + skin.count; ++b) {
         const glm::vec3 at(skin.bones[b][3]);

@@ -332,11 +332,22 @@ bool Gpu::Impl::reads_normals(const MaterialRef& m) {
     return (families[m.cache.family].reads & READS_NORMAL) != 0;
 }
 
-void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
+// A skinned draw is culled by its pose, not by its mesh's rest bounds; one whose pose does not
+// hold its bones is left to collect, which skips it with a warning.
+bool Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
+    if (!d.cull || !d.mesh.mesh) return true;
+    if (d.skin && uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size()) return true;
+    GpuMesh& g = mesh_entry(d.mesh.id);
+    g.drawn = sweep;
+    return !outside(clip_from_world * d.model, d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
+}
+
+void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4&) {
     items.clear();
     index.clear();
     for (size_t i = 0; i < draws.size(); ++i) {
         const DrawCall& d = draws[i];
+        if (!shown[i]) continue;
         if (!uploaded[i] || !d.material || (!d.material->standard && !d.material->custom)) {
             ++stats.skipped;
             continue;
@@ -348,10 +359,6 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
             ++stats.skipped;
             continue;
         }
-        // A skinned draw is culled by its pose, not by its mesh's rest bounds.
-        if (d.cull && outside(clip_from_world * d.model, d.skin ? posed_bounds(*uploaded[i], *d.mesh.mesh, *d.skin)
-                                                                 : bounds(*uploaded[i], *d.mesh.mesh)))
-            continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;
@@ -632,14 +639,17 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
         window_ready = true;
     }
 
-    // Uploads first, so their time is measured apart from drawing.
+    const glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
+    const glm::mat4 clip_from_world = proj * v.view;
+    // Uploads first, so their time is measured apart from drawing; only of what is not culled.
     uploaded.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i)
-        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || draws[i].skin || reads_normals(*draws[i].material));
+    shown.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        shown[i] = in_view(draws[i], clip_from_world);
+        uploaded[i] = shown[i] ? try_mesh(draws[i].mesh, needs_normals(draws[i])) : nullptr;
+    }
 
     begin_target(v, *t, a, via);
-    glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
-    glm::mat4 clip_from_world = proj * v.view;
     collect(v, draws, clip_from_world);
     gather_runs(draws);
     write_skins(draws, clip_from_world);
@@ -648,6 +658,23 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     draw_items(draws, *t, a, msaa_on);
     if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
     end_target(v, *t, a, via);
+    stage_culled(draws);
+}
+
+bool Gpu::Impl::needs_normals(const DrawCall& d) {
+    return !d.material || d.skin || reads_normals(*d.material);
+}
+
+void Gpu::Impl::stage_culled(std::span<const DrawCall> draws) {
+    if (frames_begun < 2) return;  // the first frame shows as soon as it can
+    for (size_t i = 0; i < draws.size() && staged_bytes < STAGED_BYTES; ++i) {
+        if (shown[i]) continue;
+        const GpuMesh& g = mesh_entry(draws[i].mesh.id);
+        if (g.vao || g.version != ~0ull) continue;  // up already, or tried: a later version goes up when drawn
+        const size_t before = stats.upload_bytes;
+        (void)try_mesh(draws[i].mesh, needs_normals(draws[i]));
+        staged_bytes += stats.upload_bytes - before;
+    }
 }
 
 }  // namespace engine::render

@@ -40,12 +40,14 @@ bool revavo_overlay(const worlds::WorldInfo& info, std::uint8_t tile, bool layer
 
 std::size_t slot(std::uint8_t tile, bool layer2) { return std::size_t(tile) * 2 + (layer2 ? 1 : 0); }
 
-// The tiles of the grid, each with the layers it adds to; f(k, column, row, tile, layer2).
+// The tiles of rows r0 to r1 and columns c0 to c1 of the grid (each past its last), in rows
+// then columns, each with the layers it adds to; f(k, column, row, tile, layer2).
 template <class F>
-void each_tile(const vorn::Terrain& t, const terrain_meshes::Widths& widths, F&& f) {
+void each_tile(const vorn::Terrain& t, const terrain_meshes::Widths& widths, std::size_t r0, std::size_t r1,
+               std::size_t c0, std::size_t c1, F&& f) {
     const std::size_t attrs = t.attr.size();
-    for (std::size_t r = 0; r <= LAST_TILE; ++r) {
-        for (std::size_t c = 0; c <= LAST_TILE; ++c) {
+    for (std::size_t r = r0; r < r1; ++r) {
+        for (std::size_t c = c0; c < c1; ++c) {
             const std::size_t k = r * 256 + c;
             if (k < attrs && (t.attr[k] & NO_GROUND)) continue;
             const std::uint8_t a0 = t.alpha[k], a1 = t.alpha[k + 1], a2 = t.alpha[k + 257], a3 = t.alpha[k + 256];
@@ -86,7 +88,7 @@ TileTextures tile_textures(std::span<const std::string_view> names, const std::f
 
 namespace terrain_meshes {
 
-std::vector<std::pair<Key, Batch>> cut(const vorn::Terrain& t, const worlds::WorldInfo& info, const Widths& widths) {
+std::vector<Cut> cut(const vorn::Terrain& t, const worlds::WorldInfo& info, const Widths& widths) {
     if (!info.ground) return {};
     if (t.height.size() < CELLS || t.light.size() < CELLS || t.layer1.size() < CELLS || t.layer2.size() < CELLS ||
         t.alpha.size() < CELLS) {
@@ -94,96 +96,70 @@ std::vector<std::pair<Key, Batch>> cut(const vorn::Terrain& t, const worlds::Wor
         return {};
     }
 
-    // Counted first, so every batch is allocated once.
-    std::array<std::size_t, 512> tiles{};
-    each_tile(t, widths, [&](std::size_t, std::size_t, std::size_t, std::uint8_t tile, bool layer2) {
-        ++tiles[slot(tile, layer2)];
-    });
-    std::array<Batch, 512> batches;
-    for (std::size_t s = 0; s < batches.size(); ++s) {
-        if (!tiles[s]) continue;
-        const std::size_t n = tiles[s] * 6 + ((s & 1) ? 3 : 0);
-        batches[s].positions.reserve(n);
-        batches[s].uvs.reserve(n);
-        batches[s].colors.reserve(n);
-    }
-
+    // Square by square in map order, so each batch's pieces come in that order and each
+    // piece's vertices are written in one run: the square's tiles are counted per batch first,
+    // so every piece is allocated once.
+    constexpr std::size_t SIDE = (LAST_TILE + PIECE_TILES) / PIECE_TILES;  // squares per row
     constexpr std::size_t ORDER[6] = {0, 1, 2, 0, 2, 3};
-    each_tile(t, widths, [&](std::size_t k, std::size_t c, std::size_t r, std::uint8_t tile, bool layer2) {
-        Batch& b = batches[slot(tile, layer2)];
-        const bool overlay = revavo_overlay(info, tile, layer2);
-        const float s = (overlay ? 16.0f : 64.0f) / float(widths[tile]);
-        const std::size_t cx[4] = {c, c + 1, c + 1, c};
-        const std::size_t cy[4] = {r, r, r + 1, r + 1};
-        const std::size_t m[4] = {k, k + 1, k + 257, k + 256};
-        for (std::size_t i : ORDER) {
-            const float x = float(cx[i]), y = float(cy[i]);
-            const float a = t.alpha[m[i]] / 255.0f;
-            b.positions.emplace_back(100.0f * x, 100.0f * y, t.height[m[i]]);
-            b.uvs.emplace_back(s * x, s * y);
-            if (overlay) {
-                b.colors.emplace_back(a, a, a, 1.0f);
-            } else {
-                const glm::vec3 l = glm::min(t.light[m[i]], glm::vec3(1.0f));
-                b.colors.emplace_back(l, layer2 ? a : 1.0f);
-            }
+    std::array<Cut, 512> by_slot;
+    std::array<std::uint32_t, 512> count{};
+    std::array<Batch*, 512> piece{};
+    std::vector<std::size_t> touched;
+    for (std::size_t q = 0; q < SIDE * SIDE; ++q) {
+        const std::size_t r0 = (q / SIDE) * PIECE_TILES, c0 = (q % SIDE) * PIECE_TILES;
+        const std::size_t r1 = std::min(r0 + PIECE_TILES, LAST_TILE + 1), c1 = std::min(c0 + PIECE_TILES, LAST_TILE + 1);
+        touched.clear();
+        each_tile(t, widths, r0, r1, c0, c1, [&](std::size_t, std::size_t, std::size_t, std::uint8_t tile, bool layer2) {
+            const std::size_t s = slot(tile, layer2);
+            if (count[s]++ == 0) touched.push_back(s);
+        });
+        for (std::size_t s : touched) {
+            Batch& b = by_slot[s].pieces.emplace_back();
+            // A blended layer's last piece takes the far-off triangle: room for it in each.
+            const std::size_t room = count[s] * 6 + ((s & 1) ? 3 : 0);
+            b.positions.reserve(room);
+            b.uvs.reserve(room);
+            b.colors.reserve(room);
+            piece[s] = &b;
+            count[s] = 0;
         }
-    });
-
-    std::vector<std::pair<Key, Batch>> out;
-    for (std::size_t s = 0; s < batches.size(); ++s) {
-        if (!tiles[s]) continue;
-        Batch& b = batches[s];
-        if (s & 1) {
-            // A far-off empty triangle, as every blended ground layer carries.
-            for (int i = 0; i < 3; ++i) {
-                b.positions.emplace_back(0.0f, 0.0f, OUT_OF_SIGHT);
-                b.uvs.emplace_back(0.0f, 0.0f);
-                b.colors.emplace_back(0.0f);
+        each_tile(t, widths, r0, r1, c0, c1, [&](std::size_t k, std::size_t c, std::size_t r, std::uint8_t tile, bool layer2) {
+            Batch& b = *piece[slot(tile, layer2)];
+            const bool overlay = revavo_overlay(info, tile, layer2);
+            const float s = (overlay ? 16.0f : 64.0f) / float(widths[tile]);
+            const std::size_t cx[4] = {c, c + 1, c + 1, c};
+            const std::size_t cy[4] = {r, r, r + 1, r + 1};
+            const std::size_t m[4] = {k, k + 1, k + 257, k + 256};
+            for (std::size_t i : ORDER) {
+                const float x = float(cx[i]), y = float(cy[i]);
+                const float a = t.alpha[m[i]] / 255.0f;
+                b.positions.emplace_back(100.0f * x, 100.0f * y, t.height[m[i]]);
+                b.uvs.emplace_back(s * x, s * y);
+                if (overlay) {
+                    b.colors.emplace_back(a, a, a, 1.0f);
+                } else {
+                    const glm::vec3 l = glm::min(t.light[m[i]], glm::vec3(1.0f));
+                    b.colors.emplace_back(l, layer2 ? a : 1.0f);
+                }
             }
-        }
-        out.emplace_back(Key{std::uint8_t(s / 2), (s & 1) != 0}, std::move(b));
+        });
     }
-    return out;
-}
 
-std::vector<Batch> pieces(const Batch& batch) {
-    constexpr std::size_t SIDE = (LAST_TILE + PIECE_TILES) / PIECE_TILES;  // pieces per row
-    constexpr float PIECE = 100.0f * float(PIECE_TILES);
-    const std::size_t n = std::min({batch.positions.size(), batch.uvs.size(), batch.colors.size()});
-    const std::size_t tiles = n / 6;
-    // The piece of each tile from its first corner, which is the tile's own.
-    const auto piece_of = [&](std::size_t tile) {
-        const glm::vec3 p = batch.positions[tile * 6];
-        const auto at = [](float v) { return std::min(std::size_t(std::max(v, 0.0f) / PIECE), SIDE - 1); };
-        return at(p.y) * SIDE + at(p.x);
-    };
-    std::vector<std::size_t> count(SIDE * SIDE, 0);
-    for (std::size_t t = 0; t < tiles; ++t) ++count[piece_of(t)];
-    std::vector<std::size_t> slot(SIDE * SIDE, SIZE_MAX);
-    std::vector<Batch> out;
-    for (std::size_t k = 0; k < count.size(); ++k) {
-        if (!count[k]) continue;
-        slot[k] = out.size();
-        Batch& b = out.emplace_back();
-        b.positions.reserve(count[k] * 6);
-        b.uvs.reserve(count[k] * 6);
-        b.colors.reserve(count[k] * 6);
+    std::vector<Cut> out;
+    for (std::size_t s = 0; s < by_slot.size(); ++s) {
+        if (by_slot[s].pieces.empty()) continue;
+        by_slot[s].key = Key{std::uint8_t(s / 2), (s & 1) != 0};
+        out.push_back(std::move(by_slot[s]));
     }
-    for (std::size_t t = 0; t < tiles; ++t) {
-        Batch& b = out[slot[piece_of(t)]];
-        const auto from = std::ptrdiff_t(t * 6), to = from + 6;
-        b.positions.insert(b.positions.end(), batch.positions.begin() + from, batch.positions.begin() + to);
-        b.uvs.insert(b.uvs.end(), batch.uvs.begin() + from, batch.uvs.begin() + to);
-        b.colors.insert(b.colors.end(), batch.colors.begin() + from, batch.colors.begin() + to);
-    }
-    if (tiles * 6 < n) {
-        if (out.empty()) out.emplace_back();
-        Batch& b = out.back();
-        const auto from = std::ptrdiff_t(tiles * 6), to = std::ptrdiff_t(n);
-        b.positions.insert(b.positions.end(), batch.positions.begin() + from, batch.positions.begin() + to);
-        b.uvs.insert(b.uvs.end(), batch.uvs.begin() + from, batch.uvs.begin() + to);
-        b.colors.insert(b.colors.end(), batch.colors.begin() + from, batch.colors.begin() + to);
+    for (Cut& batch : out) {
+        if (!batch.key.layer2) continue;
+        // A far-off empty triangle, as every blended ground layer carries.
+        Batch& b = batch.pieces.back();
+        for (int i = 0; i < 3; ++i) {
+            b.positions.emplace_back(0.0f, 0.0f, OUT_OF_SIGHT);
+            b.uvs.emplace_back(0.0f, 0.0f);
+            b.colors.emplace_back(0.0f);
+        }
     }
     return out;
 }
@@ -204,7 +180,7 @@ std::vector<Drawn> build(const vorn::Terrain& terrain, const worlds::WorldInfo& 
                                       : engine::render::AlphaMode::Opaque;
         mat.depth_bias = key.layer2 ? 1.0f : 0.0f;
         const auto material = loader.materials.add(std::move(mat));
-        for (Batch& piece : pieces(batch)) {
+        for (Batch& piece : batch) {
             engine::render::Mesh mesh;
             mesh.positions = std::move(piece.positions);
             mesh.uv0 = std::move(piece.uvs);

@@ -60,20 +60,24 @@ struct Drawn {
 // Texture widths by tile index, 0 for a tile without texture.
 using Widths = std::array<std::uint32_t, 256>;
 
-// Cuts rows and columns 0 to 251 of the terrain into batches, in (tile, layer) order; nothing
-// when the record draws no ground or a plane is shorter than 65,536 cells (the attribute plane
-// may be shorter: a cell without attribute counts as drawable).
-std::vector<std::pair<Key, Batch>> cut(const vorn::Terrain& terrain, const worlds::WorldInfo& info,
-                                       const Widths& widths);
-
 // Side of a piece in tiles. The renderer leaves out a piece that no camera sees, so a camera
 // near the ground sends the few pieces round it instead of the whole map's vertices.
 inline constexpr std::size_t PIECE_TILES = 16;
 
-// The batch's tiles by piece of the map, in piece order (rows of pieces, then columns), each
-// tile's six vertices in the order the batch has them; what follows the last whole tile (the
-// far-off triangle of a blended layer) stays with the last piece.
-std::vector<Batch> pieces(const Batch& batch);
+// One (tile, layer) batch as its pieces: its tiles by square of PIECE_TILES x PIECE_TILES
+// tiles, squares in map order (rows of squares, then columns), each square's tiles in rows
+// then columns and their six vertices each; a blended layer's far-off triangle ends the
+// last piece.
+struct Cut {
+    Key key;
+    std::vector<Batch> pieces;
+};
+
+// Cuts rows and columns 0 to 251 of the terrain into batches, in (tile, layer) order, each
+// written straight into its pieces; nothing when the record draws no ground or a plane is
+// shorter than 65,536 cells (the attribute plane may be shorter: a cell without attribute
+// counts as drawable).
+std::vector<Cut> cut(const vorn::Terrain& terrain, const worlds::WorldInfo& info, const Widths& widths);
 
 // cut, then each batch's pieces as meshes sharing one material per batch in the loader's
 // stores, batch by batch in cut's order.

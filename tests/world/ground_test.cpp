@@ -20,6 +20,7 @@ using namespace logged::world;
 
 using namespace world_test;
 using world::terrain_meshes::Batch;
+using world::terrain_meshes::Cut;
 using world::terrain_meshes::Key;
 
 // A flat, white terrain: layer 1 tile 0 everywhere, no overlay.
@@ -56,10 +57,22 @@ std::set<std::pair<int, int>> tiles_of(const Batch& b) {
     return out;
 }
 
-const Batch* find(const std::vector<std::pair<Key, Batch>>& batches, Key k) {
-    for (const auto& [key, b] : batches)
-        if (key == k) return &b;
+std::set<std::pair<int, int>> tiles_of(const Cut& c) {
+    std::set<std::pair<int, int>> out;
+    for (const Batch& p : c.pieces) out.merge(tiles_of(p));
+    return out;
+}
+
+const Cut* find(const std::vector<Cut>& batches, Key k) {
+    for (const Cut& c : batches)
+        if (c.key == k) return &c;
     return nullptr;
+}
+
+// The one piece of a batch of tiles within one square.
+const Batch& only(const Cut& c) {
+    EXPECT_EQ(c.pieces.size(), 1u);
+    return c.pieces.front();
 }
 
 TEST(Cut, LayersFollowAlphaAndOverlayIndex) {
@@ -71,8 +84,8 @@ TEST(Cut, LayersFollowAlphaAndOverlayIndex) {
     t.attr[cell(40, 40)] = 0x08;
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), widths());
     ASSERT_EQ(batches.size(), 2u) << "one batch per (texture, layer) used: two draw calls";
-    const Batch* ground = find(batches, {0, false});
-    const Batch* over = find(batches, {3, true});
+    const Cut* ground = find(batches, {0, false});
+    const Cut* over = find(batches, {3, true});
     ASSERT_TRUE(ground && over);
     const auto under = tiles_of(*ground), above = tiles_of(*over);
     EXPECT_FALSE(under.contains({10, 10})) << "covered tiles have no layer-1 triangles";
@@ -82,9 +95,9 @@ TEST(Cut, LayersFollowAlphaAndOverlayIndex) {
     EXPECT_TRUE(under.contains({39, 40}) && under.contains({40, 39}) && under.contains({39, 39}));
     EXPECT_EQ(under.size(), 252u * 252u - 2);
     for (const auto& [x, y] : under) EXPECT_TRUE(x <= 251 && y <= 251) << x << "," << y;
-    EXPECT_EQ(over->positions.size(), 6u + 3u) << "a blended layer ends with one far-off triangle";
-    EXPECT_EQ(over->positions.back(), glm::vec3(0, 0, -1'000'000));
-    EXPECT_EQ(over->colors.back(), glm::vec4(0));
+    EXPECT_EQ(only(*over).positions.size(), 6u + 3u) << "a blended layer ends with one far-off triangle";
+    EXPECT_EQ(only(*over).positions.back(), glm::vec3(0, 0, -1'000'000));
+    EXPECT_EQ(only(*over).colors.back(), glm::vec4(0));
 }
 
 TEST(Cut, VerticesOfOneTile) {
@@ -99,8 +112,9 @@ TEST(Cut, VerticesOfOneTile) {
     auto w = widths();
     w[1] = 256;
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), w);
-    const Batch* over = find(batches, {1, true});
-    ASSERT_TRUE(over);
+    const Cut* cut_over = find(batches, {1, true});
+    ASSERT_TRUE(cut_over);
+    const Batch* over = &only(*cut_over);
     ASSERT_EQ(over->positions.size(), 9u);
     // Corners 0, 1, 2, 0, 2, 3: (5, 6), (6, 6), (6, 7), (5, 6), (6, 7), (5, 7).
     const glm::vec3 want[] = {{500, 600, 10}, {600, 600, 20}, {600, 700, 30},
@@ -109,10 +123,10 @@ TEST(Cut, VerticesOfOneTile) {
     EXPECT_EQ(over->uvs[0], glm::vec2(5 * 0.25f, 6 * 0.25f)) << "a 256-pixel texture repeats every 4 tiles";
     EXPECT_EQ(over->colors[0], glm::vec4(1.0f, 0.5f, 0.25f, 0.2f)) << "layer 2 carries the corner's alpha";
     EXPECT_EQ(over->colors[1], glm::vec4(1, 1, 1, 0));
-    const Batch* ground = find(batches, {0, false});
+    const Cut* ground = find(batches, {0, false});
     ASSERT_TRUE(ground);
-    EXPECT_EQ(ground->colors[0].a, 1.0f);
-    EXPECT_EQ(ground->uvs[6], glm::vec2(1, 0)) << "64-pixel textures repeat every tile";
+    EXPECT_EQ(ground->pieces[0].colors[0].a, 1.0f);
+    EXPECT_EQ(ground->pieces[0].uvs[6], glm::vec2(1, 0)) << "64-pixel textures repeat every tile";
 }
 
 TEST(Cut, TilesWithoutTextureAndMapsWithoutGround) {
@@ -120,54 +134,55 @@ TEST(Cut, TilesWithoutTextureAndMapsWithoutGround) {
     t.layer1[cell(7, 7)] = 200;  // no texture there
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), widths());
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_FALSE(tiles_of(batches[0].second).contains({7, 7}));
+    EXPECT_FALSE(tiles_of(batches[0]).contains({7, 7}));
     EXPECT_TRUE(world::terrain_meshes::cut(t, *worlds::record_of(10), widths()).empty()) << "Vazeri draws no ground";
     t.alpha.resize(1000);
     EXPECT_TRUE(world::terrain_meshes::cut(t, *worlds::record_of(0), widths()).empty()) << "short planes: no ground";
 }
 
-// Pieces keep every tile once, whole and in its batch order, each within one square of the map,
-// and the blended layer's far-off triangle with the last piece.
-TEST(Pieces, EveryTileOnceInItsSquare) {
+// Pieces hold every tile once, whole, each within one square of the map, squares in map order
+// and tiles in rows then columns within them, and the blended layer's far-off triangle with
+// the last piece.
+TEST(Cut, EveryTileOnceInItsSquare) {
     vorn::Terrain t = terrain();
     t.layer2[cell(3, 3)] = 1;
     t.layer2[cell(200, 250)] = 1;
     corners(t, 3, 3, 128);
     corners(t, 200, 250, 128);
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), widths());
+    ASSERT_EQ(batches.size(), 2u);
     constexpr int SIDE = int(world::terrain_meshes::PIECE_TILES);
-    for (const auto& [key, batch] : batches) {
-        const auto pieces = world::terrain_meshes::pieces(batch);
+    for (const Cut& batch : batches) {
         std::set<std::pair<int, int>> seen;
-        std::size_t vertices = 0;
         int last_square = -1;
-        for (const Batch& p : pieces) {
+        for (const Batch& p : batch.pieces) {
             ASSERT_EQ(p.positions.size(), p.uvs.size());
             ASSERT_EQ(p.positions.size(), p.colors.size());
-            vertices += p.positions.size();
-            const auto tiles = tiles_of(p);
-            ASSERT_FALSE(tiles.empty());
-            const auto [x0, y0] = *tiles.begin();
+            ASSERT_GE(p.positions.size(), 6u);
+            const int x0 = int(p.positions[0].x / 100), y0 = int(p.positions[0].y / 100);
             const int square = (y0 / SIDE) * 256 + x0 / SIDE;
             EXPECT_GT(square, last_square) << "pieces in square order";
             last_square = square;
-            for (const auto& [x, y] : tiles) {
+            int last_tile = -1;
+            for (std::size_t i = 0; i + 5 < p.positions.size(); i += 6) {
+                const int x = int(p.positions[i].x / 100), y = int(p.positions[i].y / 100);
                 EXPECT_EQ(std::pair(x / SIDE, y / SIDE), std::pair(x0 / SIDE, y0 / SIDE)) << x << "," << y;
+                EXPECT_GT(y * 256 + x, last_tile) << "rows, then columns";
+                last_tile = y * 256 + x;
                 EXPECT_TRUE(seen.insert({x, y}).second) << "tile " << x << "," << y << " twice";
             }
         }
-        EXPECT_EQ(seen, tiles_of(batch));
-        EXPECT_EQ(vertices, batch.positions.size());
-        if (key.layer2) {
-            ASSERT_EQ(pieces.size(), 2u);
-            EXPECT_EQ(pieces.back().positions.size(), 6u + 3u);
-            EXPECT_EQ(pieces.back().positions.back(), glm::vec3(0, 0, -1'000'000));
-            EXPECT_EQ(pieces.front().positions, std::vector(batch.positions.begin(), batch.positions.begin() + 6));
+        if (batch.key.layer2) {
+            EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{3, 3}, {200, 250}}));
+            ASSERT_EQ(batch.pieces.size(), 2u);
+            EXPECT_EQ(batch.pieces.front().positions.size(), 6u);
+            EXPECT_EQ(batch.pieces.back().positions.size(), 6u + 3u);
+            EXPECT_EQ(batch.pieces.back().positions.back(), glm::vec3(0, 0, -1'000'000));
         } else {
-            EXPECT_EQ(pieces.size(), std::size_t((252 + SIDE - 1) / SIDE) * ((252 + SIDE - 1) / SIDE));
+            EXPECT_EQ(seen.size(), 252u * 252u);
+            EXPECT_EQ(batch.pieces.size(), std::size_t((252 + SIDE - 1) / SIDE) * ((252 + SIDE - 1) / SIDE));
         }
     }
-    EXPECT_TRUE(world::terrain_meshes::pieces(Batch{}).empty());
 }
 
 TEST(Cut, ShortAttributePlaneCountsAsDrawable) {
@@ -175,7 +190,7 @@ TEST(Cut, ShortAttributePlaneCountsAsDrawable) {
     t.attr.resize(10);
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), widths());
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(tiles_of(batches[0].second).size(), 252u * 252u);
+    EXPECT_EQ(tiles_of(batches[0]).size(), 252u * 252u);
 }
 
 TEST(Cut, RevavoOverlayIsStretchedAndGreyedByAlpha) {
@@ -184,12 +199,12 @@ TEST(Cut, RevavoOverlayIsStretchedAndGreyedByAlpha) {
     t.layer2[cell(3, 3)] = 5;
     corners(t, 3, 3, 102);
     const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(7), widths());
-    const Batch* overlay = find(batches, {5, true});
-    const Batch* water = find(batches, {5, false});
+    const Cut* overlay = find(batches, {5, true});
+    const Cut* water = find(batches, {5, false});
     ASSERT_TRUE(overlay && water);
-    EXPECT_EQ(overlay->uvs[1], glm::vec2(4 * 0.25f, 3 * 0.25f)) << "16 / 64 per tile";
-    EXPECT_EQ(overlay->colors[0], glm::vec4(0.4f, 0.4f, 0.4f, 1.0f));
-    EXPECT_EQ(water->uvs[1], glm::vec2(4, 3));
+    EXPECT_EQ(only(*overlay).uvs[1], glm::vec2(4 * 0.25f, 3 * 0.25f)) << "16 / 64 per tile";
+    EXPECT_EQ(only(*overlay).colors[0], glm::vec4(0.4f, 0.4f, 0.4f, 1.0f));
+    EXPECT_EQ(only(*water).uvs[1], glm::vec2(4, 3));
 }
 
 class Textures : public DataFolder {

@@ -404,6 +404,54 @@ TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn)
     EXPECT_GT(frame(), 0u);
 }
 
+// The first frame uploads only what the view does not cull; the culled mesh goes up in a
+// later frame without being drawn, and draws once it is in view, with no second upload.
+TEST_F(GpuTest, CulledMeshGoesUpAfterTheFirstFrameAndDrawsWhenInView) {
+    Item& shown = quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+    Item& off = quad(1, {5, 0, 0}, unlit(Color::linear(0, 1, 0)));
+    const auto frame = [&] {
+        gpu->begin_frame({SIZE, SIZE});
+        auto c = calls();
+        gpu->draw_view(view(), c);
+        gpu->finish_frame();
+        return gpu->stats();
+    };
+    const uint64_t one = frame().upload_bytes;
+    EXPECT_GT(one, 0u);
+    const GpuStats second = frame();
+    EXPECT_EQ(second.upload_bytes, one) << "the culled quad, as large as the shown one, went up";
+    EXPECT_EQ(second.draws, 1u);
+    off.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.1f));
+    const GpuStats moved = frame();
+    EXPECT_EQ(moved.upload_bytes, 0u);
+    EXPECT_EQ(moved.draws, 2u);
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 44, 20).g, 255) << "the quad moved into view";
+    EXPECT_EQ(at(rb, 28, 36).r, 255);
+    (void)shown;
+}
+
+// Culling goes by the bounds of the version drawn: a mesh culled where it stood and then
+// rewritten into the view is drawn, though it never went up in between.
+TEST_F(GpuTest, CulledMeshRewrittenIntoViewIsDrawn) {
+    StandardMaterial m = unlit(Color::linear(0, 0, 1));
+    MaterialRef ref{&m, nullptr, {}, {}};
+    Mesh mesh = rectangle(1, 1);
+    for (glm::vec3& p : mesh.positions) p.x += 5;
+    DrawCall d{{9, 1, &mesh}, &ref, glm::mat4(1.0f)};
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(view(), std::span(&d, 1));
+    gpu->finish_frame();
+    EXPECT_EQ(gpu->stats().draws, 0u);
+    mesh = rectangle(1, 1);
+    d.mesh.version = 2;
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(view(), std::span(&d, 1));
+    gpu->finish_frame();
+    EXPECT_EQ(gpu->stats().draws, 1u);
+    EXPECT_EQ(at(gpu->read_window(), 32, 32).b, 255);
+}
+
 TEST_F(GpuTest, BadMeshIsSkippedNotDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
     it.mesh.indices->push_back(99);
