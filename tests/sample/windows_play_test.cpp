@@ -1,6 +1,7 @@
 // The game windows on the sample world, the built client driven by scripted clicks and keys:
 // a window opened during a trade stands where it hides neither the trade nor the bag, the
-// vault takes and gives back an item by clicks, and a hovered monster shows its name tag.
+// vault takes and gives back an item by clicks, a hovered monster shows its name tag, and a
+// drop's name low in the view stands above the main bar.
 // Logs and pictures stay in the build folder as windows-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/drops_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
@@ -200,6 +203,45 @@ TEST(WindowsPlay, TheWindowsTextsShowWholeAndReadableOverTheWorld) {
 
     // The event times (200, 150, 240 x 140): the middle row from y 208 is crossed by no line.
     EXPECT_LT(count_in(shot(4), 222, 207, 418, 221, bronze), 40u) << "a frame line through the middle row";
+}
+
+}  // namespace
+
+namespace {
+
+// The first and last rows of a screenshot between y0 and y1 (screen pixels) whose columns x0
+// to x1 hold at least `least` pixels of each kind that `hits` tells; none when no row does.
+template <class... F>
+std::optional<std::pair<int, int>> rows_with(const fs::path& png, int x0, int y0, int x1, int y1, std::size_t least, F... hits) {
+    std::optional<std::pair<int, int>> found;
+    for (int y = y0; y < y1; ++y)
+        if (((pixels(png, x0, y, x1, y + 1, hits) >= least) && ...)) found = found ? std::pair{found->first, y} : std::pair{y, y};
+    return found;
+}
+
+// A Jewel of Bless drops low in the view, on a tile the main bar lies over. Alt shows the
+// drops' names, and the jewel's stands whole above the bar (it ran under the bar and was lost
+// there).
+TEST(WindowsPlay, ADropsNameLowInTheViewStandsWholeAboveTheBar) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, true);  // no yellow Bull walking by
+    world.low_drop_after = 6s;
+    const support::Ran r = play(name, world, "7.5 move 320,200; 8 key Alt", "9.5", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const int x = testserver::WORLD_START_X + testserver::WORLD_LOW_DROP_DX, y = testserver::WORLD_START_Y + testserver::WORLD_LOW_DROP_DY;
+    ASSERT_TRUE(logged(r.output, fmt::format(R"(drop {} at \({}, {}\): Jewel of Bless)", testserver::WORLD_LOW_DROP, x, y)))
+        << "the jewel lies low in the view\n" << r.output;
+    const fs::path shot = BUILD / (name + "-1.png");
+    // The bar's top edge: the first row from which its grey face fills the bottom left.
+    const auto grey = [](int r, int g, int b) { return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 150; };
+    const auto bar = rows_with(shot, 0, 600, 200, 768, 180, grey);
+    ASSERT_TRUE(bar) << "the main bar";
+    // The jewel's name in bright yellow, in the hero's column above the bar (clear of the
+    // torch's flame on its left): all its rows, as tall as its letters are.
+    const auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 110; };
+    const auto rows = rows_with(shot, 470, bar->first - 40, 560, bar->first, 3, yellow);
+    ASSERT_TRUE(rows) << "the jewel's name above the bar at " << bar->first;
+    EXPECT_GE(rows->second - rows->first, 12) << "the name whole: rows " << rows->first << " to " << rows->second;
 }
 
 }  // namespace
