@@ -41,11 +41,13 @@ support::Ran play(const std::string& name, testserver::WorldOptions world, const
 
 // The partner's invitation is taken with the box's OK; two seconds into the party he pings
 // beside the hero and pins a tile of Noria. P opens the party window, whose row of his names
-// the pin's map; its Rules button clicks as it opens the rules window.
+// the pin's map; its Rules button clicks as it opens the rules window. The party's shared zen
+// is said with what it counts (a bare "250" it was).
 TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
     const std::string name = "meet-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.invite_after = 3s;
+    world.share_every = 2s;
     world.say_after = 0ms;
     const support::Ran r = play(name, world, "9 click 262,182; 13 key p; 15.5 move 574,406; 16 click 574,406", "14");
     ASSERT_EQ(r.code, 0) << r.output;
@@ -53,6 +55,7 @@ TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
     EXPECT_TRUE(logged(r.output, R"(party: Rosk's row shows "Marker on Noria")")) << r.output;
     EXPECT_TRUE(logged(r.output, "audio: button click")) << "the Rules button\n" << r.output;
     EXPECT_TRUE(logged(r.output, R"(audio: windows \{.*"party".*\}, the button's click)")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "250 Zen obtained")")) << "the shared zen's line\n" << r.output;
 }
 
 // Rosk, the Wolves' master, says a line aloud: his balloon carries his guild's line over his
