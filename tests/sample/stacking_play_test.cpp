@@ -20,6 +20,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/sample_options.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -79,6 +80,22 @@ TEST(StackingPlay, ThePartyInvitationStandsClearOfTheDuelResult) {
     EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << r.output;
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << "the invitation accepted by its own OK\n" << r.output;
     EXPECT_TRUE(logged(r.output, "duel: result box closed")) << "the result closed by its OK\n" << r.output;
+}
+
+// The hero talks to the Gateway Machine and its dialog opens; Rosk's party invitation comes
+// over it. Enter, the player's, does not answer the invitation, which waits for its own OK.
+TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
+    const std::string name = "stacking-play-" + test_name();
+    testserver::WorldOptions world = quiet_world();
+    world.tower = true;
+    world.invite_after = 10s;
+    const support::Ran r = play(name, world, "12 key Enter; 14 click 262,182; 14.5 move 600,300", "11",
+                                {{"VORN_TALK", std::string(testserver::WORLD_GATEWAY.name)}, {"VORN_TALK_AT", "4"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(ui: windows bottom to top \[daredor\])")) << "the machine's dialog\n" << r.output;
+    ASSERT_TRUE(logged(r.output, "party: request from Rosk")) << r.output;
+    EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << "Enter left the invitation to its OK\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
 }
 
 // The Move list (M) and then the GM console (/gm): the console, opened later, covers the list's
