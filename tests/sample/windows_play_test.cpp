@@ -245,3 +245,27 @@ TEST(WindowsPlay, ADropsNameLowInTheViewStandsWholeAboveTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The command window as the README gives its order: D opens it, a click picks Trade, and the
+// next right click names the player. A right click on the bare ground says on the screen that
+// nobody is there (it was only logged); Trade picked again and Veyla, beside the hero,
+// right-clicked takes the command to her.
+TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    const std::string trade = "545,77";  // the first row of the Player tab
+    const std::string input = "8 key d; 9 click " + trade + "; 10 rclick 320,330; 11 click " + trade +
+                              "; 11.5 over Veyla; 12 over Veyla; 12.2 rclick";
+    const support::Ran r = play(name, world, input, "9.5", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "cmdwin: Trade armed")) << "the click picked Trade\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(cmdwin: Trade dropped, no player in reach \("nobody"\))")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "No player there: right-click a player next to you.")"))
+        << "the dropped command is said on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(command Trade -> "Veyla")")) << "the right click named her\n" << r.output;
+}
+
+}  // namespace
