@@ -62,6 +62,25 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
     EXPECT_TRUE(logged(r.output, "trade: accept true")) << "the click reached the trade's accept button\n" << r.output;
 }
 
+// In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
+// offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
+// player reads why (it was refused in silence).
+TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.trade_after = 2s;
+    const std::string name = "windows-play-" + test_name();
+    // OK on the request, the jewel (bag slot 14) into the hero's side, then his accept.
+    const support::Ran r =
+        play(name, world, "7 click 262,182; 8.5 click 515,210; 9.5 click 300,290; 10.5 click 422,404; 11 move 100,300", "11.5",
+             {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "trade: open with Rosk")) << r.output;
+    EXPECT_TRUE(logged(r.output, "trade: accept refused")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "The offer changed: accept again in [1-6] s\.")"))
+        << "the refused accept is said on the screen\n" << r.output;
+    EXPECT_FALSE(logged(r.output, "trade: accept true")) << r.output;
+}
+
 }  // namespace
 
 namespace {
