@@ -72,12 +72,14 @@ TEST(MeetPlay, TheGuildMastersBalloonCarriesHisGuildsLine) {
 }
 
 // A click on the smith opens his store beside the bag; L arms the repair and the pointer turns
-// into the hammer (the sample's grey "R" pointer), drawn where the pointer rests.
+// into the hammer (the sample's grey "R" pointer), drawn where the pointer rests. The store's
+// REP labels stay inside their buttons.
 TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     const std::string name = "meet-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.invite_after = 0ms;
     world.say_after = 0ms;
+    world.walk_every = 0ms;  // the smith stays where the clicks look for him
     // The smith stands off the left edge at the start: a click on the ground there walks the
     // hero toward him first.
     const std::string input = "2 click 80,300; 8 over Hanzo The Blacksmith; 8.5 over Hanzo The Blacksmith; 8.6 click; 12 key l; "
@@ -93,6 +95,16 @@ TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
         return std::abs(r - 229) <= 6 && std::abs(g - 229) <= 6 && std::abs(b - 234) <= 6;
     });
     EXPECT_GT(grey, 60u) << "the hammer's grey arrow under the pointer";
+    // The store's two REP buttons (36 x 29 at x 314 and 358, y 391; 1.6 pixels a unit): each
+    // pale yellow label stays well inside its face (it stood twice as tall, over the rims).
+    for (const float left : {314.0f, 358.0f}) {
+        const auto [w, h] = sample::extent(BUILD / (name + "-1.png"), int((left + 3) * 1.6f), int(394 * 1.6f),
+                                           int((left + 33) * 1.6f), int(417 * 1.6f),
+                                           [](int r, int g, int b) { return r > 230 && g > 225 && b < 215; });
+        EXPECT_GT(w, 0) << left;
+        EXPECT_LT(w, 36 * 0.7 * 1.6) << "the label's width on the button at " << left;
+        EXPECT_LT(h, 29 * 0.4 * 1.6) << "the label's height on the button at " << left;
+    }
 }
 
 }  // namespace
