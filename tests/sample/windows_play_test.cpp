@@ -288,3 +288,30 @@ TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero founds a guild by clicks at the guild master (Create, the name typed, a few cells
+// of the mark painted, Next twice) and then talks to him again: the master does not offer a
+// second guild, and the player reads why on the screen.
+TEST(WindowsPlay, TheGuildMasterOffersNoSecondGuildAndSaysWhy) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    world.walk_every = 0ms;
+    const auto at = [](float x, float y) { return fmt::format("{},{}", 450 + x, y); };  // in the maker's pane
+    std::string input = "5 over Guild Master; 5.5 over Guild Master; 5.6 click; 10 click " + at(95, 112) + "; 13 click " + at(100, 265);
+    for (int i = 0; i < 4; ++i) input += fmt::format("; {} click {}", 13.5 + 0.5 * i, at(56 + 15 * float(2 + i), 136));
+    input += "; 16 click " + at(142, 368) + "; 17 click " + at(142, 368) + "; 19 over Guild Master; 19.5 over Guild Master; 19.6 click";
+    const support::Ran r = play(name, world, input, "20.5", {{"VORN_LOG", "debug"}, {"VORN_TYPE", std::string(60, '~') + "Ravens"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(guild: creating "Ravens")")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "You lead a guild already\. One guild a hero\.")"))
+        << "the master's refusal on the screen\n" << r.output;
+    std::size_t dialogs = 0;
+    for (std::size_t at = r.output.find("guild: master dialog\n"); at != std::string::npos; at = r.output.find("guild: master dialog\n", at + 1))
+        ++dialogs;
+    EXPECT_EQ(dialogs, 1u) << "no second founding dialog\n" << r.output;
+}
+
+}  // namespace
