@@ -98,6 +98,18 @@ TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
 }
 
+// On a first start the sound question stands over the world once the hero is in, as the
+// README says, and the player answers it with a click on "With sound".
+TEST(StackingPlay, TheFirstStartsSoundQuestionIsAnsweredInTheWorldByAClick) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r = play(name, quiet_world(), "9 click 267,226; 9.5 move 600,300", "8.5", {{"VORN_ASK_AUDIO", "1"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t in = r.output.find("server: playing as Ayla");
+    const std::size_t answered = r.output.find("menu: music and sounds on (asked on the first entry)");
+    ASSERT_NE(answered, std::string::npos) << "the click answered with sound\n" << r.output;
+    EXPECT_LT(in, answered) << r.output;
+}
+
 // The Move list (M) and then the GM console (/gm): the console, opened later, covers the list's
 // red Close bar; a click on the list's title strip brings the list to the front over it.
 TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) {
