@@ -5,6 +5,7 @@
 // top-left HUD. Logs and pictures stay in the build folder as stacking-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -111,7 +112,8 @@ TEST(StackingPlay, TheFirstStartsSoundQuestionIsAnsweredInTheWorldByAClick) {
 }
 
 // The Move list (M) and then the GM console (/gm): the console, opened later, covers the list's
-// red Close bar; a click on the list's title strip brings the list to the front over it.
+// red Close bar and shows no world through its body; a click on the list's title strip brings
+// the list to the front over it.
 TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) {
     const std::string name = "stacking-play-" + test_name();
     testserver::WorldOptions world = quiet_world();
@@ -129,6 +131,11 @@ TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) 
     const std::size_t over = in_box(BUILD / (name + "-2.png"), 30, 409, 200, 415, red);
     EXPECT_LT(under, 200u) << "the console opened later covers the list";
     EXPECT_GT(over, 1500u) << "the clicked list is drawn over the console";
+    // The console's body hides the world: its list's empty rows (screen 60-940 x 290-460) stay
+    // black, where half the world's brightness came through.
+    const std::size_t lit = sample::pixels(BUILD / (name + "-1.png"), 60, 290, 940, 460,
+                                           [](int r, int g, int b) { return std::max({r, g, b}) > 24; });
+    EXPECT_LT(lit, 880u * 170u / 100) << "the world shows through the console's body";
 }
 
 // With the Move list open the player asks for the Kris's item help: the help lies over the
