@@ -30,6 +30,7 @@
 #include "vocab/hud/screen.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/windows/grids.hpp"
+#include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"
 #include "world/client_folder.hpp"
 
@@ -178,6 +179,18 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
                                     [](const chat::StripLine& l) { return !l.text.empty() && l.text.find("mix box") != std::string::npos; }))
         << "the refusal is said on the screen";
     (void)support::capture_kept(app, "chaos-client-refused");
+    // ... and so is a click on the bag's X.
+    const auto said = [&] {
+        return std::ranges::count_if(app.world().resource<chat::ChatLog>().strip,
+                                     [](const chat::StripLine& l) { return l.text.find("mix box") != std::string::npos; });
+    };
+    const auto before = said();
+    const auto x = centre_of<windows::ExitButton>([](const windows::ExitButton& b) { return b.code == windows::ExitButton::Code::Inventory; });
+    ASSERT_TRUE(x) << "the bag's X";
+    click(*x);
+    for (int i = 0; i < 2; ++i) app.update();
+    EXPECT_TRUE(open().inventory) << "the X is refused too";
+    EXPECT_EQ(said(), before + 1) << "the X's refusal is said on the screen";
 
     // The second mix, with the other jewel, fails: the box empties.
     ASSERT_TRUE(into_box(SECOND_BLESS));

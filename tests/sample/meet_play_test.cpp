@@ -51,11 +51,13 @@ support::Ran play(const std::string& name, testserver::WorldOptions world, const
 
 // The partner's invitation is taken with the box's OK; two seconds into the party he pings
 // beside the hero and pins a tile of Noria. P opens the party window, whose row of his names
-// the pin's map; its Rules button clicks as it opens the rules window.
+// the pin's map; its Rules button clicks as it opens the rules window. The party's shared zen
+// is said with what it counts (a bare "250" it was).
 TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
     const std::string name = "meet-play-" + test_name();
     testserver::WorldOptions world = without_requests();
     world.invite_after = 3s;
+    world.share_every = 2s;
     world.say_after = 0ms;
     const support::Ran r = play(name, world, "9 click 262,182; 13 key p; 15.5 move 574,406; 16 click 574,406", "14");
     ASSERT_EQ(r.code, 0) << r.output;
@@ -63,6 +65,7 @@ TEST(MeetPlay, ThePartnersPinOnAnotherMapIsNamedInThePartyWindow) {
     EXPECT_TRUE(logged(r.output, R"(party: Rosk's row shows "Marker on Noria")")) << r.output;
     EXPECT_TRUE(logged(r.output, "audio: button click")) << "the Rules button\n" << r.output;
     EXPECT_TRUE(logged(r.output, R"(audio: windows \{.*"party".*\}, the button's click)")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "250 Zen obtained")")) << "the shared zen's line\n" << r.output;
 }
 
 // Rosk, the Wolves' master, says a line aloud: his balloon carries his guild's line over his
@@ -79,7 +82,8 @@ TEST(MeetPlay, TheGuildMastersBalloonCarriesHisGuildsLine) {
 }
 
 // A click on the smith opens his store beside the bag; L arms the repair and the pointer turns
-// into the hammer (the sample's grey "R" pointer), drawn where the pointer rests.
+// into the hammer (the sample's grey "R" pointer), drawn where the pointer rests. The store's
+// REP labels stay inside their buttons.
 TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     const std::string name = "meet-play-" + test_name();
     testserver::WorldOptions world = without_requests();
@@ -103,6 +107,16 @@ TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
         return std::abs(r - 229) <= 6 && std::abs(g - 229) <= 6 && std::abs(b - 234) <= 6;
     });
     EXPECT_GT(grey, 60u) << "the hammer's grey arrow under the pointer";
+    // The store's two REP buttons (36 x 29 at x 314 and 358, y 391; 1.6 pixels a unit): each
+    // pale yellow label stays well inside its face (it stood twice as tall, over the rims).
+    for (const float left : {314.0f, 358.0f}) {
+        const auto [w, h] = sample::extent(BUILD / (name + "-1.png"), int((left + 3) * 1.6f), int(394 * 1.6f),
+                                           int((left + 33) * 1.6f), int(417 * 1.6f),
+                                           [](int r, int g, int b) { return r > 230 && g > 225 && b < 215; });
+        EXPECT_GT(w, 0) << left;
+        EXPECT_LT(w, 36 * 0.7 * 1.6) << "the label's width on the button at " << left;
+        EXPECT_LT(h, 29 * 0.4 * 1.6) << "the label's height on the button at " << left;
+    }
 }
 
 }  // namespace

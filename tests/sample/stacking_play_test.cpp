@@ -5,6 +5,7 @@
 // top-left HUD. Logs and pictures stay in the build folder as stacking-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -20,6 +21,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/sample_options.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -81,8 +83,37 @@ TEST(StackingPlay, ThePartyInvitationStandsClearOfTheDuelResult) {
     EXPECT_TRUE(logged(r.output, "duel: result box closed")) << "the result closed by its OK\n" << r.output;
 }
 
+// The hero talks to the Gateway Machine and its dialog opens; Rosk's party invitation comes
+// over it. Enter, the player's, does not answer the invitation, which waits for its own OK.
+TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
+    const std::string name = "stacking-play-" + test_name();
+    testserver::WorldOptions world = quiet_world();
+    world.tower = true;
+    world.invite_after = 10s;
+    const support::Ran r = play(name, world, "12 key Enter; 14 click 262,182; 14.5 move 600,300", "11",
+                                {{"VORN_TALK", std::string(testserver::WORLD_GATEWAY.name)}, {"VORN_TALK_AT", "4"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(ui: windows bottom to top \[daredor\])")) << "the machine's dialog\n" << r.output;
+    ASSERT_TRUE(logged(r.output, "party: request from Rosk")) << r.output;
+    EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << "Enter left the invitation to its OK\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
+}
+
+// On a first start the sound question stands over the world once the hero is in, as the
+// README says, and the player answers it with a click on "With sound".
+TEST(StackingPlay, TheFirstStartsSoundQuestionIsAnsweredInTheWorldByAClick) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r = play(name, quiet_world(), "9 click 267,226; 9.5 move 600,300", "8.5", {{"VORN_ASK_AUDIO", "1"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t in = r.output.find("server: playing as Ayla");
+    const std::size_t answered = r.output.find("menu: music and sounds on (asked on the first entry)");
+    ASSERT_NE(answered, std::string::npos) << "the click answered with sound\n" << r.output;
+    EXPECT_LT(in, answered) << r.output;
+}
+
 // The Move list (M) and then the GM console (/gm): the console, opened later, covers the list's
-// red Close bar; a click on the list's title strip brings the list to the front over it.
+// red Close bar and shows no world through its body; a click on the list's title strip brings
+// the list to the front over it.
 TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) {
     const std::string name = "stacking-play-" + test_name();
     testserver::WorldOptions world = quiet_world();
@@ -100,6 +131,11 @@ TEST(StackingPlay, TheWindowOpenedLaterIsDrawnOverAndAClickBringsOneToTheFront) 
     const std::size_t over = in_box(BUILD / (name + "-2.png"), 30, 409, 200, 415, red);
     EXPECT_LT(under, 200u) << "the console opened later covers the list";
     EXPECT_GT(over, 1500u) << "the clicked list is drawn over the console";
+    // The console's body hides the world: its list's empty rows (screen 60-940 x 290-460) stay
+    // black, where half the world's brightness came through.
+    const std::size_t lit = sample::pixels(BUILD / (name + "-1.png"), 60, 290, 940, 460,
+                                           [](int r, int g, int b) { return std::max({r, g, b}) > 24; });
+    EXPECT_LT(lit, 880u * 170u / 100) << "the world shows through the console's body";
 }
 
 // With the Move list open the player asks for the Kris's item help: the help lies over the

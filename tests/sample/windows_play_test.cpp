@@ -1,6 +1,7 @@
 // The game windows on the sample world, the built client driven by scripted clicks and keys:
 // a window opened during a trade stands where it hides neither the trade nor the bag, the
-// vault takes and gives back an item by clicks, and a hovered monster shows its name tag.
+// vault takes and gives back an item by clicks, a hovered monster shows its name tag, and a
+// drop's name low in the view stands above the main bar.
 // Logs and pictures stay in the build folder as windows-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/drops_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
@@ -57,6 +60,25 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
                                    [](int r, int g, int b) { return r > g + 40 && r > b + 40; });
     EXPECT_GT(red, 58u * 46u / 2) << "the accept button is not hidden by the friend window";
     EXPECT_TRUE(logged(r.output, "trade: accept true")) << "the click reached the trade's accept button\n" << r.output;
+}
+
+// In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
+// offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
+// player reads why (it was refused in silence).
+TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.trade_after = 2s;
+    const std::string name = "windows-play-" + test_name();
+    // OK on the request, the jewel (bag slot 14) into the hero's side, then his accept.
+    const support::Ran r =
+        play(name, world, "7 click 262,182; 8.5 click 515,210; 9.5 click 300,290; 10.5 click 422,404; 11 move 100,300", "11.5",
+             {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "trade: open with Rosk")) << r.output;
+    EXPECT_TRUE(logged(r.output, "trade: accept refused")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "The offer changed: accept again in [1-6] s\.")"))
+        << "the refused accept is said on the screen\n" << r.output;
+    EXPECT_FALSE(logged(r.output, "trade: accept true")) << r.output;
 }
 
 }  // namespace
@@ -200,6 +222,96 @@ TEST(WindowsPlay, TheWindowsTextsShowWholeAndReadableOverTheWorld) {
 
     // The event times (200, 150, 240 x 140): the middle row from y 208 is crossed by no line.
     EXPECT_LT(count_in(shot(4), 222, 207, 418, 221, bronze), 40u) << "a frame line through the middle row";
+}
+
+}  // namespace
+
+namespace {
+
+// The first and last rows of a screenshot between y0 and y1 (screen pixels) whose columns x0
+// to x1 hold at least `least` pixels of each kind that `hits` tells; none when no row does.
+template <class... F>
+std::optional<std::pair<int, int>> rows_with(const fs::path& png, int x0, int y0, int x1, int y1, std::size_t least, F... hits) {
+    std::optional<std::pair<int, int>> found;
+    for (int y = y0; y < y1; ++y)
+        if (((pixels(png, x0, y, x1, y + 1, hits) >= least) && ...)) found = found ? std::pair{found->first, y} : std::pair{y, y};
+    return found;
+}
+
+// A Jewel of Bless drops low in the view, on a tile the main bar lies over. Alt shows the
+// drops' names, and the jewel's stands whole above the bar (it ran under the bar and was lost
+// there).
+TEST(WindowsPlay, ADropsNameLowInTheViewStandsWholeAboveTheBar) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, true);  // no yellow Bull walking by
+    world.low_drop_after = 6s;
+    const support::Ran r = play(name, world, "7.5 move 320,200; 8 key Alt", "9.5", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const int x = testserver::WORLD_START_X + testserver::WORLD_LOW_DROP_DX, y = testserver::WORLD_START_Y + testserver::WORLD_LOW_DROP_DY;
+    ASSERT_TRUE(logged(r.output, fmt::format(R"(drop {} at \({}, {}\): Jewel of Bless)", testserver::WORLD_LOW_DROP, x, y)))
+        << "the jewel lies low in the view\n" << r.output;
+    const fs::path shot = BUILD / (name + "-1.png");
+    // The bar's top edge: the first row from which its grey face fills the bottom left.
+    const auto grey = [](int r, int g, int b) { return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 150; };
+    const auto bar = rows_with(shot, 0, 600, 200, 768, 180, grey);
+    ASSERT_TRUE(bar) << "the main bar";
+    // The jewel's name in bright yellow, in the hero's column above the bar (clear of the
+    // torch's flame on its left): all its rows, as tall as its letters are.
+    const auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 110; };
+    const auto rows = rows_with(shot, 470, bar->first - 40, 560, bar->first, 3, yellow);
+    ASSERT_TRUE(rows) << "the jewel's name above the bar at " << bar->first;
+    EXPECT_GE(rows->second - rows->first, 12) << "the name whole: rows " << rows->first << " to " << rows->second;
+}
+
+}  // namespace
+
+namespace {
+
+// The command window as the README gives its order: D opens it, a click picks Trade, and the
+// next right click names the player. A right click on the bare ground says on the screen that
+// nobody is there (it was only logged); Trade picked again and Veyla, beside the hero,
+// right-clicked takes the command to her.
+TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    const std::string trade = "545,77";  // the first row of the Player tab
+    const std::string input = "8 key d; 9 click " + trade + "; 10 rclick 320,330; 11 click " + trade +
+                              "; 11.5 over Veyla; 12 over Veyla; 12.2 rclick";
+    const support::Ran r = play(name, world, input, "9.5", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "cmdwin: Trade armed")) << "the click picked Trade\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(cmdwin: Trade dropped, no player in reach \("nobody"\))")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "No player there: right-click a player next to you.")"))
+        << "the dropped command is said on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(command Trade -> "Veyla")")) << "the right click named her\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The hero founds a guild by clicks at the guild master (Create, the name typed, a few cells
+// of the mark painted, Next twice) and then talks to him again: the master does not offer a
+// second guild, and the player reads why on the screen.
+TEST(WindowsPlay, TheGuildMasterOffersNoSecondGuildAndSaysWhy) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    world.walk_every = 0ms;
+    const auto at = [](float x, float y) { return fmt::format("{},{}", 450 + x, y); };  // in the maker's pane
+    std::string input = "5 over Guild Master; 5.5 over Guild Master; 5.6 click; 10 click " + at(95, 112) + "; 13 click " + at(100, 265);
+    for (int i = 0; i < 4; ++i) input += fmt::format("; {} click {}", 13.5 + 0.5 * i, at(56 + 15 * float(2 + i), 136));
+    input += "; 16 click " + at(142, 368) + "; 17 click " + at(142, 368) + "; 19 over Guild Master; 19.5 over Guild Master; 19.6 click";
+    const support::Ran r = play(name, world, input, "20.5", {{"VORN_LOG", "debug"}, {"VORN_TYPE", std::string(60, '~') + "Ravens"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(guild: creating "Ravens")")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "You lead a guild already\. One guild a hero\.")"))
+        << "the master's refusal on the screen\n" << r.output;
+    std::size_t dialogs = 0;
+    for (std::size_t at = r.output.find("guild: master dialog\n"); at != std::string::npos; at = r.output.find("guild: master dialog\n", at + 1))
+        ++dialogs;
+    EXPECT_EQ(dialogs, 1u) << "no second founding dialog\n" << r.output;
 }
 
 }  // namespace

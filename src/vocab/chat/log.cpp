@@ -71,6 +71,8 @@ void ChatLog::push(std::string text, Colour colour) {
 }
 
 void ChatLog::system_line(std::string text, Colour colour) {
+    // What the player reads, for the scripted runs that check a refusal is said on screen.
+    engine::log::debug("chat: system line {}", text::debug(text));
     strip.push_back(StripLine{std::move(text), colour, std::chrono::steady_clock::now()});
     while (strip.size() > MAX_STRIP) strip.pop_front();
     strip_changed = true;

@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
@@ -45,6 +47,23 @@ std::size_t pixels(const std::filesystem::path& png, int x0, int y0, int x1, int
             n += hit(px[0], px[1], px[2]);
         }
     return n;
+}
+
+// The width and height of the pixels of the screenshot inside the box (screen pixels) that
+// `hit(r, g, b)` takes; 0, 0 when none does or the picture cannot be read.
+template <class F>
+std::pair<int, int> extent(const std::filesystem::path& png, int x0, int y0, int x1, int y1, F hit) {
+    const auto bytes = vorn::read(png);
+    const auto pic = bytes ? vorn::decode_picture(*bytes) : std::nullopt;
+    if (!pic) return {0, 0};
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(pic->height)); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, int(pic->width)); ++x) {
+            const std::uint8_t* px = &pic->rgba[(std::size_t(y) * pic->width + std::size_t(x)) * 4];
+            if (hit(px[0], px[1], px[2]))
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < left ? std::pair{0, 0} : std::pair{right - left + 1, bottom - top + 1};
 }
 
 // The mean colour of a box given on the 640 x 480 virtual screen, scaled to the picture's width.

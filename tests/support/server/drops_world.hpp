@@ -26,6 +26,10 @@ inline constexpr std::array<Loot, 2> WORLD_LOOT = {{
 }};
 // The item lies one tile east of the corpse, the zen one tile south.
 inline constexpr std::uint16_t WORLD_FIRST_DROP = 0x0600;
+// A Jewel of Bless laid where the hero stands plus this offset (WorldOptions::low_drop_after):
+// the camera shows that tile at the foot of the view, under the main bar.
+inline constexpr std::uint16_t WORLD_LOW_DROP = 0x0380;
+inline constexpr int WORLD_LOW_DROP_DX = 4, WORLD_LOW_DROP_DY = -4;
 
 class Ground {
 public:

@@ -179,6 +179,7 @@ struct WorldState {
     std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
     std::optional<HelperPlay> helper;
     std::optional<HuntPlay> hunt;
+    bool low_dropped = false;  // the jewel of WorldOptions::low_drop_after was laid
 
     void enter(const Char& c) {
         hero = c.name;
@@ -187,6 +188,7 @@ struct WorldState {
         home = at.map == WORLD_MAP;
         entered = Clock::now();
         shown = false;
+        low_dropped = false;
         walks = 0;
         script_at = 0;
         for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
@@ -486,6 +488,16 @@ struct WorldState {
         return a;
     }
 
+    // The jewel of WorldOptions::low_drop_after, beside where the hero stands.
+    void lay_low(std::vector<Bytes>& out) {
+        const TileXY on = stands.value_or(TileXY{at.x, at.y});
+        const auto near = [](int v, int d) { return std::uint8_t(std::clamp(v + d, 0, 255)); };
+        const Loot& jewel = WORLD_LOOT[0];
+        const Bytes item{std::uint8_t(jewel.group << 4 | (jewel.number >> 8 & 0x0F)), std::uint8_t(jewel.number), 0, 1, 0};
+        ground.lay(WORLD_LOW_DROP, jewel, near(on[0], WORLD_LOW_DROP_DX), near(on[1], WORLD_LOW_DROP_DY), item, out);
+        low_dropped = true;
+    }
+
     // The dead leave the view after a while and come back later, whole, where their walk is.
     void afterlives(std::vector<Bytes>& out) {
         const auto now = Clock::now();
@@ -562,6 +574,7 @@ struct WorldState {
         if (helper) helper->tick(t, stock, out);
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
+        if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
         if (options.fortress) fortress.tick(at, *hero, out);

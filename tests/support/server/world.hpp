@@ -335,6 +335,9 @@ struct WorldOptions {
     // The hero knows Heal, and off the home map the ground's party leader and its drops round
     // the entry tile come too.
     bool hunt_company = true;
+    // This long after entering a Jewel of Bless drops low in the view, on a tile the main bar
+    // lies over (WORLD_LOW_DROP in drops_world.hpp); 0: never.
+    std::chrono::milliseconds low_drop_after{0};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
