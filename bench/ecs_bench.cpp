@@ -119,7 +119,9 @@ void commands_spawn_despawn_100k(benchmark::State& state) {
         w.update_messages();
         w.check_change_ticks();
     };
-    round();  // the storages' and the queues' room
+    // The storages', the queues' and both buffers of the removal logs' room.
+    round();
+    round();
     std::uint64_t allocs = 0;
     for (auto _ : state) allocs += support::allocations_during(round);
     state.counters["allocs/round"] = double(allocs) / double(state.iterations());
