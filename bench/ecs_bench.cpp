@@ -1,12 +1,16 @@
 // Entity-component-system hot paths: a query over 1,000,000 entities with two components
 // writing one (target: within 1.5x of the array of structs), beside the same loop over a plain
 // vector of structs (plain_vector) and over two plain arrays (plain_arrays); spawning and
-// despawning 100,000 entities, one frame per round.
+// despawning 100,000 entities, one frame per round; the same through a system's commands
+// (commands_spawn_despawn_100k: its "allocs/round" counts the heap allocations of a round).
 #include "engine/ecs/ecs.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+// Every plain form of operator new counts (support::ALLOCATIONS).
+#include "support/alloc/counting_new.hpp"
 
 namespace {
 
@@ -86,6 +90,44 @@ void spawn_despawn_100k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100'000);
 }
 BENCHMARK(spawn_despawn_100k)->Unit(benchmark::kMillisecond);
+
+// A frame that spawns 100,000 entities through commands, then one that despawns them; a third
+// component larger than a pointer or two, as effects carry.
+struct Spin {
+    float turn[4] = {0, 0, 0, 1};
+    float rate = 1;
+};
+struct Spawned {
+    std::vector<Entity> list;
+};
+
+void commands_spawn_despawn_100k(benchmark::State& state) {
+    World w;
+    w.insert_resource(Spawned{});
+    Schedule spawn(ScheduleLabel{"spawn"});
+    spawn.add([](Commands c, ResMut<Spawned> s) {
+        s->list.clear();
+        for (int i = 0; i < 100'000; ++i) s->list.push_back(c.spawn(Pos{0, 0, 0}, Vel{1, 2, 3}, Spin{}).id());
+    });
+    Schedule despawn(ScheduleLabel{"despawn"});
+    despawn.add([](Commands c, Res<Spawned> s) {
+        for (Entity e : s->list) c.entity(e).despawn();
+    });
+    const auto round = [&] {
+        spawn.run(w);
+        despawn.run(w);
+        w.update_messages();
+        w.check_change_ticks();
+    };
+    // The storages', the queues' and both buffers of the removal logs' room.
+    round();
+    round();
+    std::uint64_t allocs = 0;
+    for (auto _ : state) allocs += support::allocations_during(round);
+    state.counters["allocs/round"] = double(allocs) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * 100'000);
+}
+BENCHMARK(commands_spawn_despawn_100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

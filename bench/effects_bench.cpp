@@ -8,8 +8,8 @@
 // counts the distinct keys of the records that had something to draw. BM_RirevoInView runs the
 // Rirevo boss in view with his glow, his eight pieces sinking and his ghost rising with its
 // dark shading (no allocation in a steady frame); BM_RirevoAttacks the same while he attacks
-// without pause (phoenixes, dragon heads, water jets: the spawns allocate, so "allocs/frame"
-// there counts what his attacks cost).
+// without pause (phoenixes, dragon heads, water jets: their spawns allocate nothing once the
+// command blocks have grown; "allocs/frame" there counts what else his attacks cost).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

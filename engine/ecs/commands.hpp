@@ -7,7 +7,13 @@
 #include "engine/ecs/hierarchy.hpp"
 #include "engine/ecs/world.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,27 +21,135 @@ namespace engine::ecs {
 
 namespace internal {
 
-// Deferred world changes in the order they were asked for.
+// Deferred world changes in the order they were asked for. Each command is stored in place,
+// its captures too, in blocks the queue keeps between frames: once they have grown, a steady
+// frame's commands allocate nothing. A queue made with plain() boxes every command in a
+// std::move_only_function instead, the reference the tests compare the blocks with.
 class CommandQueue {
 public:
-    void push(std::move_only_function<void(World&)> fn) { list_.push_back(std::move(fn)); }
+    CommandQueue() = default;
+    // The reference queue: the same order and contracts, one heap box per command.
+    static CommandQueue plain() {
+        CommandQueue q;
+        q.plain_ = true;
+        return q;
+    }
+    CommandQueue(CommandQueue&& o) noexcept { *this = std::move(o); }
+    CommandQueue& operator=(CommandQueue&& o) noexcept;
+    CommandQueue(const CommandQueue&) = delete;
+    CommandQueue& operator=(const CommandQueue&) = delete;
+    ~CommandQueue() { drop(claimed_, tail()); }
+
+    template <class F>
+    void push(F&& fn);
     // Applies and empties the queue; commands queued while applying run too, after.
     // Re-entrant: a command may run the same system again (an observer whose command raises
     // its own event), which applies its new commands on this queue before ours go on.
-    void apply(World& world) {
-        while (!list_.empty()) {
-            std::vector<std::move_only_function<void(World&)>> batch;
-            batch.swap(list_);
-            for (auto& fn : batch) fn(world);
-            batch.clear();
-            if (list_.empty()) list_.swap(batch);  // keeps the capacity for the next frame
-        }
-    }
-    bool empty() const { return list_.empty(); }
+    void apply(World& world);
+    bool empty() const { return plain_ ? list_.empty() : claimed_ == tail(); }
+    // Bytes of the blocks kept for the next frame's commands.
+    std::size_t capacity() const { return capacity_; }
 
 private:
-    std::vector<std::move_only_function<void(World&)>> list_;
+    // A command in a block: this header, then the callable, both 16-aligned.
+    struct Record {
+        // Runs the callable on the world (when given) and destroys it. Null once taken.
+        void (*op)(void* fn, World* world);
+        std::uint32_t size;  // of header and callable, a multiple of ALIGN
+    };
+    struct Block {
+        std::unique_ptr<std::byte[]> data;
+        std::size_t size = 0;
+        std::size_t used = 0;
+    };
+    // A place between records: block index and byte offset.
+    struct Pos {
+        std::size_t block = 0;
+        std::size_t offset = 0;
+        bool operator==(const Pos&) const = default;
+    };
+
+    static constexpr std::size_t ALIGN = alignof(std::max_align_t);
+    static constexpr std::size_t FIRST_BLOCK = 1024;
+    static constexpr std::size_t LAST_BLOCK = 64 * 1024;  // blocks double up to this size
+    // Past this much room, a round that used under a quarter of it lets the unused blocks go,
+    // so a burst (a map's load) does not keep its room for the rest of the run.
+    static constexpr std::size_t KEEP = 1024 * 1024;
+    static_assert(sizeof(Record) <= ALIGN);
+    static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= ALIGN, "blocks come from new[] with this alignment");
+
+    static constexpr std::size_t round_up(std::size_t n) { return (n + ALIGN - 1) / ALIGN * ALIGN; }
+    template <class F>
+    static void run_and_drop(void* p, World* world) {
+        F& fn = *std::launder(static_cast<F*>(p));
+        struct Drop {
+            F& fn;
+            ~Drop() { std::destroy_at(&fn); }
+        } drop{fn};
+        if (world) fn(*world);
+    }
+
+    Pos tail() const { return blocks_.empty() ? Pos{} : Pos{tail_block_, blocks_[tail_block_].used}; }
+    Record* at(Pos p) { return std::launder(reinterpret_cast<Record*>(blocks_[p.block].data.get() + p.offset)); }
+    // The next record's place from `p`, past filled blocks; `p` itself when it holds one.
+    Pos settle(Pos p) const {
+        while (p.block < tail_block_ && p.offset == blocks_[p.block].used) p = {p.block + 1, 0};
+        return p;
+    }
+    // Room for a record of `size` bytes at the tail.
+    void* room(std::size_t size) {
+        if (tail_block_ < blocks_.size()) {
+            Block& b = blocks_[tail_block_];
+            if (b.size - b.used >= size) {
+                round_ += size;
+                std::byte* p = b.data.get() + b.used;
+                b.used += size;
+                return p;
+            }
+        }
+        return grow(size);
+    }
+    // Room in a later block, a new one when none fits.
+    void* grow(std::size_t size);
+    // Runs the records in [from, to), each taken before it runs.
+    void run(Pos from, Pos to, World& world);
+    // Destroys the records in [from, to) not yet taken, without running them.
+    void drop(Pos from, Pos to) noexcept;
+    // All records are done: the blocks are refilled from the first.
+    void reset() noexcept;
+    void apply_plain(World& world);
+
+    std::vector<Block> blocks_;
+    std::size_t tail_block_ = 0;  // the block being filled; those after it are empty
+    std::size_t capacity_ = 0;    // bytes of all blocks
+    std::size_t round_ = 0;       // bytes of records since the last reset
+    Pos claimed_;                 // records before it are taken by a running apply
+    int depth_ = 0;               // applies running on this queue (re-entrancy)
+    bool plain_ = false;
+    std::vector<std::move_only_function<void(World&)>> list_;  // the plain queue's
 };
+
+template <class F>
+void CommandQueue::push(F&& fn) {
+    using Fn = std::decay_t<F>;
+    static_assert(std::is_invocable_v<Fn&, World&>, "a command is called with the World&");
+    if (plain_) {
+        list_.emplace_back(std::forward<F>(fn));
+        return;
+    }
+    if constexpr (alignof(Fn) > ALIGN) {
+        // Over-aligned captures are rare: boxed, they keep the blocks' one alignment.
+        push([box = std::make_unique<Fn>(std::forward<F>(fn))](World& w) { (*box)(w); });
+    } else {
+        static_assert(sizeof(Fn) < (std::size_t{1} << 30), "a command's captures are kept under a gigabyte");
+        const std::size_t size = ALIGN + round_up(sizeof(Fn));
+        void* p = room(size);
+        // Taken (op null) until the callable stands, should its move throw.
+        auto* r = ::new (p) Record{nullptr, static_cast<std::uint32_t>(size)};
+        ::new (static_cast<std::byte*>(p) + ALIGN) Fn(std::forward<F>(fn));
+        r->op = &run_and_drop<Fn>;
+    }
+}
 
 }  // namespace internal
 
@@ -76,14 +190,20 @@ public:
     void trigger_on(Entity target, E event) {
         push([target, ev = std::move(event)](World& w) mutable { w.trigger_on(target, std::move(ev)); });
     }
-    // Any world change, in order with the others.
-    void queue(std::move_only_function<void(World&)> fn) { push(std::move(fn)); }
+    // Any world change, in order with the others: a callable taking World&.
+    template <class F>
+    void queue(F&& fn) {
+        push(std::forward<F>(fn));
+    }
 
     World& world_unsafe() const { return *world_; }
 
 private:
     friend class EntityCommands;
-    void push(std::move_only_function<void(World&)> fn) { queue_->push(std::move(fn)); }
+    template <class F>
+    void push(F&& fn) {
+        queue_->push(std::forward<F>(fn));
+    }
     World* world_;
     internal::CommandQueue* queue_;
 };
@@ -146,9 +266,12 @@ private:
 template <class... C>
 EntityCommands Commands::spawn(C... components) {
     Entity e = world_->spawn();
-    EntityCommands ec(*this, e);
-    (ec.insert(std::move(components)), ...);
-    return ec;
+    // One command inserts them all, in order, as one insert each would.
+    if constexpr (sizeof...(C) > 0)
+        push([e, cs = std::tuple<C...>(std::move(components)...)](World& w) mutable {
+            std::apply([&](C&... c) { (w.insert(e, std::move(c)), ...); }, cs);
+        });
+    return EntityCommands(*this, e);
 }
 
 inline EntityCommands Commands::entity(Entity e) { return EntityCommands(*this, e); }

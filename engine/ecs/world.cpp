@@ -64,14 +64,13 @@ void World::despawn_tree(Entity e) {
         if (!alive(e)) return;
     }
     despawning_.push_back(e);  // its children need not leave its list one by one
-    // Until no new child turns up: an observer may link a child to `e` while its children go.
-    for (std::size_t done = 0;;) {
+    // By index, the list looked up again each time: while `e` is despawning its list only grows
+    // (an observer may link a child to it), and a despawn may move the storage.
+    for (std::size_t i = 0;; ++i) {
         auto* kids = try_get<Children>(e);
-        if (!kids || done >= kids->size()) break;
-        std::vector<Entity> list(kids->list().begin() + static_cast<std::ptrdiff_t>(done), kids->list().end());
-        done = kids->size();
-        for (Entity c : list)
-            if (alive(c) && parent(c) == e) despawn_tree(c);
+        if (!kids || i >= kids->size()) break;
+        const Entity c = kids->list()[i];
+        if (alive(c) && parent(c) == e) despawn_tree(c);
     }
     despawning_.pop_back();
     if (!alive(e)) return;
