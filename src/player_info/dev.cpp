@@ -67,7 +67,7 @@ std::optional<Btn> offered(std::string_view word, const Card& card, const Ctx& c
     return b;
 }
 
-void screen_report(const Query<const actors::Actor, const engine::render::Transform>& actors, const Cam& cam,
+void screen_report(const Query<const actors::Actor, const engine::render::GlobalTransform>& actors, const Cam& cam,
                    std::string_view names) {
     const engine::render::Camera* camera = nullptr;
     glm::mat4 world{1};
@@ -86,7 +86,8 @@ void screen_report(const Query<const actors::Actor, const engine::render::Transf
     const auto wanted = text::split(names, ',');
     for (auto [a, tr] : actors) {
         if (std::ranges::none_of(wanted, [&](std::string_view n) { return text::iequal_ascii(n, a.name); })) continue;
-        const glm::vec3 at = tr.translation + glm::vec3{0, 60, 0};
+        // 60 units above the origin in the actor's own (map) space, then into the camera's.
+        const glm::vec3 at{tr.matrix * glm::vec4(0, 0, 60, 1)};
         const auto p = engine::render::world_to_viewport(camera->computed_projection, world, camera->logical_viewport_size(), at);
         if (!p) {
             engine::log::info("player_info: {} not on screen ({})", text::debug(a.name), "behind the camera");
@@ -98,7 +99,7 @@ void screen_report(const Query<const actors::Actor, const engine::render::Transf
 
 }  // namespace
 
-void dev(Query<const actors::Actor, const engine::render::Transform> actors, Cam cam, ResMut<Card> card, ResMut<ui::Panes> panes,
+void dev(Query<const actors::Actor, const engine::render::GlobalTransform> actors, Cam cam, ResMut<Card> card, ResMut<ui::Panes> panes,
          Log log, Ctx ctx, Web web, MessageWriter<cmdwin::Command> commands, Res<engine::time::Time<>> time,
          Local<DevState> state) {
     const float now = time->elapsed_secs();

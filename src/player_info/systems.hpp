@@ -83,7 +83,7 @@ struct Cam {
     std::optional<ecs::Res<hud::Display>> display;
     static Cam from_params(decltype(cams) c, decltype(window) w, decltype(display) d) { return {c, w, d}; }
 };
-void dev(ecs::Query<const actors::Actor, const engine::render::Transform> actors, Cam cam, ecs::ResMut<Card> card,
+void dev(ecs::Query<const actors::Actor, const engine::render::GlobalTransform> actors, Cam cam, ecs::ResMut<Card> card,
          ecs::ResMut<ui::Panes> panes, Log log, Ctx ctx, Web web, ecs::MessageWriter<cmdwin::Command> commands,
          ecs::Res<engine::time::Time<>> time, ecs::Local<DevState> state);
 

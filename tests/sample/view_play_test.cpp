@@ -116,4 +116,16 @@ TEST(ViewPlay, TheShadowsBonesSparkleWithoutBlackBlobs) {
     }
 }
 
+// The developer switch that says where named players stand: Rosk stands beside the hero at the
+// start, so he is on the screen, not behind the camera (it took his map position for the
+// camera's space once and put everyone behind it).
+TEST(ViewPlay, TheScreenReportFindsRoskBesideTheHero) {
+    const std::string name = "view-play-" + test_name();
+    const support::Ran r = sample::play_input(name, testserver::sample_options(false, false), "", {"5", 1, "0.5"},
+                                              {{"VORN_SCREEN_OF", "Rosk"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("player_info: \"Rosk\" on screen at"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("player_info: \"Rosk\" not on screen"), std::string::npos) << r.output;
+}
+
 }  // namespace
