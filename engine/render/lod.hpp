@@ -23,11 +23,13 @@ struct LodStep {
     float share;
     float error;
     float below;
+    bool sloppy;  // also by a grid over the shape, blind to its surface, where that is coarser
 };
-inline constexpr std::array<LodStep, 3> LOD_STEPS{{
-    {0.5f, 0.02f, 360.0f},
-    {0.25f, 0.05f, 270.0f},
-    {0.12f, 0.1f, 180.0f},
+inline constexpr std::array<LodStep, 4> LOD_STEPS{{
+    {0.5f, 0.002f, 720.0f, false},
+    {0.3f, 0.01f, 360.0f, false},
+    {0.2f, 0.015f, 270.0f, false},
+    {0.1f, 0.025f, 180.0f, true},
 }};
 // A level changes only once the height has crossed its bound by this share of the bound.
 inline constexpr float LOD_MARGIN = 0.15f;
