@@ -18,7 +18,10 @@ namespace engine::render {
 // it may make on the way (a share of the mesh's size), and the height on screen in pixels
 // below which it is drawn: the height of the sphere round the figure's bones and reach, two to
 // three times the figure's own (a figure of the hero's size at the hero's distance from the
-// camera, 1,300, stands about 330 high by it in a 1024 x 768 view, and keeps its full mesh).
+// camera, 1,300, stands about 330 high by it in a 1024 x 768 view). Each error is about a
+// pixel or less where its level is taken; the first, well under one, drops only triangles
+// that add nothing to the surface (rings along a straight tube), so figures as near as the
+// hero look as in full.
 struct LodStep {
     float share;
     float error;
