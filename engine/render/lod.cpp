@@ -19,6 +19,8 @@ namespace engine::render {
 
 namespace {
 
+constexpr float SLOPPY_SURFACE = 0.1f;  // share of the surface a grid's list may gain or lose
+
 std::vector<uint32_t> cache_ordered(const std::vector<uint32_t>& list, size_t vertices) {
     std::vector<uint32_t> out(list.size());
     meshopt_optimizeVertexCache(out.data(), list.data(), list.size(), vertices);
@@ -92,6 +94,13 @@ std::vector<glm::vec3> facings(std::span<const glm::vec3> shape, const std::vect
         out[c] += area;
     }
     return out;
+}
+
+float area(const std::vector<uint32_t>& list, size_t count, std::span<const glm::vec3> at) {
+    float sum = 0;
+    for (size_t t = 0; t + 2 < count; t += 3)
+        sum += glm::length(glm::cross(at[list[t + 1]] - at[list[t]], at[list[t + 2]] - at[list[t]]));
+    return sum / 2;
 }
 
 // A simplified list turned back, triangle by triangle, as the surface it stands for faced.
@@ -174,6 +183,7 @@ void make_levels(Mesh& m, std::span<const glm::vec3> shape) {
     for (size_t t = 0; t < flip.size(); ++t)
         if (flip[t]) std::swap(alike[3 * t + 1], alike[3 * t + 2]);
     std::vector<uint32_t> simple(full.size()), rougher(full.size());
+    const float full_area = area(full, full.size(), seen.at);
     for (const LodStep& step : LOD_STEPS) {
         const std::vector<uint32_t>& before = m.levels.empty() ? full : m.levels.back();
         const size_t target = size_t(float(full.size() / 3) * step.share) * 3;
@@ -182,7 +192,10 @@ void make_levels(Mesh& m, std::span<const glm::vec3> shape) {
         if (step.sloppy) {
             const size_t rough = meshopt_simplifySloppy(rougher.data(), alike.data(), alike.size(), &seen.at[0].x, n,
                                                         sizeof(glm::vec3), target, step.error, nullptr);
-            if (rough > 0 && rough < got) {
+            // The grid is blind to the surface: where it loses much of it (a thin plate folded
+            // into a few slivers), the surface-keeping list stays.
+            const float kept = area(rougher, rough, seen.at) / full_area;
+            if (rough > 0 && rough < got && kept > 1.0f - SLOPPY_SURFACE && kept < 1.0f + SLOPPY_SURFACE) {
                 std::swap(simple, rougher);
                 got = rough;
             }
