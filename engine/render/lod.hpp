@@ -26,7 +26,7 @@ struct LodStep {
     float share;
     float error;
     float below;
-    bool sloppy;  // also by a grid over the shape, blind to its surface, where that is coarser
+    bool sloppy;  // also by a grid over the shape, taken where coarser and it keeps the surface
 };
 inline constexpr std::array<LodStep, 4> LOD_STEPS{{
     {0.5f, 0.002f, 720.0f, false},
