@@ -18,16 +18,21 @@ namespace engine::render {
 // it may make on the way (a share of the mesh's size), and the height on screen in pixels
 // below which it is drawn: the height of the sphere round the figure's bones and reach, two to
 // three times the figure's own (a figure of the hero's size at the hero's distance from the
-// camera, 1,300, stands about 330 high by it in a 1024 x 768 view, and keeps its full mesh).
+// camera, 1,300, stands about 330 high by it in a 1024 x 768 view). Each error is about a
+// pixel or less where its level is taken; the first, well under one, drops only triangles
+// that add nothing to the surface (rings along a straight tube), so figures as near as the
+// hero look as in full.
 struct LodStep {
     float share;
     float error;
     float below;
+    bool sloppy;  // also by a grid over the shape, taken where coarser and it keeps the surface
 };
-inline constexpr std::array<LodStep, 3> LOD_STEPS{{
-    {0.5f, 0.02f, 360.0f},
-    {0.25f, 0.05f, 270.0f},
-    {0.12f, 0.1f, 180.0f},
+inline constexpr std::array<LodStep, 4> LOD_STEPS{{
+    {0.5f, 0.002f, 720.0f, false},
+    {0.3f, 0.01f, 360.0f, false},
+    {0.2f, 0.015f, 270.0f, false},
+    {0.1f, 0.025f, 180.0f, true},
 }};
 // A level changes only once the height has crossed its bound by this share of the bound.
 inline constexpr float LOD_MARGIN = 0.15f;

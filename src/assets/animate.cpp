@@ -813,7 +813,8 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         if (auto pose = q.poses.try_get(e)) {
             engine::render::Pose& p = pose->bypass_change_detection();
             p.bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
-            const std::uint8_t level = levels_on() ? engine::render::lod_for(*pixels, p.level) : 0;
+            // The hero, whom the player watches, keeps its full mesh at every size.
+            const std::uint8_t level = levels_on() && !look.hero ? engine::render::lod_for(*pixels, p.level) : 0;
             if (level != p.level) {
                 engine::log::debug("assets: {} drawn at level {} ({:.0f} pixels high)", e, level, *pixels);
                 p.level = level;

@@ -205,8 +205,8 @@ MeshHandle Loader::skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, s
             shape && levels_on()) {
             engine::render::make_levels(m, *shape);
             if (!m.levels.empty())
-                engine::log::debug("assets: mesh {} of a model: {} triangles, levels of {}, {} and {}", mesh,
-                                   m.indices->size() / 3, m.levels[0].size() / 3, m.levels[1].size() / 3,
+                engine::log::debug("assets: mesh {} of a model: {} triangles, levels of {}, {}, {} and {}", mesh,
+                                   m.indices->size() / 3, m.levels[0].size() / 3, m.levels[1].size() / 3, m.levels[2].size() / 3,
                                    m.levels.back().size() / 3);
         }
         entry.mesh = meshes.add(std::move(m));

@@ -11,6 +11,7 @@
 #include "assets/animate.hpp"
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
+#include "engine/render/lod.hpp"
 #include "engine/render/skin.hpp"
 #include "figures.hpp"
 #include "tests/assets/logged.hpp"
@@ -313,6 +314,26 @@ TEST_F(Animate, HiddenAndOffScreenFiguresAreNotDeformed) {
     app.world().insert(hidden, Visibility::Inherited);
     app.update();
     EXPECT_NE(drawn(hidden, 0, 1).positions, rest) << "deformed again once shown";
+}
+
+// Figures small on screen draw coarser levels of their meshes; the hero, whom the player
+// watches, keeps the full ones at every size.
+TEST_F(Animate, SmallFiguresTakeCoarserLevelsButTheHeroStaysWhole) {
+    pose_on_gpu(true);
+    const Entity hero = spawn({part(model)});
+    app.world().insert(hero, player::Player{});
+    const Entity other = spawn({part(model)}, 1100, 1000);
+    // A camera far above, drawing into a small picture: both figures a few pixels high.
+    auto& images = app.world().resource<assets::Images>();
+    engine::render::Camera cam;
+    cam.target = engine::render::RenderTarget::to_image(images.add(engine::render::Image::solid(64, 64, engine::render::BLACK)));
+    app.world().spawn(cam, engine::render::Camera3d{},
+                      engine::render::Projection{engine::render::Orthographic{.fixed_height = 4000}},
+                      Transform::from_xyz(1000, 1000, 500));
+    app.update();  // cameras sized
+    app.update();
+    EXPECT_EQ(app.world().get<engine::render::Pose>(other).level, engine::render::LOD_STEPS.size());
+    EXPECT_EQ(app.world().get<engine::render::Pose>(hero).level, 0);
 }
 
 TEST_F(Animate, ShellOverlayIsTheMeshGrownAboutEachBone) {

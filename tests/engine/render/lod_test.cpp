@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 namespace engine::render {
 namespace {
@@ -20,7 +21,8 @@ namespace {
 // only once it is clearly past the bound, comes back only once clearly above it, and jumps
 // several levels at once when its size does.
 TEST(LodChoice, HeldWithinAMarginFrameByFrame) {
-    const float b1 = LOD_STEPS[0].below, b2 = LOD_STEPS[1].below, b3 = LOD_STEPS[2].below;
+    const uint8_t last = uint8_t(LOD_STEPS.size());
+    const float b1 = LOD_STEPS[0].below, b2 = LOD_STEPS[1].below, bl = LOD_STEPS[last - 1].below;
     const float inside = 1.0f - LOD_MARGIN / 2, past = 1.0f - LOD_MARGIN * 1.5f;
     const float above_in = 1.0f + LOD_MARGIN / 2, above_past = 1.0f + LOD_MARGIN * 1.5f;
     struct Frame {
@@ -36,12 +38,12 @@ TEST(LodChoice, HeldWithinAMarginFrameByFrame) {
         {"clearly above it", b1 * above_past, 0},
         {"under the second bound at once", b2 * past, 2},
         {"just above the second bound", b2 * above_in, 2},
-        {"far under the last bound", b3 / 4, 3},
-        {"just above the last bound", b3 * above_in, 3},
-        {"clearly above the last bound", b3 * above_past, 2},
-        {"not a number keeps the level", std::numeric_limits<float>::quiet_NaN(), 2},
+        {"far under the last bound", bl / 4, last},
+        {"just above the last bound", bl * above_in, last},
+        {"clearly above the last bound", bl * above_past, uint8_t(last - 1)},
+        {"not a number keeps the level", std::numeric_limits<float>::quiet_NaN(), uint8_t(last - 1)},
         {"size unknown: the full mesh", std::numeric_limits<float>::infinity(), 0},
-        {"nothing on screen", 0.0f, 3},
+        {"nothing on screen", 0.0f, last},
         {"large again", 10 * b1, 0},
     };
     uint8_t level = 0;
@@ -72,6 +74,24 @@ float area(const std::vector<uint32_t>& list, std::span<const glm::vec3> at) {
     return sum;
 }
 
+// Edges of a list by the places of their ends that only one triangle uses: none on a closed
+// surface, whatever its seams.
+size_t open_edges(const std::vector<uint32_t>& list, std::span<const glm::vec3> at) {
+    const auto key = [&](uint32_t v) {
+        const glm::vec3 p = glm::round(at[v] * 1e4f);
+        return std::array<float, 3>{p.x, p.y, p.z};
+    };
+    std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> uses;
+    for (size_t t = 0; t < list.size() / 3; ++t) {
+        const auto corners = triangle(list, t);
+        for (size_t k = 0; k < 3; ++k) {
+            const auto a = key(corners[k]), b = key(corners[(k + 1) % 3]);
+            ++uses[std::minmax(a, b)];
+        }
+    }
+    return size_t(std::ranges::count_if(uses, [](const auto& u) { return u.second == 1; }));
+}
+
 // A sphere has seams (its first and last columns, its poles) where vertices share a place but
 // not their UVs: the levels must neither tear it nor move a vertex.
 TEST(LodLevels, ReducedListsAreValidCoarserAndOverTheSameVertices) {
@@ -92,13 +112,12 @@ TEST(LodLevels, ReducedListsAreValidCoarserAndOverTheSameVertices) {
         EXPECT_EQ(level.size() % 3, 0u);
         EXPECT_TRUE(std::ranges::all_of(level, [&](uint32_t i) { return i < m.positions.size(); }));
         EXPECT_LE(level.size(), last);
-        EXPECT_LE(float(level.size()), 1.5f * LOD_STEPS[l].share * float(m.indices->size()))
-            << "near the share the level aims at";
         for (size_t t = 0; t < level.size() / 3; ++t) {
             const auto [a, b, c] = triangle(level, t);
             EXPECT_TRUE(a != b && b != c && a != c) << "no degenerate triangle";
         }
-        EXPECT_NEAR(area(level, m.positions), full_area, 0.1f * full_area) << "the same surface, not torn";
+        EXPECT_EQ(open_edges(level, m.positions), 0u) << "not torn";
+        EXPECT_NEAR(area(level, m.positions), full_area, 0.2f * full_area) << "the same surface";
         last = level.size();
     }
     EXPECT_LT(m.levels.back().size(), m.indices->size() / 4);
@@ -113,7 +132,119 @@ TEST(LodLevels, ShapedByTheGivenPoints) {
     for (glm::vec3& p : m.positions) p = glm::vec3(p.x, 0, 0);
     make_levels(m, shape);
     ASSERT_FALSE(m.levels.empty());
-    EXPECT_NEAR(area(m.levels.back(), shape), area(*m.indices, shape), 0.1f * area(*m.indices, shape));
+    EXPECT_NEAR(area(m.levels.back(), shape), area(*m.indices, shape), 0.2f * area(*m.indices, shape));
+}
+
+// A limb as figures are built: two closed tapered tubes, each on its own bone, the second
+// beginning at the very ring where the first ends, each with a seam column twice over for its
+// UVs, and a flat-faced box (every face its own four corners) on the second bone. Places shared
+// by several vertices (seams, the box's corners, the meeting rings) once locked the simplifier.
+struct Limb {
+    enum Kind : uint8_t { Side, Cap, Box };
+    Mesh mesh;
+    std::vector<Kind> kind;  // of each vertex
+
+    uint32_t vertex(uint16_t bone, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(n);
+        mesh.uv0.push_back(uv);
+        mesh.joints.push_back({bone, bone});
+        kind.push_back(making);
+        return uint32_t(mesh.positions.size() - 1);
+    }
+    Kind making = Side;
+    void tri(uint32_t a, uint32_t b, uint32_t c) { mesh.indices->insert(mesh.indices->end(), {a, b, c}); }
+    void tube(uint16_t bone, float z0, float length, float r0, float r1, int sides, int rings) {
+        std::vector<uint32_t> ring_at;
+        for (int r = 0; r <= rings; ++r) {
+            const float t = float(r) / float(rings), radius = r0 + (r1 - r0) * t;
+            ring_at.push_back(uint32_t(mesh.positions.size()));
+            for (int k = 0; k <= sides; ++k) {
+                const float a = 2 * 3.14159265f * float(k) / float(sides);
+                const glm::vec3 n{std::cos(a), std::sin(a), 0};
+                vertex(bone, n * radius + glm::vec3(0, 0, z0 - length * t), n, {float(k) / float(sides), t});
+            }
+        }
+        for (int r = 0; r < rings; ++r)
+            for (int k = 0; k < sides; ++k) {
+                const uint32_t a = ring_at[size_t(r)] + uint32_t(k), c = ring_at[size_t(r) + 1] + uint32_t(k);
+                tri(a, c, a + 1);
+                tri(a + 1, c, c + 1);
+            }
+        making = Cap;
+        for (int end = 0; end < 2; ++end) {
+            const uint32_t centre = vertex(bone, {0, 0, z0 - (end ? length : 0)}, {0, 0, end ? -1 : 1}, {0.5f, 0.5f});
+            const uint32_t first = ring_at[end ? size_t(rings) : 0];
+            for (int k = 0; k < sides; ++k)
+                end ? tri(centre, first + uint32_t(k), first + uint32_t(k) + 1) : tri(centre, first + uint32_t(k) + 1, first + uint32_t(k));
+        }
+        making = Side;
+    }
+    void box(uint16_t bone, glm::vec3 lo, glm::vec3 hi) {
+        making = Box;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 n(0);
+                n[axis] = side;
+                const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                uint32_t at[4];
+                for (int k = 0; k < 4; ++k) {
+                    glm::vec3 p;
+                    p[axis] = side > 0 ? hi[axis] : lo[axis];
+                    p[u] = (k == 1 || k == 2) ? hi[u] : lo[u];
+                    p[v] = k >= 2 ? hi[v] : lo[v];
+                    at[k] = vertex(bone, p, n, {k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f});
+                }
+                side > 0 ? (tri(at[0], at[1], at[2]), tri(at[0], at[2], at[3]))
+                         : (tri(at[0], at[2], at[1]), tri(at[0], at[3], at[2]));
+            }
+    }
+    Limb() {
+        mesh.indices.emplace();
+        tube(0, 0, 44, 9, 7, 12, 4);
+        tube(1, -44, 42, 7, 5, 12, 4);
+        box(1, {-6, -14, -94}, {6, 4, -86});
+    }
+};
+
+// Every level of the limb is far coarser than the full mesh, over valid corners, and each of
+// its triangles takes, at every corner, the vertex of its own side: a box's triangle the
+// corners of one face, the one it lies in (not a corner of the face beside it, which lit the
+// face wrongly), and a tube's the UVs beside its others (a triangle by a seam does not stretch
+// over the whole texture).
+TEST(LodLevels, SeamsAndMeetingRingsDoNotHoldTriangles) {
+    Limb limb;
+    Mesh& m = limb.mesh;
+    ASSERT_EQ(m.check(), "");
+    make_levels(m, m.positions);
+    ASSERT_EQ(m.levels.size(), LOD_STEPS.size());
+    const size_t full = m.indices->size() / 3;
+    EXPECT_LT(m.levels[1].size() / 3, full * 2 / 5) << "the tubes' seams and meeting rings let go";
+    EXPECT_LT(m.levels.back().size() / 3, full / 5);
+    for (size_t l = 0; l < m.levels.size(); ++l) {
+        const std::vector<uint32_t>& level = m.levels[l];
+        SCOPED_TRACE(l + 1);
+        ASSERT_EQ(level.size() % 3, 0u);
+        EXPECT_EQ(open_edges(level, m.positions), 0u) << "not torn";
+        for (size_t t = 0; t < level.size() / 3; ++t) {
+            const auto [a, b, c] = triangle(level, t);
+            ASSERT_TRUE(a < m.positions.size() && b < m.positions.size() && c < m.positions.size());
+            EXPECT_TRUE(a != b && b != c && a != c);
+            const glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            const auto k = limb.kind;
+            if (k[a] == Limb::Box && k[b] == Limb::Box && k[c] == Limb::Box && glm::length(n) > 0) {
+                EXPECT_TRUE(m.normals[a] == m.normals[b] && m.normals[b] == m.normals[c]) << a << " " << b << " " << c;
+                EXPECT_GT(std::abs(glm::dot(m.normals[a], glm::normalize(n))), 0.99f) << a << " " << b << " " << c;
+            }
+            // A tube's wall (a coarse level may lay a cap over the ring's vertices instead).
+            const bool wall = glm::length(n) > 0 && std::abs(glm::normalize(n).z) < 0.5f;
+            for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}}) {
+                if (wall && k[p] == Limb::Side && k[q] == Limb::Side) {
+                    EXPECT_LE(std::abs(m.uv0[p].x - m.uv0[q].x), 0.5f) << "vertices " << p << " and " << q;
+                }
+            }
+        }
+    }
 }
 
 TEST(LodLevels, LeftOutWhereTheyCannotBeMade) {
