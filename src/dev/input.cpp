@@ -232,9 +232,13 @@ bool touch_verb(Frame& f, std::string_view verb) {
     return true;
 }
 
-// The mouse button verbs; a click releases in the next frame. False for another verb.
+// The mouse button verbs; a click releases in the next frame, a quick click in its own. False
+// for another verb.
 bool mouse_verb(Frame& f, std::string_view verb) {
-    if (verb == "click" || verb == "pclick" || verb == "rclick") {
+    if (verb == "qclick") {
+        button(f, MouseButton::Left, true);
+        button(f, MouseButton::Left, false);
+    } else if (verb == "click" || verb == "pclick" || verb == "rclick") {
         const MouseButton b = verb == "rclick" ? MouseButton::Right : MouseButton::Left;
         button(f, b, true);
         f.cursor.pending.emplace_back(std::nullopt, b);

@@ -22,6 +22,7 @@ inline constexpr Verb INPUT_VERBS[] = {
     {"move", "X,Y", "moves the pointer there (any verb followed by X,Y moves it first)"},
     {"over", "NAME", "moves the pointer over the living actor of that name in view, on a point of it no nearer figure covers"},
     {"click", "[X,Y]", "left button down, up in the next frame"},
+    {"qclick", "[X,Y]", "left button down and up in the same frame (a touchpad tap, a fast mouse)"},
     {"rclick", "[X,Y]", "right button down, up in the next frame"},
     {"pclick", "X,Y", "left click at window pixels"},
     {"ldown", "[X,Y]", "left button down"},

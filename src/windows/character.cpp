@@ -228,6 +228,8 @@ void set_colour(T& colour, const Color& want) {
 void log_line(const CharContext& c, const CharLine& line, const LineText& s) {
     const bool magenta = s.colour && *s.colour == MAGENTA, blue = s.colour && *s.colour == BLUE;
     const std::string t = text::debug(s.text);
+    // What the window shows, so a run can read its numbers back.
+    if (!s.text.empty()) engine::log::debug("windows: character shows {}", t);
     if (line.kind == 8 && c.sheet.bonus[std::min<std::size_t>(line.p1, 4)] > 0)
         engine::log::info("windows: stat line {}, {} of it from ancient pieces", t, c.sheet.bonus[std::min<std::size_t>(line.p1, 4)]);
     if (line.kind != 9) return;

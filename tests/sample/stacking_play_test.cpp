@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
 #include "support/sample/play_kit.hpp"
@@ -81,6 +83,35 @@ TEST(StackingPlay, ThePartyInvitationStandsClearOfTheDuelResult) {
     EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << r.output;
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << "the invitation accepted by its own OK\n" << r.output;
     EXPECT_TRUE(logged(r.output, "duel: result box closed")) << "the result closed by its OK\n" << r.output;
+}
+
+// A frame as a VORN_FAKE step: played into the client at its own `seconds`, whatever the
+// server's wall clock has reached.
+std::string fake(std::string_view seconds, const testserver::Bytes& frame) {
+    std::string step(seconds);
+    for (std::uint8_t b : frame) step += fmt::format(" {:02X}", b);
+    return step;
+}
+
+// The Move list (M) is up when a duel's result comes: the result's box, opened later, is drawn
+// over the list's scroll bar (the list was drawn over everything and its bar cut the result).
+TEST(StackingPlay, TheDuelResultIsDrawnOverTheMoveListsScrollBar) {
+    const std::string name = "stacking-play-" + test_name();
+    const std::string veyla(testserver::DUELLIST_NAME);
+    const std::string duel =
+        fake("9.5", testserver::duel_started(testserver::DUELLIST_ID, veyla)) + "; " +
+        fake("9.5", testserver::duel_pair("Ayla", veyla, testserver::WORLD_HERO_ID, testserver::DUELLIST_ID)) + "; " +
+        fake("10", testserver::duel_finished("Ayla", veyla));
+    const support::Ran r = play(name, quiet_world(), "8.5 key M; 9 move 600,440", "9.5", {{"VORN_FAKE", duel}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(ui: windows bottom to top \[.*move, duel_result\])")) << "the result after the list\n" << r.output;
+    // The scroll bar's light column (x 217 to 224) where the result's box (from x 205, y 70)
+    // lies over it.
+    const auto bar = [](int r, int g, int b) { return r > 100 && g > 100 && b > 100; };
+    const std::size_t before = in_box(BUILD / (name + "-1.png"), 218, 110, 223, 280, bar);
+    const std::size_t with_result = in_box(BUILD / (name + "-2.png"), 218, 110, 223, 280, bar);
+    EXPECT_GT(before, 500u) << "the scroll bar before the result";
+    EXPECT_LT(with_result * 10, before) << "the result's box covers the scroll bar";
 }
 
 // The hero talks to the Gateway Machine and its dialog opens; Rosk's party invitation comes

@@ -14,6 +14,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
@@ -23,6 +25,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/events_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
@@ -312,6 +315,106 @@ TEST(WindowsPlay, TheGuildMasterOffersNoSecondGuildAndSaysWhy) {
     for (std::size_t at = r.output.find("guild: master dialog\n"); at != std::string::npos; at = r.output.find("guild: master dialog\n", at + 1))
         ++dialogs;
     EXPECT_EQ(dialogs, 1u) << "no second founding dialog\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The life and mana lines the character window showed: (shown, most) in the order drawn.
+std::vector<std::pair<int, int>> shown(const std::string& out, const std::string& what) {
+    std::vector<std::pair<int, int>> lines;
+    const std::regex re("windows: character shows \"" + what + ": ([0-9]+)/([0-9]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+        lines.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    return lines;
+}
+
+// On the busy sample world (the scripted level-up, the looks' level-ups and the hunt's refills
+// of life) C opens the character window: its life and mana never stand above their maxima,
+// which are those the level-ups sent ("Life: 500/200" came of a looks' level-up that lowered
+// the maximum under the life the hunt refilled to).
+TEST(WindowsPlay, TheCharacterWindowShowsLifeAndManaWithinTheMaximaSent) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    const support::Ran r = play(name, world, "11 key c; 11.5 move 320,300", "12", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const struct {
+        const char* what;
+        std::uint32_t most;
+    } cases[] = {{"Life", testserver::LEVEL_UP_LIFE}, {"Mana", testserver::LEVEL_UP_MANA}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lines = shown(r.output, c.what);
+        ASSERT_FALSE(lines.empty()) << r.output;
+        for (const auto& [now, most] : lines) {
+            EXPECT_LE(now, most);
+            EXPECT_EQ(most, int(c.most)) << "the maximum the level-ups sent";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hero, level 30, on an event map opens the Move list (M): the rows he may take are drawn
+// white, not red, and a click on a row he may not take says why on the screen (it did nothing).
+TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});
+    const auto& spot = testserver::EVENT_SPOTS[2];
+    world.enter = {spot.map, spot.x, spot.y};
+    // The list's rows are 14 high from y 39: row 1 Dodiduze (level 10), row 11 Revavo (70).
+    const auto row = [](int i) { return 39.0f + 14.0f * float(i); };
+    const support::Ran r = play(name, world, fmt::format("8.5 key M; 9 move 600,440; 10.5 click 100,{}; 11 move 600,440", row(11) + 7),
+                                "10", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "You have entered Zeruz Ozedar")) << "the hero on the event map\n" << r.output;
+    ASSERT_TRUE(logged(r.output, "menu: Move list row refused: .+")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << "the refusal on the screen\n" << r.output;
+    // In the rows' name column (x 18 to 108): Dodiduze white, Revavo red.
+    const fs::path shot = BUILD / (name + "-1.png");
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    const auto red = [](int r, int g, int b) { return r > 140 && g < 90 && b < 70; };
+    EXPECT_GT(count_in(shot, 18, row(1), 108, row(2), white), 40u) << "the row the hero may take";
+    EXPECT_LT(count_in(shot, 18, row(1), 108, row(2), red), 10u);
+    EXPECT_GT(count_in(shot, 18, row(11), 108, row(12), red), 40u) << "the row above his level";
+}
+
+// The client's guild creation (C1 .. 55) the server received, none when it received none.
+std::optional<testserver::Bytes> creation(const testserver::Server& server) {
+    for (const testserver::Bytes& f : server.received())
+        if (f.size() >= 36 && f[0] == 0xC1 && f[2] == 0x55) return f;
+    return std::nullopt;
+}
+
+// A press and its release in one frame (a touchpad tap, a fast mouse) is a click: the hero
+// founds a guild at the master with quick clicks alone, on Create, the mark painter's palette
+// and cells and Next; the server receives the mark as painted (the painter ignored such taps).
+TEST(WindowsPlay, QuickClicksPaintTheGuildMarkAndPressTheButtons) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;
+    world.walk_every = 0ms;
+    std::unique_ptr<testserver::Server> server;
+    const auto at = [](float x, float y) { return fmt::format("{},{}", 450 + x, y); };  // in the maker's pane
+    // The palette's fifth colour (4), then cells 18 to 21 of the 8 x 8 mark.
+    std::string input = "5 over Guild Master; 5.5 over Guild Master; 5.6 click; 10 qclick " + at(95, 112) + "; 13 qclick " + at(100, 265);
+    for (int i = 0; i < 4; ++i) input += fmt::format("; {} qclick {}", 13.5 + 0.5 * i, at(56 + 15 * float(2 + i), 136));
+    input += "; 16 qclick " + at(142, 368) + "; 17 qclick " + at(142, 368) + "; 18 move 320,300";
+    const support::Ran r = play(name, world, input, "16.5", {{"VORN_TYPE", std::string(60, '~') + "Ravens"}}, &server);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(logged(r.output, "guild: master dialog")) << r.output;
+    const auto f = creation(*server);
+    ASSERT_TRUE(f) << "Next twice sent the guild\n" << r.output;
+    // The mark's 32 bytes end the frame, two cells a byte: cells 18 to 21 are bytes 9 and 10.
+    const std::size_t mark = f->size() - 32;
+    for (std::size_t k = 0; k < 32; ++k)
+        EXPECT_EQ((*f)[mark + k], k == 9 || k == 10 ? 0x44 : 0x00) << "mark byte " << k;
 }
 
 }  // namespace
