@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -64,16 +65,16 @@ std::size_t view_pixels(const vorn::Texture& t, F hit) {
     return n;
 }
 
-// How many pictures were written before the first log line that holds `text`; none when it
-// never comes.
-std::optional<int> shots_before(const std::string& out, const std::string& text) {
+// For each log line that holds `text`, how many pictures were written before it.
+std::vector<int> shots_before(const std::string& out, const std::string& text) {
     std::istringstream in(out);
+    std::vector<int> found;
     int shots = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find(text) != std::string::npos) return shots;
+        if (line.find(text) != std::string::npos) found.push_back(shots);
         shots += line.find("dev: screenshot written") != std::string::npos;
     }
-    return std::nullopt;
+    return found;
 }
 
 // Standing at the start, Rosk casts his skills in turn beside the hero; his aqua beam (12) runs
@@ -87,8 +88,11 @@ TEST(ViewPlay, TheAquaBeamCrossesTheViewAsALineNotABand) {
     const support::Ran r = sample::play_input(name, testserver::sample_options(false, false), "", {"8", SHOTS, "0.1"},
                                               {{"VORN_LOG", "debug"}});  // the beam's line is debug
     ASSERT_EQ(r.code, 0) << r.output;
-    const auto before = shots_before(r.output, fmt::format("effects: {}'s 12 born", testserver::WORLD_PLAYER_ID));
-    ASSERT_TRUE(before && *before >= 1 && *before + AFTER <= SHOTS) << "the beam came while the pictures were taken";
+    // The server casts by its wall clock and the pictures follow the client's: on a loaded
+    // machine the first beam may come before them, so take one with pictures on both sides.
+    const auto borns = shots_before(r.output, fmt::format("effects: {}'s 12 born", testserver::WORLD_PLAYER_ID));
+    const auto before = std::ranges::find_if(borns, [](int n) { return n >= 1 && n + AFTER <= SHOTS; });
+    ASSERT_NE(before, borns.end()) << "the beam came while the pictures were taken";
     const auto first = picture(name, *before), last = picture(name, *before + AFTER);
     ASSERT_TRUE(first && last);
     for (const auto& [what, hit] : {std::pair{"near-white", &near_white}, std::pair{"near-black", &near_black}}) {
