@@ -91,17 +91,28 @@ inline void stop_group(pid_t pid) {
 
 }  // namespace internal
 
+namespace internal {
+
+// Starts `argv` as spawn_logged does; none, with the reason in `out`, when it could not start.
+inline std::optional<pid_t> start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                                  const std::filesystem::path& log, Ran& out) {
+    const pid_t pid = spawn_logged(argv, env, log);
+    if (pid >= 0) return pid;
+    out.output = "spawn failed: " + std::string(strerror(-pid));
+    return std::nullopt;
+}
+
+}  // namespace internal
+
 // Runs `argv` as spawn_logged starts it and waits for its end; after `limit` (stretched by
 // the build's slack) its whole process group is stopped. The output is the log file's.
 inline Ran run_logged(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                       const std::filesystem::path& log, std::chrono::seconds limit) {
     using namespace std::chrono_literals;
-    const pid_t pid = spawn_logged(argv, env, log);
     Ran out;
-    if (pid < 0) {
-        out.output = "spawn failed: " + std::string(strerror(-pid));
-        return out;
-    }
+    const std::optional<pid_t> started = internal::start(argv, env, log, out);
+    if (!started) return out;
+    const pid_t pid = *started;
     if (const std::optional<int> code = internal::wait_end(pid, slack(limit))) {
         out.code = *code;
     } else {
@@ -122,12 +133,10 @@ inline Ran run_until(const std::vector<std::string>& argv, const std::map<std::s
                      const std::filesystem::path& log, std::chrono::seconds limit,
                      const std::function<bool(const std::string&)>& reached) {
     using namespace std::chrono_literals;
-    const pid_t pid = spawn_logged(argv, env, log);
     Ran out;
-    if (pid < 0) {
-        out.output = "spawn failed: " + std::string(strerror(-pid));
-        return out;
-    }
+    const std::optional<pid_t> started = internal::start(argv, env, log, out);
+    if (!started) return out;
+    const pid_t pid = *started;
     const auto end = std::chrono::steady_clock::now() + slack(limit);
     for (;;) {
         if (const std::optional<int> code = internal::wait_end(pid, 500ms)) {
