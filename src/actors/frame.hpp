@@ -5,6 +5,7 @@
 // view and moves or leaves in the same frame is handled in order.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -98,6 +99,8 @@ struct Frame {
     // The tile path of a walk from `from` to `to`, ending on `to`: a search around the walls
     // for a near target while this frame's SEARCHES_A_FRAME last, else the straight steps.
     std::vector<Tile> tile_path(Tile from, Tile to);
+    // tile_path written into `out` (emptied first), reusing the room it has.
+    void route(std::deque<Tile>& out, Tile from, Tile to);
     void finish();
 };
 

@@ -41,18 +41,6 @@ constexpr float GLIDE = 0.6f;
 // server sending walks by the thousand), takes the straight steps instead of a search.
 constexpr std::int32_t NEAR_TILES = 16;
 
-// The steps from `from` to `to` in a straight line, diagonals first, ending on `to`.
-std::vector<Tile> straight(Tile from, Tile to) {
-    std::vector<Tile> out;
-    out.reserve(std::size_t(std::max(std::abs(to.x - from.x), std::abs(to.y - from.y))));
-    for (Tile at = from; at != to;) {
-        at.x += (to.x > at.x) - (to.x < at.x);
-        at.y += (to.y > at.y) - (to.y < at.y);
-        out.push_back(at);
-    }
-    return out;
-}
-
 bool clears_view(const net::Event& ev) {
     if (std::holds_alternative<net::Event::Respawn>(ev)) return true;
     auto* r = std::get_if<net::Event::Raw>(&ev);
@@ -113,9 +101,17 @@ void Frame::snap_or_glide(Actor& a, Transform& t, Tile to) {
     else t.translation = {c.x, c.y, ground_at(c)};
 }
 
-std::vector<Tile> Frame::tile_path(Tile from, Tile to) {
+void Frame::route(std::deque<Tile>& out, Tile from, Tile to) {
+    out.clear();  // keeps a block of its room, so a walk's next steps need no new one
     const bool near = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) <= NEAR_TILES;
-    if (!near || searches >= SEARCHES_A_FRAME) return straight(from, to);
+    if (!near || searches >= SEARCHES_A_FRAME) {  // straight, diagonals first, ending on `to`
+        for (Tile at = from; at != to;) {
+            at.x += (to.x > at.x) - (to.x < at.x);
+            at.y += (to.y > at.y) - (to.y < at.y);
+            out.push_back(at);
+        }
+        return;
+    }
     ++searches;
     thread_local player::PathFinder finder;
     static const std::vector<std::uint8_t> none;
@@ -123,9 +119,14 @@ std::vector<Tile> Frame::tile_path(Tile from, Tile to) {
     const auto& steps = finder.search(from, to, [&attr](std::int32_t x, std::int32_t y) {
         return player::walkable(attr, x, y);
     });
-    std::vector<Tile> out(steps.begin(), steps.end());
+    for (const Tile& s : steps) out.push_back(s);
     if (from != to && (out.empty() || out.back() != to)) out.push_back(to);
-    return out;
+}
+
+std::vector<Tile> Frame::tile_path(Tile from, Tile to) {
+    std::deque<Tile> path;
+    route(path, from, to);
+    return {path.begin(), path.end()};
 }
 
 // [SECTION] Dispatch
@@ -240,8 +241,8 @@ bool Frame::walk(const net::Event::Walk& w) {
         a.path.clear();
         snap_or_glide(a, t, from);
     }
-    const std::vector<Tile> steps = tile_path(a.tile, to);
-    a.path.assign(steps.begin(), steps.end());
+    route(a.path, a.tile, to);
+    const std::size_t routed = a.path.size();
     if (a.path.empty() || a.path.back() != to) a.path.push_back(to);
     if (a.kind && !a.look) {
         const glm::vec2 drawn{t.translation.x, t.translation.y};
@@ -252,7 +253,7 @@ bool Frame::walk(const net::Event::Walk& w) {
             length += 100.0f * std::hypot(float(s.x - prev.x), float(s.y - prev.y));
             prev = s;
         }
-        const std::size_t n = from == a.tile ? steps.size() : tile_path(from, to).size();
+        const std::size_t n = from == a.tile ? routed : tile_path(from, to).size();
         a.pace = pace_of(a, behind, length, n);
         const bool summon = a.owner && a.kind != 700 && a.kind != 701;
         const float speed = !summon ? 166.67f : a.kind == 11 ? 375.0f : 250.0f;

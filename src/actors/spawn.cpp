@@ -312,7 +312,7 @@ std::optional<Body> monster_body(Frame& f, Actor& a, Entity e, const Arrival& in
     const std::uint16_t key = model_key(in.kind, in.id);
     const auto look = monsters::look(key);
     std::optional<std::shared_ptr<const vorn::Bmd>> bmd;
-    if (look && f.loader) bmd = f.loader->bmd(std::string(look->model));
+    if (look && f.loader) bmd = f.loader->bmd(look->model);
     if (!look || (f.loader && !bmd)) {
         if (f.state.no_model.insert(key).second) log::warn("actors: no model for monster type {}; not shown", key);
         return std::nullopt;
@@ -331,8 +331,8 @@ std::optional<Body> monster_body(Frame& f, Actor& a, Entity e, const Arrival& in
 // player's bare skeleton; none when either model is missing.
 std::optional<assets::Animated> ring_skin(Frame& f, const Actor& a, Entity e, const Transform& t) {
     const auto ring = monsters::look(a.ring_kind);
-    const auto body = ring ? f.loader->bmd(std::string(ring->model)) : std::nullopt;
-    const auto skeleton = f.loader->bmd(std::string(PLAYER_MODEL));
+    const auto body = ring ? f.loader->bmd(ring->model) : std::nullopt;
+    const auto skeleton = f.loader->bmd(PLAYER_MODEL);
     if (!body || !skeleton) return std::nullopt;
     Transform st = t;
     st.scale = glm::vec3(ring->scale);

@@ -67,6 +67,8 @@ struct Cache {
     std::unordered_map<std::string, MaterialHandle> materials;
     // Full path -> shared model; none records a failure.
     std::unordered_map<std::string, std::optional<std::shared_ptr<const vorn::Bmd>>> models;
+    // The full path of the last model looked up, its room reused by the next look-up.
+    std::string model_key;
     // Source material -> its under-variant (drawn below the model) and its translucent one.
     std::unordered_map<MaterialHandle, MaterialHandle> under;
     std::unordered_map<MaterialHandle, MaterialHandle> translucent;

@@ -213,8 +213,25 @@ std::optional<Tex> Loader::screened(const std::filesystem::path& path) {
     return variant(path, ".scr", false, SAMPLE_PLAIN, screen, false);
 }
 
-std::optional<std::shared_ptr<const vorn::Bmd>> Loader::bmd(const std::filesystem::path& relative) {
-    const auto full = (vorn::data_dir() / relative).string();
+namespace {
+
+// data_dir() / relative as a string, written into `key` so that a look-up reuses its room.
+const std::string& model_key(std::string& key, std::string_view relative) {
+    const std::string& dir = vorn::data_dir().native();
+    if (dir.empty() || relative.starts_with('/')) {
+        key.assign(relative);
+        return key;
+    }
+    key.assign(dir);
+    if (!key.ends_with('/')) key += '/';
+    key.append(relative);
+    return key;
+}
+
+}  // namespace
+
+std::optional<std::shared_ptr<const vorn::Bmd>> Loader::bmd(std::string_view relative) {
+    const std::string& full = model_key(cache.model_key, relative);
     if (auto it = cache.models.find(full); it != cache.models.end()) return it->second;
     auto& slot = cache.models[full];
     if (auto file = vorn::read(full)) {

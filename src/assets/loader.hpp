@@ -77,8 +77,9 @@ struct Loader {
 
     // [SECTION] Models
 
-    // A model file relative to the data folder, parsed once per full path and shared.
-    std::optional<std::shared_ptr<const vorn::Bmd>> bmd(const std::filesystem::path& relative);
+    // A model file relative to the data folder, parsed once per full path and shared; a
+    // model already looked up (or failed) costs no allocation.
+    std::optional<std::shared_ptr<const vorn::Bmd>> bmd(std::string_view relative);
     // Mesh `mesh` (in range) of `model` as the GPU poses it (skinned_mesh), made once per model
     // and shared by every figure that draws it.
     MeshHandle skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, std::size_t mesh);

@@ -7,7 +7,6 @@
 #include "chat/receive.hpp"
 
 #include <algorithm>
-#include <map>
 
 #include "vocab/actors/actor.hpp"
 #include "chat/say.hpp"
@@ -153,7 +152,7 @@ Colour row_background(std::uint8_t team) {
 
 // The newest rows count: a balloon that also carries an older line still shows these words,
 // and rebuilding it would carry its own last row again every frame.
-bool still_showing(const Balloon& b, std::span<const std::string> parts, float now) {
+bool still_showing(const Balloon& b, std::span<const std::string_view> parts, float now) {
     if (parts.empty() || b.rows.size() < parts.size()) return false;
     const std::size_t first = b.rows.size() - parts.size();
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -311,15 +310,22 @@ void speakers(Builder& b, const Heard& heard, BalloonsIn& in, std::string_view h
 }
 
 // The last line of each NPC this frame (`last`), unless its balloon still shows it.
-void npc_balloons(Builder& b, const std::map<Entity, std::string>& last, BalloonsIn& in) {
-    for (const auto& [e, text] : last) {
+// Chatter repeats its line while the balloon shows it: checked without copying the line.
+template <class Says>
+void npc_balloons(Builder& b, const Says& says, BalloonsIn& in) {
+    for (auto it = says.begin(); it != says.end(); ++it) {
+        const Entity e = it->npc;
+        const std::string_view text = it->text;
+        bool later = false;  // an NPC's last line of the frame counts
+        for (auto next = it; !later && ++next != says.end();) later = next->npc == e;
+        if (later) continue;
         const auto actor = in.in_view.try_get(e);
         if (!actor || std::get<1>(*actor).dead) continue;
         const auto& a = std::get<1>(*actor);
-        const std::vector<std::string> parts = halves(text);
+        const Halves parts = halves_of(text);
         bool showing = false;
         for (auto [be, old] : in.balloons)
-            if (old.speaker == e && !b.is_gone(be) && still_showing(old, parts, b.now)) showing = true;
+            if (old.speaker == e && !b.is_gone(be) && still_showing(old, parts.view(), b.now)) showing = true;
         if (showing) continue;
         engine::log::debug("chat: balloon over {} ({}): {}", a.name, a.id, text);
         spawn(b, e, a.name, text, false, balloon_duration(text));
@@ -338,9 +344,7 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
               in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
               in.guild ? &**in.guild : nullptr, {}, {}};
     speakers(b, heard, in, hero_name);
-    std::map<Entity, std::string> last;
-    for (const NpcSay& say : npc) last[say.npc] = say.text;
-    npc_balloons(b, last, in);
+    npc_balloons(b, npc, in);
 }
 
 }  // namespace chat

@@ -83,7 +83,7 @@ std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std:
 // Row background by the speaker's guild relation: 1 own guild, 2 alliance.
 Colour row_background(std::uint8_t team);
 // The balloon's newest rows are exactly these, each with more than a second to live.
-bool still_showing(const Balloon& balloon, std::span<const std::string> parts, float now);
+bool still_showing(const Balloon& balloon, std::span<const std::string_view> parts, float now);
 
 // Who a speaker name is: the hero's entity for the hero's name, else the first living actor
 // of that name that is a player character, else the first living actor of that name.

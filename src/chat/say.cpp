@@ -98,14 +98,19 @@ void say_public(net::Net& net, const hud::Stats& hero, std::string_view line, ch
     net.chat(hero.name, v.line);
 }
 
-std::vector<std::string> halves(std::string_view text) {
+Halves halves_of(std::string_view text) {
     const std::size_t chars = text::char_count(text);
-    if (chars < HALVES_FROM) return {std::string(text)};
+    if (chars < HALVES_FROM) return {{text, {}}, 1};
     const std::size_t middle = text::cut_chars(text, chars / 2).size();
     std::size_t cut = text.find(' ', middle);
     if (cut == std::string_view::npos) cut = text.substr(0, middle).rfind(' ');
     if (cut == std::string_view::npos) cut = middle;
-    return {std::string(text::trim_end(text.substr(0, cut))), std::string(text::trim_start(text.substr(cut)))};
+    return {{text::trim_end(text.substr(0, cut)), text::trim_start(text.substr(cut))}, 2};
+}
+
+std::vector<std::string> halves(std::string_view text) {
+    const Halves h = halves_of(text);
+    return {h.view().begin(), h.view().end()};
 }
 
 void remember(std::vector<std::string>& list, std::string_view text) {

@@ -3,7 +3,9 @@
 // (halves), and the chat line's short history (remember).
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,13 @@ std::string stat_command(std::string_view line);
 
 // One part for a text under 20 characters, else two, cut at a blank near the middle.
 std::vector<std::string> halves(std::string_view text);
+// halves as views into `text`, for a check that must not copy it.
+struct Halves {
+    std::array<std::string_view, 2> part{};
+    std::size_t count = 0;
+    [[nodiscard]] std::span<const std::string_view> view() const { return std::span(part).first(count); }
+};
+Halves halves_of(std::string_view text);
 
 // Moves `text` to the end of `list` (no repeats, at most 12, the oldest dropped).
 void remember(std::vector<std::string>& list, std::string_view text);

@@ -252,7 +252,7 @@ std::optional<Monster> monster_of(const FigureEntry& entry, assets::Loader& load
         return std::nullopt;
     }
     m.look = *look;
-    const auto bmd = loader.bmd(std::string(look->model));
+    const auto bmd = loader.bmd(look->model);
     if (!bmd) {
         engine::log::warn("VORN_VIEW_MONSTER: can't read {}", look->model);
         return std::nullopt;

@@ -176,7 +176,7 @@ void spawn_item(Commands& commands, assets::Loader& loader, std::string_view tex
     const ItemEntry entry = item_entry(text);
     const items::Item item = item_of(entry);
     const auto path = items::model(item);
-    const auto bmd = path ? loader.bmd(std::string(*path)) : std::nullopt;
+    const auto bmd = path ? loader.bmd(*path) : std::nullopt;
     if (!bmd) {
         engine::log::warn("VORN_VIEW_ITEM: no model for {}", text);
         return;

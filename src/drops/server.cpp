@@ -95,7 +95,7 @@ std::optional<Entity> spawn_model(Commands& commands, assets::Loader& loader, co
     if (!look.model) return std::nullopt;
     const std::filesystem::path path(*look.model);
     if (!path.has_parent_path()) return std::nullopt;
-    auto bmd = loader.bmd(path);
+    auto bmd = loader.bmd(path.native());
     if (!bmd) return std::nullopt;
     auto bones = rest_bones(loader, **bmd, d.item);
     if (!bones) return std::nullopt;

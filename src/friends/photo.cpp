@@ -110,7 +110,7 @@ void photo(Commands commands, assets::Loader loader, Res<Messenger> messenger, R
         if (!shown.empty()) return;
         const std::optional<monsters::Look> look = monsters::look(MASCOT);
         if (!look) return;
-        const auto body = loader.bmd(std::string(look->model));
+        const auto body = loader.bmd(look->model);
         if (!body) return;
         std::vector<assets::Part> parts = loader.monster_parts(MASCOT);
         const auto [action, speed] = idle_of(look->model);

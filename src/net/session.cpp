@@ -310,9 +310,11 @@ struct Phase {
             if (b.size() >= 5 && b[2] == 0x1C && b[3] == 0x0F && b[4] == 1) {
                 if (auto q = queue({C1, 0x04, 0xF3, 0x12}); !q) return std::unexpected(q.error());
             }
+            // Parsed first so the frame itself moves into its Raw event instead of being copied.
+            auto events = parse(b);
             // A full queue holds this loop, and so the server, back; a line that is over ends it.
-            if (!ends.deliver(Event{Event::Raw{b}})) return std::unexpected(std::string("closed"));
-            for (auto& e : parse(b))
+            if (!ends.deliver(Event{Event::Raw{std::move(*f)}})) return std::unexpected(std::string("closed"));
+            for (auto& e : events)
                 if (!ends.deliver(std::move(e))) return std::unexpected(std::string("closed"));
         }
     }

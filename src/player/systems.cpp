@@ -602,7 +602,7 @@ void keep_action(assets::Animated& to, const Mut<assets::Animated>& from) {
 bool dress_as_monster(Commands& commands, assets::Loader& loader, Entity hero, const Mut<assets::Animated>& anim,
                       WearMemory& mem, std::uint16_t monster, Entity root) {
     const auto ml = monsters::look(monster);
-    auto body = ml ? loader.bmd(std::string(ml->model)) : std::nullopt;
+    auto body = ml ? loader.bmd(ml->model) : std::nullopt;
     if (!body) return false;
     const bool player_model = ml->model == "Player/player.bmd";
     const Entity skin = commands.spawn(SkinBody{std::string(ml->model), monster}, Transform{},

@@ -374,7 +374,7 @@ struct Rebuild {
 void spawn_view(Rebuild& r, const Entry& e) {
     const auto path = items::model(e.item);
     if (!path) return;
-    const auto model = r.loader.bmd(std::string(*path));
+    const auto model = r.loader.bmd(*path);
     if (!model) return;
     const item_display::Pose pose = items::look(e.item);
     const bool worn_piece = e.item.group >= 7 && e.item.group <= 11 && r.body;
@@ -411,7 +411,7 @@ void item_views(ViewInputs in, Commands commands, Res<Open> open, Res<inventory:
     *seen = now;
     for (Entity e : shown) commands.entity(e).despawn();
     const Docks d = docks(*open);
-    Rebuild r{commands, loader, loader.bmd(std::string(BODY)), {}};
+    Rebuild r{commands, loader, loader.bmd(BODY), {}};
     if (r.body) r.body_bones = (*r.body)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
     const std::uint8_t code = class_code(*in.stats, in.hero ? std::span((*in.hero)->classes)
                                                             : std::span<const std::pair<std::string, std::uint8_t>>{});

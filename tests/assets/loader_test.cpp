@@ -18,6 +18,7 @@
 #include "assets/loader.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
+#include "support/alloc/counting_new.hpp"
 #include "support/formats/formats.hpp"
 #include "vorn/files.hpp"
 
@@ -464,6 +465,29 @@ TEST_F(LoaderTest, ModelsAreParsedOnceAndShared) {
     EXPECT_FALSE(loader.bmd("Player/bad.bmd"));
     EXPECT_TRUE(cache.models.contains(data("Player/bad.bmd").string()));
     EXPECT_TRUE(logged("bad.bmd is not a readable model (8 bytes)"));
+}
+
+// Figures and effects look their models up every frame.
+TEST_F(LoaderTest, ALookedUpModelCostsNoAllocationAndItsFullPathFindsTheSameOne) {
+    const std::string kept = "Monster/a_model_named_past_the_short_string.bmd";
+    const std::string missing = "Monster/no_such_model_named_past_the_short_string.bmd";
+    tf::write(data(kept), tf::bmd12(tf::tiny_model(2)));
+    const auto a = loader.bmd(kept);
+    ASSERT_TRUE(a && *a);
+    EXPECT_FALSE(loader.bmd(missing));
+    std::optional<std::shared_ptr<const vorn::Bmd>> hit, miss;
+    const auto allocs = support::allocations_during([&] {
+        hit = loader.bmd(kept);
+        miss = loader.bmd(missing);
+    });
+    EXPECT_EQ(allocs, 0u);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->get(), a->get());
+    EXPECT_FALSE(miss) << "a failure is remembered, not read again";
+    const auto full = loader.bmd(data(kept).string());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->get(), a->get());
+    EXPECT_EQ(cache.models.size(), 2u);
 }
 
 }  // namespace

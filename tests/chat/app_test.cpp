@@ -217,10 +217,16 @@ TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     b = only(npc);
     EXPECT_EQ(b.rows.back().text, "Move along");
 
+    // Two lines of one NPC in a frame: the later one is said.
+    app.world().write_message(chat::NpcSay{"First of two", npc});
+    app.world().write_message(chat::NpcSay{"Second of two", npc});
+    app.update();
+    EXPECT_EQ(only(npc).rows.back().text, "Second of two");
+
     app.world().get_mut<actors::Actor>(npc)->dead = true;
     app.world().write_message(chat::NpcSay{"I am dead", npc});
     app.update();
-    EXPECT_EQ(only(npc).rows.back().text, "Move along");
+    EXPECT_EQ(only(npc).rows.back().text, "Second of two");
 }
 
 TEST_F(ChatApp, LeavingTheGameClosesTheLineAndTheItemHelp) {

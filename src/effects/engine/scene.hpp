@@ -137,6 +137,7 @@ struct Scene {
     void wipe();
 
     bool warned_joints = false, warned_booms = false, warned_records = false;
+    bool warned_heads = false;  // Rirevo's dragon-head model is missing
 
 private:
     std::vector<TrailRing> spare_trails_;  // the room of finished joints' trails, reused by add_joint

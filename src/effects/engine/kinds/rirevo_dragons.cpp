@@ -2,6 +2,7 @@
 // more on its 7th to 10th; each head spirals up on a driven ribbon, smoking, its model glowing
 // with red eyes for its first 30 ticks and throwing up water where it crosses the sea.
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -37,8 +38,9 @@ void dragon(Fxs& fxs, Roll& roll, glm::vec3 point, float heading) {
     Transform at = Transform::from_translation(start);
     at.rotation = head_turn(spin);
     const auto model = fxs.model_playing(DRAGON_HEAD_MODEL, at, 254, glm::vec3(0.0f), true, 1.0f, 0.3f);
-    if (!model) log::warn("effects: Rirevo's {} is missing", DRAGON_HEAD_MODEL);
-    else fxs.commands.entity(*model).insert(assets::GroundLight{glm::vec3(0.3f)});
+    if (!model && !std::exchange(fxs.scene.warned_heads, true))
+        log::warn("effects: Rirevo's {} is missing", DRAGON_HEAD_MODEL);
+    if (model) fxs.commands.entity(*model).insert(assets::GroundLight{glm::vec3(0.3f)});
     J j = make_joint(jk::Driven{}, "Effect/JointSpirit02.OZJ", start, UP, 2, 100, 15);
     j.colour = glm::vec3(0.7f);
     const std::uint32_t ribbon = fxs.scene.add_joint(j).value_or(0);

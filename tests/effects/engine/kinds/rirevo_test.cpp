@@ -157,7 +157,7 @@ TEST_F(Rirevo, ADragonCallSpawnsTwentyHeadsAtOnceAndFourMoreOnItsSeventhToTenthT
     frames(1);
     EXPECT_EQ(variants<rk::DragonHead>(), 20);
     EXPECT_EQ(log.count(RIREVO_DRAGONS, support::any_text), 1);
-    EXPECT_EQ(log.count(RIREVO_MODEL_MISSING, "Skill/dragonhead.bmd"), 20) << "no model file here";
+    EXPECT_EQ(log.count(RIREVO_MODEL_MISSING, "Skill/dragonhead.bmd"), 1) << "no model file here: said once";
     for (const Fx& f : app.world().query<const Fx>())
         if (const auto* r = std::get_if<kinds::RirevoEffect>(&f.kind); r && f.age == 0) {
             EXPECT_EQ(f.pos.z, 0) << "heads start at the ground's height 0";
@@ -172,6 +172,7 @@ TEST_F(Rirevo, ADragonCallSpawnsTwentyHeadsAtOnceAndFourMoreOnItsSeventhToTenthT
     frames(5);
     EXPECT_EQ(variants<rk::DragonHead>(), 24);
     EXPECT_EQ(log.count(RIREVO_DRAGONS, support::any_text), 1);
+    EXPECT_EQ(log.count(RIREVO_MODEL_MISSING, "Skill/dragonhead.bmd"), 1) << "the four later heads say nothing";
 }
 
 TEST_F(Rirevo, ADragonHeadLosesItsModelOnItsThirtyFirstTickAndLivesToItsThirtyNinth) {
