@@ -278,6 +278,7 @@ TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.invite_after = 0ms;
+    world.walk_every = 0ms;  // a Bull Fighter walking his round took the pointer over Veyla
     const std::string trade = "545,77";  // the first row of the Player tab
     const std::string input = "8 key d; 9 click " + trade + "; 10 rclick 320,330; 11 click " + trade +
                               "; 11.5 over Veyla; 12 over Veyla; 12.2 rclick";
