@@ -389,7 +389,7 @@ struct Gpu::Impl {
     };
     Via via_for(const Target& t, uint32_t samples);
     void begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
-    void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
+    void collect(const ViewDesc& v, std::span<const DrawCall> draws);
     // The draws in drawing order as runs: one draw, or skinned draws of one mesh and material
     // drawn together; the skinned ones' bones and records written to the buffer texture.
     void gather_runs(std::span<const DrawCall> draws);

@@ -342,7 +342,7 @@ bool Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
     return !outside(clip_from_world * d.model, d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
 }
 
-void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4&) {
+void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws) {
     items.clear();
     index.clear();
     for (size_t i = 0; i < draws.size(); ++i) {
@@ -650,7 +650,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     }
 
     begin_target(v, *t, a, via);
-    collect(v, draws, clip_from_world);
+    collect(v, draws);
     gather_runs(draws);
     write_skins(draws, clip_from_world);
     const bool msaa_on = via.ms != nullptr;

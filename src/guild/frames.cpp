@@ -311,6 +311,13 @@ void each_owed(const Guild& g, F&& f) {
     if (g.own) f(g.own->number);
 }
 
+// Whether guild `n`, still unknown, was asked for long enough ago to be asked again.
+bool ask_due(const Guild& g, std::uint32_t n, float now) {
+    if (g.known.contains(n)) return false;
+    const auto it = g.asked.find(n);
+    return it != g.asked.end() && now - it->second.at >= ASK_EVERY && it->second.count < MOST_ASKS;
+}
+
 }  // namespace
 
 // Searched rather than hashed: a steady frame compares two like guilds and must not allocate.
@@ -327,19 +334,14 @@ std::vector<Picture> dropped_pictures(const Guild& before, const Guild& after) {
 
 bool asks_due(const Guild& g, float now) {
     bool due = false;
-    each_owed(g, [&](std::uint32_t n) {
-        if (g.known.contains(n)) return;
-        const auto it = g.asked.find(n);
-        due |= it != g.asked.end() && now - it->second.at >= ASK_EVERY && it->second.count < MOST_ASKS;
-    });
+    each_owed(g, [&](std::uint32_t n) { due |= ask_due(g, n, now); });
     return due;
 }
 
 void ask_again(Guild& g, float now, std::vector<Bytes>& send) {
     each_owed(g, [&](std::uint32_t n) {
-        if (g.known.contains(n)) return;
+        if (!ask_due(g, n, now)) return;
         const auto it = g.asked.find(n);
-        if (it == g.asked.end() || now - it->second.at < ASK_EVERY || it->second.count >= MOST_ASKS) return;
         it->second = {now, std::uint8_t(it->second.count + 1)};
         engine::log::info("guild: 66 request {} again, no answer yet (try {})", n, it->second.count);
         send.push_back(info_request(n));
