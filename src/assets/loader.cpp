@@ -213,25 +213,10 @@ std::optional<Tex> Loader::screened(const std::filesystem::path& path) {
     return variant(path, ".scr", false, SAMPLE_PLAIN, screen, false);
 }
 
-namespace {
-
-// data_dir() / relative as a string, written into `key` so that a look-up reuses its room.
-const std::string& model_key(std::string& key, std::string_view relative) {
-    const std::string& dir = vorn::data_dir().native();
-    if (dir.empty() || relative.starts_with('/')) {
-        key.assign(relative);
-        return key;
-    }
-    key.assign(dir);
-    if (!key.ends_with('/')) key += '/';
-    key.append(relative);
-    return key;
-}
-
-}  // namespace
-
 std::optional<std::shared_ptr<const vorn::Bmd>> Loader::bmd(std::string_view relative) {
-    const std::string& full = model_key(cache.model_key, relative);
+    // Written into the kept key so that a look-up reuses its room.
+    vorn::join_below(cache.model_key, vorn::data_dir().native(), relative);
+    const std::string& full = cache.model_key;
     if (auto it = cache.models.find(full); it != cache.models.end()) return it->second;
     auto& slot = cache.models[full];
     if (auto file = vorn::read(full)) {

@@ -3,9 +3,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "vorn/files.hpp"
 
@@ -16,15 +17,11 @@ namespace {
 // `relative` under `folder`, tested through a buffer on the stack: the clerk's look asks on
 // every call, so a new file is seen while the client runs, and must not allocate for it.
 bool exists_below(const std::filesystem::path& folder, std::string_view relative) {
-    const std::string& dir = folder.native();
-    std::array<char, 4096> full;
-    if (dir.size() + 1 + relative.size() >= full.size()) return vorn::exists(folder / std::filesystem::path(relative));
-    char* at = std::copy(dir.begin(), dir.end(), full.begin());
-    if (!dir.empty() && dir.back() != '/') *at++ = '/';
-    at = std::copy(relative.begin(), relative.end(), at);
-    *at = '\0';
+    std::array<char, 4096> room;
+    const std::optional<std::string_view> full = vorn::join_below(room, folder.native(), relative);
+    if (!full) return vorn::exists(folder / std::filesystem::path(relative));
     struct stat st {};
-    return ::stat(full.data(), &st) == 0;
+    return ::stat(full->data(), &st) == 0;
 }
 
 }  // namespace

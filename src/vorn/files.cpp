@@ -14,6 +14,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -240,6 +241,36 @@ void internal::forget_folders() {
     std::lock_guard g(k.lock);
     k.fixed.store(nullptr, std::memory_order_release);
     k.current = nullptr;
+}
+
+namespace {
+
+bool joins_bare(std::string_view folder, std::string_view relative) { return folder.empty() || relative.starts_with('/'); }
+
+std::size_t joined_size(std::string_view folder, std::string_view relative) {
+    if (joins_bare(folder, relative)) return relative.size();
+    return folder.size() + (folder.ends_with('/') ? 0 : 1) + relative.size();
+}
+
+}  // namespace
+
+std::optional<std::string_view> join_below(std::span<char> room, std::string_view folder, std::string_view relative) {
+    const std::size_t size = joined_size(folder, relative);
+    if (size >= room.size()) return std::nullopt;
+    char* at = room.data();
+    if (!joins_bare(folder, relative)) {
+        at = std::copy(folder.begin(), folder.end(), at);
+        if (!folder.ends_with('/')) *at++ = '/';
+    }
+    at = std::copy(relative.begin(), relative.end(), at);
+    *at = '\0';
+    return std::string_view(room.data(), size);
+}
+
+void join_below(std::string& out, std::string_view folder, std::string_view relative) {
+    out.resize(joined_size(folder, relative));
+    // A string's room always holds its terminating NUL, which may be written as NUL.
+    join_below(std::span<char>(out.data(), out.size() + 1), folder, relative);
 }
 
 bool exists(const fs::path& path) {

@@ -64,6 +64,18 @@ inline const std::filesystem::path& user_dir() { return folders().user; }
 // leaves its folder and two names never share a file ("--" never appears in it).
 std::string escaped_name(std::string_view name);
 
+// [SECTION] Paths
+// `relative` below `folder` as std::filesystem's "/" joins them, for look-ups that run every
+// frame and must not allocate: `relative` alone when `folder` is empty or `relative` is
+// absolute, else one "/" between them unless `folder` ends with one. Neither view may point
+// into the room it is written to.
+
+// Writes the join and a terminating NUL (for the system's calls) into `room`: the joined
+// text, or none when it does not fit, and then nothing is written.
+std::optional<std::string_view> join_below(std::span<char> room, std::string_view folder, std::string_view relative);
+// Writes the join into `out`, which keeps its room from one call to the next.
+void join_below(std::string& out, std::string_view folder, std::string_view relative);
+
 // [SECTION] Reading
 // A read takes only regular files up to a limit for its kind, each far above any real file of
 // that kind: a link to a device, a pipe or a runaway file is refused with one warning and the

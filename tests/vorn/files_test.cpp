@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 #include <thread>
 
@@ -344,6 +346,51 @@ TEST(Pace, Table) {
         {0, 2'450'000.0, " \u00B7 2.5 MB/s \u00B7 1 s"},
     };
     for (auto& c : cases) EXPECT_EQ(vorn::pace(c.left, c.rate), c.out) << c.left << " @ " << c.rate;
+}
+
+TEST(JoinBelow, JoinsAsTheFileSystemDoesInTheRoomItIsGiven) {
+    struct Case { const char* folder; const char* relative; const char* out; };
+    const Case cases[] = {
+        {"Data", "Player/Armor01.bmd", "Data/Player/Armor01.bmd"},
+        {"Data/", "a.bmd", "Data/a.bmd"},      // no second separator
+        {"Data//", "a.bmd", "Data//a.bmd"},    // the folder as it is given
+        {"/", "a.bmd", "/a.bmd"},
+        {"", "a.bmd", "a.bmd"},                // empty folder: the working folder
+        {"Data", "/abs/a.bmd", "/abs/a.bmd"},  // an absolute path stands alone
+        {"Data", "", "Data/"},
+        {"", "", ""},
+    };
+    std::string kept;
+    kept.reserve(64);
+    const char* kept_room = kept.data();
+    for (const Case& c : cases) {
+        EXPECT_EQ((fs::path(c.folder) / c.relative).native(), c.out) << "the file system's own join";
+        std::array<char, 64> room;
+        const std::optional<std::string_view> joined = vorn::join_below(room, c.folder, c.relative);
+        ASSERT_TRUE(joined) << c.folder << " + " << c.relative;
+        EXPECT_EQ(*joined, c.out);
+        EXPECT_EQ(room[joined->size()], '\0') << "terminated for the system's calls";
+        vorn::join_below(kept, c.folder, c.relative);
+        EXPECT_EQ(kept, c.out);
+        EXPECT_EQ(kept.data(), kept_room) << "the kept string reuses its room";
+    }
+}
+
+TEST(JoinBelow, ARoomTooSmallIsRefusedAndNothingWrittenPastIt) {
+    // "ab/cd" and its NUL take 6 characters.
+    struct Case { std::size_t room; bool fits; };
+    const Case cases[] = {{0, false}, {5, false}, {6, true}, {7, true}};
+    for (const Case& c : cases) {
+        std::array<char, 16> buffer;
+        buffer.fill('#');
+        const std::optional<std::string_view> joined = vorn::join_below(std::span(buffer.data(), c.room), "ab", "cd");
+        EXPECT_EQ(joined.has_value(), c.fits) << c.room;
+        if (joined) {
+            EXPECT_EQ(*joined, "ab/cd");
+        }
+        const std::size_t untouched = c.fits ? 6 : 0;
+        EXPECT_EQ(std::count(buffer.begin() + untouched, buffer.end(), '#'), std::ptrdiff_t(buffer.size() - untouched)) << c.room;
+    }
 }
 
 TEST(UnixNow, IsAfterTheEpoch) {
