@@ -150,6 +150,17 @@ Colour row_background(std::uint8_t team) {
     return colours::OTHER_BACK;
 }
 
+namespace {
+
+// `row` is what balloon_row makes of `part`, a cut one included; checked without copying.
+bool shows_row(std::string_view row, std::string_view part) {
+    if (text::char_count(part) <= BALLOON_ROW_MAX) return row == part;
+    constexpr std::string_view CUT = "...";
+    return row.ends_with(CUT) && row.substr(0, row.size() - CUT.size()) == text::trim_end(text::cut_chars(part, BALLOON_ROW_MAX - 3));
+}
+
+}  // namespace
+
 // The newest rows count: a balloon that also carries an older line still shows these words,
 // and rebuilding it would carry its own last row again every frame.
 bool still_showing(const Balloon& b, std::span<const std::string_view> parts, float now) {
@@ -157,7 +168,7 @@ bool still_showing(const Balloon& b, std::span<const std::string_view> parts, fl
     const std::size_t first = b.rows.size() - parts.size();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Balloon::Row& row = b.rows[first + i];
-        if (row.text != parts[i] || !(row.end > now + 1.0f)) return false;
+        if (!shows_row(row.text, parts[i]) || !(row.end > now + 1.0f)) return false;
     }
     return true;
 }
