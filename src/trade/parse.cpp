@@ -1,6 +1,7 @@
 // The trade module's pure side: the decoder of trade, store and duel frames and the small text
 // helpers (grouped digits, level bands, word wrapping, store title cuts).
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -179,6 +180,12 @@ std::string thousands(std::uint32_t n) {
         out.push_back(d[i]);
     }
     return out;
+}
+
+int accept_wait(float lock_until, float now) {
+    // Far below a frame, far above the clock's rounding over a day of play (8 ms at 86,400 s).
+    constexpr float ROUNDING = 0.01f;
+    return std::max(1, int(std::ceil(lock_until - now - ROUNDING)));
 }
 
 Band band(std::uint16_t level) {

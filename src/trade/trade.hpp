@@ -235,6 +235,10 @@ std::string cut_title(std::string_view title);
 std::string item_log(const items::Item& item);
 // ASCII digits of the text as a number; 0 when there are none or they do not fit.
 std::uint32_t digits(std::string_view text);
+// The whole seconds "accept again in N s" tells while the accept is locked: the time left
+// rounded up, never below 1; a remainder the float frame clock leaves a hair above a whole
+// second (3.0000002 for 3) counts as that second.
+int accept_wait(float lock_until, float now);
 // A name read from a frame, safe to print (control characters escaped).
 std::string shown(std::string_view name);
 

@@ -301,8 +301,8 @@ void buttons(Buttons pressed, Core core, Screen screen, Hero hero, Log log, Mess
             case 2: {
                 if (holding) break;
                 if (now < core.trade.read().lock_until) {
-                    const float left = std::ceil(core.trade.read().lock_until - now);
-                    engine::log::info("trade: accept refused, the offer changed {} s ago", LOCK_SECONDS - left);
+                    const int left = accept_wait(core.trade.read().lock_until, now);
+                    engine::log::info("trade: accept refused, {} s left of the lock", left);
                     say(log, i18n::fill(i18n::tr("trade.the_offer_changed_accept_in"), {{"left", fmt::format("{}", left)}}),
                         RED);
                     break;

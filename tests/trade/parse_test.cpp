@@ -160,6 +160,25 @@ TEST(TradeTexts, Helpers) {
         EXPECT_EQ(trade::digits(r.in), r.width) << r.in;
 }
 
+// The lock's seconds at their bounds; the float clock's rounding at a whole second (an offer
+// changed at 0.05 s, the press 3 s later: 3.0000002 s left) reads as that second.
+TEST(TradeTexts, AcceptWaitCountsTheWholeSecondsLeft) {
+    struct Case { float lock_until, now; int secs; };
+    const Case cases[] = {
+        {6.0f, 0.0f, 6},                        // the moment the offer changed
+        {6.0f, 0.01f, 6},
+        {10.0f, 7.0f, 3},
+        {0.05f + 6.0f, 3.05f, 3},               // 3.0000002 left
+        {1018.05f + 6.0f, 1021.05f, 3},         // 3.0000610 left, later in the session
+        {10.0f, 6.9f, 4},                       // 3.1 s left: a 4th second begun
+        {10.0f, 9.0f, 1},
+        {10.0f, 9.5f, 1},
+        {10.0f, 9.9999f, 1},                    // never 0 while locked
+        {10.0f, 10.0f, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trade::accept_wait(c.lock_until, c.now), c.secs) << c.lock_until << " - " << c.now;
+}
+
 TEST(TradeTables, AsWritten) {
     support::TableDigest bands, zen, results;
     for (const trade::BandRow& b : trade::BANDS) bands.row(b.from, b.band, b.r, b.g, b.b);
