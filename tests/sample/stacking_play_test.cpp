@@ -115,17 +115,21 @@ TEST(StackingPlay, TheDuelResultIsDrawnOverTheMoveListsScrollBar) {
 }
 
 // The hero talks to the Gateway Machine and its dialog opens; Rosk's party invitation comes
-// over it. Enter, the player's, does not answer the invitation, which waits for its own OK.
+// over it (the server sends it once the dialog asks its first question, whatever the client's
+// speed). Enter, the player's, does not answer the invitation, which waits for its own OK.
 TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
     const std::string name = "stacking-play-" + test_name();
     testserver::WorldOptions world = quiet_world();
     world.tower = true;
-    world.invite_after = 10s;
+    world.invite_in_gateway_dialog = true;
     const support::Ran r = play(name, world, "12 key Enter; 14 click 262,182; 14.5 move 600,300", "11",
                                 {{"VORN_TALK", std::string(testserver::WORLD_GATEWAY.name)}, {"VORN_TALK_AT", "4"}});
     ASSERT_EQ(r.code, 0) << r.output;
-    ASSERT_TRUE(logged(r.output, R"(ui: windows bottom to top \[daredor\])")) << "the machine's dialog\n" << r.output;
-    ASSERT_TRUE(logged(r.output, "party: request from Rosk")) << r.output;
+    const std::size_t dialog = r.output.find("ui: windows bottom to top [daredor]");
+    const std::size_t invited = r.output.find("party: request from Rosk");
+    ASSERT_NE(dialog, std::string::npos) << "the machine's dialog\n" << r.output;
+    ASSERT_NE(invited, std::string::npos) << r.output;
+    EXPECT_LT(dialog, invited) << "the invitation came over the open dialog\n" << r.output;
     EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << "Enter left the invitation to its OK\n" << r.output;
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
 }

@@ -59,13 +59,21 @@ std::optional<Answer> TowerPlay::answer(const Bytes& f, Spot& at) {
     if (f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x30) {
         const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
         if (id != WORLD_GATEWAY.id) return std::nullopt;
+        talking_ = true;
         return Answer{{tower_info(2, 1, true, TOWER_USERS, 300)}};
     }
     if (f.size() < 4 || f[0] != 0xC1 || f[2] != 0xD1) return std::nullopt;
-    if (f[3] == 0x00) return Answer{{tower_info(2, 1, true, TOWER_USERS, 300)}};
+    if (f[3] == 0x00) {
+        talking_ = false;
+        return Answer{{tower_info(2, 1, true, TOWER_USERS, 300)}};
+    }
     if (f[3] != 0x01) return Answer{};
     const std::uint16_t from = std::exchange(at, Spot{TOWER_SPOT.map, TOWER_SPOT.x, TOWER_SPOT.y}).map;
     return Answer{{warped(TOWER_SPOT, from)}};
+}
+
+bool TowerPlay::first_question(const Bytes& f) const {
+    return talking_ && f.size() >= 4 && f[0] == 0xC1 && f[2] == 0xD1 && f[3] == 0x00;
 }
 
 void TowerPlay::tick(const Spot& at, std::vector<Bytes>& out) {

@@ -40,6 +40,9 @@ class TowerPlay {
 public:
     // The talk with the machine, its state questions and the entry request; none otherwise.
     std::optional<Answer> answer(const Bytes& f, Spot& at);
+    // `f` is the first state question of a talk with the machine: the client asks it only
+    // while the machine's dialog stands open. Call before `answer`.
+    bool first_question(const Bytes& f) const;
     // The tower's frames due on the boss map, timed from when the hero came there.
     void tick(const Spot& at, std::vector<Bytes>& out);
 
@@ -47,6 +50,7 @@ private:
     std::optional<std::uint16_t> map_;
     std::chrono::steady_clock::time_point came_;
     std::size_t sent_ = 0;
+    bool talking_ = false;  // a talk with the machine began and no state question came in it yet
 };
 
 }  // namespace testserver

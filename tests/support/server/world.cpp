@@ -417,8 +417,13 @@ struct WorldState {
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (options.fortress)
             if (std::optional<Answer> a = fortress.answer(f, at)) return *a;
-        if (options.tower)
-            if (std::optional<Answer> a = tower.answer(f, at)) return *a;
+        if (options.tower) {
+            const bool invite = options.invite_in_gateway_dialog && party && tower.first_question(f);
+            if (std::optional<Answer> a = tower.answer(f, at)) {
+                if (invite) party->invite(a->frames);
+                return *a;
+            }
+        }
         if (options.castle && at.map == CASTLE_MAP)
             if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)

@@ -319,6 +319,10 @@ struct WorldOptions {
     // The standing player invites the hero into his party (again) the moment a duel with Veyla
     // ends, so that the invitation's box comes with the duel's result; not while a party stands.
     bool invite_on_duel_end = false;
+    // ... or once the Gateway Machine's dialog is open (`tower`): with the answer to the first
+    // state question of a talk with it, which the client asks only while the dialog stands,
+    // so that the invitation's box comes over the dialog however slow the client runs.
+    bool invite_in_gateway_dialog = false;
     // The fortress archer with the Voveved bow comes into view this long after the dwellers
     // (support/server/weapons_world.hpp; 0: never).
     std::chrono::milliseconds weapons_after{0};
