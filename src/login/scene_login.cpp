@@ -107,9 +107,10 @@ void animated_logo(Commands& commands, assets::Loader& loader, Entity root, Miss
 }
 
 void deck_hand(Commands& commands, assets::Loader& loader, Entity root, glm::vec3 at, std::uint32_t class_,
-               Missing& missing) {
+               bool casts, Missing& missing) {
     assets::Shadow shadow;
     shadow.ground = 260;
+    shadow.on = casts;
     const Entity e = commands
                          .spawn(place(at, TURN_170, 0.9f), Visibility::Inherited,
                                 assets::GroundLight{glm::vec3(0.8f)}, std::move(shadow), ChildOf{root})
@@ -246,8 +247,13 @@ void ship_scene(Commands commands, assets::Loader loader, Res<world::Map> map, Q
             missing.note(r.model);
         if (i == 0) animated_logo(commands, loader, root, missing);
     }
-    deck_hand(commands, loader, root, {-126, -420, 260}, 1, missing);
-    deck_hand(commands, loader, root, {-62, -415, 260}, 2, missing);
+    // The scene's own camera sees the hands down to the hips: the deck under their feet, where
+    // their shadows fall, lies below the picture, and the shadows would only cost draws (two
+    // for each of their meshes every frame). A moved camera may look at the deck.
+    const std::optional<std::string> cam = env::text("VORN_LOGIN_CAM");
+    const bool casts = cam && numbers_of(*cam).size() == 6;
+    deck_hand(commands, loader, root, {-126, -420, 260}, 1, casts, missing);
+    deck_hand(commands, loader, root, {-62, -415, 260}, 2, casts, missing);
     title(commands, loader, *camera, missing);
     engine::log::debug("login: ship scene built{}", missing.told.empty() ? "" : " without some pieces");
 }

@@ -194,6 +194,34 @@ TEST_F(ShipScene, LoginCameraSwitchMovesTheEye) {
     app.update();
     EXPECT_TRUE(near(at(camera).translation, {0, 0, -80000}));
     EXPECT_TRUE(near(at(camera).forward(), {0, 1, 0}));
+    const auto hands = with<assets::Shadow>();
+    EXPECT_EQ(hands.size(), 2u);
+    for (Entity k : hands) EXPECT_TRUE(app.world().get<assets::Shadow>(k).on) << "a moved camera may see the deck";
+}
+
+// From the scene's own camera the deck under the hands' feet, where their shadows would lie (5
+// above their ground height), is below the picture in any window shape: they cast none, which
+// spares two draws for each of their meshes every frame.
+TEST_F(ShipScene, TheDeckHandsCastNoShadowBelowTheOwnCamerasPicture) {
+    write_all();
+    app.update();
+    app.update();
+    const auto& lens = app.world().get<engine::render::Projection>(camera);
+    const glm::mat4 view = glm::inverse(at(camera).matrix());
+    const auto hands = with<assets::Shadow>();
+    ASSERT_EQ(hands.size(), 2u);
+    for (Entity k : hands) {
+        const assets::Shadow& s = app.world().get<assets::Shadow>(k);
+        EXPECT_FALSE(s.on);
+        ASSERT_TRUE(s.ground);
+        const glm::vec3 feet = at(k).translation;  // in the scene's space, 80000 under the map
+        for (const float farther : {0.0f, 50.0f})
+            for (const glm::vec2 window : {glm::vec2(1024, 768), glm::vec2(1920, 1080), glm::vec2(768, 1024)}) {
+                const glm::vec4 spot(feet.x, feet.y + farther, -80000 + *s.ground + 5, 1);
+                const glm::vec4 clip = lens.matrix(window) * view * spot;
+                EXPECT_LT(clip.y, -clip.w) << "the shadow's spot " << farther << " beyond the feet is below the picture";
+            }
+    }
 }
 
 TEST_F(ShipScene, PropMaterialsByGlowAndFolder) {
