@@ -230,8 +230,10 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     const auto& setting = options.antialias_setting;
     impl->antialias = antialias_for(renderer, setting ? std::optional<std::string_view>(*setting) : std::nullopt);
     impl->own_mipmaps = options.own_mipmaps.value_or(software_renderer(renderer));
-    log::info("render: {}, antialiasing by {}{}", renderer.empty() ? "an unnamed renderer" : renderer,
-              antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string());
+    impl->depth_prepass = options.depth_prepass;
+    log::info("render: {}, antialiasing by {}{}{}", renderer.empty() ? "an unnamed renderer" : renderer,
+              antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string(),
+              impl->depth_prepass ? ", opaque depths laid first" : "");
     // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
     // as the plain standard material's own.
     auto s = link(standard_vertex(0, false, 0, {}),

@@ -153,6 +153,7 @@ struct GpuStats {
     uint32_t instances = 0;   // skinned draws drawn together with others (not counted in draws)
     uint32_t skipped = 0;     // draws dropped for bad mesh data or failed shaders
     uint64_t triangles = 0;   // triangles of triangle-list draws, every instance counted
+    uint32_t depth_draws = 0; // draws of the depth-only pass (not counted in draws or triangles)
 };
 
 struct Readback {
@@ -194,6 +195,11 @@ struct GpuOptions {
     std::optional<std::string> antialias_setting{};
     // Mip-maps built here (next_mip) instead of by GL; unset: on a software rasteriser only.
     std::optional<bool> own_mipmaps{};
+    // The opaque and cut-out draws laid into the depth buffer alone before they are drawn, so a
+    // pixel is shaded only by the fragment that stays; the same pixels either way. Off unless
+    // asked: with the draws sorted front to back the rasteriser's early depth test already
+    // skips most hidden fragments, and the second pass cost more than it saved here.
+    bool depth_prepass = false;
 };
 
 class Gpu {

@@ -214,6 +214,7 @@ struct Gpu::Impl {
     bool raw_views = false;
     Antialias antialias = Antialias::Multisample;
     bool own_mipmaps = false;  // next_mip's levels uploaded instead of glGenerateMipmap
+    bool depth_prepass = false;  // GpuOptions::depth_prepass, resolved
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;
@@ -396,7 +397,10 @@ struct Gpu::Impl {
     uint8_t level_drawn(uint32_t i, const DrawCall& d) const;
     void write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
-    void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on);
+    void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on, bool depth_only = false);
+    // Whether run `r` may be laid into the depth buffer ahead of the view's colour draws.
+    bool depth_first(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) const;
+    void draw_depth_first(std::span<const DrawCall> draws, bool msaa_on);
     void end_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
     void smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from);
     const SmoothProgram* smooth_program(bool decode);

@@ -485,8 +485,9 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
     stats.upload_bytes += bytes;
 }
 
-// One run: a draw as it is, or skinned instances drawn together.
-void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) {
+// One run: a draw as it is, or skinned instances drawn together; `depth_only` into the depth
+// buffer alone, with the same program, so its depths are the colour pass's to the bit.
+void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_on, bool depth_only) {
     const Run& run = runs[r];
     const uint32_t i = run_members[run.first];
     const DrawCall& d = draws[i];
@@ -497,7 +498,9 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
         return;
     }
     use(p.id);
-    apply(state_of(*d.material, msaa_on));
+    State state = state_of(*d.material, msaa_on);
+    if (depth_only) state.mask = 0;
+    apply(state);
     GpuMesh& g = *uploaded[i];
     set_uniforms(p, *d.material, base_texture, d.model, g.present);
     if (d.skin) set_skin_uniforms(p, *d.skin, run.record);
@@ -509,12 +512,41 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
                                 reinterpret_cast<const void*>(range.first * sizeof(uint32_t)), n);
     else
         glDrawArraysInstanced(g.mode, 0, g.count, n);
+    if (depth_only) {
+        ++stats.depth_draws;
+        return;
+    }
     if (g.mode == GL_TRIANGLES) stats.triangles += uint64_t(range.count / 3) * uint64_t(n);
     ++stats.draws;
     stats.instances += run.count - 1;
 }
 
+// Laid first only where that keeps every pixel: an unclipped standard material without an
+// extension, opaque or cut out by its own discard (alpha to coverage only without samples),
+// so it writes all of its colour without blending and its depth. With LEQUAL the colour pass
+// then draws at each pixel the fragments at the nearest depth, the last of them winning, as
+// the view without the pass ends with.
+bool Gpu::Impl::depth_first(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) const {
+    const DrawCall& d = draws[run_members[runs[r].first]];
+    if (d.clip || !d.material->standard || d.material->standard->extension) return false;
+    switch (d.material->standard->alpha_mode) {
+        case AlphaMode::Opaque:
+        case AlphaMode::Mask: return true;
+        case AlphaMode::AlphaToCoverage: return !msaa_on;
+        default: return false;
+    }
+}
+
+// The depth-only pass: the runs from the view's first up to the first that may not go first.
+// A run laid first can only hide fragments that a nearer or equal fragment of the same runs
+// overwrites whole, so a draw after them (blended, clipped, not writing depth) meets the
+// depths it met before.
+void Gpu::Impl::draw_depth_first(std::span<const DrawCall> draws, bool msaa_on) {
+    for (uint32_t r = 0; r < runs.size() && depth_first(draws, r, msaa_on); ++r) draw_run(draws, r, msaa_on, true);
+}
+
 void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
+    if (depth_prepass) draw_depth_first(draws, msaa_on);
     bool clipped = false;
     for (uint32_t r = 0; r < runs.size(); ++r) {
         const DrawCall& d = draws[run_members[runs[r].first]];

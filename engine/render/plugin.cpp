@@ -272,6 +272,7 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     if (!window::gl_context_current()) return false;
     GpuOptions options{.fixed_surface = window::primary_offscreen(w), .antialias_setting = std::nullopt};
     if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
+    if (const char* d = std::getenv("VORN_DEPTH_FIRST"); d && *d == '1' && !d[1]) options.depth_prepass = true;
     auto g = Gpu::create(options);
     if (!g) {
         log::error("render: cannot start the renderer: {}", g.error());

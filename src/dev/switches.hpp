@@ -123,6 +123,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_SAFE", "window and display", "four numbers separated by commas: left, top, right, bottom", "no insets", "safe-area insets the interface keeps clear, logical pixels"},
     {"VORN_KEYBOARD", "window and display", "number", "no keyboard height", "the on-screen keyboard's height, logical pixels"},
     {"VORN_MSAA", "window and display", "\"0\" or \"1\", \"smooth\", or a sample count of 2 or more", "chosen by the renderer: edge smoothing on a software rasteriser, 4x multisampling on hardware", "\"0\" or \"1\" no antialiasing, \"smooth\" one sample and an edge-smoothing pass, a count multisampling at the views' own count (4x)"},
+    {"VORN_DEPTH_FIRST", "window and display", "\"1\"", "opaque draws drawn once, front to back", "\"1\" lays the opaque and cut-out draws into the depth buffer before drawing them, so each pixel is shaded once (the same pixels; on the software rasteriser it costs more than it saves)"},
     {"VORN_SKIN", "window and display", "\"cpu\"", "figures posed on the GPU", "\"cpu\" poses every figure on the CPU, the reference the GPU's poses are held to"},
     {"VORN_LOD", "window and display", "\"0\"", "figures small on screen draw coarser levels, the nearest eight cast full shadows", "\"0\" draws every figure in full with the nearest 24 casting full shadows, as before there were levels of detail"},
     {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option"},
@@ -254,6 +255,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 222);
+static_assert(std::size(SWITCHES) == 223);
 
 }  // namespace dev

@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 222u);
-    EXPECT_TRUE(digest.check("31a660bb37e804c6"));
+    EXPECT_EQ(digest.rows(), 223u);
+    EXPECT_TRUE(digest.check("0e99fc8765e3912a"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/render/gpu.hpp"
@@ -966,6 +967,88 @@ TEST_F(GpuTest, DirectWindowMatchesTheEncodingPass) {
         EXPECT_EQ(at(got, 24, 10).g, 0) << "the inset's right half";
         EXPECT_EQ(at(got, 4, 60).r, 0) << "left of the clip: no blended band";
         EXPECT_GT(at(got, 20, 60).r, 100) << "inside the clip: the band, near the bottom";
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// Opaque draws laid into the depth buffer first leave every pixel as drawing them once does:
+// of surfaces at one depth the one drawn later wins, whether the list or the origins' order
+// puts it later; a cut-out's holes show what lies behind; and a blended draw among the opaque
+// ones still blends over what was drawn before it.
+TEST_F(GpuTest, DepthFirstPassKeepsEveryPixel) {
+    // A full-view quad whose surface lies at `surface` with its origin at `origin` (they sort
+    // by origin); at these values the two meet at exactly the same depths.
+    const auto full = [this](float origin, float surface, StandardMaterial m) -> Item& {
+        Item& it = quad(2, {0, 0, origin}, std::move(m));
+        for (glm::vec3& p : it.mesh.positions) p.z = surface - origin;
+        return it;
+    };
+    MaterialExtension adds;
+    adds.fragment = "vec4 ext_fragment(vec4 base) { return base; }";
+    adds.blend = BlendState{{BlendFactor::One, BlendFactor::One, BlendOp::Add}, {BlendFactor::One, BlendFactor::One, BlendOp::Add}};
+    adds.depth_write = true;
+    const Color red = Color::linear(1, 0, 0), green = Color::linear(0, 1, 0), blue = Color::linear(0, 0, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        Px left, right;  // at (16, 32) and (48, 32)
+    };
+    const Case cases[] = {
+        {"at one depth the later in the list wins",
+         [&] {
+             full(0, 0, unlit(red));
+             full(0, 0, unlit(green));
+         },
+         {0, 255, 0, 255}, {0, 255, 0, 255}},
+        {"at one depth the farther origin, drawn later, wins",
+         [&] {
+             full(-1, 0, unlit(red));
+             full(1, 0, unlit(green));
+         },
+         {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"a cut-out's hole shows the quad behind it",
+         [&] {
+             std::vector<uint8_t> px = {255, 255, 255, 0, 255, 255, 255, 255};
+             textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
+             auto cut = unlit(green, AlphaMode::Mask);
+             cut.base_color_texture = asset::Handle<Image>{uint32_t(textures.size() - 1), 0};
+             full(0.5f, 0.5f, cut);
+             full(-0.5f, -0.5f, unlit(blue));
+         },
+         {0, 0, 255, 255}, {0, 255, 0, 255}},
+        {"a blended draw among the opaque ones blends over what lay before it",
+         [&] {
+             full(3, -0.5f, unlit(red));  // drawn first, farthest
+             auto added = unlit(green);
+             added.extension = adds;
+             full(2, 0.5f, added);        // nearest: adds onto the red
+             full(1, 0, unlit(blue));     // between them: hidden
+         },
+         {255, 255, 0, 255}, {255, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        for (bool first : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (first ? ", depths laid first" : ", drawn once"));
+            items.clear();
+            textures.clear();
+            auto g = Gpu::create({.antialias_setting = "4", .depth_prepass = first});
+            ASSERT_TRUE(g.has_value()) << g.error();
+            gpu = std::move(*g);
+            c.scene();
+            const Readback rb = render(view());
+            EXPECT_EQ(gpu->stats().depth_draws > 0, first);
+            for (auto [x, want] : {std::pair{16u, c.left}, std::pair{48u, c.right}}) {
+                const Px p = at(rb, x, 32);
+                EXPECT_EQ(p.r, want.r) << "x " << x;
+                EXPECT_EQ(p.g, want.g) << "x " << x;
+                EXPECT_EQ(p.b, want.b) << "x " << x;
+            }
+        }
     }
 }
 
