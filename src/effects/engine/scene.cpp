@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/base/room.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -13,6 +14,8 @@ namespace effects {
 namespace log = engine::log;
 
 namespace {
+
+constexpr std::size_t SPARE_ROOM = 256;  // finished trails kept at first, before the list grows
 
 // Appends unless the list is full; warns once per run when it is.
 template <class T>
@@ -97,7 +100,11 @@ void Scene::remove_finished() {
     for (std::size_t i = 0; i < joints.size(); ++i) {
         Joint& j = joints[i];
         if (j.life < 0 && j.drawn) {
-            if (spare_trails_.size() < MAX_JOINTS) spare_trails_.push_back(std::move(j.trail));
+            if (spare_trails_.size() < MAX_JOINTS) {
+                // Room for a good many at once: the list grows at every new peak of joints ending together.
+                if (spare_trails_.empty()) room::reserve(spare_trails_, SPARE_ROOM);
+                spare_trails_.push_back(std::move(j.trail));
+            }
             continue;
         }
         // The place written to was emptied by a move already, so nothing is freed here.
