@@ -75,16 +75,16 @@ std::optional<std::uint32_t> Scene::add_joint(const J& j) {
     static_cast<J&>(added) = j;
     added.id = ++next_joint;
     // The whole trail's room at once (one more for the kinds that lay past their limit before
-    // trimming): the first spare that has it, else the largest spare, made larger.
+    // trimming): the smallest spare that has it, else the largest spare, made larger. The
+    // smallest, so that short trails do not take the long ones' room and leave the next long
+    // trail to allocate.
     const std::size_t want = std::size_t(std::min<std::uint64_t>(j.max_points, MAX_TRAIL_ROOM)) + 1;
     if (!spare_trails_.empty()) {
         std::size_t pick = 0;
-        for (std::size_t i = 0; i < spare_trails_.size(); ++i) {
-            if (spare_trails_[i].capacity() >= want) {
-                pick = i;
-                break;
-            }
-            if (spare_trails_[i].capacity() > spare_trails_[pick].capacity()) pick = i;
+        const auto fits = [&](std::size_t i) { return spare_trails_[i].capacity() >= want; };
+        for (std::size_t i = 1; i < spare_trails_.size(); ++i) {
+            const std::size_t room = spare_trails_[i].capacity(), best = spare_trails_[pick].capacity();
+            if (fits(i) ? !fits(pick) || room < best : !fits(pick) && room > best) pick = i;
         }
         std::swap(spare_trails_[pick], spare_trails_.back());
         added.trail = std::move(spare_trails_.back());
