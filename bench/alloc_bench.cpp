@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "runs.hpp"
+#include "support/alloc/sites.hpp"
 
 namespace {
 
@@ -44,61 +45,6 @@ Counts counts_of(const fs::path& file) {
     return c;
 }
 
-// Each call address's outermost function, by one run of addr2line over the client's line tables.
-std::map<std::string, std::string> where_of(const std::vector<std::string>& calls, const fs::path& exe) {
-    std::string cmd = fmt::format("addr2line -a -f -C -i -p -e '{}'", exe.string());
-    for (const std::string& c : calls) cmd += " " + c;
-    std::map<std::string, std::string> out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    std::string at;
-    char buf[8192];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line(buf);
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.starts_with("0x")) {
-            const auto colon = line.find(": ");
-            at = line.substr(0, colon);
-            line = colon == std::string::npos ? "" : line.substr(colon + 2);
-        } else if (line.starts_with(" (inlined by) ")) {
-            line = line.substr(14);
-        }
-        if (const auto slash = line.rfind('/'), in = line.rfind(" at "); slash != std::string::npos && in != std::string::npos)
-            line = line.substr(0, in + 4) + line.substr(slash + 1);
-        out[at] = line;
-    }
-    pclose(p);
-    return out;
-}
-
-// The sites file's lines: "count  function at file:line <- caller <- caller".
-void print_sites(const fs::path& sites, const fs::path& exe) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> shown;
-    std::vector<std::string> calls;
-    std::istringstream in(read_file(sites));
-    for (std::string line; std::getline(in, line) && shown.size() < 80;) {
-        std::istringstream words(line);
-        std::string count, addr;
-        words >> count;
-        std::vector<std::string> chain;
-        // The call is the instruction before the return address.
-        while (words >> addr && addr != "0x0") {
-            chain.push_back(fmt::format("{:#018x}", std::strtoull(addr.c_str(), nullptr, 16) - 1));
-            calls.push_back(chain.back());
-        }
-        shown.emplace_back(count, chain);
-    }
-    const auto where = where_of(calls, exe);
-    for (const auto& [count, chain] : shown) {
-        std::string text;
-        for (const std::string& c : chain) {
-            const auto w = where.find(c);
-            text += (text.empty() ? "" : "\n           <- ") + (w == where.end() ? c : w->second);
-        }
-        std::fprintf(stderr, "%8s  %s\n", count.c_str(), text.c_str());
-    }
-}
-
 void run_case(benchmark::State& state, const std::string& name, const std::string& script) {
     const fs::path& root = sample_folder("vorn-alloc-bench");
     if (root.empty()) return state.SkipWithError("no sample folder");
@@ -112,7 +58,7 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
         const fs::path log = run / "client.log", counted = run / "allocs.txt", site_file = run / "sites.txt";
         auto env = client_env(root, run, server->port);
         env["VORN_FPS"] = "1";
-        env["LD_PRELOAD"] = (fs::path(VORN_BINARY_DIR) / "bench" / "liballoc_count.so").string();
+        env["LD_PRELOAD"] = (fs::path(VORN_BINARY_DIR) / "tests" / "support" / "alloc" / "liballoc_count.so").string();
         env["VORN_ALLOC_COUNTS"] = counted.string();
         if (sites) env["VORN_ALLOC_SITES"] = site_file.string();
         const fs::path exe = build_dir() / "vorn-client";
@@ -141,7 +87,8 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
         state.counters["ours_median"] = mine[frames / 2];
         state.counters["ours_max"] = most;
         state.counters["ours_frames"] = with;
-        if (sites && wait_for([&] { return fs::exists(site_file); }, 10s)) print_sites(site_file, exe);
+        if (sites && wait_for([&] { return fs::exists(site_file); }, 10s))
+            std::fputs(support::alloc_sites(site_file, exe).c_str(), stderr);
     }
 }
 

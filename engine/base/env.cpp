@@ -32,6 +32,12 @@ std::optional<std::string> raw(std::string_view name) {
     return std::string(v);
 }
 
+std::optional<std::string_view> peek(std::string_view name) {
+    const char* v = get(name);
+    if (!v) return std::nullopt;
+    return std::string_view(v);
+}
+
 bool present(std::string_view name) { return get(name) != nullptr; }
 
 std::optional<std::string> text(std::string_view name) {

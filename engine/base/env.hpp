@@ -12,6 +12,8 @@ namespace env {
 bool present(std::string_view name);
 // The raw bytes of a present variable.
 [[nodiscard]] std::optional<std::string> raw(std::string_view name);
+// The same in place, without a copy: valid until the variable is set or removed.
+[[nodiscard]] std::optional<std::string_view> peek(std::string_view name);
 // The value when present and valid UTF-8; otherwise none.
 [[nodiscard]] std::optional<std::string> text(std::string_view name);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "engine/base/room.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
 #include "engine/render/shaders.hpp"
@@ -366,7 +367,7 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws) {
         index.push_back(uint32_t(i));
     }
     if (v.keep_order) {
-        order.resize(items.size());
+        room::resize(order, items.size());
         for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
     } else {
         draw_order(items, order);
@@ -394,7 +395,7 @@ void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
     runs.clear();
     run_members.clear();
     keyed.clear();
-    joins.assign(order.size(), -1);
+    room::assign(joins, order.size(), -1);
     for (uint32_t k = 0; k < order.size(); ++k) {
         const DrawCall& d = draws[index[order[k]]];
         if (groupable(d) && items[order[k]].phase != Phase::Transparent)
@@ -674,8 +675,8 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     const glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
     const glm::mat4 clip_from_world = proj * v.view;
     // Uploads first, so their time is measured apart from drawing; only of what is not culled.
-    uploaded.resize(draws.size());
-    shown.resize(draws.size());
+    room::resize(uploaded, draws.size());
+    room::resize(shown, draws.size());
     for (size_t i = 0; i < draws.size(); ++i) {
         shown[i] = in_view(draws[i], clip_from_world);
         uploaded[i] = shown[i] ? try_mesh(draws[i].mesh, needs_normals(draws[i])) : nullptr;

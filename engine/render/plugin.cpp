@@ -258,9 +258,15 @@ template <class M>
     return &k.ref;
 }
 
-// Refs of materials not used since the last sweep go.
-void sweep_refs(KeptRefs& kept, uint32_t since) {
-    std::erase_if(kept, [since](const auto& e) { return e.second.frame < since; });
+// Refs of materials no longer in their store go. A material that is only out of view for a
+// while keeps its ref: sprites that come and go with the same few materials would otherwise
+// make their map entries anew after every sweep.
+template <class M>
+void sweep_refs(KeptRefs& kept, const asset::Assets<M>* store) {
+    std::erase_if(kept, [store](const auto& e) {
+        const asset::Handle<M> h{uint32_t(e.first >> 32), uint32_t(e.first)};
+        return !store || !store->contains(h);
+    });
 }
 
 // Ensures the back end exists with the primary window's context current; false to skip the frame.
@@ -444,7 +450,7 @@ void draw_cameras(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
     }
 }
 
-// Now and then, free GPU copies of assets that are gone and refs of materials not drawn.
+// Now and then, free GPU copies of assets that are gone and refs of materials removed.
 void sweep(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
     constexpr uint32_t EVERY = 64;
     if (ctx.frames % EVERY != 0) return;
@@ -456,8 +462,8 @@ void sweep(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
     ctx.live.clear();
     if (images) images->for_each([&](asset::Handle<Image> h, const Image&) { ctx.live.push_back(h.id()); });
     gpu.retain_images(ctx.live);
-    sweep_refs(ctx.standard_refs, ctx.frames - EVERY + 1);
-    sweep_refs(ctx.custom_refs, ctx.frames - EVERY + 1);
+    sweep_refs(ctx.standard_refs, w.try_resource<asset::Assets<StandardMaterial>>());
+    sweep_refs(ctx.custom_refs, w.try_resource<asset::Assets<CustomMaterial>>());
 }
 
 void capture_screenshots(ecs::World& w, Gpu& gpu);

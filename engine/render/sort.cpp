@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/base/room.hpp"
+
 namespace engine::render {
 
 Phase phase_of(AlphaMode mode) {
@@ -18,7 +20,7 @@ Phase phase_of(AlphaMode mode) {
 }
 
 void draw_order(std::span<const SortItem> items, std::vector<uint32_t>& out) {
-    out.resize(items.size());
+    room::resize(out, items.size());
     std::iota(out.begin(), out.end(), 0u);
     // The index breaks ties, so an unstable sort keeps list order without a stable sort's
     // buffer. NaN (bad transforms) counts as 0, so the order stays strict.

@@ -5,11 +5,11 @@
 // which is how worker threads notice that their partner has ended.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <expected>
 #include <memory>
 #include <mutex>
@@ -32,12 +32,54 @@ enum class SendError {
 
 namespace internal {
 
+// The queue of a channel: a ring over storage it keeps, doubling when full. A deque frees and
+// makes a block every few values that pass through it, so a steady stream of messages would
+// allocate all along; this allocates only when more are queued at once than ever before.
+template <class T>
+class Ring {
+public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    void push_back(T v) {
+        if (count_ == slots_.size()) grow();
+        slots_[(head_ + count_) % slots_.size()].emplace(std::move(v));
+        ++count_;
+    }
+    T& front() { return *slots_[head_]; }
+    void pop_front() {
+        slots_[head_].reset();
+        head_ = (head_ + 1) % slots_.size();
+        --count_;
+    }
+    // The i-th queued value, oldest first.
+    T& operator[](std::size_t i) { return *slots_[(head_ + i) % slots_.size()]; }
+    void clear() {
+        while (!empty()) pop_front();
+        head_ = 0;
+    }
+    void swap(Ring& o) noexcept {
+        slots_.swap(o.slots_);
+        std::swap(head_, o.head_);
+        std::swap(count_, o.count_);
+    }
+
+private:
+    void grow() {
+        std::vector<std::optional<T>> bigger(std::max<std::size_t>(8, 2 * slots_.size()));
+        for (std::size_t i = 0; i < count_; ++i) bigger[i] = std::move(slots_[(head_ + i) % slots_.size()]);
+        slots_.swap(bigger);
+        head_ = 0;
+    }
+    std::vector<std::optional<T>> slots_;
+    std::size_t head_ = 0, count_ = 0;
+};
+
 template <class T>
 struct Shared {
     std::mutex lock;
     std::condition_variable ready;  // a value queued or the last sender gone (receiver waits)
     std::condition_variable room;   // a value taken or the receiver gone (bounded senders wait)
-    std::deque<T> queue;
+    Ring<T> queue;
     std::size_t capacity = 0;  // 0: no bound; never changes
     std::size_t senders = 1;
     bool receiver = true;
@@ -210,7 +252,7 @@ public:
         std::lock_guard g(s_->lock);
         std::vector<T> out;
         out.reserve(s_->queue.size());
-        for (auto& v : s_->queue) out.push_back(std::move(v));
+        for (std::size_t i = 0; i < s_->queue.size(); ++i) out.push_back(std::move(s_->queue[i]));
         s_->queue.clear();
         if (s_->capacity != 0) s_->room.notify_all();
         return out;
@@ -251,7 +293,7 @@ private:
     }
     void close() {
         if (!s_) return;
-        std::deque<T> dropped;
+        internal::Ring<T> dropped;
         {
             std::lock_guard g(s_->lock);
             s_->receiver = false;

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <numbers>
@@ -19,6 +20,7 @@
 
 #include "engine/asset/assets.hpp"
 #include "engine/base/num.hpp"
+#include "engine/base/room.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/gpu.hpp"
 #include "engine/ui/internal.hpp"
@@ -96,6 +98,10 @@ void main() {
 
 constexpr float FAR = 1e30f;
 constexpr int ARC_SEGMENTS = 8;
+// A rounded rectangle's outline: every corner's arc, ends included. Fixed, so the painters
+// draw round corners every frame without a heap list.
+constexpr size_t OUTLINE_POINTS = 4 * (ARC_SEGMENTS + 1);
+using RoundRect = std::array<glm::vec2, OUTLINE_POINTS>;
 constexpr uint32_t MAX_TILES = 4096;
 
 struct Vertex {
@@ -169,11 +175,11 @@ public:
 
     // A band between two polygons of the same point count (outer and inner outline of a ring).
     void ring(Batch& b, std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, glm::vec4 color) {
-        if (outer.size() != inner.size() || outer.size() < 3) return;
-        std::vector<Vertex> v;
-        for (glm::vec2 p : outer) v.push_back({p, {0, 0}, color});
-        for (glm::vec2 p : inner) v.push_back({p, {0, 0}, color});
-        uint32_t base = push(b, v);
+        if (outer.size() != inner.size() || outer.size() < 3 || outer.size() > OUTLINE_POINTS) return;
+        std::array<Vertex, 2 * OUTLINE_POINTS> v;
+        for (size_t i = 0; i < outer.size(); ++i) v[i] = {outer[i], {0, 0}, color};
+        for (size_t i = 0; i < inner.size(); ++i) v[outer.size() + i] = {inner[i], {0, 0}, color};
+        uint32_t base = push(b, std::span<const Vertex>(v.data(), 2 * outer.size()));
         uint32_t n = uint32_t(outer.size());
         for (uint32_t i = 0; i < n; ++i) {
             uint32_t j = (i + 1) % n;
@@ -204,8 +210,9 @@ private:
 
 // Outline of a rectangle with corner radii (top left, top right, bottom right, bottom left),
 // clockwise from the top left arc; every corner gets the same number of points.
-std::vector<glm::vec2> rounded(Rect r, std::array<float, 4> rad) {
-    std::vector<glm::vec2> pts;
+RoundRect rounded(Rect r, std::array<float, 4> rad) {
+    RoundRect pts{};
+    size_t at = 0;
     const glm::vec2 centres[4] = {{r.min.x + rad[0], r.min.y + rad[0]},
                                   {r.max.x - rad[1], r.min.y + rad[1]},
                                   {r.max.x - rad[2], r.max.y - rad[2]},
@@ -215,7 +222,7 @@ std::vector<glm::vec2> rounded(Rect r, std::array<float, 4> rad) {
         float start = pi + float(c) * pi / 2;  // screen y grows down: this walks clockwise on screen
         for (int s = 0; s <= ARC_SEGMENTS; ++s) {
             float a = start + float(s) / ARC_SEGMENTS * pi / 2;
-            pts.push_back(centres[c] + glm::vec2(std::cos(a), std::sin(a)) * rad[size_t(c)]);
+            pts[at++] = centres[c] + glm::vec2(std::cos(a), std::sin(a)) * rad[size_t(c)];
         }
     }
     return pts;
@@ -237,9 +244,9 @@ void background(Painter& p, const ComputedNode& cn, const BackgroundColor& bg) {
         p.quad(b, cn.rect(), {0, 0, 1, 1}, c);
         return;
     }
-    std::vector<glm::vec2> pts = rounded(cn.rect(), cn.radius);
-    std::vector<Vertex> v;
-    for (glm::vec2 q : pts) v.push_back({q, {0, 0}, c});
+    const RoundRect pts = rounded(cn.rect(), cn.radius);
+    std::array<Vertex, OUTLINE_POINTS> v;
+    for (size_t i = 0; i < pts.size(); ++i) v[i] = {pts[i], {0, 0}, c};
     p.polygon(b, v);
 }
 
@@ -261,7 +268,7 @@ void border(Painter& p, const ComputedNode& cn, const BorderColor& bc) {
                                std::max(0.0f, cn.radius[1] - std::max(w.right, w.top)),
                                std::max(0.0f, cn.radius[2] - std::max(w.right, w.bottom)),
                                std::max(0.0f, cn.radius[3] - std::max(w.left, w.bottom))};
-    std::vector<glm::vec2> outer = rounded(r, cn.radius), inner = rounded(in, ir);
+    const RoundRect outer = rounded(r, cn.radius), inner = rounded(in, ir);
     if (bc.top == bc.right && bc.top == bc.bottom && bc.top == bc.left) {
         p.ring(b, outer, inner, lin(bc.top));
         return;
@@ -525,6 +532,25 @@ bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
            a.uv1 == b.uv1 && a.indices == b.indices;
 }
 
+template <class V>
+void copy_list(V& to, const V& from) {
+    room::reserve(to, from.size());
+    to.assign(from.begin(), from.end());
+}
+
+// Copied, not swapped: a batch is refilled for every camera, and swapping would hand it a
+// slot's storage sized for another camera's nodes, to grow again next frame.
+void copy_mesh(render::Mesh& to, const render::Mesh& from) {
+    copy_list(to.positions, from.positions);
+    copy_list(to.normals, from.normals);
+    copy_list(to.uv0, from.uv0);
+    copy_list(to.uv1, from.uv1);
+    copy_list(to.colors, from.colors);
+    if (!from.indices) return to.indices.reset();
+    if (!to.indices) to.indices.emplace();
+    copy_list(*to.indices, *from.indices);
+}
+
 // The camera's visible nodes, bottom of the stack first.
 void visible_nodes(ecs::World& w, Entity camera, std::vector<Item>& items) {
     items.clear();
@@ -562,7 +588,7 @@ void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const ass
         if (used == slots.size()) slots.push_back({st.next_id++, 0, {}, 0, {}});
         auto& slot = slots[used++];
         if (slot.version == 0 || !same_mesh(slot.mesh, b.mesh)) {
-            std::swap(slot.mesh, b.mesh);  // the batch keeps the old storage for the next frame
+            copy_mesh(slot.mesh, b.mesh);
             ++slot.version;
         }
         if (b.material) {

@@ -157,6 +157,9 @@ struct Scratch {
     std::vector<uint32_t> order, stack_index;
     std::vector<Stacked> stacked;  // the stacking roots, then each visit's children past them
     LayoutScratch layout;
+    TextLayoutInfo shaped;  // the last text shaped in its final box, copied into the node's own
+    std::vector<std::pair<Entity, ComputedNode>> new_nodes;
+    std::vector<std::pair<Entity, TextLayoutInfo>> new_texts;
 };
 
 using WatchedSizes = std::array<uint32_t, 15>;
@@ -332,7 +335,7 @@ glm::vec2 TextMeasure::operator()(std::optional<float> width) const {
     float key = width ? *width : -1.0f;
     for (const auto& [k, size] : memo->measures)
         if (k == key) return size;
-    glm::vec2 size = pipe->layout(*fonts, *sections, how, width, width).size;
+    glm::vec2 size = pipe->size_of(*fonts, *sections, how, width, width);
     if (memo->measures.size() >= 8) memo->measures.erase(memo->measures.begin());
     memo->measures.emplace_back(key, size);
     return size;
@@ -542,10 +545,9 @@ ComputedNode computed_node(ecs::World& w, Entity e, const LayoutBox& b, const Pl
     return cn;
 }
 
-// The text of node i shaped in its final box and rasterised when shown; none when the last
-// shaping still holds.
-std::optional<TextLayoutInfo> final_text(const Pass& ps, uint32_t i, const LayoutBox& b, const Placed& p,
-                                         bool visible) {
+// The text of node i shaped in its final box and rasterised when shown, into the scratch's
+// `shaped`; false when the last shaping still holds.
+bool final_text(const Pass& ps, uint32_t i, const LayoutBox& b, const Placed& p, bool visible) {
     Entity e = ps.g.entity[i];
     TextLayout how = text_layout_of(ps.w, e);
     float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
@@ -556,11 +558,12 @@ std::optional<TextLayoutInfo> final_text(const Pass& ps, uint32_t i, const Layou
     hs.value(cw);
     hs.value(p.scale);
     hs.value(visible);
-    if (memo.final == hs.h && ps.w.has<TextLayoutInfo>(e)) return std::nullopt;
+    if (memo.final == hs.h && ps.w.has<TextLayoutInfo>(e)) return false;
     memo.final = hs.h;
-    TextLayoutInfo info = ps.pipe.layout(ps.fonts, ps.g.sections[i], how, wrap, cw);
+    TextLayoutInfo& info = ps.st.scratch.shaped;
+    ps.pipe.layout_into(info, ps.fonts, ps.g.sections[i], how, wrap, cw);
     if (ps.images && visible) ps.pipe.rasterize(info, *ps.images, p.scale);
-    return info;
+    return true;
 }
 
 // Write what changed: in place where the components exist, inserted after the walk otherwise.
@@ -568,8 +571,11 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
                    std::span<const uint32_t> stack_index) {
     ecs::World& w = ps.w;
     const size_t n = ps.g.entity.size();
-    std::vector<std::pair<Entity, ComputedNode>> new_nodes;
-    std::vector<std::pair<Entity, TextLayoutInfo>> new_texts;
+    auto& new_nodes = ps.st.scratch.new_nodes;
+    auto& new_texts = ps.st.scratch.new_texts;
+    new_nodes.clear();
+    new_texts.clear();
+    const TextLayoutInfo& shaped = ps.st.scratch.shaped;
     for (uint32_t i = 0; i < n; ++i) {
         Entity e = ps.g.entity[i];
         ComputedNode cn = computed_node(w, e, boxes[i], placed[i], stack_index[i]);
@@ -577,18 +583,25 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
         if (auto m = w.try_get_mut<ComputedNode>(e)) m->set_if_neq(cn);
         else new_nodes.emplace_back(e, cn);
         if (ps.g.sections[i].empty()) continue;
-        std::optional<TextLayoutInfo> info = final_text(ps, i, boxes[i], placed[i], visible);
-        if (!info) continue;
-        if (auto m = w.try_get_mut<TextLayoutInfo>(e)) m->set_if_neq(std::move(*info));
-        else new_texts.emplace_back(e, std::move(*info));
+        if (!final_text(ps, i, boxes[i], placed[i], visible)) continue;
+        // Copied into the node's own list, which keeps its room.
+        if (auto m = w.try_get_mut<TextLayoutInfo>(e)) {
+            if (m->read() != shaped) {
+                m->bypass_change_detection() = shaped;
+                m->set_changed();
+            }
+        } else {
+            new_texts.emplace_back(e, shaped);
+        }
     }
     if (ps.st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then
         std::erase_if(ps.st.texts, [&](const auto& kv) {
             Entity e = Entity::from_bits(kv.first);
             return !w.alive(e) || !w.has<Text>(e);
         });
-    for (auto& [e, cn] : new_nodes) w.insert(e, std::move(cn));
+    for (auto& [e, cn] : new_nodes) w.insert(e, cn);
     for (auto& [e, t] : new_texts) w.insert(e, std::move(t));
+    new_texts.clear();
 }
 
 }  // namespace

@@ -80,6 +80,25 @@ int32_t size26(float px) {
 
 }  // namespace
 
+namespace {
+
+struct Char {
+    char32_t cp;
+    uint32_t section;
+    uint32_t face;
+    uint32_t glyph;
+    float advance;
+    bool space;
+};
+
+struct Line {
+    size_t begin = 0, end = 0;  // chars, the break char excluded
+    float width = 0;            // without trailing blanks
+    bool wrapped = false;       // ended by wrapping, not by "\n" or the end of the text
+};
+
+}  // namespace
+
 struct TextPipeline::Impl {
     FT_Library lib = nullptr;
     std::unordered_map<uint64_t, uint32_t> face_of_handle;  // font handle id -> face slot
@@ -91,6 +110,12 @@ struct TextPipeline::Impl {
     std::unordered_set<uint64_t> warned;
     uint32_t sized_face = UINT32_MAX;
     int32_t sized_at = 0;
+    // A layout's lists, kept for their room: shaping a new text allocates nothing once they
+    // have grown to the longest text.
+    std::vector<std::optional<uint32_t>> face;
+    std::vector<Char> chars;
+    std::vector<Line> lines;
+    TextLayoutInfo measured;
 
     Impl() {
         if (FT_Init_FreeType(&lib) != 0) {
@@ -271,43 +296,30 @@ TextPipeline& TextPipeline::operator=(TextPipeline&&) noexcept = default;
 
 namespace {
 
-struct Char {
-    char32_t cp;
-    uint32_t section;
-    uint32_t face;
-    uint32_t glyph;
-    float advance;
-    bool space;
-};
-
-struct Line {
-    size_t begin = 0, end = 0;  // chars, the break char excluded
-    float width = 0;            // without trailing blanks
-    bool wrapped = false;       // ended by wrapping, not by "\n" or the end of the text
-};
 
 // The characters of the sections with their faces and advances. face[s] gets the face of
 // section s; a section without a usable face adds nothing.
-std::vector<Char> shape(TextPipeline::Impl& m, const asset::Assets<asset::Font>& fonts,
-                        std::span<const TextSection> sections, std::vector<std::optional<uint32_t>>& face) {
-    std::vector<Char> chars;
+void shape(TextPipeline::Impl& m, const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
+           std::vector<std::optional<uint32_t>>& face, std::vector<Char>& chars) {
+    chars.clear();
     for (size_t s = 0; s < sections.size(); ++s) {
         face[s] = m.usable(fonts, sections[s].font);
         if (!face[s]) continue;
-        for (char32_t cp : ::text::decode(sections[s].text)) {
+        const std::string_view text = sections[s].text;
+        for (size_t at = 0; at < text.size();) {
+            const char32_t cp = ::text::next_char(text, at);
             bool nl = cp == U'\n';
             Advance a = nl ? Advance{} : m.advance(*face[s], sections[s].font_size, cp);
             chars.push_back({cp, uint32_t(s), *face[s], a.glyph, a.advance, nl || ::text::is_whitespace(cp)});
         }
     }
-    return chars;
 }
 
 // Greedy line breaking; a word is its letters and the blanks after them.
-std::vector<Line> break_lines(std::span<const Char> chars, LineBreak mode, std::optional<float> wrap_width) {
+void break_lines(std::span<const Char> chars, LineBreak mode, std::optional<float> wrap_width, std::vector<Line>& lines) {
     const bool wrap = wrap_width && mode != LineBreak::NoWrap;
     const float limit = wrap ? *wrap_width + 0.01f : 0;
-    std::vector<Line> lines;
+    lines.clear();
     Line cur;
     float pen = 0;  // width of the current line including trailing blanks
     size_t i = 0;
@@ -348,7 +360,6 @@ std::vector<Line> break_lines(std::span<const Char> chars, LineBreak mode, std::
         i = j;
     }
     finish(chars.size());
-    return lines;
 }
 
 struct LineBox {
@@ -419,12 +430,26 @@ void place_line(std::span<const Char> chars, const Line& l, std::span<const Text
 
 TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
                                     TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width) {
-    Impl& m = *impl_;
     TextLayoutInfo info;
-    std::vector<std::optional<uint32_t>> face(sections.size());
-    std::vector<Char> chars = shape(m, fonts, sections, face);
-    if (chars.empty()) return info;
-    std::vector<Line> lines = break_lines(chars, how.linebreak, wrap_width);
+    layout_into(info, fonts, sections, how, wrap_width, align_width);
+    return info;
+}
+
+void TextPipeline::layout_into(TextLayoutInfo& info, const asset::Assets<asset::Font>& fonts,
+                               std::span<const TextSection> sections, TextLayout how, std::optional<float> wrap_width,
+                               std::optional<float> align_width) {
+    Impl& m = *impl_;
+    info.size = glm::vec2(0);
+    info.lines = 0;
+    info.glyphs.clear();
+    info.scale_factor = 0;
+    std::vector<std::optional<uint32_t>>& face = m.face;
+    face.assign(sections.size(), std::nullopt);
+    std::vector<Char>& chars = m.chars;
+    shape(m, fonts, sections, face, chars);
+    if (chars.empty()) return;
+    std::vector<Line>& lines = m.lines;
+    break_lines(chars, how.linebreak, wrap_width, lines);
 
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
@@ -437,13 +462,20 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
     }
     info.size = {widest, y};
     info.lines = uint32_t(lines.size());
-    return info;
+}
+
+glm::vec2 TextPipeline::size_of(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
+                                TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width) {
+    layout_into(impl_->measured, fonts, sections, how, wrap_width, align_width);
+    return impl_->measured.size;
 }
 
 float TextPipeline::measure(const asset::Assets<asset::Font>& fonts, std::string_view text,
                             asset::Handle<asset::Font> font, float font_size) {
     TextSection s{text, font, font_size, {}, 0};
-    return layout(fonts, std::span(&s, 1), {Justify::Left, LineBreak::NoWrap}, std::nullopt).size.x;
+    TextLayoutInfo& info = impl_->measured;
+    layout_into(info, fonts, std::span(&s, 1), {Justify::Left, LineBreak::NoWrap}, std::nullopt);
+    return info.size.x;
 }
 
 void TextPipeline::rasterize(TextLayoutInfo& info, asset::Assets<render::Image>& images, float scale_factor) {

@@ -118,6 +118,13 @@ public:
     // falls back to the default font; with no usable font the text measures empty.
     TextLayoutInfo layout(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
                           TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width = {});
+    // The same into `info`, whose glyph list keeps its room.
+    void layout_into(TextLayoutInfo& info, const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
+                     TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width = {});
+
+    // The size layout() would give, shaped in the pipeline's own lists.
+    glm::vec2 size_of(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections, TextLayout how,
+                      std::optional<float> wrap_width, std::optional<float> align_width = {});
 
     // Width in logical pixels of `text` on one line.
     float measure(const asset::Assets<asset::Font>& fonts, std::string_view text, asset::Handle<asset::Font> font,

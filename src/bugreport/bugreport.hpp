@@ -37,6 +37,9 @@ inline constexpr std::size_t RECENT_MAX = 300;
 
 // "HH:MM:SS.mmm LEVEL text" with the UTC time of day.
 std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at);
+// The same, appended to `out` (whose room it reuses).
+void format_line_into(std::string& out, engine::log::Level level, std::string_view text,
+                      std::chrono::system_clock::time_point at);
 // The kept lines, oldest first.
 std::vector<std::string> recent();
 // The kept lines, or none when the ring is busy right now (for crash paths).
@@ -48,6 +51,8 @@ std::string gpu_text();
 // Password, ticket and whisper texts replaced by "(left out)", so no report carries them;
 // the session's password too, and the home folder shortened (private_parts_out).
 std::string scrub(std::string_view line);
+// False when scrub() would return `line` unchanged, found without copying it.
+bool needs_scrub(std::string_view line);
 
 // [SECTION] What stays on the machine
 
@@ -63,6 +68,9 @@ std::string home_short(std::string_view line, std::string_view home);
 std::string left_out(std::string_view line, std::string_view password, const std::vector<std::string>& names);
 // A line as a report may keep it: the session's password left out, the home folder "~".
 std::string private_parts_out(std::string_view line);
+// True when `line` holds the session's password or the home folder (private_parts_out would
+// change it).
+bool has_private_parts(std::string_view line);
 // Lines leaving the machine: the password and the names left out. Without `wait`, none
 // while another thread holds the words (for the crash path).
 std::optional<std::vector<std::string>> unshared(std::vector<std::string> lines, bool wait);

@@ -6,15 +6,36 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
+#include <iterator>
 #include <mutex>
 
 namespace bugreport {
 namespace {
 
+constexpr std::string_view WHISPER_HEADS[] = {"chat: whisper to ", "chat: whisper from "};
+constexpr std::string_view SECRET_KEYS[] = {"password", "passwd", "ticket", "token"};
+
+// RECENT_MAX slots made at once with room for a usual line, oldest at `head` once full: a
+// new line is written into the slot of the one it replaces, so keeping a line costs no
+// allocation unless it is longer than any that slot held.
+constexpr std::size_t SLOT_ROOM = 160;
 struct Ring {
     std::mutex lock;
-    std::deque<std::string> lines;
+    std::vector<std::string> lines;
+    std::size_t used = 0, head = 0;
+    Ring() : lines(RECENT_MAX) {
+        for (std::string& l : lines) l.reserve(SLOT_ROOM);
+    }
+    std::string& next() {
+        if (used < lines.size()) return lines[used++];
+        std::string& l = lines[head];
+        head = (head + 1) % lines.size();
+        return l;
+    }
+    template <class F>
+    void each(F&& f) const {
+        for (std::size_t i = 0; i < used; ++i) f(lines[(head + i) % lines.size()]);
+    }
 };
 
 Ring& ring() {
@@ -49,24 +70,36 @@ void keep(engine::log::Level level, std::string_view text) {
         std::lock_guard g(adapter().lock);
         adapter().text = std::string(text);
     }
-    std::string line = format_line(level, scrub(text), std::chrono::system_clock::now());
+    const auto at = std::chrono::system_clock::now();
+    // Most lines hold nothing to scrub; only the others are copied on the way.
+    std::string scrubbed;
+    const bool plain = !needs_scrub(text);
+    if (!plain) scrubbed = scrub(text);
     {
         auto& r = ring();
         std::lock_guard g(r.lock);
-        r.lines.push_back(std::move(line));
-        while (r.lines.size() > RECENT_MAX) r.lines.pop_front();
+        std::string& slot = r.next();
+        slot.clear();
+        format_line_into(slot, level, plain ? text : std::string_view(scrubbed), at);
     }
     LINES.fetch_add(1);
 }
 
 }  // namespace
 
-std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at) {
+void format_line_into(std::string& out, engine::log::Level level, std::string_view text,
+                      std::chrono::system_clock::time_point at) {
     auto since = at.time_since_epoch();
     std::int64_t ms = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
     std::int64_t day = (ms / 1000) % 86400;
-    return fmt::format("{:02}:{:02}:{:02}.{:03} {} {}", day / 3600, day / 60 % 60, day % 60, ms % 1000,
-                       level_word(level), text);
+    fmt::format_to(std::back_inserter(out), "{:02}:{:02}:{:02}.{:03} {} {}", day / 3600, day / 60 % 60, day % 60,
+                   ms % 1000, level_word(level), text);
+}
+
+std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at) {
+    std::string out;
+    format_line_into(out, level, text, at);
+    return out;
 }
 
 engine::log::Hook log_layer() { return keep; }
@@ -78,7 +111,8 @@ std::vector<std::string> recent() {
     std::vector<std::string> lines;
     {
         std::lock_guard g(r.lock);
-        lines.assign(r.lines.begin(), r.lines.end());
+        lines.reserve(r.used);
+        r.each([&](const std::string& l) { lines.push_back(l); });
     }
     return *unshared(std::move(lines), true);
 }
@@ -87,7 +121,9 @@ std::optional<std::vector<std::string>> try_recent() {
     auto& r = ring();
     std::unique_lock g(r.lock, std::try_to_lock);
     if (!g.owns_lock()) return std::nullopt;
-    std::vector<std::string> lines(r.lines.begin(), r.lines.end());
+    std::vector<std::string> lines;
+    lines.reserve(r.used);
+    r.each([&](const std::string& l) { lines.push_back(l); });
     g.unlock();
     return unshared(std::move(lines), false);
 }
@@ -99,10 +135,18 @@ std::string gpu_text() {
     return adapter().text;
 }
 
+bool needs_scrub(std::string_view line) {
+    for (std::string_view head : WHISPER_HEADS)
+        if (line.starts_with(head)) return true;
+    for (std::string_view key : SECRET_KEYS)
+        if (line.find(key) != std::string_view::npos) return true;
+    return has_private_parts(line);
+}
+
 std::string scrub(std::string_view line) {
     static constexpr std::string_view LEFT_OUT = "(left out)";
     // A whisper keeps who it went to or came from; its words stay private.
-    for (std::string_view head : {"chat: whisper to ", "chat: whisper from "}) {
+    for (std::string_view head : WHISPER_HEADS) {
         if (!line.starts_with(head)) continue;
         auto colon = line.find(": ", head.size());
         if (colon != std::string_view::npos) return fmt::format("{}: {}", line.substr(0, colon), LEFT_OUT);
@@ -112,7 +156,7 @@ std::string scrub(std::string_view line) {
     std::size_t i = 0;
     for (;;) {
         std::size_t hit = std::string_view::npos, len = 0;
-        for (std::string_view key : {"password", "passwd", "ticket", "token"})
+        for (std::string_view key : SECRET_KEYS)
             if (auto at = line.find(key, i); at < hit) hit = at, len = key.size();
         if (hit == std::string_view::npos) break;
         std::size_t v = hit + len;

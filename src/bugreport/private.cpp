@@ -47,6 +47,17 @@ std::string replaced(std::string_view line, std::string_view word, bool whole) {
     return out;
 }
 
+std::string_view trimmed_home(std::string_view home) {
+    while (home.size() > 1 && home.ends_with('/')) home.remove_suffix(1);
+    return home;
+}
+
+// The home folder appears in `line` (read in place: a log line must not copy it).
+bool home_in(std::string_view line) {
+    const std::string_view home = trimmed_home(env::peek("HOME").value_or(""));
+    return home.size() > 1 && line.find(home) != std::string_view::npos;
+}
+
 }  // namespace
 
 void keep_out_password(std::string_view password) {
@@ -61,7 +72,7 @@ void keep_out_names(const std::vector<std::string>& names) {
 }
 
 std::string home_short(std::string_view line, std::string_view home) {
-    while (home.size() > 1 && home.ends_with('/')) home.remove_suffix(1);
+    home = trimmed_home(home);
     if (home.size() <= 1) return std::string(line);
     std::string out;
     std::size_t from = 0;
@@ -93,6 +104,14 @@ std::string private_parts_out(std::string_view line) {
         password = kept().password;
     }
     return home_short(left_out(line, password, {}), env::raw("HOME").value_or(""));
+}
+
+bool has_private_parts(std::string_view line) {
+    {
+        std::lock_guard g(kept().lock);
+        if (!kept().password.empty() && line.find(kept().password) != std::string_view::npos) return true;
+    }
+    return home_in(line);
 }
 
 std::optional<std::vector<std::string>> unshared(std::vector<std::string> lines, bool wait) {

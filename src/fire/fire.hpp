@@ -87,21 +87,28 @@ struct Look {
     assets::MeshHandle quad;              // default until made
     glm::vec2 sheet_size{112, 28};        // the torch sheet's pixels
     bool ready = false;                   // the brazier lists are built
+    // The smoke's and the torches' lists were made: once, also when their pictures are missing
+    // (the loader remembers a missing file, so asking again every frame only costs).
+    bool smoke_made = false, torches_made = false;
 };
+// Each kit is made once (`made`), also when its picture is missing.
 struct Pyres {
     Level levels;
     assets::MeshHandle quad;
     float width = 64;
+    bool made = false;
 };
 struct Sparks {
     Level levels;
     assets::MeshHandle quad;
     float width = 64;
+    bool made = false;
 };
 struct Bubbles {
     Level frames;
     assets::MeshHandle quad;
     float width = 64;
+    bool made = false;
 };
 
 // [SECTION] Shared rules

@@ -107,7 +107,8 @@ void kindle(Commands commands, Res<Clock> time, assets::Loader loader,
             Query<const Transform, const ChildOf, const Torch> torches, ResMut<Look> look, Hero hero,
             Local<Emitter> state) {
     Look& l = *look;
-    if (std::ranges::all_of(l.torch_frames, [](const Level& f) { return f.empty(); })) {
+    if (!l.torches_made) {
+        l.torches_made = true;
         l.sheet_size = texture_size(loader, "Effect/Fire01.OZJ").value_or(glm::vec2(112, 28));
         for (std::size_t b = 0; b < 6; ++b) {
             const float k = TORCH_BRIGHTNESS[b];
@@ -191,13 +192,14 @@ void embers(Res<Clock> time, Camera cams, Globals globals, MapRes map, Res<Look>
 void pyre(Commands commands, Res<Clock> time, assets::Loader loader, Query<const Transform, const ChildOf, const Pyre> pyres,
           ResMut<Pyres> kit, Hero hero, Local<Emitter> state) {
     Pyres& k = *kit;
-    if (k.levels.empty()) {
+    if (!k.made) {
+        k.made = true;
         k.width = texture_size(loader, "Effect/fantaF.OZJ").value_or(glm::vec2(64)).x;
         k.levels = levels(loader, "Effect/fantaF.OZJ", 0, 10);
         if (k.quad.is_default()) k.quad = loader.meshes.add(engine::render::rectangle(1, 1));
         state->rng = PYRE_SEED;
-        if (k.levels.empty()) return;
     }
+    if (k.levels.empty()) return;
     const auto me = hero_at(hero);
     const int ticks = state->tick.take(time->delta_secs());
     for (int n = 0; n < ticks; ++n)

@@ -52,7 +52,8 @@ glm::mat3 cell_of(float sx, float sy, float tx, float ty) {
 void puff(Commands commands, Res<Clock> time, assets::Loader loader, Query<const Transform, const ChildOf, const Puffer> puffers,
           ResMut<Look> look, Hero hero, Local<Emitter> state) {
     Look& l = *look;
-    if (l.smoke_glow.empty()) {
+    if (!l.smoke_made) {
+        l.smoke_made = true;
         l.smoke_glow = levels(loader, SMOKE, 0, 20);
         l.smoke_dark = dark_smoke(loader);
         quad_of(loader, l.quad);
@@ -120,13 +121,14 @@ void sparkle(Commands commands, Res<Clock> time, assets::Loader loader,
              Query<const Transform, const ChildOf, With<Sparkler>> sparklers, ResMut<Sparks> kit, Hero hero,
              Local<Emitter> state) {
     Sparks& k = *kit;
-    if (k.levels.empty()) {
+    if (!k.made) {
+        k.made = true;
         k.width = texture_size(loader, "Effect/flare01.OZJ").value_or(glm::vec2(64)).x;
         k.levels = levels(loader, "Effect/flare01.OZJ", 0, 10);
         quad_of(loader, k.quad);
         state->rng = SPARKLE_SEED;
-        if (k.levels.empty()) return;
     }
+    if (k.levels.empty()) return;
     const auto me = hero_at(hero);
     const int ticks = state->tick.take(time->delta_secs());
     for (int n = 0; n < ticks; ++n)
@@ -172,7 +174,8 @@ void bubble(Commands commands, Res<Clock> time, assets::Loader loader,
     if (bubblers.empty()) return;
     Bubbles& k = *kit;
     Emitter& em = state->e;
-    if (k.frames.empty()) {
+    if (!k.made) {
+        k.made = true;
         k.width = texture_size(loader, BUBBLE).value_or(glm::vec2(64)).x;
         for (int j = 0; j < 9; ++j) {
             const auto m = additive(loader, BUBBLE, glm::vec3(1));
@@ -182,8 +185,8 @@ void bubble(Commands commands, Res<Clock> time, assets::Loader loader,
         }
         quad_of(loader, k.quad);
         em.rng = BUBBLE_SEED;
-        if (k.frames.empty()) return;
     }
+    if (k.frames.empty()) return;
     const auto me = hero_at(hero);
     std::size_t total = 0, close = 0;
     for (auto [t, parent] : bubblers) {

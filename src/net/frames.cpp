@@ -116,33 +116,57 @@ void unchain(Bytes& p, const std::array<std::uint8_t, 32>& table) {
     for (std::size_t i = p.size(); i-- > chain_start(p);) p[i] = std::uint8_t(p[i] ^ p[i - 1] ^ table[i % 32]);
 }
 
-Bytes seal(Bytes p, Modulus& k) {
-    if (p.empty() || (p[0] != C3 && p[0] != C4)) return p;
+namespace {
+
+// Whether seal leaves `p` as it is: not C3/C4, or shorter than its header.
+bool passes_plain(const Bytes& p) {
+    return p.empty() || (p[0] != C3 && p[0] != C4) || p.size() < header_len(p[0]);
+}
+
+// The sealed form of a C3/C4 packet into `out` (empty when it does not fit its length field).
+void seal_body(const Bytes& p, Modulus& k, Bytes& body, Bytes& out) {
+    out.clear();
     std::size_t h = header_len(p[0]);
-    if (p.size() < h) return p;
     // A length the field cannot hold would desynchronise the line: send nothing instead, and
     // leave the counter alone so the next packet still carries the number the server expects.
     const std::size_t total = h + (p.size() - h + 1 + 7) / 8 * 11;
     if (total > (p[0] == C3 ? 0xFFu : 0xFFFFu)) {
         engine::log::error("net: {} packet of {} bytes does not fit its length field, dropped",
                            p[0] == C3 ? "C3" : "C4", total);
-        return {};
+        return;
     }
-    Bytes body;
+    body.clear();
     body.reserve(p.size() - h + 1);
     body.push_back(k.counter);
     body.insert(body.end(), p.begin() + std::ptrdiff_t(h), p.end());
     k.counter = std::uint8_t(k.counter + 1);
 
-    Bytes out(p.begin(), p.begin() + std::ptrdiff_t(h));
     out.reserve(total);
+    out.assign(p.begin(), p.begin() + std::ptrdiff_t(h));
     for (std::size_t at = 0; at < body.size(); at += 8) {
         auto chunk = std::span(body).subspan(at, std::min<std::size_t>(8, body.size() - at));
         auto block = encipher_block(chunk, k);
         out.insert(out.end(), block.begin(), block.end());
     }
     write_len(out);
+}
+
+}  // namespace
+
+Bytes seal(Bytes p, Modulus& k) {
+    if (passes_plain(p)) return p;
+    Bytes body, out;
+    seal_body(p, k, body, out);
     return out;
+}
+
+void encrypt_into(Bytes& p, Modulus& k, Bytes& body, Bytes& out) {
+    chain(p, k.table);
+    if (passes_plain(p)) {
+        out.assign(p.begin(), p.end());
+        return;
+    }
+    seal_body(p, k, body, out);
 }
 
 Bytes encrypt(Bytes p, Modulus& k) {

@@ -73,6 +73,9 @@ void unchain(Bytes& packet, const std::array<std::uint8_t, 32>& table);
 Bytes seal(Bytes packet, Modulus& keys);
 // What the client writes: chain, then seal.
 Bytes encrypt(Bytes packet, Modulus& keys);
+// The same into `out`, with `body` as scratch: both keep their room from packet to packet.
+// `packet` is chained in place.
+void encrypt_into(Bytes& packet, Modulus& keys, Bytes& body, Bytes& out);
 
 // Reads one frame (deciphered when C3/C4) with the incoming set `keys`, advancing its counter.
 // `heard` is the time of the last accepted frame, used in the end-of-stream text. No
@@ -133,7 +136,27 @@ public:
     void set_kessa(bool on) { kessa_.store(on); }
     bool kessa() const { return kessa_.load(); }
 
+    // Packet buffers handed back and forth: the game thread takes an empty one with its room
+    // for a packet it sends often (the keep-alive), the writer gives each sent packet's back,
+    // so a steady line sends without allocating. At most SPARES are kept.
+    Bytes take_spare() const {
+        std::lock_guard g(spare_lock_);
+        if (spares_.empty()) return {};
+        Bytes b = std::move(spares_.back());
+        spares_.pop_back();
+        b.clear();
+        return b;
+    }
+    void give_spare(Bytes b) const {
+        std::lock_guard g(spare_lock_);
+        if (spares_.size() < SPARES && b.capacity() <= SPARE_ROOM) spares_.push_back(std::move(b));
+    }
+
+    static constexpr std::size_t SPARES = 16, SPARE_ROOM = 256;  // buffers kept, the most room of one
+
 private:
+    mutable std::mutex spare_lock_;
+    mutable std::vector<Bytes> spares_;
     std::atomic<bool> muted_{false};
     mutable std::mutex lock_;
     std::optional<Instant> heard_at_;

@@ -366,7 +366,9 @@ void Net::enter_gate(std::uint16_t gate, std::uint8_t x, std::uint8_t y) {
 }
 
 void Net::ping(std::uint32_t value, std::uint16_t second) {
-    Bytes p{C3, 0x0C, 0x0E, 0x00};
+    // Sent all along: in a buffer the writer gave back.
+    Bytes p = shared_->take_spare();
+    p.insert(p.end(), {C3, 0x0C, 0x0E, 0x00});
     push32le(p, value);
     push16le(p, second);
     p.push_back(0x00);

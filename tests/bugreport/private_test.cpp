@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,40 @@ TEST(Private, ReportsCarryNoPasswordHomeOrNames) {
     EXPECT_TRUE(any_has(log, "~/.local/share/vorn-client/chat.txt"));
     EXPECT_FALSE(any_has(log, "Zq9Hero")) << "the names";
     EXPECT_FALSE(any_has(*crash, "Zq9Hero"));
+    bugreport::keep_out_password("");
+}
+
+// A line that needs no scrubbing is kept as it is, without the copy; every other kind is still
+// scrubbed, and the kept lines stay the last RECENT_MAX in order.
+TEST(Private, OnlyLinesWithSomethingToHideAreScrubbed) {
+    env::Scoped home{"HOME", "/home/zq8login"};
+    bugreport::keep_out_password("Zq8Secret!");
+    struct Case { std::string_view line; bool hides; };
+    const Case cases[] = {
+        {"world: loading screen lifted after 0.80s", false},
+        {"chat: whisper to Bo: meet me", true},
+        {"login: password=abc", true},
+        {"web: token: xyz", true},
+        {"chat: Ayla: Zq8Secret! typed", true},
+        {"vorn: /home/zq8login/x.txt: cannot be read", true},
+        {"vorn: /home/zq8loginner/x.txt is another's", true},  // scrub decides; it stays as it was
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bugreport::needs_scrub(c.line), c.hides) << c.line;
+        if (!bugreport::needs_scrub(c.line)) {
+            EXPECT_EQ(bugreport::scrub(c.line), c.line);
+        }
+    }
+    const auto hook = bugreport::log_layer();
+    for (std::size_t i = 0; i < bugreport::RECENT_MAX + 7; ++i)
+        hook(engine::log::Level::info, i % 2 ? "ring: line " + std::to_string(i) : "ring: password=x " + std::to_string(i));
+    const std::vector<std::string> log = bugreport::recent();
+    ASSERT_EQ(log.size(), bugreport::RECENT_MAX);
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        const std::size_t i = k + 7;
+        EXPECT_TRUE(log[k].ends_with(i % 2 ? " ring: line " + std::to_string(i) : " ring: password=(left out) " + std::to_string(i)))
+            << log[k];
+    }
     bugreport::keep_out_password("");
 }
 

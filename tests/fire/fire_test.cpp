@@ -349,6 +349,20 @@ TEST_F(FireApp, DarkSmokeSlowsDriftsTowardsNegativeXAndDiesAfterFiftyTicks) {
     EXPECT_FALSE(app.world().alive(*puff)) << "dead after 50 ticks";
 }
 
+// Without the pictures every kit is tried once: the dark smoke's materials used to be made
+// anew every frame, since its glowing half never came.
+TEST_F(FireApp, WithoutThePicturesNoMaterialIsMadeFrameAfterFrame) {
+    for (const char* p : {"Effect/firehik01.OZJ", "Effect/firehik02.OZJ", "Effect/firehik03.OZJ", "Effect/flare01.OZJ",
+                          "Effect/Fire01.OZJ", "Effect/fantaF.OZJ", "Effect/smoke01.OZJ", "Object8/drop01.OZJ"})
+        std::filesystem::remove(root / "Data" / p);
+    mark({10000, 10000, 0}, fire::Puffer{{0, 0, 0}, true});
+    mark({10100, 10000, 0}, fire::Torch{});
+    frames(2);
+    const std::size_t made = app.world().resource<assets::Materials>().len();
+    frames(20);
+    EXPECT_EQ(app.world().resource<assets::Materials>().len(), made);
+}
+
 TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogged) {
     support::LogCapture log;
     hero_at({10000, 13000, 0});

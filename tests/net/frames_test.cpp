@@ -115,6 +115,25 @@ TEST(Encrypt, OversizedC3IsDroppedNotWrapped) {
     EXPECT_EQ(net::decipher_block(std::span(w).subspan(2).first<11>(), server_in)->bytes[0], 0);
 }
 
+// The writer's form with scratch kept from packet to packet gives the very bytes of encrypt,
+// whatever the scratch held before (a longer packet, a dropped one, a plain one).
+TEST(Encrypt, IntoKeptScratchGivesTheSameBytes) {
+    Bytes big(300, 0);
+    big[0] = 0xC3;
+    Bytes long_c4(40, 7);
+    long_c4[0] = 0xC4;
+    const std::vector<Bytes> packets = {{0xC3, 0x0C, 0x0E, 0x00, 1, 2, 3, 4, 5, 6, 0, 0}, long_c4, {0xC1, 0x04, 0xF1, 0x02}, big,
+                                        {0xC3, 0x04, 0x0E, 0x01}, {}, {0xC3, 0x02}};
+    auto plain_keys = net::Modulus::to_server(false), kept_keys = plain_keys;
+    Bytes body, out;
+    for (const Bytes& p : packets) {
+        Bytes in = p;
+        net::encrypt_into(in, kept_keys, body, out);
+        EXPECT_EQ(out, net::encrypt(p, plain_keys)) << p.size();
+        EXPECT_EQ(kept_keys.counter, plain_keys.counter);
+    }
+}
+
 // A C3 frame of the server with one plain byte 0x42 behind the counter `counter`.
 Bytes sealed(std::uint8_t counter, Bytes body = {0x42}) {
     auto out = net::Modulus::from(net::keys::inverted(net::keys::DEFAULT_FROM_SERVER));

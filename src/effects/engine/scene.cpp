@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/base/room.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -13,6 +14,8 @@ namespace effects {
 namespace log = engine::log;
 
 namespace {
+
+constexpr std::size_t SPARE_ROOM = 256;  // finished trails kept at first, before the list grows
 
 // Appends unless the list is full; warns once per run when it is.
 template <class T>
@@ -72,16 +75,16 @@ std::optional<std::uint32_t> Scene::add_joint(const J& j) {
     static_cast<J&>(added) = j;
     added.id = ++next_joint;
     // The whole trail's room at once (one more for the kinds that lay past their limit before
-    // trimming): the first spare that has it, else the largest spare, made larger.
+    // trimming): the smallest spare that has it, else the largest spare, made larger. The
+    // smallest, so that short trails do not take the long ones' room and leave the next long
+    // trail to allocate.
     const std::size_t want = std::size_t(std::min<std::uint64_t>(j.max_points, MAX_TRAIL_ROOM)) + 1;
     if (!spare_trails_.empty()) {
         std::size_t pick = 0;
-        for (std::size_t i = 0; i < spare_trails_.size(); ++i) {
-            if (spare_trails_[i].capacity() >= want) {
-                pick = i;
-                break;
-            }
-            if (spare_trails_[i].capacity() > spare_trails_[pick].capacity()) pick = i;
+        const auto fits = [&](std::size_t i) { return spare_trails_[i].capacity() >= want; };
+        for (std::size_t i = 1; i < spare_trails_.size(); ++i) {
+            const std::size_t room = spare_trails_[i].capacity(), best = spare_trails_[pick].capacity();
+            if (fits(i) ? !fits(pick) || room < best : !fits(pick) && room > best) pick = i;
         }
         std::swap(spare_trails_[pick], spare_trails_.back());
         added.trail = std::move(spare_trails_.back());
@@ -97,7 +100,11 @@ void Scene::remove_finished() {
     for (std::size_t i = 0; i < joints.size(); ++i) {
         Joint& j = joints[i];
         if (j.life < 0 && j.drawn) {
-            if (spare_trails_.size() < MAX_JOINTS) spare_trails_.push_back(std::move(j.trail));
+            if (spare_trails_.size() < MAX_JOINTS) {
+                // Room for a good many at once: the list grows at every new peak of joints ending together.
+                if (spare_trails_.empty()) room::reserve(spare_trails_, SPARE_ROOM);
+                spare_trails_.push_back(std::move(j.trail));
+            }
             continue;
         }
         // The place written to was emptied by a move already, so nothing is freed here.

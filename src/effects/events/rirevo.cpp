@@ -4,6 +4,7 @@
 #include "effects/events/rirevo.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -60,7 +61,8 @@ void phoenixes(internal::BossRun& run, const Transform& t, glm::vec3 origin, flo
         m.rotation = glm::angleAxis(a / DEG, glm::vec3(0, 0, 1));
         m.scale = glm::vec3(0.7f);
         const auto model = run.fxs.model_playing(PHOENIX_MODEL, m, 254, glm::vec3(0.5f), true, 1.0f, 0.34f, 1);
-        if (!model) log::warn("effects: Rirevo's {} is missing", PHOENIX_MODEL);
+        if (!model && !std::exchange(run.warned_phoenixes, true))
+            log::warn("effects: Rirevo's {} is missing", PHOENIX_MODEL);
         const float r = a / DEG;
         (void)spawn_fx(run.fxs, kinds::RirevoEffect{kinds::rirevo::Phoenix{a, 0}}, 20, at,
                        {std::sin(r), -std::cos(r), 0}, std::nullopt, model);
@@ -131,7 +133,7 @@ void rirevo7(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<engine::ti
              engine::ecs::ResMut<Roll> roll) {
     Boss& b = *boss;
     world::SeaWaves* waves = sea ? &**sea : nullptr;
-    internal::BossRun run{fxs, *quake, *roll, sounds, waves, b.pose};
+    internal::BossRun run{fxs, *quake, *roll, sounds, waves, b.pose, b.warned_phoenixes};
     for (const WaveAsk& w : fxs.scene.waves) internal::push_drop(run, sea_drop(w.x, w.y, w.a, w.b));
     fxs.scene.waves.clear();
 

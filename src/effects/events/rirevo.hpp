@@ -75,6 +75,7 @@ struct Boss {
     std::unordered_map<engine::ecs::Entity, std::uint8_t> latches;
     std::unordered_map<engine::ecs::Entity, Death> deaths;
     std::vector<glm::mat4> pose;  // scratch, kept so a steady frame allocates nothing
+    bool warned_phoenixes = false;  // the phoenix model is missing: said once, not at every attack
 };
 
 // Component on the ghost model: its dark skins and black core, built on its first run.
@@ -137,6 +138,7 @@ struct BossRun {
     engine::ecs::MessageWriter<audio::SfxAt>& sounds;
     world::SeaWaves* sea;
     const std::vector<glm::mat4>& pose;
+    bool& warned_phoenixes;
 };
 // The point `local` of bone `bone` of the pose through the Rirevo's transform; his origin
 // when the pose has that many bones or fewer.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 namespace es = engine::sync;  // plain "sync" would clash with POSIX ::sync()
@@ -77,6 +78,21 @@ TEST(Channel, DrainTakesEverythingQueued) {
     tx.send(2);
     EXPECT_EQ(rx.drain(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(rx.drain().empty());
+}
+
+// The queue is a ring that grows while values wrap round its end: order and values survive.
+TEST(Channel, ValuesKeepTheirOrderWhileTheQueueWrapsAndGrows) {
+    auto [tx, rx] = es::channel<std::string>();
+    int sent = 0, taken = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < round % 7 + 2; ++i) EXPECT_TRUE(tx.send(std::to_string(sent++)));
+        for (int i = 0; i < round % 5 + 1 && taken < sent; ++i) EXPECT_EQ(rx.recv(), std::to_string(taken++));
+    }
+    std::vector<std::string> rest;
+    for (int i = taken; i < sent; ++i) rest.push_back(std::to_string(i));
+    EXPECT_EQ(rx.drain(), rest);
+    EXPECT_TRUE(tx.send("after"));
+    EXPECT_EQ(rx.recv(), "after");
 }
 
 TEST(Channel, BlockingReceiveWakesWhenLastSenderEndsOnAnotherThread) {
