@@ -43,6 +43,15 @@ bool step_fade(Fade& f, float dt) {
     return f.alpha == f.target;
 }
 
+std::uint8_t pose_every(std::uint8_t level, bool hero) {
+    if (hero) return 1;
+    return POSE_EVERY[std::min<std::size_t>(level, POSE_EVERY.size() - 1)];
+}
+
+bool pose_due(std::uint8_t every, std::uint64_t frame, std::uint32_t index) {
+    return every <= 1 || (frame + index) % every == 0;
+}
+
 float light_factor(glm::vec3 n) {
     return std::max((1.3f * n.x + 0.0f * n.y + 2.0f * n.z) * 0.8f + 0.4f, 0.2f);
 }
@@ -493,24 +502,62 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
     return out;
 }
 
-// Poses the figure's skeleton into st.bones; false when it is out of every view.
-// Poses the figure into st.bones; its height on screen (infinity when unknown), or none when it
-// is out of view.
-std::optional<float> pose_figure(AnimateState& st, const Animated& a, const actors::HeadTurn* head,
-                                 const engine::render::GlobalTransform* global, const Views& views) {
+// The held pose of entity e, made fresh when its slot held another entity's.
+HeldPose& held_of(AnimateState& st, Entity e) {
+    if (e.index >= st.held.size()) st.held.resize(std::size_t(e.index) + 1);
+    HeldPose& h = st.held[e.index];
+    if (h.entity != e) {
+        h.entity = e;
+        h.model = nullptr;
+        h.bones.clear();
+        h.level = 0;
+        h.every = 1;
+    }
+    return h;
+}
+
+// The figure's skeleton into st.bones and the sphere round it in model space: posed now, or
+// held from its last pose when it is far enough to be posed at a lower rate and this is not
+// its frame (see POSE_EVERY).
+std::pair<glm::vec3, float> skeleton_of(AnimateState& st, HeldPose* h, const Animated& a,
+                                        const actors::HeadTurn* head) {
+    if (h) h->every = pose_every(h->level, false);
+    if (h && h->every > 1 && h->model == a.model.get() && !h->bones.empty() &&
+        !pose_due(h->every, st.frame, h->entity.index)) {
+        st.bones.assign(h->bones.begin(), h->bones.end());
+        return {h->centre, h->radius};
+    }
     std::optional<vorn::Turn> turn;
     if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
     a.model->pose_into(st.bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
     apply_base(a.base, st.bones);
+    const auto sphere = bounds(a, st.bones, st.reaches);
+    if (h && h->every > 1) {
+        h->model = a.model.get();
+        h->bones.assign(st.bones.begin(), st.bones.end());
+        h->centre = sphere.first;
+        h->radius = sphere.second;
+    } else if (h) {
+        h->bones.clear();
+    }
+    return sphere;
+}
+
+// Poses the figure into st.bones (see skeleton_of); its height on screen (infinity when
+// unknown), or none when it is out of view.
+std::optional<float> pose_figure(AnimateState& st, Entity e, const Animated& a, const FigureLook& look,
+                                 const engine::render::GlobalTransform* global, const Views& views) {
+    HeldPose* h = levels_on() && !look.hero ? &held_of(st, e) : nullptr;
+    const auto [centre, radius] = skeleton_of(st, h, a, look.head);
     float pixels = std::numeric_limits<float>::infinity();
     if (global && !views.frusta.empty()) {
-        const auto [centre, radius] = bounds(a, st.bones, st.reaches);
         const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
         const float r = radius * column_scale(global->matrix);
         // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
         if (!views.sees(c, 2.0f * r + 50.0f)) return std::nullopt;
         pixels = views.pixels(c, r);
     }
+    if (h) h->level = engine::render::lod_for(pixels, h->level);
     ++st.skinned;
     return pixels;
 }
@@ -795,6 +842,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
+    ++st->frame;
     run.blob_beyond = crowd_blobs(run, q.models, q.looks);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
@@ -803,7 +851,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         advance(*animated, run.dt);
         const Animated& a = animated.read();
         if (!a.model || hidden_now(q.tree, e)) continue;
-        const std::optional<float> pixels = pose_figure(*st, a, look.head, global, run.views);
+        const std::optional<float> pixels = pose_figure(*st, e, a, look, global, run.views);
         if (!pixels) continue;
         const std::size_t first_job = st->jobs.size();
         run.figure_bones = st->arena.size();
