@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 222u);
-    EXPECT_TRUE(digest.check("31a660bb37e804c6"));
+    EXPECT_TRUE(digest.check("7951989d59cf2041"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
