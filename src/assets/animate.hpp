@@ -91,8 +91,10 @@ void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotatio
 // Far figures are posed at a lower rate: one drawn at level 3 of its meshes (see
 // engine/render/lod.hpp: below about 230 pixels high) every second frame, at level 4 (below
 // about 150) every third, keeping its last pose between; the levels' margin keeps a figure at
-// a bound from changing its rate back and forth. The hero and nearer figures pose every frame.
+// a bound from changing its rate back and forth. The hero, and figures no farther from the
+// eye than POSE_FAR times the hero's distance (small ones beside him: birds), pose every frame.
 inline constexpr std::array<std::uint8_t, 5> POSE_EVERY{1, 1, 1, 2, 3};  // by level
+inline constexpr float POSE_FAR = 1.15f;
 
 // How often (in frames) a figure at `level` is posed; 1 for the hero.
 std::uint8_t pose_every(std::uint8_t level, bool hero);

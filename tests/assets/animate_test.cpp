@@ -370,20 +370,21 @@ TEST(PoseRate, FiguresOfARatePoseInTurnsSpreadOverTheFrames) {
 }
 
 // A far figure keeps its last pose between the frames it is posed on (every third at the
-// coarsest level), the hero beside it moves every frame, and once near again the figure moves
-// every frame too.
+// coarsest level), while the hero and a figure as small beside him move every frame; once
+// large on screen again the far figure moves every frame too.
 TEST_F(Animate, FarFiguresKeepTheirPoseBetweenTheirFramesTheHeroNever) {
     pose_on_gpu(true);
     const Entity hero = spawn({part(model)});
     app.world().insert(hero, player::Player{});
-    const Entity other = spawn({part(model)}, 1100, 1000);
+    const Entity beside = spawn({part(model)}, 1010, 1000);
+    const Entity other = spawn({part(model)}, 1600, 1000);
     auto& images = app.world().resource<assets::Images>();
     engine::render::Camera cam;
     cam.target = engine::render::RenderTarget::to_image(images.add(engine::render::Image::solid(64, 64, engine::render::BLACK)));
     const Entity camera = app.world().spawn(cam, engine::render::Camera3d{},
                                             engine::render::Projection{engine::render::Orthographic{.fixed_height = 4000}},
                                             Transform::from_xyz(1000, 1000, 500));
-    for (const Entity e : {hero, other}) app.world().get_mut<assets::Animated>(e)->speed = 1.5f;
+    for (const Entity e : {hero, beside, other}) app.world().get_mut<assets::Animated>(e)->speed = 1.5f;
     const auto bones = [&](Entity e) { return app.world().get<engine::render::Pose>(e).bones; };
     // Whether each figure's bones moved in each of `frames` frames.
     const auto moves = [&](Entity e, int frames, std::vector<bool>& other_moves) {
@@ -399,14 +400,18 @@ TEST_F(Animate, FarFiguresKeepTheirPoseBetweenTheirFramesTheHeroNever) {
     };
     for (int f = 0; f < 3; ++f) app.update();  // cameras sized, levels taken
     ASSERT_EQ(app.world().get<engine::render::Pose>(other).level, engine::render::LOD_STEPS.size());
+    ASSERT_EQ(app.world().get<engine::render::Pose>(beside).level, engine::render::LOD_STEPS.size());
     std::vector<bool> far;
     const std::vector<bool> hero_moves = moves(hero, 9, far);
     EXPECT_EQ(std::ranges::count(hero_moves, true), 9) << "the hero, every frame";
+    EXPECT_EQ(std::ranges::count(moves(beside, 3, far), true), 3) << "a small figure beside the hero, every frame";
+    (void)moves(hero, 9, far);
     EXPECT_EQ(std::ranges::count(far, true), 3) << "the far figure, every third frame";
     for (std::size_t f = 3; f < far.size(); ++f) EXPECT_EQ(far[f], far[f - 3]) << "frame " << f;
 
     // Near: the figure large on screen, posed every frame again.
     app.world().insert(camera, engine::render::Projection{engine::render::Orthographic{.fixed_height = 5}});
+    app.world().insert(camera, Transform::from_xyz(1600, 1000, 500));
     for (int f = 0; f < 3; ++f) app.update();
     ASSERT_EQ(app.world().get<engine::render::Pose>(other).level, 0);
     std::vector<bool> near;
