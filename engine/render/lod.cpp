@@ -56,7 +56,8 @@ std::vector<uint32_t> firsts(std::span<const uint32_t> full, const void* key, si
 // alone and locks a place it finds joined more than twice; and the list over the points.
 struct Seen {
     std::vector<glm::vec3> at;
-    std::vector<uint32_t> points;  // the full list over each point's first vertex
+    std::vector<uint32_t> place;   // each vertex's first vertex of its place (point and bones)
+    std::vector<uint32_t> points;  // the full list over each place's first vertex
 };
 
 Seen seen_by_simplifier(const Mesh& m, std::span<const glm::vec3> shape, const std::vector<uint32_t>& full) {
@@ -80,6 +81,9 @@ Seen seen_by_simplifier(const Mesh& m, std::span<const glm::vec3> shape, const s
         if (point[v] < n) s.at[v] = shape[point[v]] + glm::vec3(1e-4f * scale * float(nth[place[v]]), 0, 0);
     s.points.resize(full.size());
     for (size_t i = 0; i < full.size(); ++i) s.points[i] = place[full[i]];
+    s.place = place;
+    for (uint32_t v = 0; v < n; ++v)
+        if (s.place[v] >= n) s.place[v] = v;  // a vertex no corner names
     return s;
 }
 
@@ -165,9 +169,68 @@ std::vector<uint8_t> turned_alike(std::vector<uint32_t> list) {
     return flip;
 }
 
+// The vertices of each place, by the place's first vertex: [first[p], first[p + 1]) in `of`.
+struct Wedges {
+    std::vector<uint32_t> first, of;
+    std::span<const uint32_t> at(uint32_t p) const { return {of.data() + first[p], first[p + 1] - first[p]}; }
+};
+
+Wedges wedges_of(const std::vector<uint32_t>& place) {
+    Wedges w;
+    w.first.assign(place.size() + 1, 0);
+    for (const uint32_t p : place) ++w.first[p + 1];
+    for (size_t p = 0; p < place.size(); ++p) w.first[p + 1] += w.first[p];
+    w.of.resize(place.size());
+    std::vector<uint32_t> next(w.first.begin(), w.first.end() - 1);
+    for (uint32_t v = 0; v < place.size(); ++v) w.of[next[place[v]]++] = v;
+    return w;
+}
+
+// A list simplified over places (a seam's two columns, a pole's fan of corners, a box's three
+// faces at a corner all one vertex there, so none of them holds its triangles) given back its
+// vertices: at each corner the vertex of the place that belongs to the triangle's side, the one
+// whose own triangles faced as this one lies (a box's face), then whose UVs lie nearest to the
+// other corners' (the side of a seam or of a pole the triangle stands on).
+void give_sides(std::vector<uint32_t>& list, const Wedges& wedges, std::span<const glm::vec3> shape,
+                const std::vector<glm::vec3>& facing, std::span<const glm::vec2> uv) {
+    constexpr float FACING = 4.0f;  // a face's worth over any UV distance
+    constexpr size_t MOST = 1024;   // combinations weighed; past them each corner by its facing
+    const auto facing_off = [&](uint32_t v, glm::vec3 face) {
+        const float len = glm::length(facing[v]);
+        return len > 0 ? FACING * (1.0f - std::abs(glm::dot(facing[v] / len, face))) : FACING;
+    };
+    const auto uv_of = [&](uint32_t v) { return v < uv.size() ? uv[v] : glm::vec2(0); };
+    for (size_t t = 0; t + 2 < list.size(); t += 3) {
+        const std::array<std::span<const uint32_t>, 3> c{wedges.at(list[t]), wedges.at(list[t + 1]), wedges.at(list[t + 2])};
+        glm::vec3 face = glm::cross(shape[list[t + 1]] - shape[list[t]], shape[list[t + 2]] - shape[list[t]]);
+        const float len = glm::length(face);
+        face = len > 0 ? face / len : glm::vec3(0);
+        std::array<uint32_t, 3> best{list[t], list[t + 1], list[t + 2]};
+        if (c[0].size() * c[1].size() * c[2].size() > MOST) {
+            for (size_t k = 0; k < 3; ++k)
+                for (const uint32_t v : c[k])
+                    if (facing_off(v, face) < facing_off(best[k], face)) best[k] = v;
+        } else {
+            float least = std::numeric_limits<float>::infinity();
+            for (const uint32_t a : c[0])
+                for (const uint32_t b : c[1])
+                    for (const uint32_t d : c[2]) {
+                        const float cost = facing_off(a, face) + facing_off(b, face) + facing_off(d, face) +
+                                           glm::length(uv_of(a) - uv_of(b)) + glm::length(uv_of(b) - uv_of(d)) +
+                                           glm::length(uv_of(d) - uv_of(a));
+                        if (cost < least) {
+                            least = cost;
+                            best = {a, b, d};
+                        }
+                    }
+        }
+        std::copy(best.begin(), best.end(), list.begin() + std::ptrdiff_t(t));
+    }
+}
+
 }  // namespace
 
-void make_levels(Mesh& m, std::span<const glm::vec3> shape) {
+void make_levels(Mesh& m, std::span<const glm::vec3> shape, float figure) {
     m.levels.clear();
     if (m.topology != Topology::Triangles || !m.indices || m.indices->size() < 3 ||
         shape.size() != m.positions.size() || !finite(shape) || !m.check().empty())
@@ -178,20 +241,32 @@ void make_levels(Mesh& m, std::span<const glm::vec3> shape) {
     full = cache_ordered(full, n);
     const Seen seen = seen_by_simplifier(m, shape, full);
     const std::vector<glm::vec3> facing = facings(shape, full);
-    std::vector<uint32_t> alike = full;
+    // The list as the simplifier sees it: each triangle turned alike, over the mesh's vertices
+    // (where seams and poles hold their triangles, so the first level, which figures as near as
+    // the hero draw, keeps every one of their sides) and, for the coarser levels, over places.
+    std::vector<uint32_t> alike = full, welded = seen.points;
     const std::vector<uint8_t> flip = turned_alike(seen.points);
     for (size_t t = 0; t < flip.size(); ++t)
-        if (flip[t]) std::swap(alike[3 * t + 1], alike[3 * t + 2]);
+        if (flip[t]) {
+            std::swap(alike[3 * t + 1], alike[3 * t + 2]);
+            std::swap(welded[3 * t + 1], welded[3 * t + 2]);
+        }
+    const Wedges wedges = wedges_of(seen.place);
     std::vector<uint32_t> simple(full.size()), rougher(full.size());
     const float full_area = area(full, full.size(), seen.at);
+    // The simplifier takes errors as a share of the mesh's own size.
+    const float own = meshopt_simplifyScale(&seen.at[0].x, n, sizeof(glm::vec3));
+    const float grow = figure > own && own > 0 && std::isfinite(figure) ? figure / own : 1.0f;
     for (const LodStep& step : LOD_STEPS) {
         const std::vector<uint32_t>& before = m.levels.empty() ? full : m.levels.back();
         const size_t target = size_t(float(full.size() / 3) * step.share) * 3;
+        const bool first = &step == &LOD_STEPS[0];
+        const float error = first ? step.error : step.error * grow;
         size_t got = meshopt_simplify(simple.data(), alike.data(), alike.size(), &seen.at[0].x, n, sizeof(glm::vec3),
-                                      target, step.error, 0, nullptr);
+                                      target, error, 0, nullptr);
         if (step.sloppy) {
             const size_t rough = meshopt_simplifySloppy(rougher.data(), alike.data(), alike.size(), &seen.at[0].x, n,
-                                                        sizeof(glm::vec3), target, step.error, nullptr);
+                                                        sizeof(glm::vec3), target, error, nullptr);
             // The grid is blind to the surface: where it loses much of it (a thin plate folded
             // into a few slivers), the surface-keeping list stays.
             const float kept = area(rougher, rough, seen.at) / full_area;
@@ -200,11 +275,23 @@ void make_levels(Mesh& m, std::span<const glm::vec3> shape) {
                 got = rough;
             }
         }
+        // Over places, where that is coarser (poles and boxes, which the vertices' list holds).
+        bool by_place = false;
+        if (!first) {
+            const size_t welded_got = meshopt_simplify(rougher.data(), welded.data(), welded.size(), &seen.at[0].x, n,
+                                                       sizeof(glm::vec3), target, error, 0, nullptr);
+            if (welded_got > 0 && welded_got < got) {
+                std::swap(simple, rougher);
+                got = welded_got;
+                by_place = true;
+            }
+        }
         if (got == 0 || float(got) > LOD_KEEP_MAX * float(before.size())) {
             m.levels.push_back(before);
             continue;
         }
         std::vector<uint32_t> level(simple.begin(), simple.begin() + std::ptrdiff_t(got));
+        if (by_place) give_sides(level, wedges, shape, facing, m.uv0);
         turned_as_faced(level, shape, facing);
         m.levels.push_back(cache_ordered(level, n));
     }

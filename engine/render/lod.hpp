@@ -45,7 +45,12 @@ inline constexpr float LOD_KEEP_MAX = 0.9f;
 // `shape` (one point per vertex: a skinned mesh's own positions lie in its bones' spaces) and
 // ordered for the cache too. Other meshes, and meshes whose shape is not finite or not one
 // point per vertex, are left as they are, without levels.
-void make_levels(Mesh& m, std::span<const glm::vec3> shape);
+// `figure`: the size of the whole figure the mesh is part of (the largest extent of all its
+// meshes' shapes; 0: the mesh's own). Levels past the first make their errors as a share of
+// it, as their bounds on screen are the figure's: a small part (a head) may then lose as many
+// pixels' worth as the body. The first keeps to the mesh's own size, so figures as near as the
+// hero look as they did.
+void make_levels(Mesh& m, std::span<const glm::vec3> shape, float figure = 0.0f);
 
 // The level drawn at a height of `pixels` on screen by a draw that took `current` last.
 // NaN keeps the level; an unknown size (infinity) is the full mesh.

@@ -43,6 +43,15 @@ bool step_fade(Fade& f, float dt) {
     return f.alpha == f.target;
 }
 
+std::uint8_t pose_every(std::uint8_t level, bool hero) {
+    if (hero) return 1;
+    return POSE_EVERY[std::min<std::size_t>(level, POSE_EVERY.size() - 1)];
+}
+
+bool pose_due(std::uint8_t every, std::uint64_t frame, std::uint32_t index) {
+    return every <= 1 || (frame + index) % every == 0;
+}
+
 float light_factor(glm::vec3 n) {
     return std::max((1.3f * n.x + 0.0f * n.y + 2.0f * n.z) * 0.8f + 0.4f, 0.2f);
 }
@@ -405,6 +414,7 @@ struct FrameRun {
     std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
     std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
     std::optional<float> blob_beyond{};  // squared distance from the eye past which figures cast blobs
+    std::optional<float> far_beyond{};   // squared distance from the eye past which figures may pose less often
 
     Mesh* claim(Mesh* m) {
         st.written.push_back(m);
@@ -493,24 +503,68 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
     return out;
 }
 
-// Poses the figure's skeleton into st.bones; false when it is out of every view.
-// Poses the figure into st.bones; its height on screen (infinity when unknown), or none when it
-// is out of view.
-std::optional<float> pose_figure(AnimateState& st, const Animated& a, const actors::HeadTurn* head,
-                                 const engine::render::GlobalTransform* global, const Views& views) {
+// The held pose of entity e, made fresh when its slot held another entity's.
+HeldPose& held_of(AnimateState& st, Entity e) {
+    if (e.index >= st.held.size()) st.held.resize(std::size_t(e.index) + 1);
+    HeldPose& h = st.held[e.index];
+    if (h.entity != e) {
+        h.entity = e;
+        h.model = nullptr;
+        h.bones.clear();
+        h.level = 0;
+        h.every = 1;
+    }
+    return h;
+}
+
+// The figure's skeleton into st.bones and the sphere round it in model space: posed now, or
+// held from its last pose when it is far enough to be posed at a lower rate and this is not
+// its frame (see POSE_EVERY).
+std::pair<glm::vec3, float> skeleton_of(AnimateState& st, HeldPose* h, const Animated& a,
+                                        const actors::HeadTurn* head, bool far) {
+    if (h) h->every = far ? pose_every(h->level, false) : 1;
+    if (h && h->every > 1 && h->model == a.model.get() && !h->bones.empty() &&
+        !pose_due(h->every, st.frame, h->entity.index)) {
+        st.bones.assign(h->bones.begin(), h->bones.end());
+        return {h->centre, h->radius};
+    }
     std::optional<vorn::Turn> turn;
     if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
     a.model->pose_into(st.bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
     apply_base(a.base, st.bones);
+    const auto sphere = bounds(a, st.bones, st.reaches);
+    if (h && h->every > 1) {
+        h->model = a.model.get();
+        h->bones.assign(st.bones.begin(), st.bones.end());
+        h->centre = sphere.first;
+        h->radius = sphere.second;
+    } else if (h) {
+        h->bones.clear();
+    }
+    return sphere;
+}
+
+// Poses the figure into st.bones (see skeleton_of); its height on screen (infinity when
+// unknown), or none when it is out of view.
+std::optional<float> pose_figure(AnimateState& st, Entity e, const Animated& a, const FigureLook& look,
+                                 const engine::render::GlobalTransform* global, const Views& views,
+                                 std::optional<float> far_past) {
+    HeldPose* h = levels_on() && !look.hero ? &held_of(st, e) : nullptr;
+    bool far = true;
+    if (far_past && views.eye && global) {
+        const glm::vec3 d = global->translation() - *views.eye;
+        far = glm::dot(d, d) > *far_past;
+    }
+    const auto [centre, radius] = skeleton_of(st, h, a, look.head, far);
     float pixels = std::numeric_limits<float>::infinity();
     if (global && !views.frusta.empty()) {
-        const auto [centre, radius] = bounds(a, st.bones, st.reaches);
         const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
         const float r = radius * column_scale(global->matrix);
         // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
         if (!views.sees(c, 2.0f * r + 50.0f)) return std::nullopt;
         pixels = views.pixels(c, r);
     }
+    if (h) h->level = engine::render::lod_for(pixels, h->level);
     ++st.skinned;
     return pixels;
 }
@@ -758,6 +812,18 @@ std::optional<float> crowd_blobs(FrameRun& run, AnimatedQuery& models, LooksQuer
     return blob_beyond(st.blob_d2, levels_on() ? BLOB_PAST : BLOB_PAST_IN_FULL);
 }
 
+// The squared distance from the eye past which figures are far enough to pose less often
+// (POSE_FAR times the hero's); none without a hero or a camera, where size alone decides.
+std::optional<float> far_beyond(const FrameRun& run, AnimatedQuery& models, LooksQuery& looks) {
+    if (!run.views.eye) return std::nullopt;
+    for (auto [e, animated, transform, global, shadow, fade] : models)
+        if (is_hero(looks, e)) {
+            const glm::vec3 d = (global ? global->translation() : transform.translation) - *run.views.eye;
+            return POSE_FAR * POSE_FAR * glm::dot(d, d);
+        }
+    return std::nullopt;
+}
+
 // Deforms every mesh, spread over `threads` threads.
 void run_jobs(AnimateState& st, std::size_t threads) {
     for (MeshJob& job : st.jobs) job.bones = std::span<const glm::mat4>(st.arena).subspan(job.bones_at, job.bones_count);
@@ -795,7 +861,9 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
+    ++st->frame;
     run.blob_beyond = crowd_blobs(run, q.models, q.looks);
+    run.far_beyond = far_beyond(run, q.models, q.looks);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
         const float o = fade ? step_figure_fade(commands, e, fade, run.dt) : 1.0f;
@@ -803,7 +871,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         advance(*animated, run.dt);
         const Animated& a = animated.read();
         if (!a.model || hidden_now(q.tree, e)) continue;
-        const std::optional<float> pixels = pose_figure(*st, a, look.head, global, run.views);
+        const std::optional<float> pixels = pose_figure(*st, e, a, look, global, run.views, run.far_beyond);
         if (!pixels) continue;
         const std::size_t first_job = st->jobs.size();
         run.figure_bones = st->arena.size();

@@ -88,6 +88,20 @@ glm::vec2 uv_shift(const Shine& s, std::size_t m, DrawClass cls, float ms);
 // shaders/figure_look.glsl): the look, the UV shift and the figure's rotation.
 void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotation, engine::render::Skin& out);
 
+// Far figures are posed at a lower rate: one drawn at level 3 of its meshes (see
+// engine/render/lod.hpp: below about 230 pixels high) every second frame, at level 4 (below
+// about 150) every third, keeping its last pose between; the levels' margin keeps a figure at
+// a bound from changing its rate back and forth. The hero, and figures no farther from the
+// eye than POSE_FAR times the hero's distance (small ones beside him: birds), pose every frame.
+inline constexpr std::array<std::uint8_t, 5> POSE_EVERY{1, 1, 1, 2, 3};  // by level
+inline constexpr float POSE_FAR = 1.15f;
+
+// How often (in frames) a figure at `level` is posed; 1 for the hero.
+std::uint8_t pose_every(std::uint8_t level, bool hero);
+// Whether a figure posed every `every` frames poses on `frame`: the figure's entity index
+// spreads the ones of a rate evenly over the frames.
+bool pose_due(std::uint8_t every, std::uint64_t frame, std::uint32_t index);
+
 // [SECTION] Views
 
 // The frustum planes of the cameras that draw 3D, for telling figures off screen. A frame
@@ -174,8 +188,22 @@ struct Scratch {
     std::vector<glm::vec3> projected;  // shadow of each posed vertex
 };
 
+// A figure posed at a lower rate: its last pose (the skeleton with its base applied) and the
+// sphere round it in model space, and the level and rate it took.
+struct HeldPose {
+    engine::ecs::Entity entity;
+    const vorn::Bmd* model = nullptr;  // the model the bones are of
+    std::vector<glm::mat4> bones;      // empty: none held
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+    std::uint8_t level = 0;
+    std::uint8_t every = 1;
+};
+
 // Scratch and memory of animate between frames.
 struct AnimateState {
+    std::uint64_t frame = 0;          // animate's runs with a map
+    std::vector<HeldPose> held;       // by entity index
     bool told_off = false;  // the shadows-off line was logged
     std::optional<std::pair<std::int32_t, std::int32_t>> hero_tile;
     std::optional<bool> told_gild;  // the enhanced-effects setting last logged

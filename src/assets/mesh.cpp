@@ -1,7 +1,10 @@
 // tri_mesh, skinned_mesh and the glow-mesh table of item kinds.
 #include "assets/mesh.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "assets/deform.hpp"
@@ -89,6 +92,20 @@ std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, 
         out[i] = glm::vec3(bones[m.joints[i].x] * glm::vec4(m.positions[i], 1.0f));
     }
     return out;
+}
+
+float figure_size(const vorn::Bmd& model, std::span<const glm::mat4> bones) {
+    glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (const vorn::BmdMesh& mesh : model.meshes)
+        for (const vorn::BmdVertex& v : mesh.vertices) {
+            if (v.bone < 0 || static_cast<std::size_t>(v.bone) >= bones.size()) continue;
+            const glm::vec3 p(bones[static_cast<std::size_t>(v.bone)] * glm::vec4(v.position, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    const glm::vec3 size = hi - lo;
+    const float out = std::max({size.x, size.y, size.z});
+    return std::isfinite(out) && out > 0.0f ? out : 0.0f;
 }
 
 bool levels_on() {

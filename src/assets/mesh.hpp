@@ -32,6 +32,9 @@ engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh);
 // levels of detail (engine/render/lod.hpp); none when a vertex's bone lies past them (a part
 // posed by another model's skeleton), whose shape cannot be told.
 std::optional<std::vector<glm::vec3>> rest_shape(const engine::render::Mesh& m, std::span<const glm::mat4> bones);
+// The largest extent of the box round every mesh of `model` posed by `bones` (vertices whose
+// bone lies past them left out): the figure's size its meshes' levels are made for.
+float figure_size(const vorn::Bmd& model, std::span<const glm::mat4> bones);
 
 // Whether figure meshes posed on the GPU get levels of detail, and only the hero and the nearest
 // few figures cast their full shadows (shadow.hpp): not with VORN_LOD=0, which draws every

@@ -200,10 +200,11 @@ MeshHandle Loader::skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, s
     if (entry.model.lock() != model || !meshes.try_get(entry.mesh)) {
         entry.model = model;
         engine::render::Mesh m = assets::skinned_mesh(model->meshes[mesh]);
-        // Its levels of detail, shaped where the model stands at rest.
-        if (const auto shape = rest_shape(m, model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f));
-            shape && levels_on()) {
-            engine::render::make_levels(m, *shape);
+        // Its levels of detail, shaped where the model stands at rest, their errors as a share
+        // of the whole figure.
+        const auto rest = model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+        if (const auto shape = rest_shape(m, rest); shape && levels_on()) {
+            engine::render::make_levels(m, *shape, figure_size(*model, rest));
             if (!m.levels.empty())
                 engine::log::debug("assets: mesh {} of a model: {} triangles, levels of {}, {}, {} and {}", mesh,
                                    m.indices->size() / 3, m.levels[0].size() / 3, m.levels[1].size() / 3, m.levels[2].size() / 3,

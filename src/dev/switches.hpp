@@ -125,7 +125,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MSAA", "window and display", "\"0\" or \"1\", \"smooth\", or a sample count of 2 or more", "chosen by the renderer: edge smoothing on a software rasteriser, 4x multisampling on hardware", "\"0\" or \"1\" no antialiasing, \"smooth\" one sample and an edge-smoothing pass, a count multisampling at the views' own count (4x)"},
     {"VORN_DEPTH_FIRST", "window and display", "\"1\"", "opaque draws drawn once, front to back", "\"1\" lays the opaque and cut-out draws into the depth buffer before drawing them, so each pixel is shaded once (the same pixels; on the software rasteriser it costs more than it saves)"},
     {"VORN_SKIN", "window and display", "\"cpu\"", "figures posed on the GPU", "\"cpu\" poses every figure on the CPU, the reference the GPU's poses are held to"},
-    {"VORN_LOD", "window and display", "\"0\"", "figures small on screen draw coarser levels, the nearest eight cast full shadows", "\"0\" draws every figure in full with the nearest 24 casting full shadows, as before there were levels of detail"},
+    {"VORN_LOD", "window and display", "\"0\"", "figures small on screen draw coarser levels and the farthest pose every second or third frame, the nearest eight cast full shadows", "\"0\" draws and poses every figure in full every frame with the nearest 24 casting full shadows, as before there were levels of detail"},
     {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option"},
     {"VORN_SCALE", "options", "number 0 to 255", "the options file's scale", "the interface scale option"},
     {"VORN_SOUND", "options", "presence", "scripted runs start muted", "plays sound also in a scripted run"},

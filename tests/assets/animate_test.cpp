@@ -336,6 +336,89 @@ TEST_F(Animate, SmallFiguresTakeCoarserLevelsButTheHeroStaysWhole) {
     EXPECT_EQ(app.world().get<engine::render::Pose>(hero).level, 0);
 }
 
+TEST(PoseRate, FarLevelsPoseLessOftenTheHeroEveryFrame) {
+    struct Case {
+        std::uint8_t level;
+        bool hero;
+        std::uint8_t every;
+    };
+    constexpr Case CASES[] = {{0, false, 1}, {1, false, 1}, {2, false, 1}, {3, false, 2},
+                              {4, false, 3}, {9, false, 3}, {4, true, 1},  {3, true, 1}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(assets::pose_every(c.level, c.hero), c.every) << "level " << int(c.level) << " hero " << c.hero;
+}
+
+// Each figure of a rate poses once in each run of `every` frames, always `every` frames apart,
+// and the figures of one rate share the frames evenly.
+TEST(PoseRate, FiguresOfARatePoseInTurnsSpreadOverTheFrames) {
+    for (const std::uint8_t every : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "every " << int(every));
+        std::vector<int> per_frame(12, 0);
+        for (std::uint32_t index = 0; index < 30; ++index) {
+            std::optional<std::uint64_t> last;
+            for (std::uint64_t frame = 0; frame < per_frame.size(); ++frame) {
+                if (!assets::pose_due(every, frame, index)) continue;
+                if (last) {
+                    EXPECT_EQ(frame - *last, every) << "figure " << index;
+                }
+                last = frame;
+                ++per_frame[frame];
+            }
+        }
+        for (const int n : per_frame) EXPECT_EQ(n, 30 / every);
+    }
+}
+
+// A far figure keeps its last pose between the frames it is posed on (every third at the
+// coarsest level), while the hero and a figure as small beside him move every frame; once
+// large on screen again the far figure moves every frame too.
+TEST_F(Animate, FarFiguresKeepTheirPoseBetweenTheirFramesTheHeroNever) {
+    pose_on_gpu(true);
+    const Entity hero = spawn({part(model)});
+    app.world().insert(hero, player::Player{});
+    const Entity beside = spawn({part(model)}, 1010, 1000);
+    const Entity other = spawn({part(model)}, 1600, 1000);
+    auto& images = app.world().resource<assets::Images>();
+    engine::render::Camera cam;
+    cam.target = engine::render::RenderTarget::to_image(images.add(engine::render::Image::solid(64, 64, engine::render::BLACK)));
+    const Entity camera = app.world().spawn(cam, engine::render::Camera3d{},
+                                            engine::render::Projection{engine::render::Orthographic{.fixed_height = 4000}},
+                                            Transform::from_xyz(1000, 1000, 500));
+    for (const Entity e : {hero, beside, other}) app.world().get_mut<assets::Animated>(e)->speed = 1.5f;
+    const auto bones = [&](Entity e) { return app.world().get<engine::render::Pose>(e).bones; };
+    // Whether each figure's bones moved in each of `frames` frames.
+    const auto moves = [&](Entity e, int frames, std::vector<bool>& other_moves) {
+        std::vector<bool> out;
+        other_moves.clear();
+        for (int f = 0; f < frames; ++f) {
+            const auto before = bones(e), before_other = bones(other);
+            app.update();
+            out.push_back(bones(e) != before);
+            other_moves.push_back(bones(other) != before_other);
+        }
+        return out;
+    };
+    for (int f = 0; f < 3; ++f) app.update();  // cameras sized, levels taken
+    ASSERT_EQ(app.world().get<engine::render::Pose>(other).level, engine::render::LOD_STEPS.size());
+    ASSERT_EQ(app.world().get<engine::render::Pose>(beside).level, engine::render::LOD_STEPS.size());
+    std::vector<bool> far;
+    const std::vector<bool> hero_moves = moves(hero, 9, far);
+    EXPECT_EQ(std::ranges::count(hero_moves, true), 9) << "the hero, every frame";
+    EXPECT_EQ(std::ranges::count(moves(beside, 3, far), true), 3) << "a small figure beside the hero, every frame";
+    (void)moves(hero, 9, far);
+    EXPECT_EQ(std::ranges::count(far, true), 3) << "the far figure, every third frame";
+    for (std::size_t f = 3; f < far.size(); ++f) EXPECT_EQ(far[f], far[f - 3]) << "frame " << f;
+
+    // Near: the figure large on screen, posed every frame again.
+    app.world().insert(camera, engine::render::Projection{engine::render::Orthographic{.fixed_height = 5}});
+    app.world().insert(camera, Transform::from_xyz(1600, 1000, 500));
+    for (int f = 0; f < 3; ++f) app.update();
+    ASSERT_EQ(app.world().get<engine::render::Pose>(other).level, 0);
+    std::vector<bool> near;
+    (void)moves(hero, 4, near);
+    EXPECT_EQ(std::ranges::count(near, true), 4);
+}
+
 TEST_F(Animate, ShellOverlayIsTheMeshGrownAboutEachBone) {
     static constexpr assets::Layer SHELL[] = {{assets::Over::Shell(1.1f), std::nullopt, {1, 1, 1}, std::nullopt}};
     assets::Shine shine;

@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 223u);
-    EXPECT_TRUE(digest.check("0e99fc8765e3912a"));
+    EXPECT_TRUE(digest.check("b3fb25c973da5d5d"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

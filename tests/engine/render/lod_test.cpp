@@ -123,6 +123,35 @@ TEST(LodLevels, ReducedListsAreValidCoarserAndOverTheSameVertices) {
     EXPECT_LT(m.levels.back().size(), m.indices->size() / 4);
 }
 
+// A small part of a figure (a round head a tenth of the figure's size) makes its coarser
+// levels' errors as a share of the figure, and neither its poles (each a fan of corners at one
+// point) nor its seam hold its triangles there; its first level, which figures as near as the
+// hero draw, stays as made for the part alone. Every triangle takes at each corner the vertex
+// of its side: its UVs lie together, none stretched over the texture across the seam.
+TEST(LodLevels, APartsCoarserLevelsAreMadeForItsWholeFigure) {
+    Mesh alone = uv_sphere(11.0f, 12, 8);
+    Mesh part = alone;
+    make_levels(alone, alone.positions);
+    make_levels(part, part.positions, 220.0f);
+    ASSERT_EQ(part.levels.size(), LOD_STEPS.size());
+    EXPECT_EQ(part.levels[0], alone.levels.empty() ? *alone.indices : alone.levels[0]);
+    EXPECT_LT(part.levels[1].size(), part.indices->size() / 2);
+    const float full_area = area(*part.indices, part.positions);
+    for (size_t l = 1; l < part.levels.size(); ++l) {
+        const std::vector<uint32_t>& level = part.levels[l];
+        SCOPED_TRACE(l + 1);
+        EXPECT_LT(level.size(), (alone.levels.empty() ? *alone.indices : alone.levels[l]).size());
+        EXPECT_EQ(open_edges(level, part.positions), 0u) << "not torn";
+        EXPECT_NEAR(area(level, part.positions), full_area, 0.4f * full_area);
+        for (size_t t = 0; t < level.size() / 3; ++t) {
+            const auto [a, b, c] = triangle(level, t);
+            EXPECT_TRUE(a != b && b != c && a != c);
+            for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}})
+                EXPECT_LE(std::abs(part.uv0[p].x - part.uv0[q].x), 0.5f) << "vertices " << p << " and " << q;
+        }
+    }
+}
+
 // Levels are shaped by the points given, not by the mesh's own positions (a skinned mesh's lie
 // in its bones' spaces): a sheet folded flat in its own positions simplifies as the dome its
 // shape is, keeping its surface.
