@@ -156,6 +156,7 @@ struct GpuImage {
     uint32_t w = 0, h = 0;
     uint64_t version = ~0ull;
     bool target = false;
+    bool stands_for_window = false;  // drawn as the window: smoothed views unmarked
     GLuint fbo = 0, depth = 0;
     bool drawn = false;
 };
@@ -168,7 +169,8 @@ struct Msaa {
 
 // What a smoothed view draws into before its edges are smoothed into the target: a colour
 // texture of the target's size and format, with the depth and stencil of an image target
-// (the stencil marks what the view drew, so the pass leaves the rest alone), else its own.
+// (the stencil marks what the view drew, so the pass leaves the rest alone), else its own (the
+// window and an image that stands in for it: the pass covers the whole viewport).
 struct Smooth {
     GLuint fbo = 0, tex = 0, depth = 0;
     uint32_t w = 0, h = 0;
@@ -371,7 +373,7 @@ struct Gpu::Impl {
         glm::uvec2 size{0};
         GLenum format = GL_RGBA16F;
         bool flipped = true;
-        GLuint depth = 0;  // an image's depth-and-stencil renderbuffer; none for the window's views
+        GLuint depth = 0;  // an image's depth-and-stencil renderbuffer; none for the window's views and its stand-in's
         std::array<GLint, 4> gl_rect(glm::uvec2 pos, glm::uvec2 ext) const;
     };
     // The viewport of a view, cut to its target, from the top left.

@@ -277,6 +277,7 @@ GpuImage* Gpu::Impl::try_image(const ImageRef& r) {
     g.w = im.width;
     g.h = im.height;
     g.target = im.render_target;
+    g.stands_for_window = im.stands_for_window;
     if (g.target && (resized || !g.fbo)) attach_target(g);
     stats.upload_ns += ns_since(t0);
     return &g;

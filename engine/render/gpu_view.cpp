@@ -250,7 +250,9 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
         return std::nullopt;
     }
     img->drawn = true;
-    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true, img->depth};
+    // A stand-in for the window leaves its depth out as the window's views do, so that its
+    // smoothed views are not marked and show the window's pixels.
+    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true, img->stands_for_window ? 0u : img->depth};
 }
 
 // A rectangle from the top left of the target as GL's x, y, width, height.
@@ -586,7 +588,7 @@ const Gpu::Impl::SmoothProgram* Gpu::Impl::smooth_program(bool decode) {
 // viewport. Into the window its sRGB bytes go as they are, read undecoded; into a linear
 // target they are decoded after smoothing. Into an image, whose stencil marks what the view
 // drew, only those pixels are smoothed: the rest is the view's clear colour, or already what
-// the image held.
+// the image held. An image that stands in for the window is smoothed whole, as the window is.
 void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from) {
     std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);

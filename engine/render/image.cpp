@@ -52,4 +52,10 @@ Image Image::target(uint32_t width, uint32_t height) {
     return im;
 }
 
+Image Image::window_stand_in(uint32_t width, uint32_t height) {
+    Image im = target(width, height);
+    im.stands_for_window = true;
+    return im;
+}
+
 }  // namespace engine::render

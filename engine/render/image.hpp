@@ -34,6 +34,9 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first; unused for targets
     Sampler sampler;
     bool render_target = false;  // cameras may draw into it; its pixels live on the GPU
+    // A target that stands in for the window (offscreen runs): views are drawn into it as into
+    // the window, a smoothed view's pass covering its whole viewport instead of what it drew.
+    bool stands_for_window = false;
 
     // Pixels from bytes; none when the byte count is not width * height * 4 (or a size is 0).
     [[nodiscard]] static std::optional<Image> from_rgba(uint32_t width, uint32_t height, std::span<const uint8_t> bytes,
@@ -45,6 +48,8 @@ struct Image {
     static Image solid(uint32_t width, uint32_t height, Color color);
     // A render target of the given size (cleared by the cameras that draw into it).
     static Image target(uint32_t width, uint32_t height);
+    // A render target that stands in for the window.
+    static Image window_stand_in(uint32_t width, uint32_t height);
 };
 
 }  // namespace engine::render

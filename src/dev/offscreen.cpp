@@ -100,7 +100,7 @@ void offscreen(World& w) {
     }
     const auto side = [](float v) { return std::max<std::uint32_t>(1, std::uint32_t(std::max(v, 0.0f))); };
     const std::uint32_t width = side(win->width()), height = side(win->height());
-    const Handle<Image> image = images->add(Image::target(width, height));
+    const Handle<Image> image = images->add(Image::window_stand_in(width, height));
     const int moved = retarget(w, image);
     w.insert_resource(Offscreen{image});
     w.insert_resource(engine::ui::WindowStandIn{image});

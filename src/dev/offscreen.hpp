@@ -1,7 +1,8 @@
 // Offscreen runs (VORN_OFFSCREEN): every camera that would draw to the window draws into an
-// image of the window's logical size instead, and the screenshots read that image. Two
-// companions stand in for the missing pointer: the UI's hover and press states from the
-// scripted pointer, and the window's cursor picture drawn into the image.
+// image of the window's logical size instead, drawn as the window is (Image::window_stand_in),
+// and the screenshots read that image. Two companions stand in for the missing pointer: the
+// UI's hover and press states from the scripted pointer, and the window's cursor picture drawn
+// into the image.
 #pragma once
 
 #include <cstdint>

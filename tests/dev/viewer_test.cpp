@@ -210,6 +210,10 @@ TEST_F(Viewer, OffscreenScreenshotAtTheLogicalSize) {
     }
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(app.world().has_resource<Offscreen>());
+    const auto& images = app.world().resource<engine::asset::Assets<engine::render::Image>>();
+    const engine::render::Image* stand_in = images.try_get(app.world().resource<Offscreen>().image);
+    ASSERT_NE(stand_in, nullptr);
+    EXPECT_TRUE(stand_in->stands_for_window) << "smoothed as the window is, not only where a view drew";
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     const auto pic = vorn::decode_picture(bytes);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -649,6 +650,62 @@ TEST_F(GpuTest, SmoothedViewIntoAnImageKeepsWhatItDidNotDraw) {
         const int blended = blended_on_the_diagonal(*rb);
         if (c.soft_diagonal) EXPECT_GT(blended, int(SIZE) / 2);
         else EXPECT_EQ(blended, 0);
+    }
+}
+
+// An image that stands in for the window is smoothed whole, as the window is: a diagonal over
+// what the view did not draw gives the pixels of the same diagonal over a blue quad that covers
+// the view (every pixel drawn, so the marking leaves nothing out). An ordinary image keeps its
+// marking: on the blue side of the edge, pixels the view did not draw stay pure blue.
+TEST_F(GpuTest, SmoothedViewIntoAWindowStandInIsSmoothedWhole) {
+    auto g = Gpu::create({.antialias_setting = "smooth"});
+    ASSERT_TRUE(g.has_value()) << g.error();
+    Gpu& smooth = **g;
+    Image ordinary = Image::target(SIZE, SIZE), stand_in = Image::window_stand_in(SIZE, SIZE);
+    Mesh tri;
+    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    StandardMaterial red = unlit(Color::linear(1, 0, 0)), blue = unlit(Color::linear(0, 0, 1));
+    red.cull_mode.reset();
+    MaterialRef red_ref{&red, nullptr, {}, {}}, blue_ref{&blue, nullptr, {}, {}};
+    Mesh square = rectangle(2, 2);
+    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)}, behind{{12, 1, &square}, &blue_ref, glm::mat4(1.0f)};
+    const auto picture = [&](const Image& target, uint64_t id, bool view_clears, std::vector<DrawCall> draws) {
+        ViewDesc first = view(), v = view();
+        first.clear_color = v.clear_color = glm::vec4(0, 0, 1, 1);
+        if (!view_clears) v.clear_color.reset();
+        first.target = v.target = ImageRef{id, 1, &target};
+        v.msaa_samples = 4;
+        smooth.begin_frame({SIZE, SIZE});
+        smooth.draw_view(first, {});
+        smooth.draw_view(v, draws);
+        std::optional<Readback> rb = smooth.read_image(id);
+        smooth.finish_frame();
+        EXPECT_TRUE(rb.has_value());
+        return rb.value_or(Readback{});
+    };
+    const Readback drawn_whole = picture(ordinary, 780, true, {behind, diagonal});
+    ASSERT_EQ(drawn_whole.rgba.size(), size_t(SIZE) * SIZE * 4);
+    ASSERT_GT(blended_on_the_diagonal(drawn_whole), int(SIZE) / 2);
+    const auto is_blue = [](Px p) { return p.r == 0 && p.g == 0 && p.b == 255; };
+    struct Case {
+        const char* name;
+        bool view_clears;
+    } cases[] = {{"the view clears to blue", true}, {"over the earlier camera's blue", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Readback got = picture(stand_in, 781, c.view_clears, {diagonal});
+        const Readback kept = picture(ordinary, 782, c.view_clears, {diagonal});
+        ASSERT_EQ(got.rgba.size(), drawn_whole.rgba.size());
+        ASSERT_EQ(kept.rgba.size(), drawn_whole.rgba.size());
+        int apart = 0, left_blue = 0;
+        for (uint32_t y = 0; y < SIZE; ++y)
+            for (uint32_t x = 0; x < SIZE; ++x) {
+                const Px want = at(drawn_whole, x, y), p = at(got, x, y);
+                apart += std::abs(p.r - want.r) > 1 || std::abs(p.g - want.g) > 1 || std::abs(p.b - want.b) > 1;
+                left_blue += is_blue(at(kept, x, y)) && !is_blue(want);
+            }
+        EXPECT_EQ(apart, 0) << "pixels of the stand-in unlike the view drawn whole";
+        EXPECT_GT(left_blue, int(SIZE) / 4) << "undrawn pixels of an ordinary image smoothed";
     }
 }
 
