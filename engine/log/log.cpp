@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/log/sites.hpp"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -211,6 +213,12 @@ std::string visible(std::string_view line) {
 void write(Level lvl, std::string_view line) {
     auto& s = state();
     if (enabled(lvl)) emit(s, lvl, line);
+}
+
+void vwrite(Level lvl, fmt::string_view f, fmt::format_args args) {
+    fmt::memory_buffer line;
+    fmt::vformat_to(std::back_inserter(line), f, args);
+    write(lvl, std::string_view(line.data(), line.size()), site_of(f));
 }
 
 void write(Level lvl, std::string_view line, std::string_view site) {

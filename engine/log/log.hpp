@@ -56,21 +56,25 @@ std::string_view level_name(Level level);
 // The format text of a call, which tells its call site.
 inline std::string_view site_of(fmt::string_view f) { return {f.data(), f.size()}; }
 
+// Formats the line on the stack (a longer one on the heap) and writes it as the line of the
+// site `f`: a line logged in a steady frame allocates nothing of its own.
+void vwrite(Level level, fmt::string_view f, fmt::format_args args);
+
 template <class... A>
 void error(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::error)) write(Level::error, fmt::format(f, std::forward<A>(a)...), site_of(f));
+    if (enabled(Level::error)) vwrite(Level::error, f, fmt::make_format_args(a...));
 }
 template <class... A>
 void warn(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::warn)) write(Level::warn, fmt::format(f, std::forward<A>(a)...), site_of(f));
+    if (enabled(Level::warn)) vwrite(Level::warn, f, fmt::make_format_args(a...));
 }
 template <class... A>
 void info(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::info)) write(Level::info, fmt::format(f, std::forward<A>(a)...), site_of(f));
+    if (enabled(Level::info)) vwrite(Level::info, f, fmt::make_format_args(a...));
 }
 template <class... A>
 void debug(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::debug)) write(Level::debug, fmt::format(f, std::forward<A>(a)...), site_of(f));
+    if (enabled(Level::debug)) vwrite(Level::debug, f, fmt::make_format_args(a...));
 }
 
 }  // namespace engine::log

@@ -9,7 +9,6 @@
 #include "quality/systems.hpp"
 
 #include <algorithm>
-#include <array>
 #include <thread>
 
 namespace quality {
@@ -90,22 +89,6 @@ void Sleeper::sleep_until(Instant deadline) {
     }
 }
 
-// The pacer's report, formatted on the stack: it comes every ten seconds or so, also among
-// frames that otherwise allocate nothing.
-void report(const Report& r, std::uint8_t cap, std::uint8_t scale) {
-    using engine::log::Level;
-    if (!engine::log::enabled(Level::info)) return;
-    static constexpr char LINE[] = "quality: {:.1f} fps {}, 3D {}%, a frame's work {:.1f} ms on average, {:.1f} at most";
-    std::array<char, 16> capped{};
-    if (cap == 0) fmt::format_to_n(capped.data(), capped.size() - 1, "uncapped");
-    else fmt::format_to_n(capped.data(), capped.size() - 1, "capped at {}", cap);
-    std::array<char, 192> line;
-    const auto out = fmt::format_to_n(line.data(), line.size(), LINE, r.fps, std::string_view(capped.data()), scale,
-                                      r.average_ms, r.longest_ms);
-    const std::size_t n = std::min<std::size_t>(out.size, line.size());
-    engine::log::write(Level::info, std::string_view(line.data(), n), engine::log::site_of(LINE));
-}
-
 // [SECTION] Systems
 
 void count(Res<engine::time::Time<engine::time::Real>> real, ResMut<Fps> fps, Local<Counter> c) {
@@ -122,7 +105,9 @@ void pace(Res<menu::Menu> options, ResMut<WorkMs> work_ms, Local<Work> work, Loc
     Instant now = Clock::now();
     if (auto r = work->measure(now)) {
         work_ms->value = r->average_ms;
-        report(*r, cap, options->scale);
+        std::string capped = cap == 0 ? std::string("uncapped") : "capped at " + std::to_string(cap);
+        engine::log::info("quality: {:.1f} fps {}, 3D {}%, a frame's work {:.1f} ms on average, {:.1f} at most", r->fps,
+                          capped, options->scale, r->average_ms, r->longest_ms);
     }
     if (auto wake = work->plan(now, cap)) sleeper->sleep_until(*wake);
     work->end = Clock::now();
