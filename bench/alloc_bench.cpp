@@ -8,8 +8,9 @@
 // five-second VORN_FPS lines (login, entering, the models loading). Counters: "ours" the
 // client's own allocations per frame (target 0), "ours_median" in the median frame,
 // "ours_max" the most in one frame,
-// "ours_frames" the frames with any, "all" every allocation per frame (the driver's follow
-// the draws). VORN_BENCH_SITES=1 prints the call sites of the client's own allocations over
+// "ours_frames" the frames with any, "main" and "main_frames" the same of the client's own on
+// the main thread (the background threads' work, a fetch or the network's frames, comes when
+// it comes), "all" every allocation per frame (the driver's follow the draws). VORN_BENCH_SITES=1 prints the call sites of the client's own allocations over
 // the frames counted (addr2line on the client's line tables). VORN_BENCH_BUILD, VORN_BENCH_DIR
 // and VORN_BENCH_ENV as in client_bench.
 #include <benchmark/benchmark.h>
@@ -34,14 +35,18 @@ std::size_t fps_lines(const fs::path& log) {
     return n;
 }
 
+struct Frame {
+    double all = 0, ours = 0, main = 0;
+};
 struct Counts {
-    std::vector<std::pair<double, double>> frames;  // all, ours
+    std::vector<Frame> frames;
 };
 
+// The counts file: "<all> <ours> <ours on the main thread>" a frame.
 Counts counts_of(const fs::path& file) {
     Counts c;
     std::istringstream in(read_file(file));
-    for (double all = 0, ours = 0; in >> all >> ours;) c.frames.emplace_back(all, ours);
+    for (Frame f; in >> f.all >> f.ours >> f.main;) c.frames.push_back(f);
     return c;
 }
 
@@ -71,22 +76,27 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
         if (!wait_for([&] { return have() || !client.running(); }, 600s, 100ms) || !client.running())
             return state.SkipWithError(("the client stopped: see " + log.string()).c_str());
         const Counts c = counts_of(counted);
-        double all = 0, ours = 0, most = 0, with = 0;
+        double all = 0, ours = 0, most = 0, with = 0, main = 0, main_with = 0;
         for (std::size_t i = from; i < from + frames; ++i) {
-            all += c.frames[i].first;
-            ours += c.frames[i].second;
-            most = std::max(most, c.frames[i].second);
-            with += c.frames[i].second > 0 ? 1 : 0;
+            const Frame& f = c.frames[i];
+            all += f.all;
+            ours += f.ours;
+            most = std::max(most, f.ours);
+            with += f.ours > 0 ? 1 : 0;
+            main += f.main;
+            main_with += f.main > 0 ? 1 : 0;
         }
         // The median frame: a frame that loads a model or a picture makes thousands at once.
         std::vector<double> mine;
-        for (std::size_t i = from; i < from + frames; ++i) mine.push_back(c.frames[i].second);
+        for (std::size_t i = from; i < from + frames; ++i) mine.push_back(c.frames[i].ours);
         std::nth_element(mine.begin(), mine.begin() + std::ptrdiff_t(frames / 2), mine.end());
         state.counters["all"] = all / double(frames);
         state.counters["ours"] = ours / double(frames);
         state.counters["ours_median"] = mine[frames / 2];
         state.counters["ours_max"] = most;
         state.counters["ours_frames"] = with;
+        state.counters["main"] = main / double(frames);
+        state.counters["main_frames"] = main_with;
         if (sites && wait_for([&] { return fs::exists(site_file); }, 10s))
             std::fputs(support::alloc_sites(site_file, exe).c_str(), stderr);
     }

@@ -71,7 +71,7 @@ public:
             Entity gone = entities_[slot];
             entities_[slot] = Entity::null();
             sparse_[gone.index] = NO_SLOT;
-            removed_.write(gone);
+            if (removals_read_) removed_.write(gone);
             ++holes_;
             reshaped();
             return;
@@ -90,7 +90,7 @@ public:
         added_.pop_back();
         changed_.pop_back();
         sparse_[gone.index] = NO_SLOT;
-        removed_.write(gone);
+        if (removals_read_) removed_.write(gone);
         reshaped();
     }
 
@@ -116,8 +116,11 @@ public:
     // Closes the holes left by deferred erases, keeping the order of the rest.
     virtual void compact() = 0;
 
-    // Entities whose component was removed, for RemovedComponents readers.
+    // Entities whose component was removed, for RemovedComponents readers. Kept only once a
+    // reader asked for them (read_removals): nobody reads most kinds' removals, and a despawn
+    // that wrote them would grow their buffers in the frame of the first despawns of a kind.
     Messages<Entity>& removed() { return removed_; }
+    void read_removals() { removals_read_ = true; }
 
 protected:
     // Moves value `from` to `to` (unless equal) and drops the last value.
@@ -146,6 +149,7 @@ protected:
     std::vector<Tick> added_;
     std::vector<Tick> changed_;
     Messages<Entity> removed_;
+    bool removals_read_ = false;
     std::uint64_t layout_version_ = 0;
     std::uint64_t* shape_;  // the world's; see the constructor
 

@@ -335,7 +335,7 @@ struct Param<RemovedComponents<T>> {
     using State = std::unique_ptr<std::uint64_t>;
     using Item = RemovedComponents<T>;
     static State init(World& w, SystemMeta&) {
-        w.storage<T>();
+        w.storage<T>().read_removals();  // from now on: a reader sees removals made after it
         return std::make_unique<std::uint64_t>(0);
     }
     static bool ready(State&, World&, SystemMeta&) { return true; }

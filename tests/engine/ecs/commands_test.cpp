@@ -271,4 +271,17 @@ TEST(CommandQueue, SteadySpawnsInsertsAndDespawnsAllocateNothing) {
     EXPECT_EQ(w.query<const Body>().count(), 60u);
 }
 
+// A balloon or a notice that fades is often the first of its kind to go: kinds whose removals
+// nobody reads keep no removal messages, whose buffers would grow in that frame.
+TEST(CommandQueue, TheFirstDespawnsOfAKindAllocateNothing) {
+    World w;
+    std::vector<Entity> made;
+    for (int i = 0; i < 8; ++i) made.push_back(w.spawn());
+    for (Entity e : made) w.despawn(e);  // the world's own list of free entities has room
+    made.clear();
+    for (int i = 0; i < 4; ++i) made.push_back(w.spawn(Spark{i}, Body{{}, i}, Hp{i}));
+    w.update_messages();
+    for (Entity e : made) EXPECT_EQ(support::allocations_during([&] { w.despawn(e); }), 0u);
+}
+
 }  // namespace

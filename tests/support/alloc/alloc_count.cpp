@@ -4,10 +4,12 @@
 // is the program's when the first caller on its stack outside the C and C++ runtimes lies in
 // the executable, so a std::string grown by our code counts as ours and a buffer the driver
 // makes inside a draw call as the driver's. VORN_ALLOC_COUNTS names the file that gets one
-// line a frame: "<all> <ours>". VORN_ALLOC_SITES names a file that gets the call sites of our
-// allocations in the 300 frames after the file named like it with ".go" appears, most frequent
-// first: a count and three return addresses in the executable, relative to its load address,
-// for addr2line.
+// line a frame: "<all> <ours> <ours on the main thread>" (the thread that started the program,
+// which draws the frames; the others are the client's background threads and the driver's).
+// VORN_ALLOC_SITES names a file that gets the call sites of our allocations in the 300 frames
+// after the file named like it with ".go" appears, most frequent first: a count, "m" for the
+// main thread or "t" for another, and three return addresses in the executable, relative to
+// its load address, for addr2line.
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
@@ -42,9 +44,11 @@ std::atomic_flag mapping = ATOMIC_FLAG_INIT;
 // This thread is counting already (backtrace allocates once). Initial-exec: a malloc must not
 // wait on the allocation of its own thread-local block.
 __attribute__((tls_model("initial-exec"))) thread_local bool inside = false;
+// Set on the thread that runs the program's start, before main.
+__attribute__((tls_model("initial-exec"))) thread_local bool on_main = false;
 
 std::atomic<bool> ready{false};  // set once the program's libraries are loaded
-std::atomic<uint64_t> all_frame{0}, ours_frame{0};
+std::atomic<uint64_t> all_frame{0}, ours_frame{0}, main_frame{0};
 constexpr int SITE_FRAMES = 300;
 std::atomic<int> site_frames{-1};  // frames of call sites gathered; -1 before the go
 
@@ -82,6 +86,7 @@ constexpr int SITES = 1 << 14;
 constexpr int DEPTH = 3;
 struct Site {
     uintptr_t at[DEPTH];
+    uintptr_t main;  // 1 on the main thread: part of the key, so a site is counted per thread kind
     uint64_t count;
 };
 Site sites[SITES];
@@ -94,7 +99,9 @@ void note_site(void* const* frames_, int n, int first) {
         if (in(ours, n_ours, a)) key.at[k++] = a - exe_base;
     }
     uint64_t h = 1469598103934665603ull;
+    key.main = on_main ? 1 : 0;
     for (uintptr_t a : key.at) h = (h ^ a) * 1099511628211ull;
+    h = (h ^ key.main) * 1099511628211ull;
     while (sites_lock.test_and_set(std::memory_order_acquire)) {
     }
     for (int probe = 0; probe < SITES; ++probe) {
@@ -104,7 +111,7 @@ void note_site(void* const* frames_, int n, int first) {
             s.count = 1;
             break;
         }
-        if (memcmp(s.at, key.at, sizeof key.at) == 0) {
+        if (memcmp(s.at, key.at, sizeof key.at) == 0 && s.main == key.main) {
             ++s.count;
             break;
         }
@@ -132,6 +139,7 @@ void count() {
         if (in(runtime, n_runtime, a)) continue;
         if (in(ours, n_ours, a)) {
             ours_frame.fetch_add(1, std::memory_order_relaxed);
+            if (on_main) main_frame.fetch_add(1, std::memory_order_relaxed);
             const int f = site_frames.load(std::memory_order_relaxed);
             if (f >= 0 && f < SITE_FRAMES) note_site(stack, n, i);
         }
@@ -149,7 +157,7 @@ void write_sites(const char* path) {
         for (Site& s : sites)
             if (s.count && (!best || s.count > best->count)) best = &s;
         if (!best) break;
-        fprintf(out, "%llu", static_cast<unsigned long long>(best->count));
+        fprintf(out, "%llu %c", static_cast<unsigned long long>(best->count), best->main ? 'm' : 't');
         for (uintptr_t a : best->at) fprintf(out, " 0x%llx", static_cast<unsigned long long>(a));
         fprintf(out, "\n");
         best->count = 0;
@@ -173,6 +181,7 @@ void step_sites() {
 __attribute__((constructor)) void start() {
     void* warm[2];
     backtrace(warm, 2);
+    on_main = true;
     ready.store(true);
 }
 
@@ -221,12 +230,13 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         return path ? fopen(path, "w") : nullptr;
     }();
     if (real) real(window);
-    const uint64_t all = all_frame.exchange(0), mine = ours_frame.exchange(0);
+    const uint64_t all = all_frame.exchange(0), mine = ours_frame.exchange(0), main = main_frame.exchange(0);
     const bool was = inside;
     inside = true;
     step_sites();
     if (out) {
-        fprintf(out, "%llu %llu\n", static_cast<unsigned long long>(all), static_cast<unsigned long long>(mine));
+        fprintf(out, "%llu %llu %llu\n", static_cast<unsigned long long>(all), static_cast<unsigned long long>(mine),
+                static_cast<unsigned long long>(main));
         fflush(out);
     }
     inside = was;

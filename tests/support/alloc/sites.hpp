@@ -50,17 +50,23 @@ inline std::map<std::string, std::string> where_of(const std::vector<std::string
 
 }  // namespace internal
 
-// The sites file's lines ("count address address address", most frequent first), at most
-// `most` of them, as "count  function at file:line" with "<- caller" lines under it.
+// Which threads' sites to show.
+enum class Threads { all, main };
+
+// The sites file's lines ("count m|t address address address", most frequent first), at most
+// `most` of them, as "count  function at file:line" with "<- caller" lines under it; a site of
+// a thread other than the main one is marked so.
 inline std::string alloc_sites(const std::filesystem::path& sites, const std::filesystem::path& exe,
-                               std::size_t most = 80) {
+                               Threads threads = Threads::all, std::size_t most = 80) {
     std::vector<std::pair<std::string, std::vector<std::string>>> shown;
     std::vector<std::string> calls;
     std::ifstream file(sites);
     for (std::string line; std::getline(file, line) && shown.size() < most;) {
         std::istringstream words(line);
-        std::string count, addr;
-        words >> count;
+        std::string count, thread, addr;
+        words >> count >> thread;
+        if (threads == Threads::main && thread != "m") continue;
+        if (thread != "m") count += " (another thread)";
         std::vector<std::string> chain;
         // The call is the instruction before the return address.
         while (words >> addr && addr != "0x0") {

@@ -13,7 +13,7 @@ extern char** environ;
 namespace support {
 
 // Switches of the tests themselves, which a developer sets on purpose: they pass.
-inline constexpr std::string_view TEST_SWITCHES[] = {"VORN_TEST_SHOTS", "VORN_DIGEST_KEEP", "VORN_STEADY_ALLOCS"};
+inline constexpr std::string_view TEST_SWITCHES[] = {"VORN_TEST_SHOTS", "VORN_DIGEST_KEEP"};
 
 inline bool client_switch(std::string_view name) {
     if (!name.starts_with("VORN_")) return false;
