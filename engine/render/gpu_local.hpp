@@ -320,7 +320,14 @@ struct Gpu::Impl {
     static const Aabb& bounds(GpuMesh& g, const MeshRef& r);
     // A skinned draw's bounds in its model's space: its bones' origins grown by the mesh's reach
     // (and the model's origin, where a corner names a bone past the pose).
-    static Aabb posed_bounds(GpuMesh& g, const MeshRef& r, const SkinRef& skin);
+    Aabb posed_bounds(GpuMesh& g, const MeshRef& r, const SkinRef& skin);
+    // The box of the bone origins of the last pose range culled: a figure's meshes come one
+    // after another with one range, so its bones are swept once. Forgotten at each view.
+    struct BoneBox {
+        const glm::mat4* bones = nullptr;
+        uint32_t first = 0, count = 0;
+        glm::vec3 lo{0.0f}, hi{0.0f};
+    } bone_box;
     // Whether a draw may show in the view: not culled, or not to be culled.
     bool in_view(const DrawCall& d, const glm::mat4& clip_from_world);
     // Meshes the view culled that have no copy yet go up in the frames after the first, at most

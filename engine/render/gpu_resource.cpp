@@ -212,12 +212,17 @@ const Aabb& Gpu::Impl::bounds(GpuMesh& g, const MeshRef& r) {
 
 Aabb Gpu::Impl::posed_bounds(GpuMesh& g, const MeshRef& r, const SkinRef& skin) {
     (void)bounds(g, r);
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (uint32_t b = skin.first; b < skin.first + skin.count; ++b) {
-        const glm::vec3 at(skin.bones[b][3]);
-        lo = glm::min(lo, at);
-        hi = glm::max(hi, at);
+    BoneBox& box = bone_box;
+    if (box.bones != skin.bones.data() || box.first != skin.first || box.count != skin.count) {
+        box = {skin.bones.data(), skin.first, skin.count, glm::vec3(std::numeric_limits<float>::max()),
+               glm::vec3(-std::numeric_limits<float>::max())};
+        for (uint32_t b = skin.first; b < skin.first + skin.count; ++b) {
+            const glm::vec3 at(skin.bones[b][3]);
+            box.lo = glm::min(box.lo, at);
+            box.hi = glm::max(box.hi, at);
+        }
     }
+    glm::vec3 lo = box.lo, hi = box.hi;
     if (g.top_joint >= skin.count) {
         lo = glm::min(lo, glm::vec3(0));
         hi = glm::max(hi, glm::vec3(0));

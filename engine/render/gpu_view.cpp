@@ -159,11 +159,30 @@ void Gpu::Impl::apply(const State& s) {
 // [SECTION] Views
 // ============================================================================================
 
+namespace {
+
+// glm's mat4 products with their sums in glm's order (the same bits), written out: glm's own
+// are not inlined here, and culling makes nine for every draw of every view.
+glm::mat4 times(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 4; ++k) r[c][k] = a[0][k] * b[c][0] + a[1][k] * b[c][1] + a[2][k] * b[c][2] + a[3][k] * b[c][3];
+    return r;
+}
+
+glm::vec4 times(const glm::mat4& m, glm::vec3 p) {
+    glm::vec4 r;
+    for (int k = 0; k < 4; ++k) r[k] = (m[0][k] * p.x + m[1][k] * p.y) + (m[2][k] * p.z + m[3][k] * 1.0f);
+    return r;
+}
+
+}  // namespace
+
 bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
     std::array<glm::vec4, 8> c;
     for (int i = 0; i < 8; ++i) {
         glm::vec3 p{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
-        c[size_t(i)] = clip_from_local * glm::vec4(p, 1);
+        c[size_t(i)] = times(clip_from_local, p);
     }
     for (int axis = 0; axis < 3; ++axis) {
         bool all_lo = true, all_hi = true;
@@ -342,7 +361,7 @@ bool Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
     if (d.skin && uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size()) return true;
     GpuMesh& g = mesh_entry(d.mesh.id);
     g.drawn = sweep;
-    return !outside(clip_from_world * d.model, d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
+    return !outside(times(clip_from_world, d.model), d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
 }
 
 void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws) {
@@ -679,6 +698,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     // Uploads first, so their time is measured apart from drawing; only of what is not culled.
     room::resize(uploaded, draws.size());
     room::resize(shown, draws.size());
+    bone_box = {};
     for (size_t i = 0; i < draws.size(); ++i) {
         shown[i] = in_view(draws[i], clip_from_world);
         uploaded[i] = shown[i] ? try_mesh(draws[i].mesh, needs_normals(draws[i])) : nullptr;

@@ -862,6 +862,8 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
     ++st->frame;
+    Skeletons* skeletons = in.skeletons ? &in.skeletons->bypass_change_detection() : nullptr;
+    if (skeletons) skeletons->begin_frame();
     run.blob_beyond = crowd_blobs(run, q.models, q.looks);
     run.far_beyond = far_beyond(run, q.models, q.looks);
 
@@ -872,6 +874,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         const Animated& a = animated.read();
         if (!a.model || hidden_now(q.tree, e)) continue;
         const std::optional<float> pixels = pose_figure(*st, e, a, look, global, run.views, run.far_beyond);
+        if (skeletons) skeletons->put(e, st->bones);
         if (!pixels) continue;
         const std::size_t first_job = st->jobs.size();
         run.figure_bones = st->arena.size();

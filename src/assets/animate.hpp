@@ -21,6 +21,7 @@
 #include "assets/animated.hpp"
 #include "assets/deform.hpp"
 #include "assets/shadow.hpp"
+#include "assets/skeletons.hpp"
 #include "assets/workers.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/hierarchy.hpp"
@@ -247,12 +248,14 @@ struct AnimateInputs {
     std::optional<engine::ecs::Res<world::GroundHidden>> hidden;
     std::optional<engine::ecs::Res<Skinning>> skinning;
     std::optional<engine::ecs::Res<SkinLooks>> looks;
+    std::optional<engine::ecs::ResMut<Skeletons>> skeletons;  // written: every posed figure's skeleton
     static AnimateInputs from_params(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
                                      std::optional<engine::ecs::Res<menu::Menu>> options,
                                      std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
                                      std::optional<engine::ecs::Res<Skinning>> skinning,
-                                     std::optional<engine::ecs::Res<SkinLooks>> looks) {
-        return {time, map, options, hidden, skinning, looks};
+                                     std::optional<engine::ecs::Res<SkinLooks>> looks,
+                                     std::optional<engine::ecs::ResMut<Skeletons>> skeletons) {
+        return {time, map, options, hidden, skinning, looks, skeletons};
     }
 };
 

@@ -7,6 +7,7 @@
 #include "assets/enlarging.hpp"
 #include "assets/fades.hpp"
 #include "assets/kinds.hpp"
+#include "assets/skeletons.hpp"
 #include "assets/still.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/base/env.hpp"
@@ -33,6 +34,7 @@ void AssetsPlugin::build(engine::app::App& app) const {
     if (auto& cache = app.world().resource_mut<Cache>().bypass_change_detection(); !cache.ahead)
         cache.ahead = start_ahead();
     if (!app.world().has_resource<engine::render::SkinStages>()) app.init_resource<engine::render::SkinStages>();
+    app.init_resource<Skeletons>();
     if (const auto skin = env::raw("VORN_SKIN"); skin && *skin == "cpu") {
         app.world().resource_mut<Cache>().bypass_change_detection().gpu_figures = false;
         engine::log::info("assets: figures posed on the CPU (VORN_SKIN=cpu)");

@@ -254,13 +254,14 @@ void fill_batch(Commands& commands, assets::Loader& loader, Scene& scene, const 
 
 // Where a record's points are measured from: the origin without an anchor; none when its
 // anchor cannot be resolved this frame (the record is skipped).
-std::optional<glm::vec3> anchor_point(const std::optional<Anchor>& anchor, Poses& poses, const Anchors& anchors) {
+std::optional<glm::vec3> anchor_point(const std::optional<Anchor>& anchor, Poses& poses, const AnchorInputs& anchors) {
     if (!anchor) return glm::vec3(0.0f);
-    return poses.at(*anchor, anchors);
+    return poses.at(*anchor, anchors.entities, anchors.skeletons());
 }
 
 // Every particle is drawn (its texture size filled once) and gets its quad.
-void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, const Anchors& anchors, const View& v) {
+void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, const AnchorInputs& anchors,
+                      const View& v) {
     for (Particle& p : scene.particles) {
         p.drawn = true;
         if (p.tex_size) continue;
@@ -284,7 +285,7 @@ void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, cons
     }
 }
 
-void gather_rest(const Scene& scene, const Query<const Blur>& blurs, DrawScratch& s, const Anchors& anchors,
+void gather_rest(const Scene& scene, const Query<const Blur>& blurs, DrawScratch& s, const AnchorInputs& anchors,
                  const View& v, const world::Map& map, std::uint32_t total, float phase) {
     for (const Joint& j : scene.joints)
         if (const auto a = anchor_point(j.anchor, s.poses, anchors))
@@ -319,7 +320,7 @@ View DrawView::view(const world::Map& map) {
 }
 
 void draw(Commands commands, assets::Loader loader, DrawClocks clocks, Res<world::Map> map, ResMut<Scene> scene_,
-          Query<const Blur> blurs, DrawView view, Anchors anchors, DrawOut out, Local<DrawScratch> scratch) {
+          Query<const Blur> blurs, DrawView view, AnchorInputs anchors, DrawOut out, Local<DrawScratch> scratch) {
     Scene& scene = *scene_;
     DrawScratch& s = *scratch;
     const std::uint32_t total = clocks.clock->total;

@@ -105,7 +105,7 @@ struct DrawOut {
 
 // PostUpdate, after the camera shake. Skipped without exactly one hero and one orbit camera.
 void draw(engine::ecs::Commands commands, assets::Loader loader, DrawClocks clocks, engine::ecs::Res<world::Map> map,
-          engine::ecs::ResMut<Scene> scene, engine::ecs::Query<const Blur> blurs, DrawView view, Anchors anchors,
+          engine::ecs::ResMut<Scene> scene, engine::ecs::Query<const Blur> blurs, DrawView view, AnchorInputs anchors,
           DrawOut out, engine::ecs::Local<DrawScratch> scratch);
 
 }  // namespace effects

@@ -11,13 +11,17 @@ glm::vec3 through(const engine::render::Transform& t, const glm::mat4& m, glm::v
     return t.translation + t.rotation * (t.scale * model);
 }
 
-std::optional<glm::vec3> Poses::at(const Anchor& anchor, const Anchors& query) {
+std::optional<glm::vec3> Poses::at(const Anchor& anchor, const Anchors& query, const assets::Skeletons* drawn) {
     auto found = query.try_get(anchor.of());
     if (!found) return std::nullopt;
     const auto& [transform, animated] = *found;
     const auto* b = std::get_if<Anchor::Bone>(&anchor.to);
     if (!b) return transform.translation;
     if (!animated) return std::nullopt;
+    if (const auto posed = drawn ? drawn->try_get(b->entity) : std::nullopt) {
+        if (b->bone >= posed->size()) return transform.translation;
+        return through(transform, (*posed)[std::size_t(b->bone)], b->local);
+    }
     auto it = bones.find(b->entity);
     if (it == bones.end()) {
         if (spare.empty()) {

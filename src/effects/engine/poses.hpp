@@ -1,6 +1,7 @@
-// Anchors turned into world points: effects::Poses (the bone poses of animated entities, each
-// computed at most once per draw) with Poses::at, and effects::bone, the world point of a point
-// in one bone's space posed afresh. Points are in the map root's frame.
+// Anchors turned into world points: effects::Poses (the bone poses of animated entities: the
+// skeleton animate drew them with this frame, or posed at most once per draw) with Poses::at,
+// and effects::bone, the world point of a point in one bone's space posed afresh. Points are
+// in the map root's frame.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "assets/animated.hpp"
+#include "assets/skeletons.hpp"
 #include "effects/engine/records.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
@@ -24,6 +26,17 @@ struct Batch {};
 using Anchors = engine::ecs::Query<const engine::render::Transform, engine::ecs::Opt<const assets::Animated>,
                                    engine::ecs::Without<Batch>>;
 
+// What anchors are resolved against in a draw: the entities and, when animate runs, the
+// skeletons it posed this frame.
+struct AnchorInputs {
+    Anchors entities;
+    std::optional<engine::ecs::Res<assets::Skeletons>> drawn;
+    static AnchorInputs from_params(Anchors entities, std::optional<engine::ecs::Res<assets::Skeletons>> drawn) {
+        return {entities, drawn};
+    }
+    const assets::Skeletons* skeletons() const { return drawn ? &drawn->get() : nullptr; }
+};
+
 // A bone-space point through bone matrix `m` and the entity's transform: T + Q (S * (M p)).
 glm::vec3 through(const engine::render::Transform& t, const glm::mat4& m, glm::vec3 local);
 
@@ -33,8 +46,10 @@ struct Poses {
 
     // Where `anchor` stands now: none when its entity is gone, has no transform, or a bone is
     // asked of an entity without an animated model; a bone beyond the skeleton gives the
-    // entity's translation.
-    std::optional<glm::vec3> at(const Anchor& anchor, const Anchors& query);
+    // entity's translation. A bone sits on the skeleton the figure is drawn with this frame
+    // (`drawn`), or, for a figure animate has not posed this frame, on its pose now.
+    std::optional<glm::vec3> at(const Anchor& anchor, const Anchors& query,
+                                const assets::Skeletons* drawn = nullptr);
     // Forgets the poses, keeping the room: the entries wait in `spare` for the next draw's
     // entities, so a steady draw allocates nothing.
     void clear() {

@@ -1,11 +1,13 @@
 // Anchors resolved for the draw (entity, bone, gone, without a model, beyond the skeleton,
-// posed once per entity) and effects::bone posed afresh through the entity's transform.
+// posed once per entity, on the skeleton animate drew the figure with this frame) and
+// effects::bone posed afresh through the entity's transform.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "assets/skeletons.hpp"
 #include "effects/engine/poses.hpp"
 #include "engine/ecs/ecs.hpp"
 
@@ -68,6 +70,38 @@ TEST_F(Anchoring, TwoAnchorsOnOneEntityPoseItOnce) {
     ASSERT_TRUE(second);
     EXPECT_NEAR(second->z, 320.0f, 1e-3f) << "the cached pose";
     EXPECT_EQ(poses.bones.size(), 1u);
+}
+
+// A bone sits on the skeleton animate drew the figure with this frame, and only on this
+// frame's: a stale entry, or one of an earlier entity in the same slot, leaves the pose now.
+TEST_F(Anchoring, ABoneSitsOnTheSkeletonDrawnThisFrame) {
+    const Entity figure = animated();
+    const glm::mat4 lifted = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 50));  // bone 1 at 50, not 10
+    const glm::vec3 drawn(100, 200, 400), now(100, 200, 320);
+    struct Case {
+        const char* what;
+        Entity put;
+        bool next_frame;
+        glm::vec3 expected;
+    };
+    const Entity earlier{figure.index, figure.generation - 1};
+    const Case cases[] = {
+        {"posed this frame", figure, false, drawn},
+        {"posed last frame", figure, true, now},
+        {"an earlier entity's skeleton", earlier, false, now},
+    };
+    for (const Case& c : cases) {
+        assets::Skeletons skeletons;
+        const glm::mat4 bones[] = {glm::mat4(1.0f), lifted};
+        skeletons.put(c.put, bones);
+        if (c.next_frame) skeletons.begin_frame();
+        Poses poses;
+        const auto p = poses.at(Anchor::bone(figure, 1, {}), query(), &skeletons);
+        ASSERT_TRUE(p) << c.what;
+        EXPECT_NEAR(glm::distance(*p, c.expected), 0.0f, 1e-3f) << c.what;
+        EXPECT_EQ(poses.at(Anchor::bone(figure, 2, {}), query(), &skeletons), glm::vec3(100, 200, 300))
+            << c.what << ": beyond the skeleton";
+    }
 }
 
 TEST_F(Anchoring, BoneAtTheCurrentFrameWithoutTheBase) {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <memory>
 
 #include "engine/render/gpu.hpp"
@@ -261,6 +262,17 @@ TEST_F(SkinTest, CulledSkinnedDrawsGoByTheirPose) {
         const Readback rb = render(std::span(&d, 1));
         EXPECT_EQ(gpu->stats().draws, c.draws) << c.what;
         EXPECT_EQ(rb.rgba[(32 * SIZE + 32) * 4 + 1] > 100, c.draws == 1) << c.what;
+    }
+    // Two figures in one view, each culled by its own pose though their ranges match.
+    const SkinRef gone{away, 0, 1, 0, 0, {}}, here{still, 0, 1, 1, 0, {}};
+    for (const bool gone_first : {true, false}) {
+        std::array<DrawCall, 2> both{DrawCall{{++id, 1, &square}, &ref, glm::mat4(1.0f), true},
+                                     DrawCall{{++id, 1, &square}, &ref, glm::mat4(1.0f), true}};
+        both[0].skin = gone_first ? &gone : &here;
+        both[1].skin = gone_first ? &here : &gone;
+        const Readback rb = render(both);
+        EXPECT_EQ(gpu->stats().draws, 1u) << "the posed-away one first: " << gone_first;
+        EXPECT_GT(rb.rgba[(32 * SIZE + 32) * 4 + 1], 100) << "the posed-away one first: " << gone_first;
     }
 }
 
