@@ -240,15 +240,21 @@ struct Builder {
     }
 };
 
-// A spare tree of `rows` rows, taken off the spares; none when there is no such tree.
-std::optional<Entity> take_tree(BalloonSpares& spares, std::size_t rows) {
-    auto it = std::find_if(spares.trees.begin(), spares.trees.end(),
-                           [&](const BalloonSpares::Tree& t) { return t.rows == rows; });
-    if (it == spares.trees.end()) return std::nullopt;
-    const Entity root = it->root;
-    *it = spares.trees.back();
-    spares.trees.pop_back();
-    return root;
+// A spare tree of `rows` rows, taken off the spares; none when there is no such tree. Trees
+// despawned meanwhile by others are dropped from the list.
+std::optional<Entity> take_tree(BalloonSpares& spares, Balloons& balloons, std::size_t rows) {
+    for (std::size_t i = 0; i < spares.trees.size();) {
+        const BalloonSpares::Tree t = spares.trees[i];
+        const bool there = bool(balloons.try_get(t.root));
+        if (there && t.rows != rows) {
+            ++i;
+            continue;
+        }
+        spares.trees[i] = spares.trees.back();
+        spares.trees.pop_back();
+        if (there) return t.root;
+    }
+    return std::nullopt;
 }
 
 BalloonSpares::Fill& next_fill(BalloonSpares& spares) {
@@ -294,7 +300,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const TextFont name_font = gm ? TextFont{b.bold, FONT_SIZE, {}} : plain;
 
     if (tag_count == 0)
-        if (const std::optional<Entity> root = take_tree(b.spares, rows.size())) {
+        if (const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size())) {
             BalloonSpares::Fill& f = next_fill(b.spares);
             f.root = *root, f.speaker = speaker, f.anchor = anchor, f.lift = lift, f.gm = gm;
             f.name.assign(name);
