@@ -12,9 +12,11 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <unordered_map>
 
 #include "engine/asset/assets.hpp"
+#include "engine/base/room.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/internal.hpp"
@@ -109,7 +111,13 @@ struct Gathered {
     std::vector<Entity> entity;
     std::vector<const Node*> style;
     std::vector<uint32_t> parent;
-    std::vector<std::vector<uint32_t>> kids;
+    // Every node's children, node after node, in one list: a list per node would allocate
+    // each time a node with more children than the last one at its place comes in.
+    std::vector<uint32_t> kid_list;
+    std::vector<uint32_t> kid_at;  // node i's children: kid_list[kid_at[i], kid_at[i + 1])
+    std::span<const uint32_t> kids(size_t i) const {
+        return std::span(kid_list).subspan(kid_at[i], kid_at[i + 1] - kid_at[i]);
+    }
     std::vector<std::vector<TextSection>> sections;  // empty: no text
     std::vector<uint32_t> index_of;                  // by entity index
 };
@@ -274,7 +282,7 @@ void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out) {
 void gather(ecs::World& w, Gathered& g) {
     g.entity.clear();
     g.style.clear();
-    g.index_of.assign(w.entity_slots(), NONE);
+    room::assign(g.index_of, w.entity_slots(), NONE);
     for (auto [e, n] : w.query<Entity, const Node>()) {
         g.index_of[e.index] = uint32_t(g.entity.size());
         g.entity.push_back(e);
@@ -282,10 +290,11 @@ void gather(ecs::World& w, Gathered& g) {
     }
     const size_t n = g.entity.size();
     g.parent.assign(n, NONE);
-    g.kids.resize(n);
+    g.kid_list.clear();
+    room::resize(g.kid_at, n + 1);
     g.sections.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        g.kids[i].clear();
+        g.kid_at[i] = uint32_t(g.kid_list.size());
         g.sections[i].clear();
         Entity e = g.entity[i];
         Entity p = w.parent(e);
@@ -293,7 +302,7 @@ void gather(ecs::World& w, Gathered& g) {
             g.parent[i] = g.index_of[p.index];
         for (Entity c : w.children(e)) {
             uint32_t ci = c.index < g.index_of.size() ? g.index_of[c.index] : NONE;
-            if (ci != NONE && g.entity[ci] == c) g.kids[i].push_back(ci);
+            if (ci != NONE && g.entity[ci] == c) g.kid_list.push_back(ci);
         }
         if (const Text* t = w.try_get<Text>(e)) {
             const TextFont* f = w.try_get<TextFont>(e);
@@ -302,6 +311,7 @@ void gather(ecs::World& w, Gathered& g) {
             collect_spans(w, e, g.sections[i]);
         }
     }
+    g.kid_at[n] = uint32_t(g.kid_list.size());
 }
 
 glm::mat3 ui_matrix(const UiTransform& t, glm::vec2 centre) {
@@ -386,7 +396,7 @@ void layout_input(const Pass& ps, std::vector<LayoutNode>& nodes, std::vector<Te
     measures.resize(n);  // before the measures point into it
     for (size_t i = 0; i < n; ++i) {
         nodes[i].style = ps.g.style[i];
-        nodes[i].children = ps.g.kids[i];
+        nodes[i].children = ps.g.kids(i);
         nodes[i].measure = nullptr;
         if (!ps.g.sections[i].empty()) {
             nodes[i].measure = text_measure(ps, uint32_t(i), measures[i]);
@@ -486,7 +496,7 @@ void place_tree(const Pass& ps, std::span<const LayoutRoot> roots, std::span<con
         }
         if (const UiTransform* t = w.try_get<UiTransform>(e); t && *t != UiTransform{})
             p.transform = p.transform * ui_matrix(*t, p.pos + b.size * 0.5f);
-        for (uint32_t c : g.kids[i]) order.push_back(c);
+        for (uint32_t c : g.kids(i)) order.push_back(c);
     }
 }
 
@@ -511,7 +521,7 @@ void stack_indices(ecs::World& w, const Gathered& g, std::span<const uint32_t> o
     auto visit = [&](auto&& self, uint32_t i) -> void {
         stack_index[i] = next++;
         const size_t from = stacked.size();
-        for (uint32_t c : g.kids[i])
+        for (uint32_t c : g.kids(i))
             if (!w.has<GlobalZIndex>(g.entity[c])) stacked.push_back({0, zindex(c), uint32_t(stacked.size() - from), c});
         const size_t to = stacked.size();
         std::sort(stacked.begin() + std::ptrdiff_t(from), stacked.end());

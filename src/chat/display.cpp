@@ -6,6 +6,8 @@
 
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
+#include "engine/ui/node.hpp"
+#include "chat/receive.hpp"
 #include "chat/systems.hpp"
 #include "chat/pictures.hpp"
 #include "vocab/hud/display.hpp"
@@ -460,7 +462,8 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
     constexpr float FADE = 0.4f;
     for (auto [e, b, world_text, children] : roots) {
         if (b.rows.empty() || !(b.rows.back().end > now)) {
-            commands.entity(e).despawn();
+            // Put aside for the next balloon of its shape.
+            commands.queue([e](engine::ecs::World& w) { retire_balloon(w, e); });
             continue;
         }
         std::size_t live = 0;
@@ -472,7 +475,9 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
             if (font.read().font_size != 10.0f) font->font_size = 10.0f;
             if (!row) return;
             if (!(row->end > now)) {
-                commands.entity(id).despawn();
+                // Hidden, not despawned: the tree keeps its shape for its next balloon.
+                if (auto& node = std::get<5>(*got); node && node.read().display != engine::ui::Display::None)
+                    node->display = engine::ui::Display::None;
                 return;
             }
             ++live;

@@ -164,7 +164,8 @@ using BalloonRoots = engine::ecs::Query<engine::ecs::Entity, const Balloon, engi
                                         engine::ecs::Opt<const engine::ecs::Children>>;
 using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const BalloonRow>,
                                         engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::TextFont>,
-                                        engine::ecs::Opt<const engine::ecs::Children>>;
+                                        engine::ecs::Opt<const engine::ecs::Children>,
+                                        engine::ecs::Opt<engine::ecs::Mut<engine::ui::Node>>>;
 void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
               engine::ecs::Commands commands);
 

@@ -44,6 +44,7 @@ void ChatPlugin::build(engine::app::App& app) const {
         .init_resource<Chat>()
         .init_resource<Notices>()
         .init_resource<Gms>()
+        .init_resource<BalloonSpares>()
         .insert_resource(Macros::load());
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
     app.add_message<social::Social>().add_message<audio::Sfx>().add_message<player::Gesture>();

@@ -7,6 +7,7 @@
 #include "chat/receive.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "vocab/actors/actor.hpp"
 #include "chat/say.hpp"
@@ -132,15 +133,37 @@ std::string balloon_row(std::string_view text) {
     return std::string(text::trim_end(text::cut_chars(text, BALLOON_ROW_MAX - 3))) + "...";
 }
 
-std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end) {
-    std::vector<std::string> parts = halves(text);
-    std::vector<Balloon::Row> rows;
-    if (parts.size() == 2) {
-        for (std::string& p : parts) rows.push_back({balloon_row(p), end});
-        return rows;
+namespace {
+
+// balloon_row into `out`, which keeps its room.
+void balloon_row_into(std::string_view text, std::string& out) {
+    if (text::char_count(text) <= BALLOON_ROW_MAX) {
+        out.assign(text);
+        return;
     }
-    if (carried) rows.push_back(std::move(*carried));
-    rows.push_back({balloon_row(text), end});
+    out.assign(text::trim_end(text::cut_chars(text, BALLOON_ROW_MAX - 3)));
+    out.append("...");
+}
+
+}  // namespace
+
+void balloon_rows_into(const Balloon::Row* carried, std::string_view text, float end, std::vector<Balloon::Row>& out) {
+    const Halves parts = halves_of(text);
+    const std::size_t n = parts.view().size() == 2 ? 2 : carried ? 2 : 1;
+    out.resize(n);
+    std::size_t at = 0;
+    if (parts.view().size() == 2) {
+        for (std::string_view p : parts.view()) balloon_row_into(p, out[at].text), out[at++].end = end;
+        return;
+    }
+    if (carried) out[at].text.assign(carried->text), out[at++].end = carried->end;
+    balloon_row_into(text, out[at].text);
+    out[at].end = end;
+}
+
+std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end) {
+    std::vector<Balloon::Row> rows;
+    balloon_rows_into(carried ? &*carried : nullptr, text, end, rows);
     return rows;
 }
 
@@ -200,37 +223,66 @@ struct Builder {
     engine::ecs::Commands& commands;
     Balloons& balloons;
     InView& in_view;
+    BalloonSpares& spares;
     float now = 0;
     std::optional<Entity> hero;
     engine::asset::Handle<engine::asset::Font> bold;
     const guild::Guild* guild = nullptr;
-    // Balloons spawned or despawned earlier in this run (commands apply after the system).
-    std::vector<std::pair<Entity, Balloon>> fresh;
-    std::vector<Entity> gone;
 
-    bool is_gone(Entity e) const { return std::find(gone.begin(), gone.end(), e) != gone.end(); }
+    bool is_gone(Entity e) const { return std::find(spares.gone.begin(), spares.gone.end(), e) != spares.gone.end(); }
+    // Balloons spawned or taken earlier in this run (commands apply after the system).
+    std::span<BalloonSpares::Fresh> fresh() { return std::span(spares.fresh).first(spares.fresh_count); }
+    void add_fresh(Entity root, Entity speaker, const std::vector<Balloon::Row>& rows) {
+        if (spares.fresh_count == spares.fresh.size()) spares.fresh.emplace_back();
+        BalloonSpares::Fresh& f = spares.fresh[spares.fresh_count++];
+        f.root = root, f.speaker = speaker, f.has_last = !rows.empty();
+        if (f.has_last) f.last.text.assign(rows.back().text), f.last.end = rows.back().end;
+    }
 };
+
+// A spare tree of `rows` rows, taken off the spares; none when there is no such tree. Trees
+// despawned meanwhile by others are dropped from the list.
+std::optional<Entity> take_tree(BalloonSpares& spares, Balloons& balloons, std::size_t rows) {
+    for (std::size_t i = 0; i < spares.trees.size();) {
+        const BalloonSpares::Tree t = spares.trees[i];
+        const bool there = bool(balloons.try_get(t.root));
+        if (there && t.rows != rows) {
+            ++i;
+            continue;
+        }
+        spares.trees[i] = spares.trees.back();
+        spares.trees.pop_back();
+        if (there) return t.root;
+    }
+    return std::nullopt;
+}
+
+BalloonSpares::Fill& next_fill(BalloonSpares& spares) {
+    if (spares.filled == spares.fills.size()) spares.fills.emplace_back();
+    return spares.fills[spares.filled++];
+}
 
 void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view text, bool gm, std::uint32_t duration) {
     const float end = b.now + static_cast<float>(duration) / 25.0f;
     std::optional<Balloon::Row> carried;
-    auto retire = [&](Entity e, const Balloon& old) {
-        if (old.speaker != speaker || b.is_gone(e)) return;
-        if (!old.rows.empty() && old.rows.back().end > b.now) carried = old.rows.back();
-        b.commands.entity(e).despawn();
-        b.gone.push_back(e);
+    auto retire = [&](Entity e, Entity old_speaker, const Balloon::Row* last) {
+        if (old_speaker != speaker || b.is_gone(e)) return;
+        if (last && last->end > b.now) carried = *last;
+        b.commands.queue([e](engine::ecs::World& w) { retire_balloon(w, e); });
+        b.spares.gone.push_back(e);
     };
-    for (auto [e, old] : b.balloons) retire(e, old);
-    for (const auto& [e, old] : b.fresh) retire(e, old);
+    for (auto [e, old] : b.balloons) retire(e, old.speaker, old.rows.empty() ? nullptr : &old.rows.back());
+    for (const BalloonSpares::Fresh& f : b.fresh()) retire(f.root, f.speaker, f.has_last ? &f.last : nullptr);
 
-    std::vector<Balloon::Row> rows = balloon_rows(std::move(carried), text, end);
+    std::vector<Balloon::Row>& rows = b.spares.rows;
+    balloon_rows_into(carried ? &*carried : nullptr, text, end, rows);
     const auto actor = b.in_view.try_get(speaker);
     const bool is_hero = b.hero && *b.hero == speaker;
     const bool monster = actor && !std::get<1>(*actor).look.has_value();
     const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : colours::PLAYER_NAME;
     // The guild's colours, and its tag lines over the hero and players (never monsters or NPCs).
     const std::uint16_t key = is_hero ? HERO_ID : actor ? std::get<1>(*actor).id : 0;
-    std::vector<std::string> tags;
+    std::optional<guild::Tags> tag_lines;
     Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE;
     std::uint8_t team = 0;
     if (b.guild) {
@@ -238,33 +290,50 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
         plate_text = plate.text, plate_back = plate.back;
         team = b.guild->team(key);
         const bool player = is_hero || (actor && !monster);
-        if (const auto t = player ? b.guild->tag_lines(key) : std::nullopt) {
-            tags.push_back(t->guild);
-            if (t->alliance) tags.push_back(*t->alliance);
-        }
+        if (player) tag_lines = b.guild->tag_lines(key);
     }
+    const std::size_t tag_count = tag_lines ? 1 + (tag_lines->alliance ? 1 : 0) : 0;
     const Colour row_back = row_background(team);
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
+    const float lift = -6.0f * static_cast<float>(rows.size() + tag_count + 1);
+    const TextFont plain{{}, FONT_SIZE, {}};
+    const TextFont name_font = gm ? TextFont{b.bold, FONT_SIZE, {}} : plain;
 
+    if (tag_count == 0)
+        if (const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size())) {
+            BalloonSpares::Fill& f = next_fill(b.spares);
+            f.root = *root, f.speaker = speaker, f.anchor = anchor, f.lift = lift, f.gm = gm;
+            f.name.assign(name);
+            f.rows.resize(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) f.rows[i].text.assign(rows[i].text), f.rows[i].end = rows[i].end;
+            f.name_font = name_font, f.name_colour = name_colour, f.plate_back = plate_back, f.row_back = row_back;
+            b.commands.queue([i = b.spares.filled - 1](engine::ecs::World& w) { refill_balloon(w, i); });
+            b.add_fresh(*root, speaker, rows);
+            return;
+        }
+
+    std::vector<std::string> tags;
+    if (tag_lines) {
+        tags.push_back(tag_lines->guild);
+        if (tag_lines->alliance) tags.push_back(*tag_lines->alliance);
+    }
     Node root = Node::absolute();
     root.flex_direction = engine::ui::FlexDirection::Column;
     root.align_items = engine::ui::AlignItems::Center;
-    const float lift = -6.0f * static_cast<float>(rows.size() + tags.size() + 1);
     Balloon balloon{rows, speaker, tags.size(), gm};
-    auto r = b.commands.spawn(root, hud::WorldText::over(speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA), balloon);
+    auto r = b.commands.spawn(root, hud::WorldText::over(speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA), std::move(balloon));
     if (!tags.empty()) engine::log::info("chat: {}'s balloon carries {}", name, text::debug(tags));
-    const TextFont plain{{}, FONT_SIZE, {}};
     for (const std::string& t : tags)
         r.with_child(Node{}, Text{t}, plain, TextColor{plate_text}, engine::ui::BackgroundColor{plate_back});
     // The name row: (the crown of a gilded speaker, once it is known) and the name.
     Node name_row;
     name_row.flex_direction = engine::ui::FlexDirection::Row;
     r.with_child(name_row, engine::ui::BackgroundColor{plate_back})
-        .with_child(Node{}, Text{std::string(name)}, gm ? TextFont{b.bold, FONT_SIZE, {}} : plain, TextColor{name_colour});
+        .with_child(Node{}, Text{std::string(name)}, name_font, TextColor{name_colour});
     for (const Balloon::Row& row : rows)
         r.with_child(Node{}, Text{row.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
                      engine::ui::BackgroundColor{row_back}, BalloonRow{row.end});
-    b.fresh.emplace_back(r.id(), std::move(balloon));
+    b.add_fresh(r.id(), speaker, rows);
 }
 
 std::vector<Candidate> candidates(InView& in_view) {
@@ -274,6 +343,81 @@ std::vector<Candidate> candidates(InView& in_view) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class T, class F>
+void change(engine::ecs::World& w, Entity e, F&& fn) {
+    if (auto m = w.try_get_mut<T>(e)) fn(**m);
+}
+
+// The name row and the said rows of a tree without guild lines; false for another shape.
+bool parts_of(const engine::ecs::World& w, Entity root, std::size_t rows, std::array<Entity, 8>& out) {
+    const auto kids = w.children(root);
+    if (kids.size() != rows + 1 || kids.size() > out.size()) return false;
+    std::copy(kids.begin(), kids.end(), out.begin());
+    return true;
+}
+
+}  // namespace
+
+void retire_balloon(engine::ecs::World& w, Entity root) {
+    if (!w.alive(root)) return;
+    BalloonSpares* spares = w.try_resource<BalloonSpares>();
+    const Balloon* b = w.try_get<Balloon>(root);
+    std::array<Entity, 8> parts{};
+    if (spares && std::any_of(spares->trees.begin(), spares->trees.end(),
+                              [&](const BalloonSpares::Tree& t) { return t.root == root; }))
+        return;
+    if (!spares || !b || b->tags != 0 || spares->trees.size() >= SPARE_BALLOONS ||
+        !parts_of(w, root, b->rows.size(), parts)) {
+        w.despawn(root);
+        return;
+    }
+    const std::size_t rows = b->rows.size();
+    change<Balloon>(w, root, [](Balloon& bal) {
+        bal.speaker = Entity::null();
+        for (Balloon::Row& r : bal.rows) r.end = 0;
+    });
+    w.remove<hud::WorldText>(root);
+    change<Node>(w, root, [](Node& n) { n.display = engine::ui::Display::None; });
+    for (std::size_t i = 1; i <= rows; ++i) change<BalloonRow>(w, parts[i], [](BalloonRow& r) { r.end = 0; });
+    spares->trees.push_back({root, rows});
+}
+
+void refill_balloon(engine::ecs::World& w, std::size_t index) {
+    BalloonSpares* spares = w.try_resource<BalloonSpares>();
+    if (!spares || index >= spares->fills.size()) return;
+    const BalloonSpares::Fill& f = spares->fills[index];
+    std::array<Entity, 8> parts{};
+    const std::size_t rows = f.rows.size();
+    if (!w.alive(f.root) || !w.try_get<Balloon>(f.root) || !parts_of(w, f.root, rows, parts)) {
+        engine::log::warn("chat: a spare balloon lost its shape; despawned");
+        if (w.alive(f.root)) w.despawn(f.root);
+        return;
+    }
+    change<Balloon>(w, f.root, [&](Balloon& b) {
+        b.speaker = f.speaker, b.gm = f.gm, b.tags = 0;
+        b.rows.resize(rows);
+        for (std::size_t i = 0; i < rows; ++i) b.rows[i].text.assign(f.rows[i].text), b.rows[i].end = f.rows[i].end;
+    });
+    w.insert(f.root, hud::WorldText::over(f.speaker, f.anchor, {0, f.lift}, WORLD_TEXT_EXTRA));
+    change<engine::ui::BackgroundColor>(w, parts[0], [&](auto& c) { c.color = f.plate_back; });
+    if (const auto names = w.children(parts[0]); !names.empty()) {
+        const Entity name = names[0];
+        change<Text>(w, name, [&](Text& t) { t.text.assign(f.name); });
+        change<TextFont>(w, name, [&](TextFont& t) { t = f.name_font; });
+        change<TextColor>(w, name, [&](TextColor& c) { c.color = f.name_colour; });
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        const Entity row = parts[1 + i];
+        change<Text>(w, row, [&](Text& t) { t.text.assign(f.rows[i].text); });
+        change<TextColor>(w, row, [&](TextColor& c) { c.color = f.gm ? colours::GM_ROW : colours::ROW; });
+        change<engine::ui::BackgroundColor>(w, row, [&](auto& c) { c.color = f.row_back; });
+        change<BalloonRow>(w, row, [&](BalloonRow& r) { r.end = f.rows[i].end; });
+        change<Node>(w, row, [](Node& n) { n.display = engine::ui::Display::Flex; });
+    }
+}
 
 // [SECTION] The system
 
@@ -351,9 +495,12 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
     const Heard heard = read_lines(events, logs, hero_name);
     auto npc = npc_lines.read();
     if (heard.balloons.empty() && npc.empty()) return;
-    Builder b{in.commands, in.balloons, in.in_view, engine::time::now_of(in.time), in.heroes.try_single(),
+    BalloonSpares& spares = *in.spares;
+    spares.filled = spares.fresh_count = 0;
+    spares.gone.clear();
+    Builder b{in.commands, in.balloons, in.in_view, spares, engine::time::now_of(in.time), in.heroes.try_single(),
               in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
-              in.guild ? &**in.guild : nullptr, {}, {}};
+              in.guild ? &**in.guild : nullptr};
     speakers(b, heard, in, hero_name);
     npc_balloons(b, npc, in);
 }

@@ -17,6 +17,7 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/text.hpp"
 #include "vocab/guild/guild.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
@@ -80,6 +81,48 @@ inline constexpr float ANCHOR_HEIGHT = 220;  // over a speaker without a label h
 // The rows of a new balloon: two halves of a long text, or the row still showing of the
 // speaker's previous balloon (if any) followed by the whole text.
 std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end);
+// The same into `out`, whose rows keep their room.
+void balloon_rows_into(const Balloon::Row* carried, std::string_view text, float end, std::vector<Balloon::Row>& out);
+
+// Resource: balloon trees without guild lines put aside when they end, hidden and out of the
+// world's places, so a new balloon of as many rows takes one instead of spawning its nodes:
+// their texts, glyph lists and layout entries keep their room. At most SPARE_BALLOONS wait.
+struct BalloonSpares {
+    struct Tree {
+        engine::ecs::Entity root;
+        std::size_t rows = 0;
+    };
+    // What a tree taken in this run of chat::receive is to show; its command copies it in.
+    struct Fill {
+        engine::ecs::Entity root, speaker;
+        std::string name;
+        std::vector<Balloon::Row> rows;
+        float anchor = 0, lift = 0;
+        bool gm = false;
+        engine::ui::TextFont name_font;
+        Colour name_colour, plate_back, row_back;
+    };
+    // Balloons spawned or taken earlier in a run: their speaker and newest row.
+    struct Fresh {
+        engine::ecs::Entity root, speaker;
+        Balloon::Row last;
+        bool has_last = false;
+    };
+    std::vector<Tree> trees;
+    std::vector<Fill> fills;
+    std::size_t filled = 0;          // fills in use in this run
+    std::vector<Fresh> fresh;
+    std::size_t fresh_count = 0;
+    std::vector<engine::ecs::Entity> gone;  // balloons retired in this run
+    std::vector<Balloon::Row> rows;  // a new balloon's rows
+};
+inline constexpr std::size_t SPARE_BALLOONS = 32;
+
+// Ends the balloon at `root`: put aside for a later balloon, or despawned when it carries
+// guild lines or the spares are full. For a command.
+void retire_balloon(engine::ecs::World& world, engine::ecs::Entity root);
+// Shows fill `index` of the spares in its tree. For a command.
+void refill_balloon(engine::ecs::World& world, std::size_t index);
 // Row background by the speaker's guild relation: 1 own guild, 2 alliance.
 Colour row_background(std::uint8_t team);
 // The balloon's newest rows are exactly these, each with more than a second to live.
@@ -126,13 +169,15 @@ struct BalloonsIn {
     InView in_view;
     Heroes heroes;
     Balloons balloons;
+    engine::ecs::ResMut<BalloonSpares> spares;
     engine::ecs::Commands commands;
     static BalloonsIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                                   std::optional<engine::ecs::Res<hud::BoldFont>> bold,
                                   std::optional<engine::ecs::Res<actors::Actors>> actors,
                                   std::optional<engine::ecs::Res<guild::Guild>> guild, InView in_view, Heroes heroes,
-                                  Balloons balloons, engine::ecs::Commands commands) {
-        return {time, bold, actors, guild, in_view, heroes, balloons, commands};
+                                  Balloons balloons, engine::ecs::ResMut<BalloonSpares> spares,
+                                  engine::ecs::Commands commands) {
+        return {time, bold, actors, guild, in_view, heroes, balloons, spares, commands};
     }
 };
 

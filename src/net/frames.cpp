@@ -176,7 +176,8 @@ Bytes encrypt(Bytes p, Modulus& k) {
 
 // [SECTION] Incoming frames
 
-std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& k, std::optional<Instant> heard) {
+std::expected<void, std::string> read_frame_into(Stream& in, Modulus& k, std::optional<Instant> heard, Bytes& out,
+                                                 Bytes& wire) {
     std::uint8_t head[3] = {};
     if (auto r = in.read_exact(std::span(head, 2)); !r) {
         std::string suffix;
@@ -196,39 +197,53 @@ std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& k, std::option
             return std::unexpected(r.error().eof ? std::string("end of stream inside a frame") : r.error().text);
         len = (std::size_t(head[1]) << 8) | head[2];
     }
-    Bytes f(std::max(h, len), 0);
+    const bool plain = kind == C1 || kind == C2;
+    // Every byte of the frame is written below: a reused buffer keeps none of the last one.
+    Bytes& f = plain ? out : wire;
+    f.resize(std::max(h, len));
     std::copy_n(head, h, f.begin());
     if (f.size() > h) {
         if (auto r = in.read_exact(std::span(f).subspan(h)); !r)
             return std::unexpected(r.error().eof ? std::string("end of stream inside a frame") : r.error().text);
     }
-    if (kind == C1 || kind == C2) return f;
+    if (plain) return {};
 
     std::size_t body = f.size() - h;
     if (body % 11 != 0) return std::unexpected(std::string("bad encrypted packet size"));
-    Bytes plain;
-    plain.reserve(h + body / 11 * 8);
-    plain.insert(plain.end(), f.begin(), f.begin() + std::ptrdiff_t(h));
+    out.clear();
+    out.reserve(h + body / 11 * 8);
+    out.insert(out.end(), f.begin(), f.begin() + std::ptrdiff_t(h));
     for (std::size_t at = h; at < f.size(); at += 11) {
         auto block = decipher_block(std::span(f).subspan(at).first<11>(), k);
         if (!block) return std::unexpected(std::string("bad block checksum"));
-        plain.insert(plain.end(), block->bytes.begin(), block->bytes.begin() + block->count);
+        out.insert(out.end(), block->bytes.begin(), block->bytes.begin() + block->count);
     }
-    if (plain.size() == h || plain[h] != k.counter) return std::unexpected(std::string("packet counter out of sync"));
+    if (out.size() == h || out[h] != k.counter) return std::unexpected(std::string("packet counter out of sync"));
     k.counter = std::uint8_t(k.counter + 1);
-    plain.erase(plain.begin() + std::ptrdiff_t(h));
-    write_len(plain);
-    return plain;
+    out.erase(out.begin() + std::ptrdiff_t(h));
+    write_len(out);
+    return {};
+}
+
+std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& k, std::optional<Instant> heard) {
+    Bytes out, wire;
+    if (auto r = read_frame_into(in, k, heard, out, wire); !r) return std::unexpected(std::move(r.error()));
+    return out;
+}
+
+std::expected<void, std::string> Conn::read_into(Stream& in, Bytes& out) {
+    for (;;) {
+        if (auto r = read_frame_into(in, recv_keys, line->heard_at(), out, wire); !r) return r;
+        if (line->muted()) continue;
+        line->heard();
+        return {};
+    }
 }
 
 std::expected<Bytes, std::string> Conn::read(Stream& in) {
-    for (;;) {
-        auto f = read_frame(in, recv_keys, line->heard_at());
-        if (!f) return f;
-        if (line->muted()) continue;
-        line->heard();
-        return f;
-    }
+    Bytes out;
+    if (auto r = read_into(in, out); !r) return std::unexpected(std::move(r.error()));
+    return out;
 }
 
 bool is(std::span<const std::uint8_t> f, std::uint8_t code, std::uint8_t sub) {

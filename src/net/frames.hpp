@@ -81,6 +81,12 @@ void encrypt_into(Bytes& packet, Modulus& keys, Bytes& body, Bytes& out);
 // `heard` is the time of the last accepted frame, used in the end-of-stream text. No
 // line-wide state is touched; net::Conn::read adds the line's mute and heard switches around it.
 [[nodiscard]] std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& keys, std::optional<Instant> heard);
+// The same into `out`, with `wire` as scratch for a ciphered frame's bytes: both keep their
+// room from frame to frame, and `out` holds exactly the frame read, nothing of the one before.
+// No buffer grows before the header is read and checked (a frame is at most 64 KiB). On an
+// error `out` holds nothing useful.
+[[nodiscard]] std::expected<void, std::string> read_frame_into(Stream& in, Modulus& keys, std::optional<Instant> heard,
+                                                               Bytes& out, Bytes& wire);
 
 class Shared;
 
@@ -90,12 +96,15 @@ struct Conn {
     Modulus send_keys;
     Modulus recv_keys;
     std::shared_ptr<Shared> line;
+    Bytes wire;  // scratch of read_into: a ciphered frame as it came
 
     static Conn fresh(bool kessa, std::shared_ptr<Shared> line) {
-        return {Modulus::to_server(kessa), Modulus::from_server(kessa), std::move(line)};
+        return {Modulus::to_server(kessa), Modulus::from_server(kessa), std::move(line), {}};
     }
 
     [[nodiscard]] std::expected<Bytes, std::string> read(Stream& in);
+    // The next frame into `out` (which keeps its room); muted frames are dropped as in read.
+    [[nodiscard]] std::expected<void, std::string> read_into(Stream& in, Bytes& out);
     // The first frame whose head code and sub-code are (code, sub); others are dropped.
     [[nodiscard]] std::expected<Bytes, std::string> wait(Stream& in, std::uint8_t code, std::uint8_t sub);
     [[nodiscard]] std::expected<void, std::string> send(Stream& out, Bytes plain);
@@ -106,6 +115,42 @@ bool is(std::span<const std::uint8_t> frame, std::uint8_t code, std::uint8_t sub
 
 // Exactly `width` bytes: the text cut or zero-padded, each XORed with the credentials key.
 Bytes xor3(std::string_view text, std::size_t width);
+
+// Buffers handed from thread to thread for reuse: take() gives an empty one that keeps its
+// room, give() keeps at most `most` of them, each with at most `room` bytes of room, so a
+// flood of large frames cannot hold memory for ever. Thread-safe; its list is made at start,
+// so neither call allocates.
+template <class Buf>
+class Spares {
+public:
+    Spares(std::size_t most, std::size_t room) : most_(most), room_(room) { kept_.reserve(most); }
+
+    Buf take() {
+        std::lock_guard g(lock_);
+        if (kept_.empty()) return {};
+        Buf b = std::move(kept_.back());
+        kept_.pop_back();
+        b.clear();
+        return b;
+    }
+    // Whether `b` was kept (an empty one, or one past the room or the count, is dropped).
+    bool give(Buf&& b) {
+        if (b.capacity() == 0 || b.capacity() > room_) return false;
+        std::lock_guard g(lock_);
+        if (kept_.size() >= most_) return false;
+        kept_.push_back(std::move(b));
+        return true;
+    }
+    std::size_t size() const {
+        std::lock_guard g(lock_);
+        return kept_.size();
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<Buf> kept_;
+    std::size_t most_, room_;
+};
 
 // The switches one line shares among its session, writer and game threads; each line has
 // its own, so a new line starts unmuted, unheard and on the default key family.
@@ -139,24 +184,23 @@ public:
     // Packet buffers handed back and forth: the game thread takes an empty one with its room
     // for a packet it sends often (the keep-alive), the writer gives each sent packet's back,
     // so a steady line sends without allocating. At most SPARES are kept.
-    Bytes take_spare() const {
-        std::lock_guard g(spare_lock_);
-        if (spares_.empty()) return {};
-        Bytes b = std::move(spares_.back());
-        spares_.pop_back();
-        b.clear();
-        return b;
-    }
-    void give_spare(Bytes b) const {
-        std::lock_guard g(spare_lock_);
-        if (spares_.size() < SPARES && b.capacity() <= SPARE_ROOM) spares_.push_back(std::move(b));
-    }
+    Bytes take_spare() const { return packets_.take(); }
+    void give_spare(Bytes b) const { packets_.give(std::move(b)); }
+
+    // Frame buffers the other way: the session reads each frame into one it takes, the game
+    // gives each back once the frame's events are gone, so a steady stream of frames reads
+    // without allocating. At most FRAMES are kept, none with more room than FRAME_ROOM: the
+    // rare large frame (a list of the whole inventory) is freed.
+    Bytes take_frame() const { return frames_.take(); }
+    bool give_frame(Bytes b) const { return frames_.give(std::move(b)); }
+    std::size_t spare_frames() const { return frames_.size(); }
 
     static constexpr std::size_t SPARES = 16, SPARE_ROOM = 256;  // buffers kept, the most room of one
+    static constexpr std::size_t FRAMES = 64, FRAME_ROOM = 4096;  // at most 256 KiB kept
 
 private:
-    mutable std::mutex spare_lock_;
-    mutable std::vector<Bytes> spares_;
+    mutable Spares<Bytes> packets_{SPARES, SPARE_ROOM};
+    mutable Spares<Bytes> frames_{FRAMES, FRAME_ROOM};
     std::atomic<bool> muted_{false};
     mutable std::mutex lock_;
     std::optional<Instant> heard_at_;

@@ -452,13 +452,13 @@ void c4(In& in, EventList& out) {
 
 // [SECTION] Dispatch
 
-std::vector<Event> parse(std::span<const std::uint8_t> frame) {
-    if (frame.empty()) return {};
+void parse_into(std::span<const std::uint8_t> frame, std::vector<Event>& out) {
+    out.clear();
+    if (frame.empty()) return;
     const std::uint8_t kind = frame[0];
     const std::size_t head = head_at(kind);
-    if (head == 0 || frame.size() <= head) return {};
+    if (head == 0 || frame.size() <= head) return;
     In in{frame};
-    EventList out;
     switch (kind) {
         case C1: c1(in, out); break;
         case C2: c2(in, out); break;
@@ -470,8 +470,13 @@ std::vector<Event> parse(std::span<const std::uint8_t> frame) {
         // Still handed over whole as a raw frame; only its typed events are dropped.
         engine::log::debug("net: frame {:02X} {:02X} of {} bytes too short for its kind, no typed events", kind,
                            frame[head], frame.size());
-        return {};
+        out.clear();
     }
+}
+
+std::vector<Event> parse(std::span<const std::uint8_t> frame) {
+    std::vector<Event> out;
+    parse_into(frame, out);
     return out;
 }
 

@@ -18,6 +18,8 @@ namespace net {
 // The typed events of one frame, in order; none for a frame too short for its kind or of a
 // kind that is not decoded here (the session still hands it over as net::Event::Raw).
 std::vector<Event> parse(std::span<const std::uint8_t> frame);
+// The same into `out`, replacing what it held; its room is kept for the next frame.
+void parse_into(std::span<const std::uint8_t> frame, std::vector<Event>& out);
 
 // Length of the item record at the start of `b` (the bytes up to the end of the frame), and
 // whether the whole record lies inside `b`.

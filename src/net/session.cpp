@@ -180,6 +180,7 @@ struct Phase {
     const Settings& settings;
     std::vector<Listed> chars;
     std::uint8_t class_flags = 0;
+    std::vector<Event> events;  // one in-world frame's typed events; keeps its room
 
     Result queue(Bytes p) {
         if (!ends.packets.send(std::move(p))) return fail("closed");
@@ -295,9 +296,10 @@ struct Phase {
     // Reads in-world frames until the line ends or the server sends us back to select.
     std::expected<Next, std::string> in_world() {
         for (;;) {
-            auto f = conn.read(sock);
-            if (!f) return std::unexpected(f.error());
-            const Bytes& b = *f;
+            // The game hands each frame's buffer back once its events are gone.
+            Bytes f = ends.line->take_frame();
+            if (auto r = conn.read_into(sock, f); !r) return std::unexpected(r.error());
+            const Bytes& b = f;
             if (b.size() >= 4 && b[2] == 0xF1 && b[3] == 0x02) {
                 if (b.size() > 4 && b[4] == 1) {
                     ends.in_world->store(false);
@@ -311,9 +313,9 @@ struct Phase {
                 if (auto q = queue({C1, 0x04, 0xF3, 0x12}); !q) return std::unexpected(q.error());
             }
             // Parsed first so the frame itself moves into its Raw event instead of being copied.
-            auto events = parse(b);
+            parse_into(b, events);
             // A full queue holds this loop, and so the server, back; a line that is over ends it.
-            if (!ends.deliver(Event{Event::Raw{std::move(*f)}})) return std::unexpected(std::string("closed"));
+            if (!ends.deliver(Event{Event::Raw{std::move(f)}})) return std::unexpected(std::string("closed"));
             for (auto& e : events)
                 if (!ends.deliver(std::move(e))) return std::unexpected(std::string("closed"));
         }
@@ -451,7 +453,7 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
     }).detach();
     conn.send_keys = Modulus::to_server(ends.line->kessa());
 
-    Phase phase{*sock, conn, ends, s, {}, 0};
+    Phase phase{*sock, conn, ends, s, {}, 0, {}};
     auto r = phase.run();
     ends.in_world->store(false);
     sock->shutdown_both();

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/ecs/messages.hpp"
 #include "net/net.hpp"
 #include "vocab/online/online.hpp"
 
@@ -43,5 +45,9 @@ std::optional<Leave> leave_from(std::string_view value);
 
 // Whether the hero's corpse makes the bridge drop this event (hits and actions aimed at him).
 bool aimed_at_corpse(const net::Event& event);
+
+// Hands the frame buffers of the server events about to be dropped (the older half of the
+// messages, just before their swap) back to `line`, for its session to read new frames into.
+void recycle(std::span<engine::ecs::Messages<NetEvent>::Entry> dying, const net::Shared& line);
 
 }  // namespace online

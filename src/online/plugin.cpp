@@ -26,6 +26,7 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "net/addr.hpp"
+#include "net/frames.hpp"
 #include "net/ids.hpp"
 #include "online/online.hpp"
 #include "server_host/server_host.hpp"
@@ -59,6 +60,7 @@ void dead_line(Res<RealTime> real, std::optional<Res<Server>> server, Res<Setup>
 void leave_on_exit(std::optional<Res<Server>> server, MessageReader<WindowCloseRequested> closes,
                    MessageReader<engine::app::AppExit> exits);
 void dev_leave(World& world, Local<struct DevLeave> st);
+void recycle_frames(World& world);
 
 // [SECTION] Plug-in
 
@@ -82,6 +84,8 @@ void OnlinePlugin::build(engine::App& app) const {
         .init_resource<net::World>()
         .insert_resource(std::move(setup))
         .add_systems(engine::app::Startup, connect)
+        .add_systems(engine::app::First,
+                     engine::ecs::systems(recycle_frames).before(engine::app::sets::MessageUpdate))
         .add_systems(engine::app::PreUpdate, engine::ecs::systems(pump).in_set(sets::Pump))
         .add_systems(engine::app::Update, keep_alive, dead_line)
         .add_systems(engine::app::Last, leave_on_exit);
@@ -155,6 +159,11 @@ bool aimed_at_corpse(const net::Event& e) {
         if (f[2] == 0x11 && f.size() >= 6) return (((f[5] << 8) | f[4]) & 0x7FFF) == HERO;
     }
     return false;
+}
+
+void recycle(std::span<engine::ecs::Messages<NetEvent>::Entry> dying, const net::Shared& line) {
+    for (auto& m : dying)
+        if (auto* raw = std::get_if<net::Event::Raw>(&m.value.event)) line.give_frame(std::move(raw->frame));
 }
 
 // [SECTION] connect and pump
@@ -277,6 +286,14 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
         engine::log::info("online: over {} server events in a frame; the rest wait for the next frames", taken);
     st->flooded = flooded;
     show_fetch(*st, fetching, current_map);
+}
+
+// Runs before the messages' swap drops the older half.
+void recycle_frames(World& world) {
+    const Server* server = world.try_resource<Server>();
+    auto* messages = world.try_resource<engine::ecs::Messages<NetEvent>>();
+    if (!server || !server->line || !messages) return;
+    recycle(messages->older(), server->line->shared());
 }
 
 // [SECTION] Line watch: keep_alive and dead_line

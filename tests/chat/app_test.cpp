@@ -19,6 +19,7 @@
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 #include "frames.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "social/social.hpp"
 #include "vocab/combat/hovered.hpp"
@@ -209,7 +210,8 @@ TEST_F(Balloons, ObjectsAndNpcsSpeak) {
         app.world().write_message(chat::NpcSay{"Move along", npc});
         app.world().write_message(chat::NpcSay{"Move along", npc});
         app.update();
-        for (auto& [e, bl] : all<chat::Balloon>()) roots.push_back(e);
+        for (auto& [e, bl] : all<chat::Balloon>())
+            if (bl.speaker == npc) roots.push_back(e);
     }
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
@@ -227,6 +229,74 @@ TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     app.world().write_message(chat::NpcSay{"I am dead", npc});
     app.update();
     EXPECT_EQ(only(npc).rows.back().text, "Second of two");
+}
+
+// Steps frames until no balloon shows; false when one still shows after `most` frames.
+bool until_quiet(engine::App& app, int most = 400) {
+    for (int i = 0; i < most; ++i) {
+        app.update();
+        if (app.world().query<const hud::WorldText>().empty()) return true;
+    }
+    return false;
+}
+
+// A balloon that ends is put aside and the next balloon of its shape takes its nodes: it shows
+// only its own speaker, name and text, over its own speaker.
+TEST_F(Balloons, ASpareBalloonShowsOnlyItsOwnLine) {
+    app.world().insert_resource(actors::Actors{{{40, npc}}});
+    frame(said(0x00, "Hero", "hello"));
+    app.update();
+    const Entity first = all<chat::Balloon>().at(0).first;
+    ASSERT_TRUE(until_quiet(app));
+    ASSERT_EQ(all<chat::Balloon>().size(), 1u) << "put aside, not despawned";
+
+    frame(speaks(40, "Halt!"));
+    app.update();
+    app.update();
+    ASSERT_EQ(all<chat::Balloon>().size(), 1u);
+    EXPECT_EQ(all<chat::Balloon>()[0].first, first) << "the spare tree was taken";
+    const chat::Balloon b = only(npc);
+    ASSERT_EQ(b.rows.size(), 1u);
+    EXPECT_EQ(b.rows[0].text, "Halt!");
+    EXPECT_GT(b.rows[0].end, now());
+    std::vector<std::string> shown;
+    const auto walk = [&](const auto& self, Entity e) -> void {
+        if (const auto* t = app.world().try_get<engine::ui::Text>(e)) shown.push_back(t->text);
+        for (Entity c : app.world().children(e)) self(self, c);
+    };
+    walk(walk, first);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Guard", "Halt!"}));
+    const auto texts = all<hud::WorldText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(std::get<hud::WorldText::Entity>(texts[0].second.anchor).entity, npc);
+    EXPECT_EQ(std::get<hud::WorldText::Entity>(texts[0].second.anchor).height, 180.0f);
+    for (auto& [e, row] : all<chat::BalloonRow>())
+        EXPECT_EQ(app.world().get<engine::ui::Node>(e).display, engine::ui::Display::Flex);
+
+    // Another shape (two halves) spawns its own tree.
+    frame(said(0x00, "Hero", "a line long enough to split"));
+    app.update();
+    EXPECT_EQ(all<chat::Balloon>().size(), 2u);
+    EXPECT_EQ(only(hero).rows.size(), 2u);
+}
+
+// However many balloons end at once, at most SPARE_BALLOONS trees wait.
+TEST_F(Balloons, AtMostTheirCountOfSpareBalloonsWait) {
+    actors::Actors ids;
+    for (std::uint16_t i = 0; i < chat::SPARE_BALLOONS + 8; ++i) {
+        actors::Actor a;
+        a.id = std::uint16_t(100 + i);
+        a.name = "Npc" + std::to_string(i);
+        ids.by_id[a.id] = app.world().spawn(std::move(a));
+    }
+    app.world().insert_resource(std::move(ids));
+    for (std::uint16_t i = 0; i < chat::SPARE_BALLOONS + 8; ++i) frame(speaks(std::uint16_t(100 + i), "Hi"));
+    app.update();
+    EXPECT_EQ(all<hud::WorldText>().size(), chat::SPARE_BALLOONS + 8);
+    ASSERT_TRUE(until_quiet(app));
+    EXPECT_EQ(all<chat::Balloon>().size(), chat::SPARE_BALLOONS);
+    EXPECT_EQ(app.world().resource<chat::BalloonSpares>().trees.size(), chat::SPARE_BALLOONS);
 }
 
 TEST_F(ChatApp, LeavingTheGameClosesTheLineAndTheItemHelp) {

@@ -6,6 +6,7 @@
 #include "chat/line_draw.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/ui/node.hpp"
 #include "support/digest/digest.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -126,8 +127,10 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     const Entity speaker = w.spawn();
     chat::Balloon b{{{"first", 3.0f}, {"second", 5.0f}}, speaker, 0, false};
     const Entity root = w.spawn(b, hud::WorldText::over(speaker, 180, {0, -18}, 10));
-    const Entity r1 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{3.0f}, ChildOf{root});
-    const Entity r2 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f}, ChildOf{root});
+    const Entity r1 = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{3.0f},
+                              ChildOf{root});
+    const Entity r2 = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f},
+                              ChildOf{root});
     auto step_to = [&](float secs) {
         auto clock = app.world().resource_mut<engine::time::Time<>>();
         clock->advance_by(std::chrono::duration_cast<engine::time::Duration>(
@@ -140,12 +143,13 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     step_to(2.7f);
     EXPECT_LT(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
     step_to(3.1f);
-    EXPECT_FALSE(w.alive(r1));
+    EXPECT_EQ(w.get<engine::ui::Node>(r1).display, engine::ui::Display::None) << "hidden: the tree keeps its shape";
+    EXPECT_EQ(w.get<engine::ui::Node>(r2).display, engine::ui::Display::Flex);
     step_to(3.2f);
     EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -12));
     EXPECT_TRUE(w.alive(r2));
     step_to(5.1f);
-    EXPECT_FALSE(w.alive(root));
+    EXPECT_FALSE(w.alive(root)) << "no spares kept here: despawned";
 }
 
 }  // namespace

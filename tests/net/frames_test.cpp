@@ -234,6 +234,53 @@ TEST_F(Switches, ReadBlockWithCountZeroAddsNothingButIsChecked) {
     EXPECT_EQ(again.read(bad).error(), "bad block checksum");
 }
 
+// One buffer and one cipher scratch kept from frame to frame give each frame exactly as a
+// fresh read does: a short frame after a long one keeps none of its bytes.
+TEST_F(Switches, ReadIntoKeptBuffersGivesEachFrameAlone) {
+    std::mt19937 rng(5);
+    testserver::ServerCipher server(false);
+    const std::vector<Bytes> plain = {packet(net::C1, 200, rng), packet(net::C1, 2, rng),  packet(net::C3, 150, rng),
+                                      packet(net::C3, 1, rng),   packet(net::C2, 900, rng), Bytes{0xC1, 0x00},
+                                      packet(net::C4, 600, rng), packet(net::C3, 3, rng),   packet(net::C1, 5, rng)};
+    Bytes wire;
+    for (const Bytes& p : plain) {
+        const Bytes sent = p[0] == net::C3 || p[0] == net::C4 ? server.seal(p) : p;
+        wire.insert(wire.end(), sent.begin(), sent.end());
+    }
+    net::Conn kept = fresh(), once = fresh();
+    MemStream a(wire), b(wire);
+    Bytes out;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_TRUE(kept.read_into(a, out)) << i;
+        EXPECT_EQ(out, once.read(b).value()) << i;
+        EXPECT_EQ(out, plain[i]) << i;
+    }
+}
+
+// The pools of buffers handed between threads: a bounded count, a bounded room, and what
+// comes out is empty whatever went in.
+TEST(Spares, KeepAtMostTheirCountOfBuffersWithinTheirRoom) {
+    net::Spares<Bytes> pool(2, 64);
+    struct Case {
+        std::size_t room;
+        bool kept;
+    };
+    const Case cases[] = {{0, false}, {65, false}, {64, true}, {8, true}, {8, false}};  // the last one is past the count
+    for (const Case& c : cases) {
+        Bytes b;
+        b.reserve(c.room);
+        b.assign(c.room, 0xAB);
+        EXPECT_EQ(pool.give(std::move(b)), c.kept) << c.room;
+    }
+    EXPECT_EQ(pool.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        Bytes b = pool.take();
+        EXPECT_TRUE(b.empty());
+        EXPECT_GE(b.capacity(), 8u);
+    }
+    EXPECT_EQ(pool.take().capacity(), 0u);
+}
+
 TEST_F(Switches, WaitDropsOtherFramesAndNeedsBothBytes) {
     net::Conn conn = fresh();
     MemStream s(Bytes{0xC1, 0x03, 0xF1, 0xC1, 0x04, 0xF1, 0x02, 0xC1, 0x05, 0xF1, 0x01, 0x01});

@@ -208,6 +208,36 @@ TEST_F(Bridge, EventsArriveInOrderOneFrameAfterAnother) {
     EXPECT_FALSE(app.world().resource<world::Fetching>().on);
 }
 
+// The frames of the server's events go back to the line once the events are dropped, and the
+// session reads new frames into them.
+TEST_F(Bridge, FramesComeBackToTheLineOnceTheirEventsAreGone) {
+    serve(testserver::tiny_world("Ayla"));
+    enter_world();
+    const std::size_t raws = std::size_t(std::count_if(seen().begin(), seen().end(), [](const Event& e) {
+        return std::holds_alternative<Event::Raw>(e);
+    }));
+    ASSERT_GT(raws, 1u);
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_GT(line().shared().spare_frames(), 0u);
+    EXPECT_LE(line().shared().spare_frames(), net::Shared::FRAMES);
+}
+
+// Only the frames: other events are left as they are, and an event whose frame was taken
+// already (moved out by a reader) gives nothing.
+TEST(Recycle, GivesBackTheFramesOfRawEventsOnly) {
+    net::Shared line;
+    engine::ecs::Messages<online::NetEvent> m;
+    m.write({Event{Event::Raw{Bytes{0xC1, 0x04, 0x0D, 0x01}}}});
+    m.write({Event{Event::Chat{"Ayla", "hello there, a line longer than the small string"}}});
+    m.write({Event{Event::Raw{Bytes{}}}});
+    m.write({Event{Event::Raw{Bytes(300, 7)}}});
+    m.update();
+    online::recycle(m.older(), line);
+    EXPECT_EQ(line.spare_frames(), 2u);
+    EXPECT_EQ(std::get<Event::Chat>(m.older()[1].value.event).text, "hello there, a line longer than the small string");
+    EXPECT_TRUE(line.take_frame().empty());
+}
+
 TEST_F(Bridge, AliveReportsAtZeroTwentyAndFortySeconds) {
     serve(testserver::tiny_world("Ayla"));
     enter_world();
