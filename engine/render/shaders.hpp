@@ -60,6 +60,30 @@ uniform mat3 u_uv_transform;
 out vec2 v_base_uv;
 #endif
 out vec4 v_color;
+// The material's own values reach the fragments flat: a software rasteriser reads a fragment
+// program's uniforms lane by lane, a bounds check each, and a flat input once for a block.
+#if TINT
+uniform vec4 u_base_color;
+flat out vec4 f_base_color;
+#endif
+#if EMIT
+uniform vec3 u_emissive;
+flat out vec3 f_emissive;
+#endif
+#if ALPHA_MODE == 1
+uniform float u_cutoff;
+flat out float f_cutoff;
+#endif
+#if FOG
+uniform vec4 u_fog_color;
+uniform vec2 u_fog_range;
+flat out vec4 f_fog_color;
+flat out vec2 f_fog_range;
+#endif
+#if LIT
+uniform vec3 u_ambient;
+flat out vec3 f_ambient;
+#endif
 #if SKIN
 layout(location = 5) in uvec2 a_joints;
 uniform samplerBuffer u_skin;  // this view's bones, then its skinned instances' records
@@ -133,6 +157,22 @@ void main() {
     v_base_uv = (u_uv_transform * vec3(uv0, 1.0)).xy;  // affine: the same as per fragment
 #endif
     v_color = color;
+#if TINT
+    f_base_color = u_base_color;
+#endif
+#if EMIT
+    f_emissive = u_emissive;
+#endif
+#if ALPHA_MODE == 1
+    f_cutoff = u_cutoff;
+#endif
+#if FOG
+    f_fog_color = u_fog_color;
+    f_fog_range = u_fog_range;
+#endif
+#if LIT
+    f_ambient = u_ambient;
+#endif
     // One product for every variant, so coplanar surfaces of different materials meet exactly.
     gl_Position = clip_from_local * vec4(position, 1.0);
 }
@@ -159,24 +199,31 @@ in vec2 v_base_uv;
 #endif
 in vec4 v_color;
 out vec4 o_color;
+// The material's values, flat from the vertex shader under their uniforms' names.
 #if TINT
-uniform vec4 u_base_color;
+flat in vec4 f_base_color;
+#define u_base_color f_base_color
 #endif
 #if EMIT
-uniform vec3 u_emissive;
+flat in vec3 f_emissive;
+#define u_emissive f_emissive
 #endif
 #if TEX || EXTENSION
 uniform sampler2D u_base_tex;
 #endif
 #if ALPHA_MODE == 1
-uniform float u_cutoff;
+flat in float f_cutoff;
+#define u_cutoff f_cutoff
 #endif
 #if FOG
-uniform vec4 u_fog_color;
-uniform vec2 u_fog_range;
+flat in vec4 f_fog_color;
+flat in vec2 f_fog_range;
+#define u_fog_color f_fog_color
+#define u_fog_range f_fog_range
 #endif
 #if LIT
-uniform vec3 u_ambient;
+flat in vec3 f_ambient;
+#define u_ambient f_ambient
 #endif
 #if LIGHTS
 uniform int u_light_count;

@@ -116,6 +116,16 @@ TEST_F(GpuTest, OpaqueQuadShowsItsColour) {
     EXPECT_EQ(corner.r, 0) << "outside the quad the clear colour shows";
 }
 
+TEST_F(GpuTest, EmissiveColourIsAddedToTheSurface) {
+    StandardMaterial m = unlit(Color::linear(0.5f, 0, 0));
+    m.emissive = Color::linear(0, 0.5f, 0);
+    quad(2, {0, 0, 0}, m);
+    Px c = at(render(view()), 32, 32);
+    EXPECT_NEAR(c.r, 188, 1);
+    EXPECT_NEAR(c.g, 188, 1) << "the emissive green";
+    EXPECT_EQ(c.b, 0);
+}
+
 TEST_F(GpuTest, FinalImageIsEncodedToSrgbOnce) {
     quad(2, {0, 0, 0}, unlit(Color::linear(0.5f, 0.5f, 0.5f)));
     Px c = at(render(view()), 32, 32);
