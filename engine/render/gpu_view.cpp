@@ -590,8 +590,14 @@ const Gpu::Impl::SmoothProgram* Gpu::Impl::smooth_program(bool decode) {
     SmoothProgram& sp = smooth_progs[decode];
     if (!sp.prog && antialias == Antialias::Smooth) {
         // Built on the first smoothed view that needs it; without it views are shown as drawn.
-        const std::string head = std::string("#version 330 core\n#define SMOOTH_DECODE_SRGB ") + (decode ? "1\n" : "0\n");
-        auto p = link(FULLSCREEN_VERTEX, head + SMOOTH_FRAGMENT);
+        // Fine derivatives spare two fetches a pixel; without GLSL 4.50 all four are fetched.
+        const std::string decoded = std::string("#define SMOOTH_DECODE_SRGB ") + (decode ? "1\n" : "0\n");
+        const auto build = [&](const char* version) {
+            const std::string head = version + decoded;
+            return link(head + SMOOTH_VERTEX, head + SMOOTH_FRAGMENT);
+        };
+        auto p = build("#version 450 core\n#define SMOOTH_QUAD 1\n");
+        if (!p) p = build("#version 330 core\n#define SMOOTH_QUAD 0\n");
         used_program = 0;
         if (p) {
             sp = {*p, glGetUniformLocation(*p, "u_src"), glGetUniformLocation(*p, "u_area"), glGetUniformLocation(*p, "u_edge")};

@@ -60,6 +60,30 @@ uniform mat3 u_uv_transform;
 out vec2 v_base_uv;
 #endif
 out vec4 v_color;
+// The material's own values reach the fragments flat: a software rasteriser reads a fragment
+// program's uniforms lane by lane, a bounds check each, and a flat input once for a block.
+#if TINT
+uniform vec4 u_base_color;
+flat out vec4 f_base_color;
+#endif
+#if EMIT
+uniform vec3 u_emissive;
+flat out vec3 f_emissive;
+#endif
+#if ALPHA_MODE == 1
+uniform float u_cutoff;
+flat out float f_cutoff;
+#endif
+#if FOG
+uniform vec4 u_fog_color;
+uniform vec2 u_fog_range;
+flat out vec4 f_fog_color;
+flat out vec2 f_fog_range;
+#endif
+#if LIT
+uniform vec3 u_ambient;
+flat out vec3 f_ambient;
+#endif
 #if SKIN
 layout(location = 5) in uvec2 a_joints;
 uniform samplerBuffer u_skin;  // this view's bones, then its skinned instances' records
@@ -133,6 +157,22 @@ void main() {
     v_base_uv = (u_uv_transform * vec3(uv0, 1.0)).xy;  // affine: the same as per fragment
 #endif
     v_color = color;
+#if TINT
+    f_base_color = u_base_color;
+#endif
+#if EMIT
+    f_emissive = u_emissive;
+#endif
+#if ALPHA_MODE == 1
+    f_cutoff = u_cutoff;
+#endif
+#if FOG
+    f_fog_color = u_fog_color;
+    f_fog_range = u_fog_range;
+#endif
+#if LIT
+    f_ambient = u_ambient;
+#endif
     // One product for every variant, so coplanar surfaces of different materials meet exactly.
     gl_Position = clip_from_local * vec4(position, 1.0);
 }
@@ -159,24 +199,31 @@ in vec2 v_base_uv;
 #endif
 in vec4 v_color;
 out vec4 o_color;
+// The material's values, flat from the vertex shader under their uniforms' names.
 #if TINT
-uniform vec4 u_base_color;
+flat in vec4 f_base_color;
+#define u_base_color f_base_color
 #endif
 #if EMIT
-uniform vec3 u_emissive;
+flat in vec3 f_emissive;
+#define u_emissive f_emissive
 #endif
 #if TEX || EXTENSION
 uniform sampler2D u_base_tex;
 #endif
 #if ALPHA_MODE == 1
-uniform float u_cutoff;
+flat in float f_cutoff;
+#define u_cutoff f_cutoff
 #endif
 #if FOG
-uniform vec4 u_fog_color;
-uniform vec2 u_fog_range;
+flat in vec4 f_fog_color;
+flat in vec2 f_fog_range;
+#define u_fog_color f_fog_color
+#define u_fog_range f_fog_range
 #endif
 #if LIT
-uniform vec3 u_ambient;
+flat in vec3 f_ambient;
+#define u_ambient f_ambient
 #endif
 #if LIGHTS
 uniform int u_light_count;
@@ -313,33 +360,66 @@ void main() {
 }
 )";
 
-// Edge smoothing of a view drawn with one sample, into its target, as a software rasteriser
-// can afford it: it shades every branch of a shader and pays most by the filtered look-up and
-// the sRGB decode, so this is five plain fetches (the pixel and its four neighbours, kept
-// inside the view's area), one luma each as a dot product and no branch. Where a neighbour's
-// luma stands off the pixel's (an edge, in any direction), the pixel blends toward the mean of
-// the five. The source is the view's own buffer, of the target's size. u_edge is the contrast
-// below which nothing blends and the share of the pixel's luma it grows by: in sRGB-encoded
-// values (read undecoded, for the window) the luma is already roughly perceptual, in linear
-// ones the thresholds stand for the same steps. SMOOTH_DECODE_SRGB 1 gives the result as
-// linear values (into a linear target) from encoded ones.
-inline constexpr const char* SMOOTH_FRAGMENT = R"(
-uniform sampler2D u_src;
+// The smoothing pass's triangle. Its settings reach the fragments as flat values: a software
+// rasteriser reads a fragment program's uniforms lane by lane, with a bounds check each, while a
+// flat input is one value for the whole block. The head (version and defines) is prepended.
+inline constexpr const char* SMOOTH_VERTEX = R"(
 uniform ivec4 u_area;  // the view's first and last pixel in the source
 uniform vec2 u_edge;
+flat out ivec4 v_area;
+flat out vec2 v_edge;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) * 4 - 1, (gl_VertexID & 2) * 2 - 1);
+    gl_Position = vec4(p, 0.0, 1.0);
+    v_area = u_area;
+    v_edge = u_edge;
+}
+)";
+
+// Edge smoothing of a view drawn with one sample, into its target, as a software rasteriser
+// can afford it: it shades every branch of a shader and pays most by texel fetches (a gather
+// each, lane by lane), so there is no branch, one luma per texel as a dot product and as few
+// fetches as the four neighbours allow. Where a neighbour's luma stands off the pixel's (an
+// edge, in any direction), the pixel blends toward the mean of the five; neighbours are kept
+// inside the view's area. The source is the view's own buffer, of the target's size. u_edge is
+// the contrast below which nothing blends and the share of the pixel's luma it grows by: in
+// sRGB-encoded values (read undecoded, for the window) the luma is already roughly perceptual,
+// in linear ones the thresholds stand for the same steps. SMOOTH_DECODE_SRGB 1 gives the result
+// as linear values (into a linear target) from encoded ones.
+// SMOOTH_QUAD 1 (fine derivatives, GLSL 4.50) takes the neighbour inside the pixel's 2x2 quad
+// from the derivatives of its own texel, exactly, and fetches only the two outside it. Which
+// side the partner lies on is read from the derivatives of the coordinates' parity, so it holds
+// however the quads are aligned and whichever way the rows are numbered.
+inline constexpr const char* SMOOTH_FRAGMENT = R"(
+uniform sampler2D u_src;
+flat in ivec4 v_area;
+flat in vec2 v_edge;
 out vec4 o_color;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
-vec4 at(ivec2 p) { return texelFetch(u_src, clamp(p, u_area.xy, u_area.zw), 0); }
+vec4 at(ivec2 p) { return texelFetch(u_src, clamp(p, v_area.xy, v_area.zw), 0); }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec4 c = texelFetch(u_src, p, 0);
-    vec4 n = at(p + ivec2(0, 1)), s = at(p - ivec2(0, 1)), e = at(p + ivec2(1, 0)), w = at(p - ivec2(1, 0));
     float lm = dot(c.rgb, LUMA);
+#if SMOOTH_QUAD
+    // The partner's texel is c + toward * its derivative; `to` is its offset in pixels.
+    vec2 odd = vec2(p & 1);
+    vec2 toward = vec2(dFdxFine(odd.x), dFdyFine(odd.y)) * (1.0 - 2.0 * odd);
+    ivec2 to = ivec2(toward * vec2(dFdxFine(gl_FragCoord.x), dFdyFine(gl_FragCoord.y)));
+    // A partner outside the area stands for the pixel itself, as a clamped fetch would.
+    vec2 k = toward * vec2(equal(clamp(p + to, v_area.xy, v_area.zw), p + to));
+    vec4 h = at(p - ivec2(to.x, 0)), v = at(p - ivec2(0, to.y));
+    vec4 off = abs(vec4(k.x * dFdxFine(lm), k.y * dFdyFine(lm), dot(h.rgb, LUMA) - lm, dot(v.rgb, LUMA) - lm));
+    vec4 sum = 2.0 * c + k.x * dFdxFine(c) + k.y * dFdyFine(c) + h + v;
+#else
+    vec4 n = at(p + ivec2(0, 1)), s = at(p - ivec2(0, 1)), e = at(p + ivec2(1, 0)), w = at(p - ivec2(1, 0));
     vec4 off = abs(vec4(dot(n.rgb, LUMA), dot(s.rgb, LUMA), dot(e.rgb, LUMA), dot(w.rgb, LUMA)) - lm);
+    vec4 sum = n + s + e + w;
+#endif
     float contrast = max(max(off.x, off.y), max(off.z, off.w));
-    float edge = max(u_edge.x, lm * u_edge.y);
+    float edge = max(v_edge.x, lm * v_edge.y);
     // A full blend is the mean of the five: the pixel keeps a fifth.
-    vec4 o = mix(c, 0.25 * (n + s + e + w), 0.8 * smoothstep(edge, 3.0 * edge, contrast));
+    vec4 o = mix(c, 0.25 * sum, 0.8 * smoothstep(edge, 3.0 * edge, contrast));
 #if SMOOTH_DECODE_SRGB
     o.rgb = mix(o.rgb / 12.92, pow((o.rgb + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), o.rgb));
 #endif

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -113,6 +114,16 @@ TEST_F(GpuTest, OpaqueQuadShowsItsColour) {
     EXPECT_EQ(c.g, 0);
     Px corner = at(rb, 2, 2);
     EXPECT_EQ(corner.r, 0) << "outside the quad the clear colour shows";
+}
+
+TEST_F(GpuTest, EmissiveColourIsAddedToTheSurface) {
+    StandardMaterial m = unlit(Color::linear(0.5f, 0, 0));
+    m.emissive = Color::linear(0, 0.5f, 0);
+    quad(2, {0, 0, 0}, m);
+    Px c = at(render(view()), 32, 32);
+    EXPECT_NEAR(c.r, 188, 1);
+    EXPECT_NEAR(c.g, 188, 1) << "the emissive green";
+    EXPECT_EQ(c.b, 0);
 }
 
 TEST_F(GpuTest, FinalImageIsEncodedToSrgbOnce) {
@@ -749,6 +760,99 @@ TEST_F(GpuTest, SmoothingKeepsFlatColoursInEveryTarget) {
                 EXPECT_NEAR(got.g, want.g, 2) << "frame " << frame << " at " << x << ", " << y;
                 EXPECT_NEAR(got.b, want.b, 2) << "frame " << frame << " at " << x << ", " << y;
             }
+    }
+}
+
+// The smoothing pass against the rule it follows, computed here from the picture drawn without
+// it: each pixel blends toward the mean of itself and its four neighbours (kept inside the
+// view's area) by how far a neighbour's luma stands off its own. Small squares of many lumas at
+// every pixel parity give edges inside and across the rasteriser's 2x2 quads, in all four
+// directions, beside flat areas; the image's view sits at an odd place with an odd size, so its
+// borders cut quads. A pass that misses an edge, blends a flat area or reads past the area's
+// border leaves pixels apart.
+TEST_F(GpuTest, SmoothingFollowsTheFiveTexelRuleAtEveryEdgeAndBorder) {
+    Image target = Image::target(SIZE, SIZE);
+    std::vector<std::unique_ptr<StandardMaterial>> mats;
+    std::vector<std::unique_ptr<MaterialRef>> refs;
+    Mesh square = rectangle(1, 1);
+    std::vector<DrawCall> draws;
+    const auto add = [&](Color c, glm::vec2 centre, glm::vec2 side, float z) {
+        mats.push_back(std::make_unique<StandardMaterial>(unlit(c)));
+        refs.push_back(std::make_unique<MaterialRef>(MaterialRef{mats.back().get(), nullptr, {}, {}}));
+        const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), {centre, z}), {side, 1});
+        draws.push_back({{20, 1, &square}, refs.back().get(), m});
+    };
+    add(Color::linear(0.3f, 0.3f, 0.3f), {0, 0}, {2, 2}, -0.5f);  // every pixel drawn
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) {
+            // 3 x 3 pixels, 5 apart: their edges fall on both parities.
+            const float px = 2.0f / float(SIZE), v = float((i * 7 + j * 3) % 10) / 9.0f;
+            add(Color::linear(v, 1 - v, v * v), {-1 + px * (5.5f + 5 * float(i)), -1 + px * (5.5f + 5 * float(j))},
+                {3 * px, 3 * px}, 0);
+        }
+    struct Case {
+        const char* name;
+        bool direct, image;
+        glm::uvec2 pos, ext;
+        glm::vec2 edge;  // the pass's thresholds: for encoded values, or for linear ones
+    } cases[] = {
+        {"window", true, false, {0, 0}, {SIZE, SIZE}, {1.0f / 16, 1.0f / 8}},
+        {"scene target", false, false, {0, 0}, {SIZE, SIZE}, {1.0f / 16, 1.0f / 8}},
+        {"image, odd viewport", true, true, {5, 7}, {41, 37}, {1.0f / 64, 1.0f / 4}},
+    };
+    const auto picture = [&](const Case& c, const char* setting) {
+        auto g = Gpu::create({.direct_to_window = c.direct, .antialias_setting = setting});
+        EXPECT_TRUE(g.has_value());
+        ViewDesc v = view();
+        v.msaa_samples = 4;
+        v.viewport = Viewport{c.pos, c.ext};
+        if (c.image) v.target = ImageRef{783, 1, &target};
+        (*g)->begin_frame({SIZE, SIZE});
+        (*g)->draw_view(v, draws);
+        (*g)->finish_frame();
+        return c.image ? (*g)->read_image(783).value_or(Readback{}) : (*g)->read_window();
+    };
+    const auto rule = [](const Readback& rb, const Case& c, uint32_t x, uint32_t y, size_t ch) {
+        const auto texel = [&](int dx, int dy) {
+            const uint32_t tx = uint32_t(std::clamp(int(x) + dx, int(c.pos.x), int(c.pos.x + c.ext.x) - 1));
+            const uint32_t ty = uint32_t(std::clamp(int(y) + dy, int(c.pos.y), int(c.pos.y + c.ext.y) - 1));
+            const uint8_t* p = &rb.rgba[(size_t(ty) * rb.width + tx) * 4];
+            return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+        };
+        const glm::vec3 luma(0.299f, 0.587f, 0.114f);
+        const glm::vec4 self = texel(0, 0);
+        const float lm = glm::dot(glm::vec3(self), luma);
+        float contrast = 0;
+        glm::vec4 sum(0);
+        for (auto [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}}) {
+            const glm::vec4 n = texel(dx, dy);
+            contrast = std::max(contrast, std::abs(glm::dot(glm::vec3(n), luma) - lm));
+            sum += n;
+        }
+        const float edge = std::max(c.edge.x, lm * c.edge.y);
+        const float t = std::clamp((contrast - edge) / (2 * edge), 0.0f, 1.0f);
+        return 255.0f * glm::mix(self, 0.25f * sum, 0.8f * t * t * (3 - 2 * t))[int(ch)];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Readback plain = picture(c, "0"), smooth = picture(c, "smooth");
+        ASSERT_EQ(plain.rgba.size(), size_t(SIZE) * SIZE * 4);
+        ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
+        int apart = 0, blended = 0;
+        for (uint32_t y = c.pos.y; y < c.pos.y + c.ext.y; ++y)
+            for (uint32_t x = c.pos.x; x < c.pos.x + c.ext.x; ++x) {
+                bool off = false, soft = false;
+                for (size_t ch = 0; ch < 3; ++ch) {
+                    const float want = rule(plain, c, x, y, ch);
+                    const int got = smooth.rgba[(size_t(y) * SIZE + x) * 4 + ch];
+                    off = off || std::abs(float(got) - want) > 1.5f;
+                    soft = soft || std::abs(want - float(plain.rgba[(size_t(y) * SIZE + x) * 4 + ch])) > 1.5f;
+                }
+                if (off && apart++ < 4) ADD_FAILURE() << "at " << x << ", " << y;
+                blended += soft;
+            }
+        EXPECT_EQ(apart, 0) << "pixels the pass smoothed otherwise than the rule";
+        EXPECT_GT(blended, 200) << "the scene has edges to smooth";
     }
 }
 
