@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/render/gpu.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/window/native.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/engine/render/logged.hpp"
@@ -207,6 +208,55 @@ void skin_stage(inout vec3 position, inout vec3 normal, inout vec4 color, inout 
     EXPECT_EQ(px({-0.7f, 0, 0}), glm::ivec3(255, 0, 0));
     EXPECT_EQ(px({0.7f, 0, 0}), glm::ivec3(0, 0, 255));
     EXPECT_EQ(px({0, 0, 0}), glm::ivec3(0, 0, 0));
+}
+
+// Two runs in one view (two meshes), each of two instances: every instance is drawn by its own
+// matrices and parameters, the second run's as well as the first's, from the first parameter
+// to the last.
+TEST_F(SkinTest, EveryRunsInstancesTakeTheirOwnPlaceAndParameters) {
+    for (const int param : {1, 2, int(SKIN_PARAMS) - 1}) {
+        SkinStageDesc stage;
+        stage.source = "void skin_stage(inout vec3 position, inout vec3 normal, inout vec4 color, inout vec2 uv) {\n"
+                       "    position += skin_param(0).xyz;\n"
+                       "    color = skin_param(" + std::to_string(param) + ");\n}\n";
+        gpu->set_skin_stages(std::span(&stage, 1), uint64_t(param) + 10);
+        Mesh square = rectangle(0.3f, 0.3f), other = rectangle(0.3f, 0.3f);
+        square.joints.assign(4, {9, 9});  // past the pose: the identity
+        other.joints.assign(4, {9, 9});
+        StandardMaterial white;
+        white.unlit = true;
+        white.cull_mode.reset();
+        MaterialRef ref{&white, nullptr, {}, {}};
+        const std::vector<glm::mat4> bones{glm::mat4(1.0f)};
+        // Each instance is placed half by its model and half by its first parameter.
+        const std::array<glm::vec3, 4> at{glm::vec3(-0.6f, 0.5f, 0), glm::vec3(0.6f, 0.5f, 0), glm::vec3(-0.6f, -0.5f, 0),
+                                          glm::vec3(0.6f, -0.5f, 0)};
+        const std::array<glm::vec4, 4> colour{glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 1), glm::vec4(0, 0, 1, 1),
+                                              glm::vec4(1, 1, 0, 1)};
+        std::array<std::array<glm::vec4, SKIN_PARAMS>, 4> params{};
+        std::vector<SkinRef> skins;
+        std::vector<DrawCall> draws;
+        for (size_t i = 0; i < 4; ++i) {
+            params[i][0] = glm::vec4(at[i] * 0.5f, 0);
+            params[i][size_t(param)] = colour[i];
+            skins.push_back({bones, 0, 1, 0, 1, params[i]});
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const uint64_t id = i < 2 ? 70 : 71;
+            draws.push_back(DrawCall{{id, 1, i < 2 ? &square : &other}, &ref,
+                                     glm::translate(glm::mat4(1.0f), at[i] * 0.5f), false});
+            draws.back().skin = &skins[i];
+        }
+        const Readback rb = render(draws);
+        EXPECT_EQ(gpu->stats().draws, 2u) << "parameter " << param;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto s = world_to_viewport(view().projection, glm::inverse(view().view), {SIZE, SIZE}, at[i]);
+            ASSERT_TRUE(s);
+            const uint8_t* q = &rb.rgba[(size_t(s->y) * SIZE + size_t(s->x)) * 4];
+            EXPECT_EQ(glm::ivec3(q[0], q[1], q[2]), glm::ivec3(glm::vec3(colour[i]) * 255.0f))
+                << "instance " << i << ", parameter " << param;
+        }
+    }
 }
 
 TEST_F(SkinTest, DrawsThatCannotBePosedAreSkippedWithAWarning) {
