@@ -275,8 +275,6 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     // The buffer texture of skinned draws' bones and records, filled per view.
     glGenBuffers(1, &impl->skin_buf);
     glGenTextures(1, &impl->skin_tex);
-    glGenBuffers(1, &impl->instance_buf);
-    impl->base_instance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     impl->forget_bindings();
     return std::unique_ptr<Gpu>(new Gpu(std::move(impl)));
 }

@@ -48,14 +48,9 @@ static_assert(ATTR_SIZE.size() == ATTR_COUNT);
 // Texture units: the base texture on 0 (custom materials' textures from 0 up), a skinned
 // draw's stage textures on 1 and 2, its bones and records (a buffer texture) on 3.
 constexpr uint32_t STAGE_UNIT = 1, SKIN_UNIT = 3;
-// Texels (RGBA32F) of one skinned instance's record: its stage's parameters after the first.
-constexpr uint32_t SKIN_RECORD = SKIN_PARAMS - 1;
-// What else a skinned instance hands its vertices, as attributes with a divisor of one from
-// INSTANCE_ATTR up, columns of vec4: clip from local (4), model (4), its bones' first texel and
-// count (as whole floats), its stage's first parameter. A software rasteriser fetches such an
-// attribute once for a batch of vertices, a buffer texel lane by lane.
-constexpr GLuint INSTANCE_ATTR = ATTR_COUNT;
-constexpr uint32_t INSTANCE_VEC4S = 10;
+// Texels (RGBA32F) of one skinned instance's record: clip from local (4), model (4), its
+// bones' first texel and count (1, as whole floats), its stage's parameters.
+constexpr uint32_t SKIN_RECORD = 9 + SKIN_PARAMS;
 
 // Compiles and links a program with the attribute locations above; the error has GL's log.
 [[nodiscard]] std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
@@ -153,7 +148,6 @@ struct GpuMesh {
     float reach = 0;
     uint32_t top_joint = 0;
     uint32_t drawn = 0;  // the sweep epoch it was last drawn in
-    bool instanced = false;  // its VAO reads the skinned instances' attributes
     uint64_t id = 0;     // in a slot: the mesh it holds (0: none)
 };
 
@@ -272,13 +266,6 @@ struct Gpu::Impl {
     GLuint skin_buf = 0, skin_tex = 0;
     size_t skin_cap = 0;
     std::vector<glm::vec4> skin_texels;
-    // The skinned instances' attributes of the view (INSTANCE_VEC4S each), and whether a draw
-    // can start at one of them (GL 4.2) or the attributes are pointed at its first per run.
-    GLuint instance_buf = 0;
-    size_t instance_cap = 0;
-    std::vector<glm::vec4> instance_vecs;
-    bool base_instance = false;
-    void point_instances(GpuMesh& g, uint32_t first);
     std::vector<int32_t> pose_texel;  // per pose of the frame: its bones' first texel this view
 
     void warn_once(const std::string& key, const std::string& line);
@@ -438,7 +425,6 @@ struct Gpu::Impl {
     struct Run {
         uint32_t first = 0, count = 0;
         int32_t record = -1;
-        uint32_t instance = 0;  // a skinned run's first instance attributes
     };
     std::vector<Run> runs;
     std::vector<uint32_t> run_members;

@@ -171,7 +171,6 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(ATTR_COUNT, g.vbo.data());
-        g.instanced = false;
     }
     glBindVertexArray(g.vao);
     g.present = 0;

@@ -461,10 +461,9 @@ void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
 }
 
 // Every pose of the view's skinned draws once, then each skinned run's records, into the
-// buffer texture; each instance's matrices, bones and first parameter into the instance buffer.
+// buffer texture.
 void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
     skin_texels.clear();
-    instance_vecs.clear();
     std::fill(pose_texel.begin(), pose_texel.end(), -1);
     bool any = false;
     for (const Run& r : runs) {
@@ -482,7 +481,6 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
     for (Run& r : runs) {
         if (!draws[run_members[r.first]].skin) continue;
         r.record = int32_t(skin_texels.size());
-        r.instance = uint32_t(instance_vecs.size() / INSTANCE_VEC4S);
         for (uint32_t m = r.first; m < r.first + r.count; ++m) {
             const DrawCall& d = draws[run_members[m]];
             const SkinRef& s = *d.skin;
@@ -490,17 +488,13 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
             // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
             // may flush to zero.
             const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);
-            const glm::vec4 first = s.params.empty() ? glm::vec4(0.0f) : s.params[0];
-            instance_vecs.insert(instance_vecs.end(), {clip[0], clip[1], clip[2], clip[3], d.model[0], d.model[1],
-                                                       d.model[2], d.model[3], bones, first});
+            skin_texels.insert(skin_texels.end(), {clip[0], clip[1], clip[2], clip[3], d.model[0], d.model[1],
+                                                   d.model[2], d.model[3], bones});
             const size_t n = std::min(s.params.size(), SKIN_PARAMS);
-            if (n > 1) skin_texels.insert(skin_texels.end(), s.params.begin() + 1, s.params.begin() + std::ptrdiff_t(n));
-            skin_texels.resize(skin_texels.size() + (SKIN_PARAMS - std::max<size_t>(n, 1)), glm::vec4(0.0f));
+            skin_texels.insert(skin_texels.end(), s.params.begin(), s.params.begin() + std::ptrdiff_t(n));
+            skin_texels.resize(skin_texels.size() + (SKIN_PARAMS - n), glm::vec4(0.0f));
         }
     }
-    const size_t instance_bytes = instance_vecs.size() * sizeof(glm::vec4);
-    fill(GL_ARRAY_BUFFER, instance_buf, instance_cap, instance_vecs.data(), instance_bytes);
-    stats.upload_bytes += instance_bytes;
     const size_t bytes = skin_texels.size() * sizeof(glm::vec4);
     const size_t was = skin_cap;
     fill(GL_TEXTURE_BUFFER, skin_buf, skin_cap, skin_texels.data(), bytes);
@@ -511,21 +505,6 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, skin_buf);
     }
     stats.upload_bytes += bytes;
-}
-
-// Points the mesh's instance attributes at instance `first` of the instance buffer (bound VAO).
-void Gpu::Impl::point_instances(GpuMesh& g, uint32_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buf);
-    constexpr GLsizei stride = GLsizei(INSTANCE_VEC4S * sizeof(glm::vec4));
-    for (GLuint k = 0; k < INSTANCE_VEC4S; ++k) {
-        const size_t at = size_t(first) * size_t(stride) + k * sizeof(glm::vec4);
-        if (!g.instanced) {
-            glEnableVertexAttribArray(INSTANCE_ATTR + k);
-            glVertexAttribDivisor(INSTANCE_ATTR + k, 1);
-        }
-        glVertexAttribPointer(INSTANCE_ATTR + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at));
-    }
-    g.instanced = true;
 }
 
 // One run: a draw as it is, or skinned instances drawn together; `depth_only` into the depth
@@ -550,19 +529,11 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
     bind_vao(g.vao);
     const GLsizei n = GLsizei(run.count);
     const GpuMesh::Range range = g.level(d.skin ? d.skin->level : 0);
-    const void* indices = reinterpret_cast<const void*>(range.first * sizeof(uint32_t));
-    if (d.skin && base_instance) {
-        // The attributes point at the buffer's start once; each run starts at its own.
-        if (!g.instanced) point_instances(g, 0);
-        if (g.indexed)
-            glDrawElementsInstancedBaseInstance(g.mode, range.count, GL_UNSIGNED_INT, indices, n, run.instance);
-        else
-            glDrawArraysInstancedBaseInstance(g.mode, 0, g.count, n, run.instance);
-    } else {
-        if (d.skin) point_instances(g, run.instance);
-        if (g.indexed) glDrawElementsInstanced(g.mode, range.count, GL_UNSIGNED_INT, indices, n);
-        else glDrawArraysInstanced(g.mode, 0, g.count, n);
-    }
+    if (g.indexed)
+        glDrawElementsInstanced(g.mode, range.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(range.first * sizeof(uint32_t)), n);
+    else
+        glDrawArraysInstanced(g.mode, 0, g.count, n);
     if (depth_only) {
         ++stats.depth_draws;
         return;

@@ -86,22 +86,16 @@ flat out vec3 f_ambient;
 #endif
 #if SKIN
 layout(location = 5) in uvec2 a_joints;
-// The instance's own values, one fetch for a batch of vertices: its matrices, its bones' first
-// texel and count, its stage's first parameter.
-layout(location = 6) in mat4 i_clip_from_local;
-layout(location = 10) in mat4 i_model;
-layout(location = 14) in vec4 i_bones;
-layout(location = 15) in vec4 i_param0;
 uniform samplerBuffer u_skin;  // this view's bones, then its skinned instances' records
 uniform int u_skin_first;      // the first texel of this draw's first instance's record
 uniform sampler2D u_stage_tex0;
 uniform sampler2D u_stage_tex1;
-const int SKIN_RECORD = 11;  // texels: the parameters after the first
+const int SKIN_RECORD = 21;  // texels: clip from local (4), model (4), bones (1), parameters (12)
 int skin_record;
 mat4 skin_matrix(int at) {
     return mat4(texelFetch(u_skin, at), texelFetch(u_skin, at + 1), texelFetch(u_skin, at + 2), texelFetch(u_skin, at + 3));
 }
-vec4 skin_param(int i) { return i == 0 ? i_param0 : texelFetch(u_skin, skin_record + i - 1); }
+vec4 skin_param(int i) { return texelFetch(u_skin, skin_record + 9 + i); }
 #endif
 )";
 
@@ -109,9 +103,9 @@ inline constexpr const char* STANDARD_VERTEX_MAIN = R"(
 void main() {
 #if SKIN
     skin_record = u_skin_first + gl_InstanceID * SKIN_RECORD;
-    mat4 clip_from_local = i_clip_from_local;
-    mat4 model = i_model;
-    ivec4 bones = ivec4(i_bones);  // first texel, count
+    mat4 clip_from_local = skin_matrix(skin_record);
+    mat4 model = skin_matrix(skin_record + 4);
+    ivec4 bones = ivec4(texelFetch(u_skin, skin_record + 8));  // first texel, count
     vec3 position = a_position;
     vec3 normal = a_normal;
     vec4 color = a_color;
