@@ -13,6 +13,7 @@
 #include "engine/base/room.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
+#include "engine/render/product.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/sort.hpp"
 
@@ -161,15 +162,8 @@ void Gpu::Impl::apply(const State& s) {
 
 namespace {
 
-// glm's mat4 products with their sums in glm's order (the same bits), written out: glm's own
-// are not inlined here, and culling makes nine for every draw of every view.
-glm::mat4 times(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 4; ++k) r[c][k] = a[0][k] * b[c][0] + a[1][k] * b[c][1] + a[2][k] * b[c][2] + a[3][k] * b[c][3];
-    return r;
-}
-
+// glm's mat4 times a point, with its sums in glm's order (the same bits), written out: glm's
+// own is not inlined here, and culling makes nine for every draw of every view.
 glm::vec4 times(const glm::mat4& m, glm::vec3 p) {
     glm::vec4 r;
     for (int k = 0; k < 4; ++k) r[k] = (m[0][k] * p.x + m[1][k] * p.y) + (m[2][k] * p.z + m[3][k] * 1.0f);
@@ -361,7 +355,7 @@ bool Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
     if (d.skin && uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size()) return true;
     GpuMesh& g = mesh_entry(d.mesh.id);
     g.drawn = sweep;
-    return !outside(times(clip_from_world, d.model), d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
+    return !outside(product(clip_from_world, d.model), d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
 }
 
 void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ecs/query.hpp"
+#include "engine/render/product.hpp"
 
 namespace engine::render {
 
@@ -35,19 +36,10 @@ Transform Transform::looking_at(glm::vec3 target, glm::vec3 up_hint) const {
 
 namespace {
 
-// glm's mat4 product, in the same order of sums (the same bits), written out: glm's own is
-// not inlined here, and this walk makes one per node and frame.
-glm::mat4 times(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 4; ++k) r[c][k] = a[0][k] * b[c][0] + a[1][k] * b[c][1] + a[2][k] * b[c][2] + a[3][k] * b[c][3];
-    return r;
-}
-
 void visit(ecs::World& w, ecs::Entity e, const glm::mat4& parent, bool parent_visible) {
     glm::mat4 m = parent;
     if (const Transform* t = w.try_get<Transform>(e)) {
-        m = times(parent, t->matrix());
+        m = product(parent, t->matrix());
         if (auto g = w.try_get_mut<GlobalTransform>(e)) g->set_if_neq(GlobalTransform{m});
     }
     bool visible = parent_visible;
