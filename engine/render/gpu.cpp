@@ -286,7 +286,7 @@ void Gpu::begin_frame(glm::uvec2 window_size) {
     g.staged_bytes = 0;
     g.window = window_size;
     g.window_ready = false;
-    g.forget_depth(Impl::WINDOW_DEPTH);  // undefined after the swap
+    g.depth_states[Impl::WINDOW_DEPTH] = {};  // undefined after the swap; kept in place, so no frame allocates
     if (g.fixed_surface && g.surface == glm::uvec2(0)) g.surface = window_size;
     g.direct = g.direct_capable && (!g.fixed_surface || window_size == g.surface);
     g.forget_bindings();  // whatever else uses the context may have bound its own
