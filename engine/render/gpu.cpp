@@ -31,18 +31,16 @@ void Gpu::Impl::clear_window() {
     glClearDepth(1.0);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    depth_states[WINDOW_DEPTH] = {Rect{0, 0, GLint(window.x), GLint(window.y)}, std::nullopt};
 }
 
 // ============================================================================================
 // [SECTION] Final pass
 // ============================================================================================
 
-void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
-    use(copy_prog);
+void Gpu::Impl::copy(GLuint src_tex, bool encode) {
+    use(copy_progs[encode]);  // its sampler reads unit 0
     bind_texture(0, src_tex);
-    glUniform1i(copy_src, 0);
-    glUniform1i(copy_flip, flip);
-    glUniform1i(copy_encode, encode);
     full_view_pass();
 }
 
@@ -81,7 +79,7 @@ void Gpu::Impl::finish() {
     if (!final_fresh) {
         glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
         glViewport(0, 0, GLsizei(window.x), GLsizei(window.y));
-        copy(scene_tex, false, true);
+        copy(scene_tex, true);
         final_fresh = true;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo);
@@ -240,12 +238,11 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
                   std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_FRAGMENT + STANDARD_MAIN);
     if (!s) return std::unexpected("standard material: " + s.error());
     impl->families[impl->standard_family(std::string())].variants[0] = &impl->programs.emplace_back(make_program(*s));
-    auto c = link(FULLSCREEN_VERTEX, COPY_FRAGMENT);
-    if (!c) return std::unexpected("copy pass: " + c.error());
-    impl->copy_prog = *c;
-    impl->copy_src = glGetUniformLocation(*c, "u_src");
-    impl->copy_flip = glGetUniformLocation(*c, "u_flip");
-    impl->copy_encode = glGetUniformLocation(*c, "u_encode");
+    for (int encode = 0; encode < 2; ++encode) {
+        auto c = link(FULLSCREEN_VERTEX, fmt::format("#version 330 core\n#define COPY_ENCODE {}\n{}", encode, COPY_FRAGMENT));
+        if (!c) return std::unexpected("copy pass: " + c.error());
+        impl->copy_progs[size_t(encode)] = *c;
+    }
     auto l = link(LINE_VERTEX, LINE_FRAGMENT);
     if (!l) return std::unexpected("lines: " + l.error());
     impl->line_prog = *l;
@@ -289,6 +286,7 @@ void Gpu::begin_frame(glm::uvec2 window_size) {
     g.staged_bytes = 0;
     g.window = window_size;
     g.window_ready = false;
+    g.depth_states[Impl::WINDOW_DEPTH] = {};  // undefined after the swap; kept in place, so no frame allocates
     if (g.fixed_surface && g.surface == glm::uvec2(0)) g.surface = window_size;
     g.direct = g.direct_capable && (!g.fixed_surface || window_size == g.surface);
     g.forget_bindings();  // whatever else uses the context may have bound its own
@@ -352,7 +350,10 @@ void Gpu::retain_images(std::span<const uint64_t> live) {
         GpuImage& g = it->second;
         if (g.tex) glDeleteTextures(1, &g.tex);
         if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
-        if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+        if (g.depth) {
+            glDeleteRenderbuffers(1, &g.depth);
+            impl_->forget_depth(g.depth);
+        }
         it = impl_->images.erase(it);
     }
 }

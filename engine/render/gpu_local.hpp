@@ -203,8 +203,9 @@ struct Gpu::Impl {
     std::vector<Family> families;
     std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
     std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
-    GLuint copy_prog = 0, line_prog = 0;
-    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    std::array<GLuint, 2> copy_progs{};  // the copy pass as it is, and encoding to sRGB
+    GLuint line_prog = 0;
+    GLint line_color = -1;
     // The edge-smoothing programs: results as read, and decoded from sRGB (into a linear target).
     struct SmoothProgram {
         GLuint prog = 0;
@@ -381,6 +382,7 @@ struct Gpu::Impl {
         GLenum format = GL_RGBA16F;
         bool flipped = true;
         GLuint depth = 0;  // an image's depth-and-stencil renderbuffer; none for the window's views and its stand-in's
+        GLuint depth_buffer = 0;  // the depth buffer attached to fbo (WINDOW_DEPTH for the window's own)
         std::array<GLint, 4> gl_rect(glm::uvec2 pos, glm::uvec2 ext) const;
     };
     // The viewport of a view, cut to its target, from the top left.
@@ -411,6 +413,25 @@ struct Gpu::Impl {
     bool depth_first(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) const;
     void draw_depth_first(std::span<const DrawCall> draws, bool msaa_on);
     void end_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
+    // Depth clears laid off until a view first draws something that reads or writes depth or
+    // stencil: a software rasteriser fills every cleared buffer whole. Per depth buffer, a
+    // rectangle known cleared and not drawn into since, and one that a view cleared in name
+    // only (it drew nothing there), cleared before anything reads it.
+    using Rect = std::array<GLint, 4>;
+    struct DepthState {
+        std::optional<Rect> clear, owed;
+    };
+    static constexpr GLuint WINDOW_DEPTH = ~0u;
+    std::unordered_map<GLuint, DepthState> depth_states;  // by renderbuffer
+    GLuint view_depth = 0;           // the drawing view's depth buffer
+    std::optional<Rect> view_clear;  // the depth clear it asked for
+    bool depth_settled = false;      // its depth is as it asked, owed clears made
+    bool view_marks = false;         // its draws mark the stencil
+    bool view_wrote = false;         // its draws wrote depth or stencil
+    void settle_depth();
+    void close_depth(GLuint fbo);
+    static void clear_depth(const Rect& r);
+    void forget_depth(GLuint renderbuffer) { depth_states.erase(renderbuffer); }
     void smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from);
     const SmoothProgram* smooth_program(bool decode);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
@@ -444,7 +465,7 @@ struct Gpu::Impl {
     std::array<GLsync, 2> fences{};  // the last frames' ends, oldest at fence_at
     size_t fence_at = 0;
     void pace();
-    void copy(GLuint src_tex, bool flip, bool encode);
+    void copy(GLuint src_tex, bool encode);
     // The full-view triangle of the copy and smoothing passes, drawn over whatever the target holds.
     void full_view_pass();
     void clear_window();

@@ -294,6 +294,7 @@ void Gpu::Impl::attach_target(GpuImage& g) {
     glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
     // With stencil: a smoothed view marks what it drew there (see Smooth).
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(g.w), GLsizei(g.h));
+    forget_depth(g.depth);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
@@ -318,6 +319,7 @@ void Gpu::Impl::resize_scene(glm::uvec2 size) {
     apply_sampler(Sampler::nearest_clamp());
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(s.x), GLsizei(s.y));
+    forget_depth(scene_depth);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
@@ -347,12 +349,14 @@ Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum forma
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    forget_depth(m.depth);
     // A window resize leaves old sizes behind; keep the cache small.
     if (msaa.size() >= 4) {
         Msaa& old = msaa.front();
         glDeleteFramebuffers(1, &old.fbo);
         glDeleteRenderbuffers(1, &old.color);
         glDeleteRenderbuffers(1, &old.depth);
+        forget_depth(old.depth);
         msaa.erase(msaa.begin());
     }
     msaa.push_back(m);
@@ -391,6 +395,7 @@ Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.tex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth);
     m.attached = m.depth;
+    forget_depth(m.depth);
     // A window resize leaves old sizes behind; keep the cache small.
     if (smooth.size() >= 4) {
         Smooth& old = smooth.front();
@@ -398,6 +403,7 @@ Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
         glDeleteTextures(1, &old.tex);
         if (old.raw) glDeleteTextures(1, &old.raw);
         glDeleteRenderbuffers(1, &old.depth);
+        forget_depth(old.depth);
         smooth.erase(smooth.begin());
     }
     smooth.push_back(m);

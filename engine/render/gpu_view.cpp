@@ -191,6 +191,12 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
 
 void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
                            uint32_t line_layers) {
+    for (const LineStrip& s : lines)
+        if (s.points.size() >= 2 && s.width > 0 && (s.layers & line_layers) && (s.depth_test || view_marks)) {
+            settle_depth();
+            view_wrote |= view_marks;
+            break;
+        }
     std::vector<glm::vec4>& verts = line_verts;
     use(line_prog);
     bind_vao(line_vao);
@@ -251,11 +257,11 @@ std::optional<Gpu::Impl::End> Gpu::Impl::segment(glm::vec4 a, glm::vec4 b, glm::
 std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
     if (!v.target) {
         if (window.x == 0 || window.y == 0) return std::nullopt;
-        if (direct) return Target{0, 0, window, GL_RGBA16F, false};
+        if (direct) return Target{0, 0, window, GL_RGBA16F, false, 0, WINDOW_DEPTH};
         final_fresh = false;
         // Without its depth and stencil: smoothed views of the window, drawn directly or not,
         // then show the same pixels.
-        return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
+        return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true, 0, scene_depth};
     }
     GpuImage* img = try_image(*v.target);
     if (!img || !img->target) {
@@ -265,7 +271,7 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
     img->drawn = true;
     // A stand-in for the window leaves its depth out as the window's views do, so that its
     // smoothed views are not marked and show the window's pixels.
-    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true, img->stands_for_window ? 0u : img->depth};
+    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true, img->stands_for_window ? 0u : img->depth, img->depth};
 }
 
 // A rectangle from the top left of the target as GL's x, y, width, height.
@@ -309,24 +315,21 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
             glBindFramebuffer(GL_FRAMEBUFFER, via.fbo());
             src = scene_tex;
         }
-        copy(src, false, false);
+        copy(src, false);
     }
-    GLbitfield clear = 0;
     if (v.clear_color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
-        clear |= GL_COLOR_BUFFER_BIT;
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (v.clear_depth || via) {
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        // Stencil too, though nothing uses it: a window's depth-and-stencil buffer then clears
-        // whole instead of keeping its stencil bits pixel by pixel.
-        glClearStencil(0);
-        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    if (clear) glClear(clear);
-    if (via.smooth && t.depth) {
+    // The depth clear waits for the view's first draw that reads depth (settle_depth).
+    view_depth = via.smooth ? via.smooth->attached : via.ms ? via.ms->depth : t.depth_buffer;
+    view_clear.reset();
+    if (v.clear_depth || via) view_clear = r;
+    depth_settled = false;
+    view_marks = via.smooth && t.depth;
+    view_wrote = false;
+    if (view_marks) {
         // Every pixel drawn is marked in the target's stencil, for the smoothing pass.
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
@@ -337,6 +340,65 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
     glDepthFunc(GL_LEQUAL);
     glFrontFace(t.flipped ? GL_CW : GL_CCW);  // the y flip turns counter-clockwise faces clockwise
     applied.reset();  // the copy and the clears changed state behind apply's back
+}
+
+namespace {
+
+bool inside(const std::array<GLint, 4>& a, const std::array<GLint, 4>& b) {
+    return a[0] >= b[0] && a[1] >= b[1] && a[0] + a[2] <= b[0] + b[2] && a[1] + a[3] <= b[1] + b[3];
+}
+
+}  // namespace
+
+// Depth far and stencil zero in `r` of the bound framebuffer's; the scissor is kept.
+void Gpu::Impl::clear_depth(const Rect& r) {
+    GLint was[4];
+    glGetIntegerv(GL_SCISSOR_BOX, was);
+    glScissor(r[0], r[1], r[2], r[3]);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    // Stencil too, though only marking views use it: a depth-and-stencil buffer then clears
+    // whole instead of keeping its stencil bits pixel by pixel.
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glScissor(was[0], was[1], was[2], was[3]);
+}
+
+// Before the view's first draw that reads or writes depth or stencil: what an earlier view
+// owes, then the view's own clear, unless the buffer is still clear there.
+void Gpu::Impl::settle_depth() {
+    if (depth_settled) return;
+    depth_settled = true;
+    DepthState& s = depth_states[view_depth];
+    bool cleared = false;
+    if (s.owed && !(view_clear && inside(*s.owed, *view_clear))) {
+        clear_depth(*s.owed);
+        s.clear = s.owed;
+        cleared = true;
+    }
+    s.owed.reset();
+    if (view_clear && !(s.clear && inside(*view_clear, *s.clear))) {
+        clear_depth(*view_clear);
+        s.clear = view_clear;
+        cleared = true;
+    }
+    if (cleared) applied.reset();  // the depth mask changed behind apply's back
+}
+
+// At the view's end, with its framebuffer `fbo`: a clear it asked for and never needed is
+// owed to whatever reads that buffer next.
+void Gpu::Impl::close_depth(GLuint fbo) {
+    DepthState& s = depth_states[view_depth];
+    if (view_wrote) s.clear.reset();
+    if (depth_settled || !view_clear || (s.clear && inside(*view_clear, *s.clear))) return;
+    if (s.owed && inside(*view_clear, *s.owed)) return;
+    if (s.owed && !inside(*s.owed, *view_clear)) {
+        // Two owed rectangles apart: one is made now.
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        clear_depth(*s.owed);
+        s.clear = s.owed;
+    }
+    s.owed = view_clear;
 }
 
 // Whether any program variant of the material may read the normals: lit standard materials
@@ -517,6 +579,7 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
     State state = state_of(*d.material, msaa_on);
     if (depth_only) state.mask = 0;
     apply(state);
+    view_wrote |= state.depth_write || view_marks;
     GpuMesh& g = *uploaded[i];
     set_uniforms(p, *d.material, base_texture, d.model, g.present);
     if (d.skin) set_skin_uniforms(p, *d.skin, run.record);
@@ -562,6 +625,8 @@ void Gpu::Impl::draw_depth_first(std::span<const DrawCall> draws, bool msaa_on) 
 }
 
 void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
+    if (runs.empty()) return;
+    settle_depth();  // every draw tests depth
     if (depth_prepass) draw_depth_first(draws, msaa_on);
     bool clipped = false;
     for (uint32_t r = 0; r < runs.size(); ++r) {
@@ -617,7 +682,7 @@ void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, c
     const SmoothProgram* sp = smooth_program(undecoded && t.fbo != 0);
     glDisable(GL_STENCIL_TEST);
     if (!sp) {
-        copy(from.tex, false, false);
+        copy(from.tex, false);
         glEnable(GL_DEPTH_TEST);
         return;
     }
@@ -627,6 +692,11 @@ void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, c
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
             glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (!depth_settled) {
+            // The view drew nothing, so nothing is marked (its stencil clear was laid off).
+            glEnable(GL_DEPTH_TEST);
+            return;
         }
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 1, 0xFF);
@@ -650,6 +720,7 @@ void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, c
 }
 
 void Gpu::Impl::end_target(const ViewDesc& v, const Target& t, const Area& a, Via via) {
+    close_depth(via ? via.fbo() : t.fbo);
     if (via.ms) {
         // Resolve; into the window this also encodes to sRGB.
         std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);

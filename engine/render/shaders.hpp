@@ -340,23 +340,23 @@ void main() {
 }
 )";
 
-// Copies a texture pixel for pixel; u_flip reads it upside down (top-first into GL's bottom-up).
-// u_encode applies the sRGB curve once, for the window.
-inline constexpr const char* COPY_FRAGMENT = R"(#version 330 core
+// Copies a texture pixel for pixel; COPY_ENCODE 1 applies the sRGB curve once, for the window.
+// Two programs rather than a uniform switch: a software rasteriser shades both sides of every
+// branch, and the unused curve doubled a plain copy's cost. The head (version, define) is prepended.
+inline constexpr const char* COPY_FRAGMENT = R"(
 uniform sampler2D u_src;
-uniform int u_flip;
-uniform int u_encode;
 out vec4 o_color;
 vec3 encode(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 void main() {
-    ivec2 size = textureSize(u_src, 0);
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    if (u_flip != 0) p.y = size.y - 1 - p.y;
-    vec4 c = texelFetch(u_src, p, 0);
-    o_color = u_encode != 0 ? vec4(encode(c.rgb), 1.0) : c;
+    vec4 c = texelFetch(u_src, ivec2(gl_FragCoord.xy), 0);
+#if COPY_ENCODE
+    o_color = vec4(encode(c.rgb), 1.0);
+#else
+    o_color = c;
+#endif
 }
 )";
 

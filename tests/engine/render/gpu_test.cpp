@@ -1215,3 +1215,155 @@ TEST_F(GpuTest, DepthFirstPassKeepsEveryPixel) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// Depth clears wait for a view's first draw that reads depth: whatever draws next into that
+// buffer must still see the depths each view asked for, not what an earlier view left there.
+// Red lies near and writes its depth; blue and the green line lie far behind it.
+TEST_F(GpuTest, LaidOffDepthClearsAreMadeBeforeDepthIsRead) {
+    Mesh square = rectangle(2, 2);
+    StandardMaterial red = unlit(Color::linear(1, 0, 0)), blue = unlit(Color::linear(0, 0, 1));
+    StandardMaterial glass = unlit(Color::linear(0, 1, 0, 0.5f), AlphaMode::Blend);
+    MaterialRef red_ref{&red, nullptr, {}, {}}, blue_ref{&blue, nullptr, {}, {}}, glass_ref{&glass, nullptr, {}, {}};
+    const DrawCall near_red{{1, 1, &square}, &red_ref, glm::translate(glm::mat4(1.0f), {0, 0, 5})};
+    const DrawCall far_blue{{2, 1, &square}, &blue_ref, glm::translate(glm::mat4(1.0f), {0, 0, -5})};
+    const DrawCall pane{{3, 1, &square}, &glass_ref, glm::translate(glm::mat4(1.0f), {0, 0, 5})};
+    const auto line = [](bool depth_test) {
+        return LineStrip{{{-1, 0, -5}, {1, 0, -5}}, Color::linear(0, 1, 0), 6, 1, depth_test};
+    };
+    enum class Clears { All, Depth, None };
+    struct Step {
+        Clears clears;
+        std::vector<DrawCall> draws;
+        std::vector<LineStrip> lines = {};
+        bool new_frame = false;
+        std::optional<Viewport> viewport = std::nullopt;  // the whole target when none
+    };
+    const Viewport left_half{{0, 0}, {SIZE / 2, SIZE}}, right_half{{SIZE / 2, 0}, {SIZE / 2, SIZE}};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Px left, right;  // at (16, 32) and (48, 32), rgb
+    } cases[] = {
+        {"a view that draws nothing, then one that keeps depth",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}}, {Clears::None, {far_blue}}},
+         {0, 0, 255, 0}, {0, 0, 255, 0}},
+        {"the same a frame later",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}, {}, true}, {Clears::None, {far_blue}}},
+         {0, 0, 255, 0}, {0, 0, 255, 0}},
+        {"a view with a line that ignores depth, then one that keeps depth",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}, {line(false)}}, {Clears::None, {far_blue}}},
+         {0, 0, 255, 0}, {0, 0, 255, 0}},
+        {"a view whose only draw is a line that tests depth",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}, {line(true)}}},
+         {0, 255, 0, 0}, {0, 255, 0, 0}},
+        {"a view that draws nothing over half the target",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}, {}, false, left_half}, {Clears::None, {far_blue}}},
+         {0, 0, 255, 0}, {255, 0, 0, 0}},
+        {"a clear that nothing wrote after, then a view that writes depth",
+         {{Clears::All, {pane}}, {Clears::None, {near_red}}, {Clears::Depth, {far_blue}}},
+         {0, 0, 255, 0}, {0, 0, 255, 0}},
+        {"two views that draw nothing, over either half",
+         {{Clears::All, {near_red}}, {Clears::Depth, {}, {}, false, left_half}, {Clears::Depth, {}, {}, false, right_half},
+          {Clears::None, {far_blue}}},
+         {0, 0, 255, 0}, {0, 0, 255, 0}},
+    };
+    Image image = Image::target(SIZE, SIZE);
+    for (const bool into_image : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (into_image ? ", into an image" : ", into the window"));
+            gpu->begin_frame({SIZE, SIZE});
+            for (const Step& s : c.steps) {
+                if (s.new_frame) {
+                    gpu->finish_frame();
+                    gpu->begin_frame({SIZE, SIZE});
+                }
+                ViewDesc v = view();
+                if (s.clears != Clears::All) v.clear_color.reset();
+                v.clear_depth = s.clears != Clears::None;
+                v.viewport = s.viewport;
+                if (s.viewport) v.projection = Projection{Orthographic{.fixed_height = 2}}.matrix(s.viewport->physical_size);
+                if (into_image) v.target = ImageRef{790, 1, &image};
+                gpu->draw_view(v, s.draws, s.lines);
+            }
+            gpu->finish_frame();
+            const Readback rb = into_image ? gpu->read_image(790).value_or(Readback{}) : gpu->read_window();
+            ASSERT_EQ(rb.rgba.size(), size_t(SIZE) * SIZE * 4);
+            for (auto [x, want] : {std::pair{16u, c.left}, std::pair{48u, c.right}}) {
+                const Px got = at(rb, x, 32);
+                EXPECT_EQ(got.r, want.r) << "at x " << x;
+                EXPECT_EQ(got.g, want.g) << "at x " << x;
+                EXPECT_EQ(got.b, want.b) << "at x " << x;
+            }
+        }
+    }
+}
+
+
+// A smoothed view into an image smooths only what it marked in the image's stencil: one that
+// draws nothing leaves the image as the smoothed view before it left it, whose marks are still
+// in the stencil while the later view's clear waits.
+TEST_F(GpuTest, SmoothedViewThatDrawsNothingLeavesTheImageAsItWas) {
+    auto g = Gpu::create({.antialias_setting = "smooth"});
+    ASSERT_TRUE(g.has_value()) << g.error();
+    Gpu& smooth = **g;
+    Image target = Image::target(SIZE, SIZE);
+    Mesh tri;
+    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    StandardMaterial red = unlit(Color::linear(1, 0, 0));
+    red.cull_mode.reset();
+    MaterialRef red_ref{&red, nullptr, {}, {}};
+    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)};
+    ViewDesc first = view(), second = view();
+    first.clear_color = glm::vec4(0, 0, 1, 1);
+    second.clear_color.reset();
+    first.target = second.target = ImageRef{791, 1, &target};
+    first.msaa_samples = second.msaa_samples = 4;
+    smooth.begin_frame({SIZE, SIZE});
+    smooth.draw_view(first, std::span(&diagonal, 1));
+    const std::optional<Readback> before = smooth.read_image(791);
+    smooth.draw_view(second, {});
+    const std::optional<Readback> after = smooth.read_image(791);
+    smooth.finish_frame();
+    ASSERT_TRUE(before && after);
+    ASSERT_GT(blended_on_the_diagonal(*before), int(SIZE) / 2);
+    EXPECT_TRUE(before->rgba == after->rgba);
+}
+
+
+// A smoothed view that does not clear starts from what the cameras before it left, copied as it
+// is (not encoded on the way): over a flat colour and drawing nothing, the picture stays as the
+// same views give it without smoothing.
+TEST_F(GpuTest, SmoothedViewOverAnEarlierPictureStartsFromItUnchanged) {
+    struct Case {
+        const char* name;
+        bool direct;
+    } cases[] = {{"window", true}, {"scene target", false}};
+    const auto picture = [&](const Case& c, const char* setting) {
+        auto g = Gpu::create({.direct_to_window = c.direct, .antialias_setting = setting});
+        EXPECT_TRUE(g.has_value());
+        ViewDesc first = view(), second = view();
+        first.clear_color = glm::vec4(0.2f, 0.05f, 0.6f, 1);
+        second.clear_color.reset();
+        second.msaa_samples = 4;
+        (*g)->begin_frame({SIZE, SIZE});
+        (*g)->draw_view(first, {});
+        (*g)->draw_view(second, {});
+        (*g)->finish_frame();
+        return (*g)->read_window();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Readback want = picture(c, "0"), got = picture(c, "smooth");
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        ASSERT_FALSE(want.rgba.empty());
+        int worst = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) worst = std::max(worst, std::abs(int(got.rgba[i]) - int(want.rgba[i])));
+        EXPECT_LE(worst, 1) << "largest difference of a channel";
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
