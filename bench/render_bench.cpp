@@ -322,8 +322,10 @@ void BM_Antialias(benchmark::State& state) {
     EngineScene scene(std::move(gpu));
     scene.view.msaa_samples = 4;
     scene.count = int(state.range(1));
-    // Into an image, as the client draws offscreen.
-    const Image target = Image::target(WIDTH, HEIGHT);
+    // Into the image that stands in for the window, as the client draws offscreen: smoothed
+    // whole, so N = 0 still shows the pass over a full view (an ordinary image's view that
+    // drew nothing is left unsmoothed).
+    const Image target = Image::window_stand_in(WIDTH, HEIGHT);
     scene.view.target = ImageRef{0xFFFF'FFFF'0000'0001ull, 1, &target};
     const glm::uvec2 size = win->physical_size();
     scene.draw(size, true);
