@@ -1,5 +1,5 @@
-// The built client in a world where nothing new arrives makes no heap allocation of its own in
-// a steady frame: the preload library alloc_count counts every allocation frame by frame and
+// The built client in a world where nothing new arrives, quiet or with figures standing round
+// the hero, makes no heap allocation of its own in a steady frame: the preload library alloc_count counts every allocation frame by frame and
 // tells the client's own (the first caller outside the C and C++ runtimes is in the
 // executable) from the GL driver's and SDL's, and the main thread's from the background
 // threads', whose work comes when it comes. A count over frames, not a time: on a loaded
@@ -170,8 +170,9 @@ TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
     expect_steady_frames(root.path(), exe, run_vars({}));
 }
 
-// The same with figures in view: every system that runs once a figure (posing, tags, shadows,
-// levels of detail) runs in every frame counted. Fifty show the same sites as two hundred.
+// The same with standing figures round the hero: every system that runs once a figure (posing,
+// tags, shadows, sounds, levels of detail) runs in every frame counted, so a list made for each
+// figure shows as fifty allocations a frame.
 TEST_F(ClientRun, SteadyFramesWithFiguresRoundTheHeroAllocateNothingOfTheClientsOwn) {
     if (!fs::exists(counter())) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
     constexpr std::size_t FIGURES = 50;
