@@ -555,8 +555,8 @@ bool same_list(const std::vector<T>& a, std::span<const T> b) {
 // Whether the slot's mesh holds the batch's triangles as they are in the frame's lists.
 bool same_mesh(const render::Mesh& a, const render::Mesh& all, const Batch& b) {
     const auto v = [&](const auto& list) { return part(list, b.first_vertex, b.vertices); };
-    return same_list(a.positions, v(all.positions)) && same_list(a.uv0, v(all.uv0)) && same_list(a.colors, v(all.colors)) &&
-           same_list(a.normals, v(all.normals)) && same_list(a.uv1, v(all.uv1)) && a.indices &&
+    return same_list(a.positions, v(all.positions)) && same_list(a.uv0, v(all.uv0)) &&
+           same_list(a.colors, v(all.colors)) && same_list(a.normals, v(all.normals)) && same_list(a.uv1, v(all.uv1)) && a.indices &&
            same_list(*a.indices, part(*all.indices, b.first_index, b.indices));
 }
 

@@ -34,16 +34,13 @@ void voice_files(const Voice& v, const std::function<void(SoundPath)>& each) {
         case Voice::Kind::Bones: return each("Sound/mBone1.wav");
         case Voice::Kind::Monster: break;
     }
-    for (std::size_t i = 0; i < v.names.size(); ++i) {
-        const std::string_view name = v.names[i];
-        if (name.empty() || std::find(v.names.begin(), v.names.begin() + std::ptrdiff_t(i), name) != v.names.begin() + std::ptrdiff_t(i))
-            continue;
-        each(wav_of(name));
-    }
+    for (auto it = v.names.begin(); it != v.names.end(); ++it)
+        if (!it->empty() && std::find(v.names.begin(), it, *it) == it) each(wav_of(*it));  // each name once
 }
 
 void read_ahead(MessageReader<SoundAhead> asked, ResMut<Sounds> sounds, ResMut<SoundAssets> assets) {
-    for (const SoundAhead& a : asked.read()) sounds.bypass_change_detection().get(assets.bypass_change_detection(), a.path);
+    Sounds& cache = sounds.bypass_change_detection();
+    for (const SoundAhead& a : asked.read()) cache.get(assets.bypass_change_detection(), a.path);
 }
 
 void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<Sfx> sfx, MessageWriter<SfxAt> at,

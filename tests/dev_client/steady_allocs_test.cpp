@@ -1,9 +1,9 @@
 // The built client in a world where nothing new arrives, quiet or with figures standing round
-// the hero, makes no heap allocation of its own in a steady frame: the preload library alloc_count counts every allocation frame by frame and
-// tells the client's own (the first caller outside the C and C++ runtimes is in the
-// executable) from the GL driver's and SDL's, and the main thread's from the background
-// threads', whose work comes when it comes. A count over frames, not a time: on a loaded
-// machine the frames only come slower.
+// the hero, makes no heap allocation of its own in a steady frame: the preload library
+// alloc_count counts every allocation frame by frame and tells the client's own (the first
+// caller outside the C and C++ runtimes is in the executable) from the GL driver's and SDL's,
+// and the main thread's from the background threads', whose work comes when it comes. A count
+// over frames, not a time: on a loaded machine the frames only come slower.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>

@@ -64,7 +64,9 @@ struct Overhead {
     }
     // Sorts what was added and keeps the smallest top of each entity.
     void settle() {
-        std::ranges::sort(tops, [](const Top& a, const Top& b) { return a.entity < b.entity || (a.entity == b.entity && a.top < b.top); });
+        std::ranges::sort(tops, [](const Top& a, const Top& b) {
+            return a.entity < b.entity || (a.entity == b.entity && a.top < b.top);
+        });
         const auto dup = std::ranges::unique(tops, {}, &Top::entity);
         tops.erase(dup.begin(), dup.end());
     }
