@@ -8,14 +8,15 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,16 @@ constexpr auto WINDOW = std::chrono::seconds(1);
 
 // One call site's lines in its current second.
 struct Site {
+    const char* key = nullptr;  // the format literal's address
+    std::string_view text;
     Clock::time_point start;
     std::size_t shown = 0, held = 0;
     Level level = Level::info;
 };
+
+// The sites a run logs from, with room made at start: the first line of a site then adds it
+// without an allocation (a hash map made a node for it). A run with more sites grows the list.
+constexpr std::size_t SITES_ROOM = 512;
 
 // A summary to write once the gathering lock is let go (hooks may log).
 struct Summary {
@@ -51,8 +58,7 @@ struct Summary {
 struct State {
     std::atomic<int> level{static_cast<int>(level_from_env())};
     std::mutex sites_lock;
-    std::unordered_map<const char*, Site> sites;  // keyed by the format literal's address
-    std::unordered_map<const char*, std::string_view> texts;
+    std::vector<Site> sites;  // sorted by key
     Clock::time_point next_sweep{};
     std::recursive_mutex hooks_lock;
     std::vector<std::pair<int, Hook>> hooks;
@@ -61,6 +67,7 @@ struct State {
     std::shared_ptr<spdlog::logger> out =
         std::make_shared<spdlog::logger>("vorn", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     State() {
+        sites.reserve(SITES_ROOM);
         out->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         out->set_level(spdlog::level::trace);
     }
@@ -130,21 +137,22 @@ std::string summary_of(std::string_view site, std::size_t held) {
 bool admit(State& s, Level lvl, std::string_view site, std::vector<Summary>& out) {
     const Clock::time_point now = Clock::now();
     std::lock_guard g(s.sites_lock);
-    const auto over = [&](Site& w, std::string_view text) {
+    const auto over = [&](Site& w) {
         if (now - w.start < WINDOW) return false;
-        if (w.held) out.push_back({w.level, summary_of(text, w.held)});
-        w = Site{now, 0, 0, w.level};
+        if (w.held) out.push_back({w.level, summary_of(w.text, w.held)});
+        w.start = now;
+        w.shown = w.held = 0;
         return true;
     };
     if (now >= s.next_sweep) {
         s.next_sweep = now + WINDOW;
-        for (auto& [key, w] : s.sites)
-            if (w.held) over(w, s.texts[key]);
+        for (Site& w : s.sites)
+            if (w.held) over(w);
     }
-    auto [it, fresh] = s.sites.try_emplace(site.data(), Site{now, 0, 0, lvl});
-    if (fresh) s.texts.emplace(site.data(), site);
-    Site& w = it->second;
-    (void)over(w, site);
+    auto it = std::ranges::lower_bound(s.sites, site.data(), std::less<>{}, &Site::key);
+    if (it == s.sites.end() || it->key != site.data()) it = s.sites.insert(it, Site{site.data(), site, now, 0, 0, lvl});
+    Site& w = *it;
+    (void)over(w);
     w.level = lvl;
     if (w.shown < SITE_LINES) {
         ++w.shown;
@@ -236,10 +244,9 @@ void restart_sites() {
     std::vector<Summary> summaries;
     {
         std::lock_guard g(s.sites_lock);
-        for (auto& [key, w] : s.sites)
-            if (w.held) summaries.push_back({w.level, summary_of(s.texts[key], w.held)});
+        for (const Site& w : s.sites)
+            if (w.held) summaries.push_back({w.level, summary_of(w.text, w.held)});
         s.sites.clear();
-        s.texts.clear();
     }
     for (const Summary& m : summaries)
         if (enabled(m.level)) emit(s, m.level, m.line);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <span>
 #include <unordered_map>
 
 #include "engine/asset/assets.hpp"
@@ -110,24 +111,37 @@ struct Vertex {
     glm::vec4 color;
 };
 
-// Triangles sharing one texture or one material, in drawing order.
+// Triangles sharing one texture or one material, in drawing order: a stretch of the frame's
+// shared vertex and index lists (its indices count from its first vertex).
 struct Batch {
     std::optional<asset::Handle<render::Image>> texture;  // none: white
     std::optional<asset::Handle<UiMaterial>> material;
-    render::Mesh mesh;
+    uint32_t first_vertex = 0, vertices = 0, first_index = 0, indices = 0;
 };
 
-// Fills a list of batches whose storage is kept from frame to frame: `used` counts the ones
-// of this frame, the rest are spares with their vectors' capacity.
+// The frame's batches, `used` of the list, and their triangles one batch after another in
+// lists kept from frame to frame: their room follows what the whole frame draws (lists of
+// each batch grew whenever a new node moved more into a batch than it had held).
 struct Batches {
     std::vector<Batch> list;
     size_t used = 0;
+    render::Mesh all;
     std::vector<glm::vec4> colours;  // a text node's span colours, kept for its room
 };
 
 class Painter {
 public:
-    explicit Painter(Batches& out) : out_(out) { out_.used = 0; }
+    explicit Painter(Batches& out) : out_(out) {
+        out_.used = 0;
+        render::Mesh& m = out_.all;
+        m.positions.clear();
+        m.normals.clear();
+        m.uv0.clear();
+        m.uv1.clear();
+        m.colors.clear();
+        if (m.indices) m.indices->clear();
+        else m.indices.emplace();
+    }
 
     std::vector<glm::vec4>& colours() { return out_.colours; }
 
@@ -146,14 +160,9 @@ public:
         Batch& b = out_.list[out_.used++];
         b.texture = tex;
         b.material = mat;
-        render::Mesh& m = b.mesh;
-        m.positions.clear();
-        m.normals.clear();
-        m.uv0.clear();
-        m.uv1.clear();
-        m.colors.clear();
-        if (m.indices) m.indices->clear();
-        else m.indices.emplace();
+        b.first_vertex = uint32_t(out_.all.positions.size());
+        b.first_index = uint32_t(out_.all.indices->size());
+        b.vertices = b.indices = 0;
         return b;
     }
 
@@ -161,7 +170,9 @@ public:
     void polygon(Batch& b, std::span<const Vertex> pts) {
         if (pts.size() < 3) return;
         uint32_t base = push(b, pts);
-        for (uint32_t i = 1; i + 1 < pts.size(); ++i) b.mesh.indices->insert(b.mesh.indices->end(), {base, base + i, base + i + 1});
+        std::vector<uint32_t>& ix = *out_.all.indices;
+        for (uint32_t i = 1; i + 1 < pts.size(); ++i) ix.insert(ix.end(), {base, base + i, base + i + 1});
+        b.indices = uint32_t(ix.size()) - b.first_index;
     }
 
     void quad(Batch& b, Rect r, glm::vec4 uv, glm::vec4 color) {
@@ -181,16 +192,20 @@ public:
         for (size_t i = 0; i < inner.size(); ++i) v[outer.size() + i] = {inner[i], {0, 0}, color};
         uint32_t base = push(b, std::span<const Vertex>(v.data(), 2 * outer.size()));
         uint32_t n = uint32_t(outer.size());
+        std::vector<uint32_t>& ix = *out_.all.indices;
         for (uint32_t i = 0; i < n; ++i) {
             uint32_t j = (i + 1) % n;
-            b.mesh.indices->insert(b.mesh.indices->end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+            ix.insert(ix.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
         }
+        b.indices = uint32_t(ix.size()) - b.first_index;
     }
 
 private:
+    // The batch's own index of the first point; a batch is always the last one filled.
     uint32_t push(Batch& b, std::span<const Vertex> pts) {
-        render::Mesh& m = b.mesh;
-        uint32_t base = uint32_t(m.positions.size());
+        render::Mesh& m = out_.all;
+        uint32_t base = b.vertices;
+        b.vertices += uint32_t(pts.size());
         for (const Vertex& v : pts) {
             glm::vec2 p = identity_ ? v.pos : glm::vec2(transform_ * glm::vec3(v.pos, 1));
             m.positions.emplace_back(p, 0.0f);
@@ -527,28 +542,39 @@ void set_material(UiDrawState::Slot& slot, const render::CustomMaterial& m, uint
     slot.ref.custom_textures.clear();
 }
 
-bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
-    return a.positions == b.positions && a.uv0 == b.uv0 && a.colors == b.colors && a.normals == b.normals &&
-           a.uv1 == b.uv1 && a.indices == b.indices;
+template <class T>
+std::span<const T> part(const std::vector<T>& v, uint32_t first, uint32_t count) {
+    return std::span<const T>(v).subspan(first, count);
 }
 
-template <class V>
-void copy_list(V& to, const V& from) {
+template <class T>
+bool same_list(const std::vector<T>& a, std::span<const T> b) {
+    return std::ranges::equal(a, b);
+}
+
+// Whether the slot's mesh holds the batch's triangles as they are in the frame's lists.
+bool same_mesh(const render::Mesh& a, const render::Mesh& all, const Batch& b) {
+    const auto v = [&](const auto& list) { return part(list, b.first_vertex, b.vertices); };
+    return same_list(a.positions, v(all.positions)) && same_list(a.uv0, v(all.uv0)) &&
+           same_list(a.colors, v(all.colors)) && same_list(a.normals, v(all.normals)) && same_list(a.uv1, v(all.uv1)) && a.indices &&
+           same_list(*a.indices, part(*all.indices, b.first_index, b.indices));
+}
+
+template <class T>
+void copy_list(std::vector<T>& to, std::span<const T> from) {
     room::reserve(to, from.size());
     to.assign(from.begin(), from.end());
 }
 
-// Copied, not swapped: a batch is refilled for every camera, and swapping would hand it a
-// slot's storage sized for another camera's nodes, to grow again next frame.
-void copy_mesh(render::Mesh& to, const render::Mesh& from) {
-    copy_list(to.positions, from.positions);
-    copy_list(to.normals, from.normals);
-    copy_list(to.uv0, from.uv0);
-    copy_list(to.uv1, from.uv1);
-    copy_list(to.colors, from.colors);
-    if (!from.indices) return to.indices.reset();
+void copy_mesh(render::Mesh& to, const render::Mesh& all, const Batch& b) {
+    const auto v = [&](const auto& list) { return part(list, b.first_vertex, b.vertices); };
+    copy_list(to.positions, v(all.positions));
+    copy_list(to.normals, v(all.normals));
+    copy_list(to.uv0, v(all.uv0));
+    copy_list(to.uv1, v(all.uv1));
+    copy_list(to.colors, v(all.colors));
     if (!to.indices) to.indices.emplace();
-    copy_list(*to.indices, *from.indices);
+    copy_list(*to.indices, part(*all.indices, b.first_index, b.indices));
 }
 
 // The camera's visible nodes, bottom of the stack first.
@@ -583,12 +609,12 @@ void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const ass
     st.calls.clear();
     size_t used = 0;
     for (size_t i = 0; i < st.batches.used; ++i) {
-        Batch& b = st.batches.list[i];
-        if (b.mesh.positions.empty()) continue;
+        const Batch& b = st.batches.list[i];
+        if (b.vertices == 0) continue;
         if (used == slots.size()) slots.push_back({st.next_id++, 0, {}, 0, {}});
         auto& slot = slots[used++];
-        if (slot.version == 0 || !same_mesh(slot.mesh, b.mesh)) {
-            copy_mesh(slot.mesh, b.mesh);
+        if (slot.version == 0 || !same_mesh(slot.mesh, st.batches.all, b)) {
+            copy_mesh(slot.mesh, st.batches.all, b);
             ++slot.version;
         }
         if (b.material) {

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <deque>
 #include <span>
-#include <unordered_map>
 
 #include "engine/asset/assets.hpp"
 #include "engine/base/room.hpp"
@@ -99,9 +98,32 @@ namespace {
 // Resource kept by the layout system between runs.
 // What a text node's shaping last gave, so unchanged texts are not shaped again.
 struct TextMemo {
-    uint64_t content = 0;                                  // sections and layout settings
-    std::vector<std::pair<float, glm::vec2>> measures;     // wrap width (-1: none) -> size
-    uint64_t final = 0;                                    // content, box width, scale, shown
+    bool live = false;     // a spare slot's is not
+    uint64_t owner = 0;    // the entity's bits
+    uint64_t content = 0;  // sections and layout settings
+    // The last few wrap widths (-1: none) and their sizes, the oldest replaced first.
+    std::array<std::pair<float, glm::vec2>, 8> measures{};
+    uint8_t measured = 0, next = 0;
+    uint64_t final = 0;  // content, box width, scale, shown
+};
+
+// The text memos in kept slots found through the entity's index: a new text node takes a
+// slot given back by a despawned one (a hash map made a node for each new text node).
+struct TextMemos {
+    std::vector<TextMemo> slots;
+    std::vector<uint32_t> slot_of;  // by entity index; NONE: no slot
+    std::vector<uint32_t> spare;
+    // The slot of `e`'s memo, a fresh one when `e` had none. Slots move when the list grows:
+    // hold the number, not the memo.
+    uint32_t slot(Entity e);
+    TextMemo& of(Entity e) { return slots[slot(e)]; }
+    // Slots of entities gone or no longer texts go back to the spares.
+    void forget_gone(const ecs::World& w);
+    void clear() {
+        slots.clear();
+        slot_of.clear();
+        spare.clear();
+    }
 };
 
 constexpr uint32_t NONE = UINT32_MAX;
@@ -118,8 +140,13 @@ struct Gathered {
     std::span<const uint32_t> kids(size_t i) const {
         return std::span(kid_list).subspan(kid_at[i], kid_at[i + 1] - kid_at[i]);
     }
-    std::vector<std::vector<TextSection>> sections;  // empty: no text
-    std::vector<uint32_t> index_of;                  // by entity index
+    // Every text node's sections in one list the same way (none: no text).
+    std::vector<TextSection> section_list;
+    std::vector<uint32_t> section_at;
+    std::span<const TextSection> sections(size_t i) const {
+        return std::span(section_list).subspan(section_at[i], section_at[i + 1] - section_at[i]);
+    }
+    std::vector<uint32_t> index_of;  // by entity index
 };
 
 struct Placed {
@@ -137,9 +164,10 @@ struct Placed {
 struct TextMeasure {
     TextPipeline* pipe = nullptr;
     const asset::Assets<asset::Font>* fonts = nullptr;
-    const std::vector<TextSection>* sections = nullptr;
+    std::span<const TextSection> sections;
     TextLayout how;
-    TextMemo* memo = nullptr;
+    TextMemos* memos = nullptr;
+    uint32_t slot = 0;
     glm::vec2 operator()(std::optional<float> width) const;
 };
 
@@ -178,7 +206,7 @@ struct LayoutState {
     WatchedSizes sizes{};
     std::vector<internal::UiCamera> cameras;
     uint64_t assets = 0;
-    std::unordered_map<uint64_t, TextMemo> texts;  // by entity bits
+    TextMemos texts;
     Scratch scratch;
 };
 
@@ -191,6 +219,37 @@ struct Hasher {
     template <class T>
     void value(const T& v) { bytes(&v, sizeof v); }
 };
+
+uint32_t TextMemos::slot(Entity e) {
+    if (e.index >= slot_of.size()) {
+        room::reserve(slot_of, size_t(e.index) + 1);
+        slot_of.resize(size_t(e.index) + 1, NONE);
+    }
+    uint32_t& at = slot_of[e.index];
+    if (at == NONE) {
+        if (!spare.empty()) {
+            at = spare.back();
+            spare.pop_back();
+        } else {
+            at = uint32_t(slots.size());
+            slots.emplace_back();
+        }
+        slots[at] = TextMemo{.live = true, .owner = e.bits()};
+    } else if (slots[at].owner != e.bits()) {
+        slots[at] = TextMemo{.live = true, .owner = e.bits()};  // the index's entity before this one left it
+    }
+    return at;
+}
+
+void TextMemos::forget_gone(const ecs::World& w) {
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        const Entity e = Entity::from_bits(slots[i].owner);
+        if (!slots[i].live || (w.alive(e) && w.has<Text>(e))) continue;
+        if (e.index < slot_of.size() && slot_of[e.index] == i) slot_of[e.index] = NONE;
+        slots[i].live = false;
+        spare.push_back(i);
+    }
+}
 
 template <class T>
 bool changed_since(ecs::World& w, ecs::Tick last, ecs::Tick now) {
@@ -267,13 +326,14 @@ float resolve_len(Val v, float base, glm::vec2 vp) {
     }
 }
 
-void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out) {
+// The spans below `e` after its own section, which starts at `first` of `out`.
+void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out, size_t first) {
     for (Entity c : w.children(e)) {
         if (const TextSpan* span = w.try_get<TextSpan>(c)) {
             const TextFont* f = w.try_get<TextFont>(c);
             TextFont tf = f ? *f : TextFont{};
-            out.push_back({span->text, tf.font, tf.font_size, tf.line_height, uint32_t(out.size())});
-            collect_spans(w, c, out);
+            out.push_back({span->text, tf.font, tf.font_size, tf.line_height, uint32_t(out.size() - first)});
+            collect_spans(w, c, out, first);
         }
     }
 }
@@ -292,10 +352,11 @@ void gather(ecs::World& w, Gathered& g) {
     g.parent.assign(n, NONE);
     g.kid_list.clear();
     room::resize(g.kid_at, n + 1);
-    g.sections.resize(n);
+    g.section_list.clear();
+    room::resize(g.section_at, n + 1);
     for (size_t i = 0; i < n; ++i) {
         g.kid_at[i] = uint32_t(g.kid_list.size());
-        g.sections[i].clear();
+        g.section_at[i] = uint32_t(g.section_list.size());
         Entity e = g.entity[i];
         Entity p = w.parent(e);
         if (!p.is_null() && p.index < g.index_of.size() && g.index_of[p.index] != NONE && g.entity[g.index_of[p.index]] == p)
@@ -307,11 +368,13 @@ void gather(ecs::World& w, Gathered& g) {
         if (const Text* t = w.try_get<Text>(e)) {
             const TextFont* f = w.try_get<TextFont>(e);
             TextFont tf = f ? *f : TextFont{};
-            g.sections[i].push_back({t->text, tf.font, tf.font_size, tf.line_height, 0});
-            collect_spans(w, e, g.sections[i]);
+            const size_t first = g.section_list.size();
+            g.section_list.push_back({t->text, tf.font, tf.font_size, tf.line_height, 0});
+            collect_spans(w, e, g.section_list, first);
         }
     }
     g.kid_at[n] = uint32_t(g.kid_list.size());
+    g.section_at[n] = uint32_t(g.section_list.size());
 }
 
 glm::mat3 ui_matrix(const UiTransform& t, glm::vec2 centre) {
@@ -343,11 +406,14 @@ TextLayout text_layout_of(ecs::World& w, Entity e) {
 
 glm::vec2 TextMeasure::operator()(std::optional<float> width) const {
     float key = width ? *width : -1.0f;
-    for (const auto& [k, size] : memo->measures)
-        if (k == key) return size;
-    glm::vec2 size = pipe->size_of(*fonts, *sections, how, width, width);
-    if (memo->measures.size() >= 8) memo->measures.erase(memo->measures.begin());
-    memo->measures.emplace_back(key, size);
+    TextMemo* memo = &memos->slots[slot];
+    for (uint8_t k = 0; k < memo->measured; ++k)
+        if (memo->measures[k].first == key) return memo->measures[k].second;
+    glm::vec2 size = pipe->size_of(*fonts, sections, how, width, width);
+    memo = &memos->slots[slot];
+    memo->measures[memo->next] = {key, size};
+    memo->next = uint8_t((memo->next + 1) % memo->measures.size());
+    memo->measured = uint8_t(std::min<size_t>(memo->measured + 1u, memo->measures.size()));
     return size;
 }
 
@@ -355,9 +421,9 @@ glm::vec2 TextMeasure::operator()(std::optional<float> width) const {
 Measure text_measure(const Pass& ps, uint32_t i, TextMeasure& m) {
     Entity e = ps.g.entity[i];
     TextLayout how = text_layout_of(ps.w, e);
-    const auto* secs = &ps.g.sections[i];
+    const std::span<const TextSection> secs = ps.g.sections(i);
     Hasher hs;
-    for (const TextSection& sec : *secs) {
+    for (const TextSection& sec : secs) {
         hs.value(sec.text.size());
         hs.bytes(sec.text.data(), sec.text.size());
         hs.value(sec.font);
@@ -366,13 +432,14 @@ Measure text_measure(const Pass& ps, uint32_t i, TextMeasure& m) {
         hs.value(sec.line_height.value);
     }
     hs.value(how);
-    TextMemo& memo = ps.st.texts[e.bits()];
+    const uint32_t slot = ps.st.texts.slot(e);
+    TextMemo& memo = ps.st.texts.slots[slot];
     if (memo.content != hs.h) {
         memo.content = hs.h;
-        memo.measures.clear();
+        memo.measured = memo.next = 0;
         memo.final = 0;
     }
-    m = {&ps.pipe, &ps.fonts, secs, how, &memo};
+    m = {&ps.pipe, &ps.fonts, secs, how, &ps.st.texts, slot};
     return [at = &m](std::optional<float> width, std::optional<float>) { return (*at)(width); };
 }
 
@@ -398,7 +465,7 @@ void layout_input(const Pass& ps, std::vector<LayoutNode>& nodes, std::vector<Te
         nodes[i].style = ps.g.style[i];
         nodes[i].children = ps.g.kids(i);
         nodes[i].measure = nullptr;
-        if (!ps.g.sections[i].empty()) {
+        if (!ps.g.sections(i).empty()) {
             nodes[i].measure = text_measure(ps, uint32_t(i), measures[i]);
         } else if (const ImageNode* img = ps.w.try_get<ImageNode>(ps.g.entity[i]);
                    img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
@@ -562,7 +629,7 @@ bool final_text(const Pass& ps, uint32_t i, const LayoutBox& b, const Placed& p,
     TextLayout how = text_layout_of(ps.w, e);
     float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
     std::optional<float> wrap = how.linebreak == LineBreak::NoWrap ? std::nullopt : std::optional(cw);
-    TextMemo& memo = ps.st.texts[e.bits()];
+    TextMemo& memo = ps.st.texts.of(e);
     Hasher hs;
     hs.value(memo.content);
     hs.value(cw);
@@ -571,7 +638,7 @@ bool final_text(const Pass& ps, uint32_t i, const LayoutBox& b, const Placed& p,
     if (memo.final == hs.h && ps.w.has<TextLayoutInfo>(e)) return false;
     memo.final = hs.h;
     TextLayoutInfo& info = ps.st.scratch.shaped;
-    ps.pipe.layout_into(info, ps.fonts, ps.g.sections[i], how, wrap, cw);
+    ps.pipe.layout_into(info, ps.fonts, ps.g.sections(i), how, wrap, cw);
     if (ps.images && visible) ps.pipe.rasterize(info, *ps.images, p.scale);
     return true;
 }
@@ -592,7 +659,7 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
         const bool visible = cn.visible;
         if (auto m = w.try_get_mut<ComputedNode>(e)) m->set_if_neq(cn);
         else new_nodes.emplace_back(e, cn);
-        if (ps.g.sections[i].empty()) continue;
+        if (ps.g.sections(i).empty()) continue;
         if (!final_text(ps, i, boxes[i], placed[i], visible)) continue;
         // Copied into the node's own list, which keeps its room.
         if (auto m = w.try_get_mut<TextLayoutInfo>(e)) {
@@ -604,11 +671,8 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
             new_texts.emplace_back(e, shaped);
         }
     }
-    if (ps.st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then
-        std::erase_if(ps.st.texts, [&](const auto& kv) {
-            Entity e = Entity::from_bits(kv.first);
-            return !w.alive(e) || !w.has<Text>(e);
-        });
+    if (ps.st.texts.slots.size() - ps.st.texts.spare.size() > 2 * n + 64)  // forget despawned nodes' texts now and then
+        ps.st.texts.forget_gone(w);
     for (auto& [e, cn] : new_nodes) w.insert(e, cn);
     for (auto& [e, t] : new_texts) w.insert(e, std::move(t));
     new_texts.clear();

@@ -26,8 +26,25 @@ SoundPath wav_of(std::string_view name) {
     return SoundPath(std::string_view(buf.data(), std::size_t(at - buf.data())));
 }
 
+void voice_files(const Voice& v, const std::function<void(SoundPath)>& each) {
+    switch (v.kind) {
+        case Voice::Kind::Smith: return each("Sound/nBlackSmith.wav");
+        case Voice::Kind::Mixer: return each("Sound/nMix.wav");
+        case Voice::Kind::Harper: return each("Sound/nHarp.wav");
+        case Voice::Kind::Bones: return each("Sound/mBone1.wav");
+        case Voice::Kind::Monster: break;
+    }
+    for (auto it = v.names.begin(); it != v.names.end(); ++it)
+        if (!it->empty() && std::find(v.names.begin(), it, *it) == it) each(wav_of(*it));  // each name once
+}
+
+void read_ahead(MessageReader<SoundAhead> asked, ResMut<Sounds> sounds, ResMut<SoundAssets> assets) {
+    Sounds& cache = sounds.bypass_change_detection();
+    for (const SoundAhead& a : asked.read()) cache.get(assets.bypass_change_detection(), a.path);
+}
+
 void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<Sfx> sfx, MessageWriter<SfxAt> at,
-               Local<CreatureState> state) {
+               MessageWriter<SoundAhead> ahead, Local<CreatureState> state) {
     CreatureState& s = *state;
     float dt = std::min(time->delta_secs(), 0.2f);
     const float walking = dt * 25.0f / 16.0f, mixing = dt * 25.0f / 64.0f, harp = dt * 25.0f / 256.0f;
@@ -37,7 +54,12 @@ void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<
         if (!actor.kind) continue;
         std::uint16_t number = remap(*actor.kind, actor.id);
         auto it = s.voices.find(number);
-        if (it == s.voices.end()) it = s.voices.emplace(number, voice(number)).first;
+        if (it == s.voices.end()) {
+            // A kind new to the view: its files are read now, in the frame that loads its
+            // model, rather than in the frame of its first cry.
+            it = s.voices.emplace(number, voice(number)).first;
+            if (it->second) voice_files(*it->second, [&](SoundPath p) { ahead.write(SoundAhead{std::move(p)}); });
+        }
         if (!it->second) continue;
         const Voice& v = *it->second;
         std::optional<std::size_t> before;

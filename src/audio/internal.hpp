@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -240,7 +241,12 @@ using Creatures = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, c
                                      const assets::Animated>;
 void creatures(engine::ecs::Res<Time> time, engine::ecs::ResMut<Rng> rng, Creatures actors,
                engine::ecs::MessageWriter<Sfx> sfx, engine::ecs::MessageWriter<SfxAt> at,
-               engine::ecs::Local<CreatureState> state);
+               engine::ecs::MessageWriter<SoundAhead> ahead, engine::ecs::Local<CreatureState> state);
+// The files a voice may play, each once (a monster's cries, an NPC's work).
+void voice_files(const Voice& v, const std::function<void(SoundPath)>& each);
+// The sounds asked for ahead are read into the cache.
+void read_ahead(engine::ecs::MessageReader<SoundAhead> asked, engine::ecs::ResMut<Sounds> sounds,
+                engine::ecs::ResMut<SoundAssets> assets);
 
 }  // namespace audio
 

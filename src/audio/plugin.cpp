@@ -1,6 +1,7 @@
 // VornAudioPlugin: the audio module's table of contents. Resources and messages, the reset of
 // the beds on leaving the game, and the Update chain: the music, then the sound systems of the
-// playing screen, then audio::play, so every sound asked for by them plays in the same frame.
+// playing screen, then the reading of the sounds asked for ahead and audio::play, so every sound
+// asked for by them plays in the same frame.
 #include "audio/plugin.hpp"
 
 #include "audio/internal.hpp"
@@ -38,6 +39,7 @@ void VornAudioPlugin::build(App& app) const {
     app.add_message<AreaAt>();
     app.add_message<AreaMix>();
     app.add_message<Played>();
+    app.add_message<SoundAhead>();
     // The beds end with the game.
     if (!app.world().has_resource<Beds>()) app.init_resource<Beds>();
     app.add_systems(OnExit(login::Screen::Playing), reset_beds);
@@ -47,7 +49,7 @@ void VornAudioPlugin::build(App& app) const {
                                     systems(ambient, beds, footsteps, creatures, ui, on_server, pickups, uses)
                                         .chain()
                                         .run_if(in_state(login::Screen::Playing)),
-                                    play)
+                                    read_ahead, play)
                                 .chain());
 }
 

@@ -75,13 +75,11 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
                       Query<Entity, With<er::Visibility>> present, Commands commands) {
     const View view = view_of(cams);
     if (!view.camera) {
-        if (!overhead.read().top.empty()) overhead->top.clear();
+        if (!overhead.read().tops.empty()) overhead->tops.clear();
         return;
     }
-    // Entries kept from the last frame and refilled in place (their nodes stay); the entities
-    // no text is over any more are dropped below.
-    constexpr float UNSEEN = std::numeric_limits<float>::max();
-    for (auto& [e, top] : overhead->top) top = UNSEEN;
+    std::vector<Overhead::Top>& tops = overhead->tops;
+    tops.clear();
     const float s = scale(*window, *display).scale;
     // In the world a label stays whole above the main bar, which would cover it.
     const float bar_top = display->world ? bar_rest(*window, *display).to_window({0, BAR_TOP}).y
@@ -122,16 +120,13 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
         const float left = std::trunc(screen->x + s * t.offset.x - size.x / 2);
         const float top = std::min(std::trunc(screen->y + s * t.offset.y - size.y / 2), std::floor(bar_top - size.y));
         show_at(node, left, top);
-        if (const auto* a = std::get_if<WorldText::Entity>(&t.anchor)) {
-            auto [it, fresh] = overhead->top.try_emplace(a->entity, UNSEEN);
-            it->second = std::min(it->second, top);
-        }
+        if (const auto* a = std::get_if<WorldText::Entity>(&t.anchor)) tops.push_back({a->entity, top});
         if (t.life && colour) {
             const float alpha = 1.0f - std::pow(t.age / *t.life, 3.0f);
             if (colour.read().color.a != alpha) colour->color.a = alpha;
         }
     }
-    std::erase_if(overhead->top, [](const auto& kv) { return kv.second == UNSEEN; });
+    overhead->settle();
 }
 
 // [SECTION] Damage points

@@ -128,8 +128,7 @@ void bars(Commands commands, BarWorld w, BarNodes n) {
         }
         float y = p->y;
         if (w.overhead)
-            if (const auto over = (*w.overhead)->top.find(*who); over != (*w.overhead)->top.end())
-                y = std::min(p->y, over->second - 2 * s - 6 * s);
+            if (const std::optional<float> over = (*w.overhead)->top(*who)) y = std::min(p->y, *over - 2 * s - 6 * s);
         place_node(node, std::round(p->x - 19 * s), std::round(y), BAR_W * s, BAR_H * s);
         const bool pointed = ptr && p->x - 19 * s <= ptr->x && ptr->x < p->x + 19 * s && y - 2 * s <= ptr->y && ptr->y < y + 6 * s;
         shown[e] = {pointed, m->share, s};

@@ -154,5 +154,46 @@ TEST_F(Ambient, TheSmithHammersAndTheQuietRowNeverCries) {
     EXPECT_TRUE(record().played_paths("Sound/m").empty());
 }
 
+// A kind that comes into view has its voice's files read in that frame, before any cry: the
+// frame of a figure's first cry reads no file. A file that is not there is asked for once.
+TEST_F(Ambient, AKindNewToTheViewHasItsFilesReadAhead) {
+    std::optional<std::uint16_t> smith, monster;
+    for (std::uint16_t n = 0; n < 1000 && !(smith && monster); ++n) {
+        auto v = voice(n);
+        if (!v) continue;
+        if (v->kind == Voice::Kind::Smith && !smith) smith = n;
+        if (v->kind == Voice::Kind::Monster && !v->names[IDLE1].empty() && !v->names[DEATH].empty() && !monster) monster = n;
+    }
+    ASSERT_TRUE(smith && monster);
+    const Voice cries = *voice(*monster);
+    struct Row {
+        std::uint16_t kind;
+        std::vector<std::string> files;  // read ahead
+    };
+    const Row rows[] = {
+        {*smith, {"Sound/nBlackSmith.wav"}},
+        {*monster, {"Sound/" + std::string(cries.names[IDLE1]) + ".wav", "Sound/" + std::string(cries.names[DEATH]) + ".wav"}},
+    };
+    for (const Row& r : rows)
+        for (const std::string& f : r.files) wav(f, 0.05);
+    start();
+    for (const Row& r : rows) {
+        actors::Actor a;
+        a.id = r.kind;
+        a.kind = r.kind;
+        assets::Animated standing;  // action 0 at frame 0: neither the hammer's stroke nor a cry
+        app.world().spawn(std::move(a), engine::render::Transform::from_xyz(0, 0, 0), std::move(standing));
+    }
+    app.update();
+    const Sounds& sounds = app.world().resource<Sounds>();
+    for (const Row& r : rows)
+        for (const std::string& f : r.files) {
+            const auto it = sounds.cache.find(f);
+            ASSERT_NE(it, sounds.cache.end()) << f << " of kind " << r.kind;
+            EXPECT_TRUE(it->second) << f << " read";
+        }
+    EXPECT_TRUE(record().played.empty()) << "nothing played yet";
+}
+
 }  // namespace
 }  // namespace audio::tests

@@ -1,9 +1,9 @@
-// The built client in a world where nothing new arrives makes no heap allocation of its own in
-// a steady frame: the preload library alloc_count counts every allocation frame by frame and
-// tells the client's own (the first caller outside the C and C++ runtimes is in the
-// executable) from the GL driver's and SDL's, and the main thread's from the background
-// threads', whose work comes when it comes. A count over frames, not a time: on a loaded
-// machine the frames only come slower.
+// The built client in a world where nothing new arrives, quiet or with figures standing round
+// the hero, makes no heap allocation of its own in a steady frame: the preload library
+// alloc_count counts every allocation frame by frame and tells the client's own (the first
+// caller outside the C and C++ runtimes is in the executable) from the GL driver's and SDL's,
+// and the main thread's from the background threads', whose work comes when it comes. A count
+// over frames, not a time: on a loaded machine the frames only come slower.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,15 +88,18 @@ std::string_view entered() {
     return l.substr(0, l.find('{'));
 }
 
-TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
-    const fs::path counter = fs::path(support::binary_dir()) / "tests" / "support" / "alloc" / "liballoc_count.so";
-    if (!fs::exists(counter)) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
-    start_server();
-    ASSERT_TRUE(server);
+const fs::path& counter() {
+    static const fs::path c = fs::path(support::binary_dir()) / "tests" / "support" / "alloc" / "liballoc_count.so";
+    return c;
+}
+
+// Runs the client of `exe` with the counter, its user files under `root` and `vars`, and
+// checks its steady frames on the main thread.
+void expect_steady_frames(const fs::path& root, const fs::path& exe, std::map<std::string, std::string> vars) {
     const fs::path counts = root / "allocs.txt", sites = root / "sites.txt", log = root / "client.log";
-    auto vars = run_vars({{"LD_PRELOAD", counter.string()},
-                          {"VORN_ALLOC_COUNTS", counts.string()},
-                          {"VORN_ALLOC_SITES", sites.string()}});
+    vars["LD_PRELOAD"] = counter().string();
+    vars["VORN_ALLOC_COUNTS"] = counts.string();
+    vars["VORN_ALLOC_SITES"] = sites.string();
     // The frame by which the hero entered and the pacer reported with the frames to come clear
     // of the minute's rounds; the first frame counted.
     std::optional<std::size_t> in_world, from;
@@ -134,6 +138,48 @@ TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
                                     << support::alloc_sites(sites, exe, support::Threads::main);
     // The counter saw the frames at all: the driver allocates as it draws.
     EXPECT_GT(all, 0u);
+}
+
+// C2 13 listings of `count` standing figures of the flooding monster's kind on the tiles round
+// the hero's start (130, 125), a few to a tile, facing every way.
+std::vector<testserver::Bytes> figures_round_the_hero(std::size_t count) {
+    std::vector<std::pair<int, int>> tiles;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            if (dx || dy) tiles.emplace_back(130 + dx, 125 + dy);
+    std::vector<testserver::Bytes> frames;
+    for (std::size_t at = 0; at < count; at += 60) {
+        testserver::Bytes body = {0x13, 0};
+        for (std::size_t i = at; i < std::min(count, at + 60); ++i, ++body[1]) {
+            const auto id = std::uint16_t(0x1000 + i);
+            const auto [x, y] = tiles[i % tiles.size()];
+            const testserver::Bytes record = {std::uint8_t(id >> 8), std::uint8_t(id), 0, dev_client::FLOODER,
+                                              std::uint8_t(x), std::uint8_t(y), std::uint8_t(x), std::uint8_t(y),
+                                              std::uint8_t((i % 8) << 4), 0};
+            body.insert(body.end(), record.begin(), record.end());
+        }
+        frames.push_back(testserver::frame(0xC2, body));
+    }
+    return frames;
+}
+
+TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
+    if (!fs::exists(counter())) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
+    start_server();
+    ASSERT_TRUE(server);
+    expect_steady_frames(root.path(), exe, run_vars({}));
+}
+
+// The same with standing figures round the hero: every system that runs once a figure (posing,
+// tags, shadows, sounds, levels of detail) runs in every frame counted, so a list made for each
+// figure shows as fifty allocations a frame.
+TEST_F(ClientRun, SteadyFramesWithFiguresRoundTheHeroAllocateNothingOfTheClientsOwn) {
+    if (!fs::exists(counter())) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
+    constexpr std::size_t FIGURES = 50;
+    for (testserver::Bytes& f : figures_round_the_hero(FIGURES)) world.insert(world.begin(), testserver::send(std::move(f)));
+    start_server();
+    ASSERT_TRUE(server);
+    expect_steady_frames(root.path(), exe, run_vars({}));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(Texts, FollowTheirSpeakerAndStackOverIt) {
     app.update();
     EXPECT_NEAR(node(low).left.value, 320, 1.0);  // whole pixels
     EXPECT_NEAR(node(low).top.value, 240 - 12, 1.0);
-    EXPECT_NEAR(app.world().resource<Overhead>().top.at(speaker), 240 - 50, 1.0) << "the higher text's top";
+    EXPECT_NEAR(app.world().resource<Overhead>().top(speaker).value_or(0), 240 - 50, 1.0) << "the higher text's top";
     app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix =
         glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
     app.update();

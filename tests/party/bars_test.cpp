@@ -108,7 +108,7 @@ TEST_F(Bars, DeadMembersLoseTheirBarAndTextsOverHeadsPushItUp) {
     app.update();
     app.world().get_mut<actors::Actor>(rosk)->dead = true;
     app.world().init_resource<hud::Overhead>();
-    app.world().resource_mut<hud::Overhead>()->top[hero] = 25;
+    app.world().resource_mut<hud::Overhead>()->tops = {{hero, 25}};
     app.update();
     EXPECT_EQ(node("Rosk").display, eui::Display::None);
     EXPECT_EQ(node("Ayla").top, eui::Val::px(17)) << "2 units above the name over the head";

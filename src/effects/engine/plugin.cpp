@@ -32,6 +32,14 @@ namespace effects {
 
 using namespace engine::ecs;
 
+namespace {
+
+void read_joint_sounds_ahead(MessageWriter<audio::SoundAhead> ahead) {
+    for (std::string_view p : JOINT_SOUNDS) ahead.write(audio::SoundAhead{p});
+}
+
+}  // namespace
+
 void EffectEnginePlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     keep_or_init<Clock>(app);
@@ -49,6 +57,7 @@ void EffectEnginePlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>();
     app.add_message<audio::SfxAt>();
     app.add_message<world::MapSwitched>();
+    app.add_message<audio::SoundAhead>();
 
     app.configure_sets(Update, set(phases::Read).after(phases::Clock));
     app.configure_sets(Update, set(phases::Release).after(phases::Read));
@@ -71,6 +80,7 @@ void EffectEnginePlugin::build(engine::app::App& app) const {
     // The showcase's end wipes what every phase made, so it comes after them all.
     app.add_systems(Update, systems(clear).after(phases::Age).run_if(Condition(showcase::ending)));
     app.add_systems(OnExit(login::Screen::Playing), clear);
+    app.add_systems(OnEnter(login::Screen::Playing), read_joint_sounds_ahead);
     app.add_systems(PostUpdate, systems(quake, draw).chain().in_set(phases::Draw).run_if(effects_on()));
 }
 

@@ -56,4 +56,11 @@ struct SfxAt {
     glm::vec3 pos{0};
 };
 
+// Message: read the sound file at `path` now, so that its first play costs that frame no file
+// read; written by a module once it knows a sound it may play (a figure's kind comes into view,
+// a module starts with a fixed list).
+struct SoundAhead {
+    SoundPath path;
+};
+
 }  // namespace audio

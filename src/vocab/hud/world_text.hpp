@@ -3,9 +3,10 @@
 // every frame; hud::Overhead tells other overlays the topmost line over each entity.
 #pragma once
 
+#include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -47,9 +48,28 @@ struct WorldText {
 };
 
 // Resource: the smallest top edge (logical pixels) of the world texts over each entity this
-// frame; rebuilt every frame.
+// frame; refilled every frame in a list that keeps its room (a hash map made a node whenever a
+// text came over an entity again).
 struct Overhead {
-    std::unordered_map<engine::ecs::Entity, float> top;
+    struct Top {
+        engine::ecs::Entity entity;
+        float top = 0;
+    };
+    std::vector<Top> tops;  // one an entity, sorted by entity (after `settle`)
+
+    std::optional<float> top(engine::ecs::Entity e) const {
+        const auto it = std::ranges::lower_bound(tops, e, {}, &Top::entity);
+        if (it == tops.end() || it->entity != e) return std::nullopt;
+        return it->top;
+    }
+    // Sorts what was added and keeps the smallest top of each entity.
+    void settle() {
+        std::ranges::sort(tops, [](const Top& a, const Top& b) {
+            return a.entity < b.entity || (a.entity == b.entity && a.top < b.top);
+        });
+        const auto dup = std::ranges::unique(tops, {}, &Top::entity);
+        tops.erase(dup.begin(), dup.end());
+    }
 };
 
 }  // namespace hud

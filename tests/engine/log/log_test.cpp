@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/alloc/counting_new.hpp"
+
 namespace elog = engine::log;
 
 TEST(LogHooks, RemovedHookNeverRunsWhileOthersLog) {
@@ -153,4 +155,15 @@ TEST(LogRepeats, AHugeLineIsCutWithItsLength) {
     const std::string kept = hooked[0].substr(0, hooked[0].size() - tail.size());
     EXPECT_EQ(kept.size(), elog::MAX_LINE - 1);
     EXPECT_EQ(kept, "test: body " + body.substr(0, elog::MAX_LINE - 12));
+}
+
+// The first line of a call site, as a steady frame may log it, finds the room the log made at
+// start for its sites.
+TEST(LogRepeats, TheFirstLineOfASiteAllocatesNothing) {
+    elog::warn("test: a site before the count");
+    const std::uint64_t made = support::allocations_during([] {
+        elog::warn("test: the first line of its site {}", 1);
+        elog::info("test: the first line of another site {}", 2);
+    });
+    EXPECT_EQ(made, 0u);
 }

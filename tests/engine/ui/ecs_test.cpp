@@ -2,6 +2,10 @@
 // change, clipping, stacking, text sizes, Interaction and pointer events with bubbling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/camera.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
@@ -136,6 +140,40 @@ TEST_F(UiApp, TextNodeTakesItsLaidOutSize) {
     EXPECT_GT(info.lines, 1u);
     EXPECT_EQ(cn(t).size.y, info.size.y);
     EXPECT_EQ(cn(t).size.y, 12.0f * float(info.lines));
+}
+
+// Texts that come in many at once, and new ones in the places of despawned ones, are each
+// measured as themselves: the layout keeps what it learnt of each text in slots that move as
+// their list grows and pass from a despawned node to a new one.
+TEST_F(UiApp, TextsComingAndGoingEachTakeTheirOwnSize) {
+    if (!system_font_file("Arial.ttf")) GTEST_SKIP() << "no font";
+    Node column = rect(0, 0, 1000, 400);
+    column.flex_direction = FlexDirection::Column;
+    column.align_items = AlignItems::Start;  // each text as wide as itself
+    const Entity r = node(column);
+    std::vector<Entity> texts;
+    const auto add = [&](std::size_t letters) {
+        const Entity t = node(Node{}, r);
+        w().insert(t, Text{std::string(letters, 'm')});
+        w().insert(t, TextFont{{}, 4, LineHeight::px(2)});
+        texts.push_back(t);
+    };
+    const auto expect_widths_follow_lengths = [&](const char* when) {
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            const std::size_t a = w().get<Text>(texts[i - 1]).text.size(), b = w().get<Text>(texts[i]).text.size();
+            const float wa = cn(texts[i - 1]).size.x, wb = cn(texts[i]).size.x;
+            EXPECT_EQ(wa < wb, a < b) << when << ": " << a << " letters " << wa << " wide, " << b << " letters " << wb;
+        }
+    };
+    for (std::size_t i = 1; i <= 40; ++i) add(i);
+    app.update();
+    expect_widths_follow_lengths("forty new texts");
+    for (std::size_t i = 0; i < texts.size(); i += 2) w().despawn(texts[i]);
+    std::erase_if(texts, [&](Entity e) { return !w().alive(e); });
+    app.update();
+    for (std::size_t i = 0; i < 20; ++i) add(41 + i);
+    app.update();
+    expect_widths_follow_lengths("new texts in the places of despawned ones");
 }
 
 TEST_F(UiApp, InteractionIsPressedOnTheFrameOfThePress) {

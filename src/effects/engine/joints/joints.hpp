@@ -4,8 +4,10 @@
 // With the geometry the kinds share (heading, turn10) and effects::joint_spark.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "effects/engine/fx.hpp"
@@ -14,6 +16,10 @@
 #include "engine/ecs/ecs.hpp"
 
 namespace effects {
+
+// The sound files the joints play, read ahead on entering the world.
+inline constexpr std::string_view ENERGY_SOUND = "Sound/pEnergy.wav", METEOR_SOUND = "Sound/eMeteorite.wav";
+inline constexpr std::array<std::string_view, 2> JOINT_SOUNDS = {ENERGY_SOUND, METEOR_SOUND};
 
 // What one sub-tick's joints emit, appended once they all moved; the spirit scans are kept
 // over every sub-tick of the frame and written after the last.

@@ -66,7 +66,7 @@ Point step(jk::Rise& k, Joint& j, std::int32_t, JointStep& s) {
     if (glm::length(j.head - t) <= 35) {
         j.life = 0;
         s.out.lights.push_back({t.x, t.y, s.stamp, {0.5f, 1.0f, 0.8f}, 3.0f});
-        sound_at(s, "Sound/pEnergy.wav", t);
+        sound_at(s, ENERGY_SOUND, t);
     }
     return ahead(j);
 }

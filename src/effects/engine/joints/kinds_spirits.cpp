@@ -122,7 +122,7 @@ Point step(jk::Soul& k, Joint& j, std::int32_t old_life, JointStep& s) {
     j.dir = normalize_or(head - j.head, Z);
     j.head = head;
     spirit_sparkles(j.head, s);
-    if (j.life == 29) sound_at(s, "Sound/eMeteorite.wav", j.head);
+    if (j.life == 29) sound_at(s, METEOR_SOUND, j.head);
     if (j.life == 0) {
         Particle burst = joint_particle("Effect/Explotion01.OZJ", j.head, 20);
         burst.sheet = std::pair{4u, 4u};
