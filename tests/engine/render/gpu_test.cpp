@@ -559,6 +559,23 @@ TEST(Antialias, ChosenByTheRendererUnlessSet) {
         EXPECT_EQ(antialias_for(c.renderer, c.setting), c.want) << c.renderer << " " << c.setting.value_or("(unset)");
 }
 
+// A red triangle whose long side runs along the view's diagonal, drawn unculled: the edge the
+// antialiasing tests look at. Its draw points into it, so it stays where it was made.
+struct RedDiagonal {
+    Mesh tri;
+    StandardMaterial red;
+    MaterialRef ref{&red, nullptr, {}, {}};
+    RedDiagonal() {
+        tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        red.base_color = Color::linear(1, 0, 0);
+        red.unlit = true;
+        red.cull_mode.reset();
+    }
+    RedDiagonal(const RedDiagonal&) = delete;
+    RedDiagonal& operator=(const RedDiagonal&) = delete;
+    DrawCall draw() const { return {{9, 1, &tri}, &ref, glm::mat4(1.0f)}; }
+};
+
 // A view asking for four samples over what an earlier camera drew: a red triangle whose
 // diagonal runs through the target, on the first camera's blue.
 Readback diagonal_over_blue(Gpu& gpu, ViewDesc first, ViewDesc v) {
@@ -567,14 +584,8 @@ Readback diagonal_over_blue(Gpu& gpu, ViewDesc first, ViewDesc v) {
     gpu.draw_view(first, {});
     v.clear_color.reset();
     v.msaa_samples = 4;
-    Mesh tri;
-    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
-    StandardMaterial m;
-    m.base_color = Color::linear(1, 0, 0);
-    m.unlit = true;
-    m.cull_mode.reset();
-    MaterialRef ref{&m, nullptr, {}, {}};
-    DrawCall d{{9, 1, &tri}, &ref, glm::mat4(1.0f)};
+    const RedDiagonal red;
+    const DrawCall d = red.draw();
     gpu.draw_view(v, std::span(&d, 1));
     gpu.finish_frame();
     return gpu.read_window();
@@ -618,13 +629,11 @@ TEST_F(GpuTest, SmoothedViewIntoAnImageKeepsWhatItDidNotDraw) {
     ASSERT_TRUE(g.has_value()) << g.error();
     Gpu& smooth = **g;
     Image target = Image::target(SIZE, SIZE);
-    Mesh tri;
-    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
-    StandardMaterial red = unlit(Color::linear(1, 0, 0)), glass = unlit(Color::linear(0, 1, 0, 0.5f), AlphaMode::Blend);
-    red.cull_mode.reset();
-    MaterialRef red_ref{&red, nullptr, {}, {}}, glass_ref{&glass, nullptr, {}, {}};
+    const RedDiagonal red;
+    StandardMaterial glass = unlit(Color::linear(0, 1, 0, 0.5f), AlphaMode::Blend);
+    MaterialRef glass_ref{&glass, nullptr, {}, {}};
     Mesh square = rectangle(1, 1);
-    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)}, pane{{10, 1, &square}, &glass_ref, glm::mat4(1.0f)};
+    const DrawCall diagonal = red.draw(), pane{{10, 1, &square}, &glass_ref, glm::mat4(1.0f)};
     struct Case {
         const char* name;
         std::optional<glm::vec4> clear;  // of the smoothed view; none: over the earlier camera's blue
@@ -673,13 +682,11 @@ TEST_F(GpuTest, SmoothedViewIntoAWindowStandInIsSmoothedWhole) {
     ASSERT_TRUE(g.has_value()) << g.error();
     Gpu& smooth = **g;
     Image ordinary = Image::target(SIZE, SIZE), stand_in = Image::window_stand_in(SIZE, SIZE);
-    Mesh tri;
-    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
-    StandardMaterial red = unlit(Color::linear(1, 0, 0)), blue = unlit(Color::linear(0, 0, 1));
-    red.cull_mode.reset();
-    MaterialRef red_ref{&red, nullptr, {}, {}}, blue_ref{&blue, nullptr, {}, {}};
+    const RedDiagonal red;
+    StandardMaterial blue = unlit(Color::linear(0, 0, 1));
+    MaterialRef blue_ref{&blue, nullptr, {}, {}};
     Mesh square = rectangle(2, 2);
-    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)}, behind{{12, 1, &square}, &blue_ref, glm::mat4(1.0f)};
+    const DrawCall diagonal = red.draw(), behind{{12, 1, &square}, &blue_ref, glm::mat4(1.0f)};
     const auto picture = [&](const Image& target, uint64_t id, bool view_clears, std::vector<DrawCall> draws) {
         ViewDesc first = view(), v = view();
         first.clear_color = v.clear_color = glm::vec4(0, 0, 1, 1);
@@ -865,12 +872,8 @@ TEST_F(GpuTest, MultisampledViewResolvesIntoTheTarget) {
     ViewDesc v = view();
     v.clear_color.reset();
     v.msaa_samples = 4;
-    Mesh tri;
-    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};  // a diagonal edge through the view
-    StandardMaterial m = unlit(Color::linear(1, 0, 0));
-    m.cull_mode.reset();
-    MaterialRef ref{&m, nullptr, {}, {}};
-    DrawCall d{{9, 1, &tri}, &ref, glm::mat4(1.0f)};
+    const RedDiagonal red;
+    const DrawCall d = red.draw();
     gpu->draw_view(v, std::span(&d, 1));
     gpu->finish_frame();
     Readback rb = gpu->read_window();
@@ -1310,12 +1313,8 @@ TEST_F(GpuTest, SmoothedViewThatDrawsNothingLeavesTheImageAsItWas) {
     ASSERT_TRUE(g.has_value()) << g.error();
     Gpu& smooth = **g;
     Image target = Image::target(SIZE, SIZE);
-    Mesh tri;
-    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
-    StandardMaterial red = unlit(Color::linear(1, 0, 0));
-    red.cull_mode.reset();
-    MaterialRef red_ref{&red, nullptr, {}, {}};
-    const DrawCall diagonal{{9, 1, &tri}, &red_ref, glm::mat4(1.0f)};
+    const RedDiagonal red;
+    const DrawCall diagonal = red.draw();
     ViewDesc first = view(), second = view();
     first.clear_color = glm::vec4(0, 0, 1, 1);
     second.clear_color.reset();
