@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "support/sample/sample.hpp"
+#include "support/sample/standing.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 
@@ -157,26 +158,14 @@ inline std::map<std::string, std::string> client_env(const fs::path& root, const
     return env;
 }
 
-// Monsters of the given kinds by turns on the tiles round the hero's start (130, 125), facing
-// every way, several to a tile once every tile of the `rx` x `ry` square round him has one.
-inline std::string monsters_script(int n, std::vector<int> kinds, int rx, int ry) {
-    std::vector<std::pair<int, int>> tiles;
-    for (int dy = -ry; dy <= ry; ++dy)
-        for (int dx = -rx; dx <= rx; ++dx)
-            if (dx || dy) tiles.emplace_back(130 + dx, 125 + dy);
+// The test server's script line for each listing of `n` monsters of `kinds` round the hero's
+// start (see sample::standing_listings), sent half a second in.
+inline std::string monsters_script(int n, std::initializer_list<int> kinds, int rx, int ry) {
     std::string out;
-    for (int i = 0; i < n;) {
-        const int k = std::min(60, n - i);
-        std::vector<int> body{0x13, k};
-        for (int j = 0; j < k; ++j, ++i) {
-            const auto [x, y] = tiles[std::size_t(i) % tiles.size()];
-            const int id = 0x1000 + i;
-            const int kind = kinds[std::size_t(i) % kinds.size()];
-            body.insert(body.end(), {id >> 8, id & 255, kind >> 8, kind & 255, x, y, x, y, (i % 8) << 4, 0});
-        }
-        const int len = 3 + int(body.size());
+    for (const std::vector<std::uint8_t>& body : sample::standing_listings(std::size_t(n), kinds, rx, ry)) {
+        const std::size_t len = 3 + body.size();
         out += fmt::format("0.5 C2 {:02X} {:02X}", len >> 8, len & 255);
-        for (int b : body) out += fmt::format(" {:02X}", b);
+        for (std::uint8_t b : body) out += fmt::format(" {:02X}", b);
         out += "\n";
     }
     return out;

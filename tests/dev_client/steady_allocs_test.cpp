@@ -20,6 +20,7 @@
 #include "fixture.hpp"
 #include "support/alloc/sites.hpp"
 #include "support/paths/paths.hpp"
+#include "support/sample/standing.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "tests/world/logged.hpp"
 
@@ -140,29 +141,6 @@ void expect_steady_frames(const fs::path& root, const fs::path& exe, std::map<st
     EXPECT_GT(all, 0u);
 }
 
-// C2 13 listings of `count` standing figures of the flooding monster's kind on the tiles round
-// the hero's start (130, 125), a few to a tile, facing every way.
-std::vector<testserver::Bytes> figures_round_the_hero(std::size_t count) {
-    std::vector<std::pair<int, int>> tiles;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -4; dx <= 4; ++dx)
-            if (dx || dy) tiles.emplace_back(130 + dx, 125 + dy);
-    std::vector<testserver::Bytes> frames;
-    for (std::size_t at = 0; at < count; at += 60) {
-        testserver::Bytes body = {0x13, 0};
-        for (std::size_t i = at; i < std::min(count, at + 60); ++i, ++body[1]) {
-            const auto id = std::uint16_t(0x1000 + i);
-            const auto [x, y] = tiles[i % tiles.size()];
-            const testserver::Bytes record = {std::uint8_t(id >> 8), std::uint8_t(id), 0, dev_client::FLOODER,
-                                              std::uint8_t(x), std::uint8_t(y), std::uint8_t(x), std::uint8_t(y),
-                                              std::uint8_t((i % 8) << 4), 0};
-            body.insert(body.end(), record.begin(), record.end());
-        }
-        frames.push_back(testserver::frame(0xC2, body));
-    }
-    return frames;
-}
-
 TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
     if (!fs::exists(counter())) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
     start_server();
@@ -176,7 +154,9 @@ TEST_F(ClientRun, SteadyFramesOfAQuietWorldAllocateNothingOfTheClientsOwn) {
 TEST_F(ClientRun, SteadyFramesWithFiguresRoundTheHeroAllocateNothingOfTheClientsOwn) {
     if (!fs::exists(counter())) GTEST_SKIP() << "no allocation counter in this build (the sanitizers bring their own allocator)";
     constexpr std::size_t FIGURES = 50;
-    for (testserver::Bytes& f : figures_round_the_hero(FIGURES)) world.insert(world.begin(), testserver::send(std::move(f)));
+    // The flooding monster's kind, a few to a tile round the hero.
+    for (const auto& body : sample::standing_listings(FIGURES, {dev_client::FLOODER}, 4, 3))
+        world.insert(world.begin(), testserver::send(testserver::frame(0xC2, body)));
     start_server();
     ASSERT_TRUE(server);
     expect_steady_frames(root.path(), exe, run_vars({}));
