@@ -1,7 +1,10 @@
 // The chat box's drawing: log lines by kind, notice rows, balloons and their placing.
 #include "chat/display.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string_view>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -178,7 +181,7 @@ namespace {
 
 void show_boxes(LogBoxes& boxes, bool hidden) {
     const auto display = hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
-    for (auto [e, virt, node] : boxes)
+    for (auto [e, virt, node, kids] : boxes)
         if (node.read().display != display) node->display = display;
 }
 
@@ -193,12 +196,12 @@ DrawnLog log_size(const LogView& view, bool open, std::optional<std::size_t> rec
     return out;
 }
 
-// The shown lines, oldest first.
-std::vector<const Line*> shown_lines(const ChatLog& l) {
-    std::vector<const Line*> shown;
+// The shown lines, oldest first, into `shown` (kept for its room).
+void shown_lines(const ChatLog& l, std::vector<const Line*>& shown) {
+    shown.clear();
+    shown.reserve(MAX_LINES);  // once: the log never holds more, so a longer log never regrows it
     for (const Line& line : l.lines)
         if (!l.whispers_only || line.kind == Kind::Whisper) shown.push_back(&line);
-    return shown;
 }
 
 void place_frame(FrameParts& frame, const ChatLog& l, std::size_t rows, std::size_t shown) {
@@ -214,33 +217,101 @@ void place_frame(FrameParts& frame, const ChatLog& l, std::size_t rows, std::siz
     }
 }
 
-// One log row under `box`: a speaker with a name colour gets it for the name, the rest of the
-// line takes the kind's colour.
-void spawn_row(Commands& commands, Entity box, const Line& line, bool frame_open, float scale,
-               engine::asset::Handle<engine::asset::Font> bold, const LogView& view) {
+// A string as up to three pieces, compared and written without building it.
+struct Pieces {
+    std::string_view a, b, c;
+    bool in(const std::string& s) const {
+        return s.size() == a.size() + b.size() + c.size() && s.starts_with(a) &&
+               std::string_view(s).substr(a.size()).starts_with(b) && s.ends_with(c);
+    }
+    // Written into the string's own room.
+    void into(std::string& s) const {
+        s.assign(a);
+        s += b;
+        s += c;
+    }
+    std::string str() const {
+        std::string s;
+        into(s);
+        return s;
+    }
+};
+
+// What one log row shows. A speaker with a name colour gets it for the name (the text node)
+// and the rest of the line goes in the span in the kind's colour; otherwise the whole line is
+// the text node's and the span is empty.
+struct RowLook {
+    Pieces head, tail;
+    std::optional<Colour> name_colour;
+    Kind kind;
+    Colour head_colour, tail_colour, back;
+    TextFont font;
+    Val height;
+};
+
+RowLook look_of(const Line& line, bool frame_open, float scale, engine::asset::Handle<engine::asset::Font> bold,
+                const LogView& view) {
     const LineColours c = colours_of(line.kind, frame_open);
     const TextFont font{line.kind == Kind::Gm ? bold : engine::asset::Handle<engine::asset::Font>{}, 10.0f * scale, {}};
-    Node row;
-    row.height = Val::px(15.0f * scale);
-    auto row_cmds = commands.spawn(row, LogRow{}, ChildOf{box});
+    const Val height = Val::px(15.0f * scale);
     const std::optional<Colour> named =
         line.speaker.empty() || !view.names ? std::nullopt : (*view.names)->try_get(line.speaker);
-    if (named) {
-        row_cmds
-            .with_child(Node{}, Text{line.speaker}, font, TextColor{*named}, BackgroundColor{c.back},
-                        LogLine{line.speaker, named, line.kind}, engine::ui::Interaction::None)
-            .with_child(engine::ui::TextSpan{" : " + line.text}, font, TextColor{c.text});
-        return;
+    if (named) return {{line.speaker, {}, {}}, {" : ", line.text, {}}, named, line.kind, *named, c.text, c.back, font, height};
+    const Pieces whole = line.speaker.empty() ? Pieces{line.text, {}, {}} : Pieces{line.speaker, " : ", line.text};
+    return {whole, {}, std::nullopt, line.kind, c.text, c.text, c.back, font, height};
+}
+
+// A new row at the end of `box`, already showing `look`.
+void spawn_row(Commands& commands, Entity box, const Line& line, const RowLook& look) {
+    Node row;
+    row.height = look.height;
+    commands.spawn(row, LogRow{}, ChildOf{box})
+        .with_child(Node{}, Text{look.head.str()}, look.font, TextColor{look.head_colour}, BackgroundColor{look.back},
+                    LogLine{line.speaker, look.name_colour, look.kind}, engine::ui::Interaction::None)
+        .with_child(engine::ui::TextSpan{look.tail.str()}, look.font, TextColor{look.tail_colour});
+}
+
+// Refills a kept row with `look` (or hides it: none), writing only what differs.
+void fill_row(LogRows& parts, Entity row, const Line* line, const RowLook* look) {
+    auto got = parts.rows.try_get(row);
+    if (!got) return;
+    auto& [node, kids] = *got;
+    const auto display = line ? engine::ui::Display::Flex : engine::ui::Display::None;
+    if (node.read().display != display) node->display = display;
+    if (look && !(node.read().height == look->height)) node->height = look->height;
+    if (!kids || kids->empty()) return;
+    auto text = parts.texts.try_get((*kids)[0]);
+    if (!text) return;
+    auto& [head, font, colour, back, tag, spans] = *text;
+    // A hidden row keeps no old words for a search of the screen's texts to find.
+    const Pieces want_head = look ? look->head : Pieces{};
+    const Pieces want_tail = look ? look->tail : Pieces{};
+    if (!want_head.in(head.read().text)) want_head.into(head->text);
+    if (spans && !spans->empty())
+        if (auto span = parts.spans.try_get((*spans)[0])) {
+            auto& [tail, tail_font, tail_colour] = *span;
+            if (!want_tail.in(tail.read().text)) want_tail.into(tail->text);
+            if (look) {
+                set_if_differs(tail_font, look->font);
+                set_if_differs(tail_colour, TextColor{look->tail_colour});
+            }
+        }
+    if (!look) return;
+    set_if_differs(font, look->font);
+    set_if_differs(colour, TextColor{look->head_colour});
+    set_if_differs(back, BackgroundColor{look->back});
+    const LogLine& has = tag.read();
+    if (has.speaker != line->speaker || has.name_colour != look->name_colour || has.kind != look->kind) {
+        tag->speaker.assign(line->speaker);
+        tag->name_colour = look->name_colour;
+        tag->kind = look->kind;
     }
-    const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
-    row_cmds.with_child(Node{}, Text{text}, font, TextColor{c.text}, BackgroundColor{c.back},
-                        LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
 }
 
 }  // namespace
 
 void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
-              Local<DrawnLog> last, LogView view) {
+              Local<LogScratch> scratch, LogView view) {
     const bool open = view.typing && (*view.typing)->chat;
     if (view.names && view.names->is_changed()) log.bypass_change_detection().lines_changed = true;
     const ChatLog& l = log.read();
@@ -248,24 +319,31 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
     const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
     show_boxes(boxes, l.log_hidden);
     const DrawnLog size = log_size(view, open, recent);
-    if (!l.lines_changed && recent == last->recent && size.scale == last->scale && size.small == last->small) return;
+    DrawnLog& last = scratch->last;
+    if (!l.lines_changed && recent == last.recent && size.scale == last.scale && size.small == last.small) return;
     log.bypass_change_detection().lines_changed = false;
-    *last = size;
+    last = size;
     const std::size_t r = effective_rows(l.rows, size.small);
     if (recent) engine::log::debug("chat: log shows {} of its lines", std::min(r, *recent));
-    for (Entity e : rows) commands.entity(e).despawn();
-    const std::vector<const Line*> shown = shown_lines(l);
+    std::vector<const Line*>& shown = scratch->shown;
+    shown_lines(l, shown);
     place_frame(frame, l, r, shown.size());
     const auto [from, to] = page(shown.size(), r, l.scroll);
     const engine::asset::Handle<engine::asset::Font> bold = view.bold ? (*view.bold)->font : engine::asset::Handle<engine::asset::Font>{};
-    for (auto [box, virt, node] : boxes) {
+    for (auto [box, virt, node, kids] : boxes) {
         const hud::Virt want{4, 380.0f - 15.0f * static_cast<float>(r), 281, 380};
         if (!(virt.read() == want)) *virt = want;
+        const std::size_t kept = kids ? kids->size() : 0;
+        std::size_t slot = 0;
         for (std::size_t i = from; i < to; ++i) {
             const Line& line = *shown[i];
             if (recent && std::chrono::duration<float>(now - line.at).count() >= RECENT_SECS) continue;
-            spawn_row(commands, box, line, l.frame_open, size.scale, bold, view);
+            const RowLook look = look_of(line, l.frame_open, size.scale, bold, view);
+            if (slot < kept) fill_row(rows, (*kids)[slot], &line, &look);
+            else spawn_row(commands, box, line, look);
+            ++slot;
         }
+        for (; slot < kept; ++slot) fill_row(rows, (*kids)[slot], nullptr, nullptr);
     }
 }
 
@@ -375,7 +453,7 @@ bool expire_strip(ChatLog& log, Instant now) {
 }
 
 void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
-    for (auto [e, node] : boxes) {
+    for (auto [e, node, kids] : boxes) {
         const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
     }
@@ -384,15 +462,33 @@ void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands
         expire_strip(*log, now);
     if (!log.read().strip_changed) return;
     log->strip_changed = false;
-    for (Entity e : rows) commands.entity(e).despawn();
-    for (auto [box, node] : boxes)
-        for (const StripLine& line : log.read().strip) {
-            Node row;
-            row.height = Val::px(12);
-            commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
-                .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
-                            BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
+    const std::deque<StripLine>& strip = log.read().strip;
+    for (auto [box, node, kids] : boxes) {
+        const std::size_t kept = kids ? kids->size() : 0;
+        for (std::size_t i = 0; i < std::max(kept, strip.size()); ++i) {
+            const StripLine* line = i < strip.size() ? &strip[i] : nullptr;
+            if (i >= kept) {
+                Node row;
+                row.height = Val::px(12);
+                commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
+                    .with_child(Node{}, Text{line->text}, TextFont{{}, 10, {}}, TextColor{line->colour},
+                                BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
+                continue;
+            }
+            auto got = rows.rows.try_get((*kids)[i]);
+            if (!got) continue;
+            auto& [row, texts] = *got;
+            const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
+            if (row.read().display != d) row->display = d;
+            if (!texts || texts->empty()) continue;
+            auto text = rows.texts.try_get((*texts)[0]);
+            if (!text) continue;
+            auto& [t, colour] = *text;
+            const std::string_view want = line ? std::string_view(line->text) : std::string_view{};
+            if (t.read().text != want) t->text.assign(want);
+            if (line) set_if_differs(colour, TextColor{line->colour});
         }
+    }
 }
 
 // [SECTION] Buttons

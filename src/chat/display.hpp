@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chat/chat.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -48,7 +49,9 @@ struct FramePart {
 // Where a frame part goes with r rows, n shown lines and the view scrolled back by `scroll`;
 // none when it is hidden whatever `frame_open` says.
 std::optional<hud::Virt> frame_rect(const FramePart& part, std::size_t r, std::size_t n, std::size_t scroll);
-// A row under the log box (removed at every redraw).
+// A row under the log box: row n shows the n-th drawn line. Kept and refilled in place, hidden
+// when fewer lines show; its text node holds the LogLine and always one span child (the
+// named speaker's " : text", else empty).
 struct LogRow {};
 // The text node of notice row n (0 is the top row).
 struct NoticeRow {
@@ -56,7 +59,7 @@ struct NoticeRow {
 };
 
 struct SystemBox {};
-// A row under the system strip box (removed at every redraw).
+// A row under the system strip box, kept like the log's rows; its child shows the line.
 struct StripRow {};
 
 // [SECTION] Colours
@@ -82,13 +85,33 @@ std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, st
 void setup(engine::ecs::Commands commands);
 
 using LogBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
-                                    engine::ecs::With<LogBox>>;
-using LogRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<LogRow>>;
+                                    engine::ecs::Opt<const engine::ecs::Children>, engine::ecs::With<LogBox>>;
+// The log's rows, their text nodes and the spans under those.
+struct LogRows {
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Opt<const engine::ecs::Children>,
+                       engine::ecs::With<LogRow>, engine::ecs::Without<LogBox>>
+        rows;
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextFont>,
+                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>,
+                       engine::ecs::Mut<LogLine>, engine::ecs::Opt<const engine::ecs::Children>>
+        texts;
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::TextSpan>, engine::ecs::Mut<engine::ui::TextFont>,
+                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Without<LogLine>>
+        spans;
+    static LogRows from_params(decltype(rows) rows, decltype(texts) texts, decltype(spans) spans) {
+        return {rows, texts, spans};
+    }
+};
 // What the log was last drawn with.
 struct DrawnLog {
     std::optional<std::size_t> recent;
     float scale = 0;
     bool small = false;
+};
+// The log's drawing kept across frames: what it last drew with and the shown lines' room.
+struct LogScratch {
+    DrawnLog last;
+    std::vector<const Line*> shown;
 };
 using FrameParts = engine::ecs::Query<const FramePart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
                                       engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<LogBox>>;
@@ -114,7 +137,7 @@ inline constexpr std::size_t SMALL_ROWS = 4;
 bool small_screen(bool line_open, bool touch, float width, float height, bool upright, bool tablet);
 std::size_t effective_rows(std::size_t rows, bool small);
 void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame,
-              engine::ecs::Commands commands, engine::ecs::Local<DrawnLog> last, LogView view);
+              engine::ecs::Commands commands, engine::ecs::Local<LogScratch> scratch, LogView view);
 
 // Phone: the recent page lines a tap can hit (newest back, at most `rows`, recent unless the
 // frame is open), and whether a tap at a point of the chat view lands on them.
@@ -126,8 +149,15 @@ void expand(std::optional<engine::ecs::ResMut<engine::input::ButtonInput<engine:
             std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::MessageWriter<social::Social> social,
             engine::ecs::Res<hud::Display> display);
 
-using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<SystemBox>>;
-using StripRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<StripRow>>;
+using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>,
+                                      engine::ecs::Opt<const engine::ecs::Children>, engine::ecs::With<SystemBox>>;
+struct StripRows {
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Opt<const engine::ecs::Children>,
+                       engine::ecs::With<StripRow>, engine::ecs::Without<SystemBox>>
+        rows;
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextColor>> texts;
+    static StripRows from_params(decltype(rows) rows, decltype(texts) texts) { return {rows, texts}; }
+};
 // The system strip: its lines expire after RECENT_SECS; redrawn when it changed.
 void draw_system(engine::ecs::ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, engine::ecs::Commands commands);
 // Drops strip lines RECENT_SECS old or older; true when any went.

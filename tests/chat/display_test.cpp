@@ -22,12 +22,17 @@ struct Drawn {
     chat::Colour back;
 };
 
+// The log's shown rows, top first (hidden rows are kept for later lines).
 std::vector<Drawn> drawn(engine::App& app) {
     std::vector<Drawn> out;
     auto& w = app.world();
-    for (auto [text, colour, back, line] :
-         w.query<const engine::ui::Text, const engine::ui::TextColor, const engine::ui::BackgroundColor, const chat::LogLine>())
-        out.push_back({text.text, colour.color, back.color});
+    for (auto [box, rows] : w.query<const chat::LogBox, const Children>())
+        for (Entity row : rows) {
+            if (w.get<engine::ui::Node>(row).display == engine::ui::Display::None) continue;
+            const Entity text = w.get<Children>(row)[0];
+            out.push_back({w.get<engine::ui::Text>(text).text, w.get<engine::ui::TextColor>(text).color,
+                           w.get<engine::ui::BackgroundColor>(text).color});
+        }
     return out;
 }
 
@@ -431,6 +436,203 @@ TEST(LogDisplay, PhoneTapOnTheRecentLines) {
     EXPECT_EQ(chat::tap_lines(log, now), 3u) << "the frame shows the old line too";
     log.log_hidden = true;
     EXPECT_FALSE(chat::tap_opens(log, {100, 370}, now));
+}
+
+}  // namespace
+
+// Every plain form of operator new counts (support::ALLOCATIONS), for this whole test program.
+#include "support/alloc/counting_new.hpp"
+
+namespace {
+
+// A row of the log box as the player sees it.
+struct Row {
+    Entity id;
+    bool shown = false;
+    std::string text, span;
+    chat::Colour colour, back;
+    std::optional<chat::Colour> name_colour;
+};
+
+// The log box alone, drawn each update; its rows are read in order, hidden ones too.
+class KeptRows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.init_resource<chat::ChatLog>();
+        app.add_systems(engine::app::Startup, chat::setup);
+        app.add_systems(engine::app::Update, chat::draw_log);
+        log().rows = 3;
+    }
+    chat::ChatLog& log() { return app.world().resource_mut<chat::ChatLog>().bypass_change_detection(); }
+    void say(Kind kind, std::string_view speaker, std::string_view text) {
+        log().add_to(kind, speaker, "", text);
+        // Twice: a row spawned in the first is read back in the second.
+        app.update();
+        app.update();
+    }
+    std::vector<Row> rows() {
+        std::vector<Row> out;
+        auto& w = app.world();
+        for (auto [box, kids] : w.query<const chat::LogBox, const Children>())
+            for (Entity row : kids) {
+                const Entity text = w.get<Children>(row)[0];
+                const Entity span = w.get<Children>(text)[0];
+                out.push_back({row, w.get<engine::ui::Node>(row).display != engine::ui::Display::None,
+                               w.get<engine::ui::Text>(text).text, w.get<engine::ui::TextSpan>(span).text,
+                               w.get<engine::ui::TextColor>(text).color, w.get<engine::ui::BackgroundColor>(text).color,
+                               w.get<chat::LogLine>(text).name_colour});
+            }
+        return out;
+    }
+    static std::vector<Entity> ids(const std::vector<Row>& rows) {
+        std::vector<Entity> out;
+        for (const Row& r : rows) out.push_back(r.id);
+        return out;
+    }
+    engine::App app;
+};
+
+TEST_F(KeptRows, ANewLineRefillsTheSameRowsInPlace) {
+    say(Kind::Normal, "Mira", "one");
+    say(Kind::Normal, "Mira", "two");
+    say(Kind::Normal, "Mira", "three");
+    const std::vector<Entity> before = ids(rows());
+    ASSERT_EQ(before.size(), 3u);
+    say(Kind::Party, "Oren", "four");
+    const std::vector<Row> after = rows();
+    EXPECT_EQ(ids(after), before) << "refilled, not spawned again";
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].text, "Mira : two");
+    EXPECT_EQ(after[1].text, "Mira : three");
+    EXPECT_EQ(after[2].text, "Oren : four");
+    EXPECT_EQ(after[2].colour, chat::colours_of(Kind::Party, false).text);
+    EXPECT_EQ(after[2].back, chat::colours_of(Kind::Party, false).back);
+    EXPECT_EQ(after[1].back, chat::colours_of(Kind::Normal, false).back);
+}
+
+TEST_F(KeptRows, ALineAgeingOutHidesItsRowAndALaterLineShowsItAgain) {
+    say(Kind::Normal, "Mira", "old news");
+    say(Kind::Whisper, "Tarn", "psst");
+    const std::vector<Entity> before = ids(rows());
+    log().lines.front().at -= std::chrono::seconds(20);
+    app.update();  // no line changed: the recent count did
+    std::vector<Row> now = rows();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[0].text, "Tarn : psst");
+    EXPECT_TRUE(now[0].shown);
+    EXPECT_FALSE(now[1].shown);
+    EXPECT_EQ(now[1].text, "") << "a hidden row keeps no old words";
+    say(Kind::Guild, "Oren", "raid at nine");
+    now = rows();
+    EXPECT_EQ(ids(now), before);
+    ASSERT_TRUE(now[1].shown);
+    EXPECT_EQ(now[1].text, "Oren : raid at nine");
+    EXPECT_EQ(now[1].colour, chat::colours_of(Kind::Guild, false).text);
+    EXPECT_EQ(now[1].back, chat::colours_of(Kind::Guild, false).back);
+}
+
+// One row takes line after line: a named speaker's name in the text with the rest in the span,
+// any other line whole in the text with the span empty. Nothing of the line before stays.
+TEST_F(KeptRows, OneRowSwitchesBetweenNamedAndUnnamedLines) {
+    const chat::Colour red = chat::Colour::linear(1, 0, 0);
+    app.insert_resource(gold_look::NameColors{{{"Mira", red}}});
+    log().rows = 1;
+    struct Step {
+        Kind kind;
+        std::string_view speaker, text;
+        std::string_view want_text, want_span;
+        chat::Colour colour;
+        std::optional<chat::Colour> name_colour;
+    };
+    const chat::Colour whisper = chat::colours_of(Kind::Whisper, false).text;
+    const chat::Colour normal = chat::colours_of(Kind::Normal, false).text;
+    const Step steps[] = {
+        {Kind::Normal, "Mira", "psst", "Mira", " : psst", red, red},
+        {Kind::Whisper, "Tarn", "hi", "Tarn : hi", "", whisper, std::nullopt},
+        {Kind::Normal, "Mira", "back again", "Mira", " : back again", red, red},
+        {Kind::Normal, "", "the second half", "the second half", "", normal, std::nullopt},
+        {Kind::Whisper, "Mira", "x", "Mira", " : x", red, red},
+    };
+    std::optional<Entity> first;
+    for (const Step& s : steps) {
+        say(s.kind, s.speaker, s.text);
+        const std::vector<Row> now = rows();
+        ASSERT_EQ(now.size(), 1u) << s.text;
+        if (!first) first = now[0].id;
+        EXPECT_EQ(now[0].id, *first) << s.text;
+        EXPECT_EQ(now[0].text, s.want_text);
+        EXPECT_EQ(now[0].span, s.want_span) << s.text;
+        EXPECT_EQ(now[0].colour, s.colour) << s.text;
+        EXPECT_EQ(now[0].name_colour, s.name_colour) << s.text;
+        EXPECT_EQ(now[0].back, chat::colours_of(s.kind, false).back) << s.text;
+    }
+}
+
+TEST_F(KeptRows, ARedrawWithTheSameRowsAllocatesNothing) {
+    // Texts past the short-string room, all as long, so each row's strings are refilled in place.
+    for (int i = 10; i < 14; ++i) say(Kind::Normal, "Mira", "a line long enough to be on the heap " + std::to_string(i));
+    std::uint64_t allocs = 0;
+    for (int i = 14; i < 20; ++i) {
+        log().add_to(Kind::Normal, "Mira", "", "a line long enough to be on the heap " + std::to_string(i));
+        allocs += support::allocations_during([&] { app.update(); });
+    }
+    EXPECT_EQ(allocs, 0u);
+    EXPECT_EQ(rows().back().text, "Mira : a line long enough to be on the heap 19");
+}
+
+TEST(StripRows, KeptAcrossANewLineAndHiddenWhenOneExpires) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_system);
+    auto push = [&](std::string text, chat::Colour c) {
+        app.world().resource_mut<chat::ChatLog>()->system_line(std::move(text), c);
+        app.update();
+        app.update();
+    };
+    struct Shown {
+        Entity row;
+        bool shown;
+        std::string text;
+        chat::Colour colour;
+    };
+    auto strip = [&] {
+        std::vector<Shown> out;
+        auto& w = app.world();
+        for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
+            for (Entity row : kids) {
+                const Entity text = w.get<Children>(row)[0];
+                out.push_back({row, w.get<engine::ui::Node>(row).display != engine::ui::Display::None,
+                               w.get<engine::ui::Text>(text).text, w.get<engine::ui::TextColor>(text).color});
+            }
+        return out;
+    };
+    const chat::Colour red = chat::Colour::linear(1, 0, 0);
+    push("first", chat::NOTICE_BLUE);
+    push("second", chat::NOTICE_BLUE);
+    const std::vector<Shown> two = strip();
+    ASSERT_EQ(two.size(), 2u);
+    push("third", red);
+    std::vector<Shown> now = strip();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[0].row, two[0].row);
+    EXPECT_EQ(now[1].row, two[1].row);
+    app.world().resource_mut<chat::ChatLog>()->strip.front().at -= std::chrono::seconds(20);
+    app.update();
+    now = strip();
+    ASSERT_EQ(now.size(), 3u) << "hidden, not despawned";
+    EXPECT_EQ(now[0].text, "second");
+    EXPECT_EQ(now[1].text, "third");
+    EXPECT_EQ(now[1].colour, red);
+    EXPECT_FALSE(now[2].shown);
+    EXPECT_TRUE(now[0].shown && now[1].shown);
+    push("fourth", chat::NOTICE_BLUE);
+    now = strip();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_TRUE(now[2].shown);
+    EXPECT_EQ(now[2].text, "fourth");
+    EXPECT_EQ(now[1].colour, red);
+    EXPECT_EQ(now[2].colour, chat::NOTICE_BLUE);
 }
 
 }  // namespace
