@@ -10,6 +10,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
+#include "engine/render/product.hpp"
 #include "engine/render/shaders.hpp"
 
 namespace engine::render {
@@ -342,7 +343,7 @@ void Gpu::Impl::set_view_uniforms(const ViewDesc& v, const glm::mat4& proj, bool
 void Gpu::Impl::set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
                              uint8_t present) {
     Program::Sent& s = p.sent;
-    const glm::mat4 clip = vu.clip_from_world * model;
+    const glm::mat4 clip = product(vu.clip_from_world, model);
     put(p.clip_from_local, s.clip_from_local, clip, [&] { glUniformMatrix4fv(p.clip_from_local, 1, GL_FALSE, glm::value_ptr(clip)); });
     if ((p.model >= 0 || p.normal_matrix >= 0) && !(s.model && *s.model == model)) {
         s.model = model;

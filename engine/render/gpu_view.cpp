@@ -540,7 +540,7 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
         for (uint32_t m = r.first; m < r.first + r.count; ++m) {
             const DrawCall& d = draws[run_members[m]];
             const SkinRef& s = *d.skin;
-            const glm::mat4 clip = clip_from_world * d.model;  // as the uniform of a plain draw
+            const glm::mat4 clip = product(clip_from_world, d.model);  // as the uniform of a plain draw
             // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
             // may flush to zero.
             const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/product.hpp"
+
 namespace assets {
 
 namespace {
@@ -115,8 +117,9 @@ void Part::posed_into(std::span<const glm::mat4> owner, std::size_t action, floa
     }
     model->pose_into(out, std::nullopt, action, std::nullopt, {}, frame);
     if (!bone) return;
-    const glm::mat4 carrier = (*bone < owner.size() ? owner[*bone] : glm::mat4{1.0f}) * offset;
-    for (auto& m : out) m = carrier * m;
+    using engine::render::product;
+    const glm::mat4 carrier = product(*bone < owner.size() ? owner[*bone] : glm::mat4{1.0f}, offset);
+    for (auto& m : out) m = product(carrier, m);
 }
 
 ActionFrame Part::own_pose(const Animated& owner, float t) const {

@@ -146,13 +146,17 @@ void plain_pose(const Bmd& m, Play& play, std::vector<glm::mat4>& out) {
 
 }  // namespace
 
+// Written out per component (glm's vector operators are not inlined here: a call per term),
+// with the sums in the same order, so the bits are the same.
 glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
     glm::mat4 out;
     for (int c = 0; c < 4; ++c) {
         const glm::vec4& bc = b[c];
-        glm::vec4 v = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
-        if (c == 3) v += a[3];
-        out[c] = v;
+        for (int k = 0; k < 4; ++k) {
+            float v = a[0][k] * bc.x + a[1][k] * bc.y + a[2][k] * bc.z;
+            if (c == 3) v += a[3][k];
+            out[c][k] = v;
+        }
     }
     return out;
 }

@@ -14,6 +14,7 @@
 #include "effects/engine/poses.hpp"
 #include "effects/looks/weapon_lights.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/product.hpp"
 
 namespace effects {
 
@@ -179,11 +180,11 @@ void held_tick(HeldTick& t, Entity parent, const Held& held, const Transform& tr
     // Only the carrying bone of the pose is used: it is worked out along its chain.
     if (held.bone >= animated.model->bones.size()) return;
     const glm::mat4 carrier =
-        transform.matrix() * chain_matrix(*animated.model, held.bone, animated.action, animated.frame);
+        engine::render::product(transform.matrix(), chain_matrix(*animated.model, held.bone, animated.action, animated.frame));
     t.locals.rebind.push_back({parent, t.scene.particles.size(), held.bone, glm::inverse(carrier)});
     const float fl = 0.35f + 0.145f * t.roll.draw();
     Weapon w{t, parent, held, fade};
-    WeaponTick lit{t.scene, t.roll, held, carrier * held.attach, transform.rotation, fade, fl, t.t_ms};
+    WeaponTick lit{t.scene, t.roll, held, engine::render::product(carrier, held.attach), transform.rotation, fade, fl, t.t_ms};
     if (held.group == 0 && (held.index == 21 || held.index == 25 || held.index == 31) &&
         running_sparks(lit, animated.action) && t.locals.logged_runs.insert({held.group, held.index}).second)
         log::info("effects: blade ({}, {}) throws sparks behind its runner", held.group, held.index);
