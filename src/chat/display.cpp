@@ -34,11 +34,6 @@ struct PostColour {
     Colour text;
 };
 
-template <class M, class T>
-void set_if_differs(M& m, const T& v) {
-    if (!(m.read() == v)) *m = v;
-}
-
 }  // namespace
 
 // [SECTION] Colours
@@ -292,14 +287,14 @@ void fill_row(LogRows& parts, Entity row, const Line* line, const RowLook* look)
             auto& [tail, tail_font, tail_colour] = *span;
             if (!want_tail.in(tail.read().text)) want_tail.into(tail->text);
             if (look) {
-                set_if_differs(tail_font, look->font);
-                set_if_differs(tail_colour, TextColor{look->tail_colour});
+                tail_font.set_if_neq(look->font);
+                tail_colour.set_if_neq(TextColor{look->tail_colour});
             }
         }
     if (!look) return;
-    set_if_differs(font, look->font);
-    set_if_differs(colour, TextColor{look->head_colour});
-    set_if_differs(back, BackgroundColor{look->back});
+    font.set_if_neq(look->font);
+    colour.set_if_neq(TextColor{look->head_colour});
+    back.set_if_neq(BackgroundColor{look->back});
     const LogLine& has = tag.read();
     if (has.speaker != line->speaker || has.name_colour != look->name_colour || has.kind != look->kind) {
         tag->speaker.assign(line->speaker);
@@ -452,6 +447,35 @@ bool expire_strip(ChatLog& log, Instant now) {
     return any;
 }
 
+namespace {
+
+// A new strip row at the end of `box`, showing `line`.
+void spawn_strip_row(Commands& commands, Entity box, const StripLine& line) {
+    Node row;
+    row.height = Val::px(12);
+    commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
+        .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
+                    BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
+}
+
+// Refills a kept strip row with `line` (or hides and empties it: none), writing only what differs.
+void fill_strip_row(StripRows& rows, Entity e, const StripLine* line) {
+    auto got = rows.rows.try_get(e);
+    if (!got) return;
+    auto& [row, texts] = *got;
+    const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
+    if (row.read().display != d) row->display = d;
+    if (!texts || texts->empty()) return;
+    auto text = rows.texts.try_get((*texts)[0]);
+    if (!text) return;
+    auto& [t, colour] = *text;
+    const std::string_view want = line ? std::string_view(line->text) : std::string_view{};
+    if (t.read().text != want) t->text.assign(want);
+    if (line) colour.set_if_neq(TextColor{line->colour});
+}
+
+}  // namespace
+
 void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
     for (auto [e, node, kids] : boxes) {
         const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
@@ -467,26 +491,8 @@ void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands
         const std::size_t kept = kids ? kids->size() : 0;
         for (std::size_t i = 0; i < std::max(kept, strip.size()); ++i) {
             const StripLine* line = i < strip.size() ? &strip[i] : nullptr;
-            if (i >= kept) {
-                Node row;
-                row.height = Val::px(12);
-                commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
-                    .with_child(Node{}, Text{line->text}, TextFont{{}, 10, {}}, TextColor{line->colour},
-                                BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
-                continue;
-            }
-            auto got = rows.rows.try_get((*kids)[i]);
-            if (!got) continue;
-            auto& [row, texts] = *got;
-            const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
-            if (row.read().display != d) row->display = d;
-            if (!texts || texts->empty()) continue;
-            auto text = rows.texts.try_get((*texts)[0]);
-            if (!text) continue;
-            auto& [t, colour] = *text;
-            const std::string_view want = line ? std::string_view(line->text) : std::string_view{};
-            if (t.read().text != want) t->text.assign(want);
-            if (line) set_if_differs(colour, TextColor{line->colour});
+            if (i < kept) fill_strip_row(rows, (*kids)[i], line);
+            else spawn_strip_row(commands, box, *line);
         }
     }
 }

@@ -497,7 +497,6 @@ TEST_F(GpuTest, ScreenshotEncodesToPngAndJpeg) {
     EXPECT_FALSE(encode_png(3, 3, rb.rgba).has_value()) << "size mismatch is an error, not a crash";
 }
 
-
 TEST_F(GpuTest, CustomMaterialUsesItsShaderAndUniforms) {
     CustomMaterial c;
     c.fragment = R"(#version 330 core
@@ -1304,7 +1303,6 @@ TEST_F(GpuTest, LaidOffDepthClearsAreMadeBeforeDepthIsRead) {
     }
 }
 
-
 // A smoothed view into an image smooths only what it marked in the image's stencil: one that
 // draws nothing leaves the image as the smoothed view before it left it, whose marks are still
 // in the stencil while the later view's clear waits.
@@ -1330,7 +1328,6 @@ TEST_F(GpuTest, SmoothedViewThatDrawsNothingLeavesTheImageAsItWas) {
     ASSERT_GT(blended_on_the_diagonal(*before), int(SIZE) / 2);
     EXPECT_TRUE(before->rgba == after->rgba);
 }
-
 
 // A smoothed view that does not clear starts from what the cameras before it left, copied as it
 // is (not encoded on the way): over a flat colour and drawing nothing, the picture stays as the
