@@ -199,6 +199,21 @@ bool Views::sees(glm::vec3 c, float r) const {
     return false;
 }
 
+bool Views::before_near(const LaidBox& b) const {
+    glm::vec3 corner[8];
+    for (int c = 0; c < 8; ++c) corner[c] = glm::vec3(c & 1 ? b.hi.x : b.lo.x, c & 2 ? b.hi.y : b.lo.y, c & 4 ? b.hi.z : b.lo.z);
+    const auto beyond = [&](const glm::vec4& plane, float at_least) {
+        int n = 0;
+        for (const glm::vec3& p : corner) n += glm::dot(glm::vec3(plane), p) + plane.w > at_least;
+        return n;
+    };
+    for (const auto& f : frusta) {
+        const bool unseen = std::ranges::any_of(f, [&](const glm::vec4& plane) { return beyond(plane, 0.0f) == 0; });
+        if (!unseen && beyond(f[4], 1.0f) < 8) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The frame's views into `v`, its frustum list's room kept.
@@ -544,11 +559,18 @@ std::pair<glm::vec3, float> skeleton_of(AnimateState& st, HeldPose* h, const Ani
     return sphere;
 }
 
-// Poses the figure into st.bones (see skeleton_of); its height on screen (infinity when
-// unknown), or none when it is out of view.
-std::optional<float> pose_figure(AnimateState& st, Entity e, const Animated& a, const FigureLook& look,
-                                 const engine::render::GlobalTransform* global, const Views& views,
-                                 std::optional<float> far_past) {
+// A posed figure's height on screen (infinity when unknown) and the sphere round it in model
+// space.
+struct PosedFigure {
+    float pixels = 0.0f;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
+// Poses the figure into st.bones (see skeleton_of), or none when it is out of view.
+std::optional<PosedFigure> pose_figure(AnimateState& st, Entity e, const Animated& a, const FigureLook& look,
+                                       const engine::render::GlobalTransform* global, const Views& views,
+                                       std::optional<float> far_past) {
     HeldPose* h = levels_on() && !look.hero ? &held_of(st, e) : nullptr;
     bool far = true;
     if (far_past && views.eye && global) {
@@ -566,7 +588,7 @@ std::optional<float> pose_figure(AnimateState& st, Entity e, const Animated& a, 
     }
     if (h) h->level = engine::render::lod_for(pixels, h->level);
     ++st.skinned;
-    return pixels;
+    return PosedFigure{pixels, centre, radius};
 }
 
 // The part's matrices go to the frame's arena, where its jobs find them: (first, count).
@@ -747,15 +769,38 @@ void plan_blob(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, c
         }
 }
 
+// The box the figure's casters lay their shadows in this frame, when one pass over it may
+// apply them all; st.anchors takes each caster's anchor.
+std::optional<LaidBox> caster_box(FrameRun& run, const Animated& a, const Shadow& shadow, const ShadowPlan& plan,
+                                  const PosedFigure& posed) {
+    AnimateState& st = run.st;
+    if (shadow.box.is_null() || shadow.casters.empty()) return std::nullopt;
+    st.anchors.clear();
+    for (const Shadow::Caster& c : shadow.casters)
+        if (c.part < a.parts.size()) st.anchors.push_back(part_shadow(a.parts[c.part].part, st.bones).anchor);
+    auto box = laid_box(plan.place, posed.centre, posed.radius, st.anchors);
+    // Where a view's near plane cuts the box, the faces in front of some laid points are
+    // clipped away, and the casters apply their own shadows.
+    if (box && !run.views.before_near(*box)) box.reset();
+    return box;
+}
+
 // The shadows of the figure's meshes posed on the GPU: each caster shown with the bones of its
-// part, its part's anchor and where the shadow lands; or its blob instead.
+// part, its part's anchor and where the shadow lands, applied by one pass over their box where
+// it can be; or its blob instead.
 void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, const Animated& a,
-                  const Shadow& shadow, const ShadowPlan* plan, bool blob) {
+                  const Shadow& shadow, const ShadowPlan* plan, bool blob, const PosedFigure* posed) {
     AnimateState& st = run.st;
     if (!shadow.blob.is_null()) plan_blob(run, visibility, shadow, blob ? plan : nullptr);
+    const std::optional<LaidBox> box =
+        !blob && plan && posed && run.skins ? caster_box(run, a, shadow, *plan, *posed) : std::nullopt;
+    show(visibility, shadow.box, box.has_value());
+    if (box)
+        if (auto skin = run.skins->try_get(shadow.box)) box_params(plan->place, *box, skin->bypass_change_detection());
     for (const Shadow::Caster& c : shadow.casters) {
         const bool ok = !blob && plan && c.part < a.parts.size() && c.part < st.part_bones.size() && run.skins;
         show(visibility, c.entity, ok);
+        show(visibility, c.apply, !box);
         if (!ok) continue;
         const auto [bones_at, bones_count] = st.part_bones[c.part];
         const glm::vec3 anchor = part_shadow(a.parts[c.part].part, st.bones).anchor;
@@ -773,7 +818,7 @@ void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility
 // corners and how the shadow lies on the ground.
 void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, std::size_t first_job,
                  const Animated& a, const Shadow& shadow, const engine::render::Transform& transform, float o,
-                 bool hero) {
+                 bool hero, const PosedFigure& posed) {
     AnimateState& st = run.st;
     const bool shown = shadow_shown(shadow, o, run.map_draws);
     auto& counts = st.shadow_counts;
@@ -782,12 +827,12 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
     for (std::size_t k = 0; k < shadow.pieces.size(); ++k)
         show(visibility, shadow.pieces[k].entity, shown && counts[1 + k] > 0);
     show(visibility, shadow.entity, shown && counts[0] > 0);
-    if (!shown || !shadow.mesh) return plan_casters(run, visibility, a, shadow, nullptr, false);
+    if (!shown || !shadow.mesh) return plan_casters(run, visibility, a, shadow, nullptr, false, nullptr);
 
     const glm::vec3 at = transform.translation;
     const float g0 = shadow.ground ? *shadow.ground : run.map.terrain.height_at(at.x, at.y);
     st.shadow_plans.push_back({ShadowPlace::of(transform, shadow, run.heights), shadow_alpha(shadow, o, g0, at.z)});
-    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back(), blob_now(run, shadow, at, hero));
+    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back(), blob_now(run, shadow, at, hero), &posed);
     size_shadow_meshes(run, shadow);
     for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
         MeshJob& job = st.jobs[j];
@@ -873,21 +918,21 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         advance(*animated, run.dt);
         const Animated& a = animated.read();
         if (!a.model || hidden_now(q.tree, e)) continue;
-        const std::optional<float> pixels = pose_figure(*st, e, a, look, global, run.views, run.far_beyond);
+        const std::optional<PosedFigure> posed = pose_figure(*st, e, a, look, global, run.views, run.far_beyond);
         if (skeletons) skeletons->put(e, st->bones);
-        if (!pixels) continue;
+        if (!posed) continue;
         const std::size_t first_job = st->jobs.size();
         run.figure_bones = st->arena.size();
         add_figure(run, a, look, transform.rotation, o);
-        if (shadow) plan_shadow(run, q.visibility, first_job, a, *shadow, transform, o, look.hero);
+        if (shadow) plan_shadow(run, q.visibility, first_job, a, *shadow, transform, o, look.hero, *posed);
         // The bones of the figure's GPU meshes: every part's, as the arena holds them.
         if (auto pose = q.poses.try_get(e)) {
             engine::render::Pose& p = pose->bypass_change_detection();
             p.bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
             // The hero, whom the player watches, keeps its full mesh at every size.
-            const std::uint8_t level = levels_on() && !look.hero ? engine::render::lod_for(*pixels, p.level) : 0;
+            const std::uint8_t level = levels_on() && !look.hero ? engine::render::lod_for(posed->pixels, p.level) : 0;
             if (level != p.level) {
-                engine::log::debug("assets: {} drawn at level {} ({:.0f} pixels high)", e, level, *pixels);
+                engine::log::debug("assets: {} drawn at level {} ({:.0f} pixels high)", e, level, posed->pixels);
                 p.level = level;
             }
         }

@@ -115,6 +115,9 @@ struct Views {
     float pixels_y = 0.0f;  // 0: no camera
     // Whether a world-space sphere meets any frustum.
     bool sees(glm::vec3 centre, float radius) const;
+    // Whether a world-space box lies wholly before the near plane, a unit to spare, of every
+    // frustum it may be seen in.
+    bool before_near(const LaidBox& box) const;
     // The height in pixels of a world-space sphere through the first camera; infinity without
     // one or behind it.
     float pixels(glm::vec3 centre, float radius) const;
@@ -216,6 +219,7 @@ struct AnimateState {
     std::vector<OverlayJob> overlay_jobs;
     std::vector<ShadowPlan> shadow_plans;
     std::vector<float> blob_d2;  // casting figures' squared distances from the eye
+    std::vector<glm::vec3> anchors;  // one figure's casters' shadow anchors
     std::vector<std::size_t> shadow_counts;  // corners per shadow mesh of one figure
     std::vector<engine::render::Mesh*> shadow_targets;
     std::vector<std::pair<std::size_t, std::size_t>> part_bones;  // per part of a figure: in arena

@@ -64,6 +64,7 @@ void skin_looks_setup(engine::ecs::Commands commands, engine::ecs::ResMut<engine
     looks.blob = images->add(blob_picture());
     looks.figure = stages->add({std::string(shaders::FIGURE_LOOK), {}});
     looks.shadow = stages->add({std::string(shaders::SHADOW_CAST), {looks.heights}});
+    looks.box = stages->add({std::string(shaders::SHADOW_BOX), {}});
     commands.insert_resource(looks);
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -128,6 +129,20 @@ void sync_casters(engine::ecs::Commands& commands, Entity e, Shadow& shadow, con
     });
 }
 
+// The figure's box apply (see Shadow::box), hidden until animate lays its box.
+void spawn_box(engine::ecs::Commands& commands, Entity e, Shadow& shadow, ShadowMaterials& kept,
+               engine::asset::Assets<engine::render::Mesh>& meshes, MaterialHandle apply, std::uint8_t stage) {
+    using namespace engine::render;
+    if (!kept.box_mesh) kept.box_mesh = meshes.add(box_mesh());
+    Skin skin;
+    skin.owner = e;
+    skin.stage = stage;
+    shadow.box = commands
+                     .spawn(Mesh3d{*kept.box_mesh}, MeshMaterial3d{apply}, skin, NoFrustumCulling{}, Transform{},
+                            Visibility::Hidden, engine::ecs::ChildOf{e})
+                     .id();
+}
+
 struct BlobParts {
     ShadowMaterials& kept;
     engine::asset::Assets<engine::render::Mesh>& meshes;
@@ -198,6 +213,8 @@ void shadow_meshes(engine::ecs::Commands commands,
         }
         if (!looks) continue;
         sync_casters(commands, e, *shadow, *animated, *kept, *materials, apply->material, (*looks)->shadow);
+        if (shadow.read().box.is_null() && !shadow.read().casters.empty() && (*looks)->box)
+            spawn_box(commands, e, *shadow, *kept, *meshes, apply->material, (*looks)->box);
         if (crowd && shadow.read().blob.is_null() && !shadow.read().casters.empty())
             spawn_blob(commands, e, *shadow, BlobParts{*kept, *meshes, *materials, apply->material, **looks});
     }
@@ -222,6 +239,18 @@ engine::render::Mesh blob_mesh(float radius) {
     m.uv0 = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     m.joints.assign(4, glm::u16vec2(0xFFFF));
     m.indices = std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+engine::render::Mesh box_mesh() {
+    engine::render::Mesh m;
+    for (int c = 0; c < 8; ++c) m.positions.emplace_back(float(c & 1), float((c >> 1) & 1), float((c >> 2) & 1));
+    m.normals.assign(8, glm::vec3(0, 0, 1));
+    m.uv0.assign(8, glm::vec2(0.0f));
+    m.joints.assign(8, glm::u16vec2(0xFFFF));
+    // Two triangles a face; the apply draws both sides.
+    m.indices = std::vector<std::uint32_t>{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                           2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
     return m;
 }
 
@@ -354,6 +383,65 @@ void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engi
     for (int c = 0; c < 4; ++c) out.params[std::size_t(4 + c)] = place.inverse[c];
     out.params[8] = glm::vec4(anchor, alpha);
     out.params[9] = glm::vec4(place.ground ? 1.0f : 0.0f, place.ground.value_or(0.0f), 0.0f, 0.0f);
+}
+
+namespace {
+
+// The lowest and highest drawn ground under the rectangle [lo, hi]: the grid points of every
+// cell it touches, as drawn_height clamps it into the grid.
+std::pair<float, float> ground_range(std::span<const float> h, glm::vec2 lo, glm::vec2 hi) {
+    if (h.size() < vorn::CELLS) return {0.0f, 0.0f};
+    const auto cell = [](float c) { return static_cast<std::size_t>(std::clamp(c / 100.0f, 0.0f, 254.0f)); };
+    const std::size_t i0 = cell(lo.x), i1 = cell(hi.x) + 1, j0 = cell(lo.y), j1 = cell(hi.y) + 1;
+    float low = h[i0 + j0 * 256], high = low;
+    for (std::size_t j = j0; j <= j1; ++j)
+        for (std::size_t i = i0; i <= i1; ++i) {
+            low = std::min(low, h[i + j * 256]);
+            high = std::max(high, h[i + j * 256]);
+        }
+    return {low, high};
+}
+
+}  // namespace
+
+std::optional<LaidBox> laid_box(const ShadowPlace& place, glm::vec3 centre, float radius,
+                                std::span<const glm::vec3> anchors) {
+    const glm::mat3& l = place.linear;
+    const float r = radius * std::max({glm::length(l[0]), glm::length(l[1]), glm::length(l[2])});
+    const float k = place.strength;
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    glm::vec2 lo(INF), hi(-INF);
+    const auto take = [&](float x, float y) {
+        lo = glm::min(lo, glm::vec2(x, y));
+        hi = glm::max(hi, glm::vec2(x, y));
+    };
+    for (const glm::vec3& anchor : anchors) {
+        const glm::vec3 a = place.translation + l * anchor;
+        const glm::vec3 d = l * (centre - anchor);
+        // For a fixed lift x is linear in d.x, and for a fixed d.x monotone in the lift, itself
+        // monotone in d.z: the corners of the sphere's box bound it.
+        for (const float dx : {d.x - r, d.x + r})
+            for (const float dz : {d.z - r, d.z + r}) {
+                const float lift = std::min(dz, SHADOW_LIFT_MAX);
+                for (const float dy : {d.y - r, d.y + r})
+                    take(a.x + k * (dx + lift * (dx + 2000.0f) / (lift - 4000.0f)), a.y + k * dy);
+            }
+    }
+    const glm::vec2 span = (hi - lo) / 100.0f;
+    if (!std::isfinite(span.x) || !std::isfinite(span.y) || !(radius >= 0.0f) || span.x > LAID_CELLS_MAX ||
+        span.y > LAID_CELLS_MAX)
+        return std::nullopt;
+    const auto [low, high] = place.ground ? std::pair{*place.ground, *place.ground} : ground_range(place.heights, lo, hi);
+    if (!std::isfinite(low) || !std::isfinite(high)) return std::nullopt;
+    const glm::vec3 m(LAID_MARGIN);
+    return LaidBox{glm::vec3(lo, low + 5.0f) - m, glm::vec3(hi, high + 5.0f) + m};
+}
+
+void box_params(const ShadowPlace& place, const LaidBox& box, engine::render::Skin& out) {
+    out.param_count = 6;
+    out.params[0] = glm::vec4(box.lo, 0.0f);
+    out.params[1] = glm::vec4(box.hi, 0.0f);
+    for (int c = 0; c < 4; ++c) out.params[std::size_t(2 + c)] = place.inverse[c];
 }
 
 void lay_shadow(const ShadowPlace& place, glm::vec3 anchor, const vorn::BmdMesh& mesh,

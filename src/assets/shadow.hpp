@@ -36,12 +36,13 @@ struct ShadowApply {
 };
 
 // Resource: the vertex stages of figures posed on the GPU (the figure's look, the ground
-// shadow's projection), the picture of the map's heights the shadows are laid on (256 x 256,
+// shadow's projection, the box its shadow is applied over), the picture of the map's heights the shadows are laid on (256 x 256,
 // each texel a float's four bytes), rewritten when the map's heights change, and the round
 // picture blob shadows cast through.
 struct SkinLooks {
     std::uint8_t figure = 0;
     std::uint8_t shadow = 0;
+    std::uint8_t box = 0;  // the casters' one apply pass over their laid box
     ImageHandle heights;
     ImageHandle blob;
 };
@@ -78,6 +79,9 @@ struct Shadow {
     // The blob drawn instead of the casters in a crowd (see BLOB_PAST): its once-dark entity
     // and the child that applies it; null until the figure has casters in a crowd.
     engine::ecs::Entity blob, blob_apply;
+    // The one pass that applies every caster's shadow, drawn over the box they land in (see
+    // laid_box) instead of each caster's mesh a second time; null until the figure has casters.
+    engine::ecs::Entity box;
     std::optional<float> ground;  // fixed ground height: no terrain asked, drawn on every map
     engine::ecs::Entity entity;   // the main shadow entity, a child of the model
     std::optional<MeshHandle> mesh;  // the main shadow mesh; none until shadow_meshes made it
@@ -106,6 +110,7 @@ struct ShadowMaterials {
     // (sorted before the other shadows' of each kind, so all blobs draw together).
     std::optional<MeshHandle> blob_mesh;
     std::optional<MaterialHandle> blob, blob_apply;
+    std::optional<MeshHandle> box_mesh;  // the casters' one apply pass (see box_mesh)
 };
 
 // The round picture blobs cast through: alpha 1 in the middle, full darkness out to half the
@@ -114,6 +119,9 @@ engine::render::Image blob_picture();
 // The blob's disc: a square of twice `radius` on the ground plane (z = 0) round the origin,
 // its UVs over blob_picture, every corner on a bone past the pose (posed as it stands).
 engine::render::Mesh blob_mesh(float radius);
+// The cube every caster's box apply draws: corners at 0 and 1, each on a bone past the pose;
+// the box stage stretches it over the laid box.
+engine::render::Mesh box_mesh();
 // Of the casting figures' squared distances from the camera `d2` (reordered), the one past
 // which figures cast blobs: none while there are `keep` or fewer.
 std::optional<float> blob_beyond(std::span<float> d2, std::size_t keep);
@@ -188,6 +196,25 @@ float shadow_alpha(const Shadow& s, float opacity, float ground0, float z);
 // The shadow vertex stage's parameters of one casting mesh posed on the GPU: where its
 // shadow lands, the part's anchor and the shadow's alpha (see shaders/shadow_cast.glsl).
 void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engine::render::Skin& out);
+
+// The world's box round every point the casters lay this frame, LAID_MARGIN to spare on each
+// side. Outside the laid pixels the apply multiplies by one, and every apply runs after every
+// cast, so one pass over the box darkens the same pixels as a pass over each caster's mesh.
+struct LaidBox {
+    glm::vec3 lo{0.0f}, hi{0.0f};
+};
+inline constexpr float LAID_MARGIN = 2.0f;
+inline constexpr float LAID_CELLS_MAX = 64.0f;  // ground cells a side past which no box is laid
+
+// The box of the shadows cast from `anchors` (the figure's own space, as shadow_params takes
+// them) by everything within `radius` of `centre`: none when it is not finite or spans more
+// than LAID_CELLS_MAX ground cells, where the casters apply their own shadows.
+std::optional<LaidBox> laid_box(const ShadowPlace& place, glm::vec3 centre, float radius,
+                                std::span<const glm::vec3> anchors);
+
+// The box stage's parameters (see shaders/shadow_box.glsl): the box's corners and the inverse
+// of the figure's transform.
+void box_params(const ShadowPlace& place, const LaidBox& box, engine::render::Skin& out);
 
 // Lays one shadow-casting mesh into corners [offset, offset + corners) of a shadow mesh
 // already sized for the frame: each posed vertex (model space, as deform::Posed keeps them)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "assets/animate.hpp"
@@ -334,6 +335,34 @@ TEST_F(Animate, SmallFiguresTakeCoarserLevelsButTheHeroStaysWhole) {
     app.update();
     EXPECT_EQ(app.world().get<engine::render::Pose>(other).level, engine::render::LOD_STEPS.size());
     EXPECT_EQ(app.world().get<engine::render::Pose>(hero).level, 0);
+}
+
+// A camera 1,000 above the ground looking down, its near plane at 990: a shadow's box applies
+// in one pass only where no view that may see it cuts it with its near plane.
+TEST(Views, ABoxIsBeforeTheNearPlaneOfEveryViewThatMaySeeIt) {
+    const auto view = [](glm::vec3 eye) {
+        const glm::mat4 look = glm::lookAt(eye, eye - glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+        return assets::Views::planes(glm::perspective(1.0f, 1.0f, 10.0f, 5000.0f) * look);
+    };
+    assets::Views one, two;
+    one.frusta = {view({0, 0, 1000})};
+    two.frusta = {view({0, 0, 1000}), view({3000, 0, 50})};
+    const struct {
+        const char* name;
+        const assets::Views& views;
+        assets::LaidBox box;
+        bool before;
+    } rows[] = {
+        {"on the ground below", one, {{-100, -100, 0}, {100, 100, 20}}, true},
+        {"up to the near plane", one, {{-100, -100, 0}, {100, 100, 989.5f}}, false},
+        {"through the near plane", one, {{-10, -10, 980}, {10, 10, 995}}, false},
+        {"behind the camera", one, {{-10, -10, 1100}, {10, 10, 1200}}, true},
+        {"beside the view at the near plane's height", one, {{2000, 2000, 980}, {2100, 2100, 995}}, true},
+        {"cut by a second view's near plane", two, {{2990, -10, 0}, {3010, 10, 45}}, false},
+        {"seen by both, before both", two, {{-10, -10, 0}, {3010, 10, 20}}, true},
+        {"no views", assets::Views{}, {{-10, -10, 0}, {10, 10, 2000}}, true},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.views.before_near(r.box), r.before) << r.name;
 }
 
 TEST(PoseRate, FarLevelsPoseLessOftenTheHeroEveryFrame) {

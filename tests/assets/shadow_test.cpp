@@ -150,6 +150,83 @@ TEST(Projection, TurnedAndScaledEntityStillLandsOnTheGround) {
     EXPECT_NEAR(world.z, assets::drawn_height(heights, world.x, world.y) + 5.0f, 1e-2f);
 }
 
+// Every point of the sphere, cast from every anchor, lands in the laid box with the
+// margin to spare: on sloping and bumpy ground, by a turned and grown figure, from a hung
+// part's anchor, far above its anchor, sunk under it and past the map's corner.
+TEST(LaidBox, HoldsEveryPointTheCastersLay) {
+    const auto slope = grid([](std::size_t x, std::size_t y) -> float { return float(x) * 7.0f + float(y) * 3.0f; });
+    const auto bumps = grid([](std::size_t x, std::size_t y) -> float { return float((x * 37 + y * 91) % 11) * 40.0f; });
+    const auto steep = grid([](std::size_t x, std::size_t) -> float { return float(x) * 50.0f; });
+    const glm::vec3 none(0.0f), hung(300, -200, 600);
+    const struct {
+        const char* name;
+        glm::vec3 at;
+        float turn, scale, strength;
+        std::optional<float> ground;
+        const std::vector<float>* heights;
+        glm::vec3 centre;
+        float radius;
+        std::vector<glm::vec3> anchors;
+    } rows[] = {
+        {"upright on fixed ground", {5000, 5000, 0}, 0, 1, 1, 0.0f, nullptr, {0, 0, 100}, 150, {none}},
+        {"turned and grown on a slope", {6000, 4000, 40}, 0.7f, 1.3f, 0.6f, {}, &slope, {10, -5, 90}, 120, {none}},
+        {"a hung part's anchor", {3000, 3000, 0}, 2.1f, 1, 1, {}, &bumps, {0, 0, 100}, 150, {none, hung}},
+        {"far above its anchor", {4000, 4000, 0}, 0, 1, 1, {}, &bumps, {0, 0, 3000}, 200, {none}},
+        {"sunk under its anchor", {4000, 4000, 300}, 1, 1, 1, {}, &slope, {0, 0, -400}, 100, {none}},
+        {"past the map's corner", {-40, 10, 3}, 0.43f, 1.17f, 1, {}, &slope, {0, 0, 50}, 130, {none}},
+        {"one point on a steep cell", {5050, 5050, 0}, 0, 1, 1, {}, &steep, {0, 0, 0}, 0, {none}},
+    };
+    for (const auto& r : rows) {
+        assets::Shadow s;
+        s.strength = r.strength;
+        s.ground = r.ground;
+        Transform t = Transform::from_translation(r.at);
+        t.rotation = glm::angleAxis(r.turn, glm::normalize(glm::vec3(0.1f, 0.2f, 1)));
+        t.scale = glm::vec3(r.scale);
+        const auto place = assets::ShadowPlace::of(t, s, r.heights ? std::span<const float>(*r.heights) : std::span<const float>());
+        const auto box = assets::laid_box(place, r.centre, r.radius, r.anchors);
+        ASSERT_TRUE(box) << r.name;
+        std::vector<glm::vec3> pos;
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j)
+                for (int k = 0; k <= 6; ++k)
+                    if (const glm::vec3 d = glm::vec3(i, j, k) / 3.0f - 1.0f; glm::dot(d, d) <= 1.0f)
+                        pos.push_back(r.centre + r.radius * d);
+        for (const glm::vec3 d : {glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::normalize(glm::vec3(-1, 1, 1))})
+            pos.push_back(r.centre + r.radius * d);
+        std::vector<glm::vec3> out(pos.size());
+        for (const glm::vec3& anchor : r.anchors) {
+            assets::project_shadow(place, pos, anchor, out);
+            for (const glm::vec3& p : out) {
+                const glm::vec3 w = glm::vec3(t.matrix() * glm::vec4(p, 1.0f));
+                const glm::vec3 below = w - box->lo, above = box->hi - w;
+                EXPECT_GT(std::min({below.x, below.y, below.z, above.x, above.y, above.z}), 0.9f * assets::LAID_MARGIN)
+                    << r.name << " at " << w.x << ", " << w.y << ", " << w.z;
+            }
+        }
+    }
+}
+
+TEST(LaidBox, NoneWhereItCannotBeLaid) {
+    assets::Shadow s;
+    s.ground = 0.0f;
+    const auto place = assets::ShadowPlace::of(Transform::from_xyz(5000, 5000, 0), s, {});
+    const glm::vec3 anchor(0.0f);
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        glm::vec3 centre;
+        float radius;
+    } rows[] = {
+        {"not a number", {nan, 0, 0}, 100},
+        {"no radius", {0, 0, 0}, nan},
+        {"endless", {0, 0, 0}, INFINITY},
+        {"wider than the ground it may cover", {0, 0, 0}, 100.0f * assets::LAID_CELLS_MAX},
+    };
+    for (const auto& r : rows) EXPECT_FALSE(assets::laid_box(place, r.centre, r.radius, {&anchor, 1})) << r.name;
+    EXPECT_TRUE(assets::laid_box(place, {}, 100, {&anchor, 1}));
+}
+
 // [SECTION] In an app
 
 // One bone standing still; one mesh of one triangle 100 units tall.
