@@ -135,6 +135,11 @@ struct GpuMesh {
     Range level(uint8_t l) const {
         return levels.empty() ? Range{0, count} : levels[std::min<size_t>(l, levels.size() - 1)];
     }
+    uint32_t closed = 0;  // Mesh::closed, by the list drawn
+    bool closed_at(uint8_t l) const {
+        const size_t k = levels.empty() ? 0 : std::min<size_t>(l, levels.size() - 1);
+        return k < 32 && (closed >> k & 1u) != 0;
+    }
     GLenum mode = GL_TRIANGLES;
     bool ok = false;
     uint8_t present = 0;  // bit per attribute
@@ -268,6 +273,7 @@ struct Gpu::Impl {
     size_t skin_cap = 0;
     std::vector<glm::vec4> skin_texels;
     std::vector<int32_t> pose_texel;  // per pose of the frame: its bones' first texel this view
+    std::vector<int8_t> pose_upright;  // per pose: 1 no bone mirrors, 0 one does, -1 not yet seen
 
     void warn_once(const std::string& key, const std::string& line);
 
@@ -363,6 +369,9 @@ struct Gpu::Impl {
     std::optional<State> applied;  // what apply last set; none after other code changed state
     void apply(const State& s);
     static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
+    static bool before_near(const glm::mat4& clip_from_local, const Aabb& b);
+    bool upright(const SkinRef& s);
+    bool seen_from_outside(const DrawCall& d, GpuMesh& g, const glm::mat4& clip);
     void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
                     uint32_t line_layers);
     // Where a drawn segment ended: its end point (NDC) and its side offset.
@@ -446,6 +455,7 @@ struct Gpu::Impl {
     struct Run {
         uint32_t first = 0, count = 0;
         int32_t record = -1;
+        bool outside_in = false;  // every member seen from outside, unmirrored: closed meshes may cull
     };
     std::vector<Run> runs;
     std::vector<uint32_t> run_members;

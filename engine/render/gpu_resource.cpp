@@ -182,6 +182,7 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     g.with_normals = normals;
     g.indexed = m.indices.has_value();
     g.levels.clear();
+    g.closed = g.indexed ? m.closed : 0;
     if (g.indexed) {
         upload_indices(g, m);
     } else {

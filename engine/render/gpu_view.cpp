@@ -189,6 +189,15 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
     return false;
 }
 
+// Whether the box lies wholly before the near plane.
+bool Gpu::Impl::before_near(const glm::mat4& clip_from_local, const Aabb& b) {
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = times(clip_from_local, {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+        if (!(c.z > -c.w) || !(c.w > 0.0f)) return false;
+    }
+    return true;
+}
+
 void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
                            uint32_t line_layers) {
     for (const LineStrip& s : lines)
@@ -516,6 +525,31 @@ void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
     }
 }
 
+namespace {
+
+float det3(const glm::mat4& m) {
+    return glm::dot(glm::vec3(m[0]), glm::cross(glm::vec3(m[1]), glm::vec3(m[2])));
+}
+
+}  // namespace
+
+// Whether none of the pose's bones the draw takes mirrors what it poses (kept per pose).
+bool Gpu::Impl::upright(const SkinRef& s) {
+    if (s.pose >= pose_upright.size()) pose_upright.resize(size_t(s.pose) + 1, -1);
+    int8_t& known = pose_upright[s.pose];
+    if (known < 0) known = std::ranges::all_of(s.bones, [](const glm::mat4& b) { return det3(b) > 0.0f; }) ? 1 : 0;
+    return known == 1;
+}
+
+// Whether a skinned draw of a closed mesh shows only its front faces: an opaque standard
+// material without an extension, neither its model nor its bones mirroring it, and its posed
+// bounds wholly before the near plane, so the camera stands outside it.
+bool Gpu::Impl::seen_from_outside(const DrawCall& d, GpuMesh& g, const glm::mat4& clip) {
+    const StandardMaterial* m = d.material->standard;
+    if (!m || m->extension || m->alpha_mode != AlphaMode::Opaque || !g.closed_at(d.skin->level)) return false;
+    return det3(d.model) > 0.0f && upright(*d.skin) && before_near(clip, posed_bounds(g, d.mesh, *d.skin));
+}
+
 // Every pose of the view's skinned draws once, then each skinned run's records, into the
 // buffer texture.
 void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
@@ -534,13 +568,16 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
         }
     }
     if (!any) return;
+    std::fill(pose_upright.begin(), pose_upright.end(), int8_t(-1));
     for (Run& r : runs) {
         if (!draws[run_members[r.first]].skin) continue;
         r.record = int32_t(skin_texels.size());
+        r.outside_in = true;
         for (uint32_t m = r.first; m < r.first + r.count; ++m) {
             const DrawCall& d = draws[run_members[m]];
             const SkinRef& s = *d.skin;
             const glm::mat4 clip = product(clip_from_world, d.model);  // as the uniform of a plain draw
+            r.outside_in = r.outside_in && seen_from_outside(d, *uploaded[run_members[m]], clip);
             // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
             // may flush to zero.
             const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);
@@ -578,6 +615,8 @@ void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_
     use(p.id);
     State state = state_of(*d.material, msaa_on);
     if (depth_only) state.mask = 0;
+    // A closed surface seen from outside hides its back faces behind its front ones.
+    if (run.outside_in && !state.cull) state.cull = Face::Back;
     apply(state);
     view_wrote |= state.depth_write || view_marks;
     GpuMesh& g = *uploaded[i];

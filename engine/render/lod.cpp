@@ -228,7 +228,100 @@ void give_sides(std::vector<uint32_t>& list, const Wedges& wedges, std::span<con
     }
 }
 
+// The list's triangles over places turned to face outwards when, welded, it is a closed
+// surface: each directed edge met once and once the other way, every part (triangles joined by
+// edges) enclosing a volume of its own. Triangles with two corners in one place have no area
+// and are passed over. Whether it is.
+bool closed_outwards(std::vector<uint32_t>& list, const std::vector<uint32_t>& place, std::span<const glm::vec3> at,
+                     float scale) {
+    std::vector<uint32_t> tris, welded;  // the triangles with area, and their places
+    for (uint32_t t = 0; 3 * size_t(t) + 2 < list.size(); ++t) {
+        const uint32_t a = place[list[3 * t]], b = place[list[3 * t + 1]], c = place[list[3 * t + 2]];
+        if (a == b || b == c || c == a) continue;
+        tris.push_back(t);
+        welded.insert(welded.end(), {a, b, c});
+    }
+    if (tris.empty()) return false;
+    const std::vector<uint8_t> flip = turned_alike(welded);
+    for (size_t k = 0; k < tris.size(); ++k)
+        if (flip[k]) std::swap(welded[3 * k + 1], welded[3 * k + 2]);
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    edges.reserve(welded.size());
+    for (size_t k = 0; k < welded.size(); k += 3)
+        for (size_t e = 0; e < 3; ++e) edges.emplace_back(welded[k + e], welded[k + (e + 1) % 3]);
+    std::sort(edges.begin(), edges.end());
+    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return false;
+    for (const auto& [a, b] : edges)
+        if (!std::binary_search(edges.begin(), edges.end(), std::pair{b, a})) return false;
+    // Each part's volume as the triangles now run: a part wound inwards is turned whole, and one
+    // without volume (two sheets back to back) shows both its faces.
+    std::vector<uint32_t> part(tris.size(), UINT32_MAX);
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> edge_tri;  // (undirected edge index, triangle)
+        std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> by_edge;
+        for (uint32_t k = 0; k < tris.size(); ++k)
+            for (size_t e = 0; e < 3; ++e) {
+                const uint32_t a = welded[3 * k + e], b = welded[3 * k + (e + 1) % 3];
+                by_edge.emplace_back(std::min(a, b), std::max(a, b), k);
+            }
+        std::sort(by_edge.begin(), by_edge.end());
+        std::vector<uint32_t> todo;
+        uint32_t parts = 0;
+        for (uint32_t start = 0; start < tris.size(); ++start) {
+            if (part[start] != UINT32_MAX) continue;
+            part[start] = parts;
+            todo.push_back(start);
+            while (!todo.empty()) {
+                const uint32_t k = todo.back();
+                todo.pop_back();
+                for (size_t e = 0; e < 3; ++e) {
+                    const uint32_t a = welded[3 * k + e], b = welded[3 * k + (e + 1) % 3];
+                    const auto key = std::tuple{std::min(a, b), std::max(a, b), 0u};
+                    for (auto it = std::lower_bound(by_edge.begin(), by_edge.end(), key);
+                         it != by_edge.end() && std::get<0>(*it) == std::get<0>(key) && std::get<1>(*it) == std::get<1>(key);
+                         ++it)
+                        if (part[std::get<2>(*it)] == UINT32_MAX) {
+                            part[std::get<2>(*it)] = parts;
+                            todo.push_back(std::get<2>(*it));
+                        }
+                }
+            }
+            ++parts;
+        }
+        std::vector<double> volume(parts, 0.0);
+        for (uint32_t k = 0; k < tris.size(); ++k) {
+            const glm::dvec3 a(at[welded[3 * k]]), b(at[welded[3 * k + 1]]), c(at[welded[3 * k + 2]]);
+            volume[part[k]] += glm::dot(a, glm::cross(b, c)) / 6.0;
+        }
+        const double least = 1e-6 * double(scale) * double(scale) * double(scale);
+        if (std::ranges::any_of(volume, [&](double v) { return !(std::abs(v) > least); })) return false;
+        for (uint32_t k = 0; k < tris.size(); ++k) {
+            const bool turn = (flip[k] != 0) != (volume[part[k]] < 0);
+            if (turn) std::swap(list[3 * size_t(tris[k]) + 1], list[3 * size_t(tris[k]) + 2]);
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+void orient_closed(Mesh& m, std::span<const glm::vec3> shape) {
+    m.closed = 0;
+    if (m.topology != Topology::Triangles || !m.indices || m.indices->size() < 3 ||
+        shape.size() != m.positions.size() || !finite(shape) || !m.check().empty())
+        return;
+    const Seen seen = seen_by_simplifier(m, shape, *m.indices);
+    const float scale = meshopt_simplifyScale(&shape[0].x, shape.size(), sizeof(glm::vec3));
+    const auto close = [&](std::vector<uint32_t>& list, size_t bit) {
+        std::vector<uint32_t> turned = list;
+        if (bit < 32 && closed_outwards(turned, seen.place, shape, scale)) {
+            list = std::move(turned);
+            m.closed |= 1u << bit;
+        }
+    };
+    close(*m.indices, 0);
+    for (size_t l = 0; l < m.levels.size(); ++l) close(m.levels[l], l + 1);
+}
 
 void make_levels(Mesh& m, std::span<const glm::vec3> shape, float figure) {
     m.levels.clear();

@@ -52,6 +52,14 @@ inline constexpr float LOD_KEEP_MAX = 0.9f;
 // hero look as they did.
 void make_levels(Mesh& m, std::span<const glm::vec3> shape, float figure = 0.0f);
 
+// Marks in m.closed each of the mesh's index lists (the full one, then each level) that is a
+// closed surface where the figure stands at rest (`shape`, as make_levels takes it; seams and
+// poles joined, parts on other bones apart), and turns its triangles to face outwards: every
+// edge is met once each way, no surface is flat, and each part of it holds a volume. Lists that
+// are not are left as they were. A flag mesh is never culled where its bones or its model mirror
+// it, nor where a view's near plane cuts it (the renderer sees to both).
+void orient_closed(Mesh& m, std::span<const glm::vec3> shape);
+
 // The level drawn at a height of `pixels` on screen by a draw that took `current` last.
 // NaN keeps the level; an unknown size (infinity) is the full mesh.
 uint8_t lod_for(float pixels, uint8_t current);

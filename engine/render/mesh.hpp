@@ -36,6 +36,10 @@ struct Mesh {
     // Levels of detail of an indexed triangle mesh: coarser index lists over the same vertices,
     // level 1 first; a draw that asks for a level past the last draws the last (see lod.hpp).
     std::vector<std::vector<uint32_t>> levels;
+    // Bit l set: index list l (0 the full list, then the levels) is a closed surface, each of
+    // its triangles wound to face outwards, so from outside only front faces show and an opaque
+    // draw may cull the back ones (see orient_closed in lod.hpp).
+    uint32_t closed = 0;
 
     // Empty when the mesh can be drawn; else what is wrong with it (attribute length, index).
     std::string check() const;

@@ -203,12 +203,15 @@ MeshHandle Loader::skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, s
         // Its levels of detail, shaped where the model stands at rest, their errors as a share
         // of the whole figure.
         const auto rest = model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
-        if (const auto shape = rest_shape(m, rest); shape && levels_on()) {
-            engine::render::make_levels(m, *shape, figure_size(*model, rest));
+        if (const auto shape = rest_shape(m, rest)) {
+            if (levels_on()) engine::render::make_levels(m, *shape, figure_size(*model, rest));
             if (!m.levels.empty())
                 engine::log::debug("assets: mesh {} of a model: {} triangles, levels of {}, {}, {} and {}", mesh,
                                    m.indices->size() / 3, m.levels[0].size() / 3, m.levels[1].size() / 3, m.levels[2].size() / 3,
                                    m.levels.back().size() / 3);
+            // Closed meshes drawn opaque show only their front faces: the renderer culls the rest.
+            engine::render::orient_closed(m, *shape);
+            if (m.closed) engine::log::debug("assets: mesh {} of a model is closed (lists {:#x})", mesh, m.closed);
         }
         entry.mesh = meshes.add(std::move(m));
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "assets/kinds.hpp"
@@ -327,6 +328,101 @@ TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
     }
     EXPECT_EQ(differ, 0u);
     EXPECT_GT(shaded, 20u) << "the shadow is in the picture";
+}
+
+// A block from lo to hi on the bone, each face with its own normal; `turned`: its top wound
+// the other way, as some models' caps are.
+tf::Mesh block(std::int16_t bone, glm::vec3 lo, glm::vec3 hi, bool turned = false) {
+    tf::Mesh mesh;
+    for (int c = 0; c < 8; ++c) mesh.vertices.push_back({bone, {c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}});
+    constexpr std::int16_t FACES[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    constexpr glm::vec3 NORMALS[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (std::int16_t f = 0; f < 6; ++f) {
+        mesh.normals.push_back({bone, NORMALS[f]});
+        const auto* q = FACES[f];
+        const bool flip = turned && f == 5;
+        for (const auto& [b, c] : {std::pair{q[1], q[2]}, std::pair{q[2], q[3]}})
+            mesh.tris.push_back(tf::Tri{3, {q[0], flip ? c : b, flip ? b : c, 0}, {f, f, f, 0}, {0, 0, 0, 0}});
+    }
+    mesh.uvs = {{0.5f, 0.5f}};
+    mesh.texture = "red.jpg";
+    return mesh;
+}
+
+// The reaching figure's two parts as closed blocks, the arm's top wound the other way.
+std::shared_ptr<const vorn::Bmd> blocks() {
+    tf::Model m;
+    m.actions = {{2, false}};
+    tf::Bone root;
+    root.keys = {{{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}};
+    tf::Bone arm;
+    arm.parent = 0;
+    arm.keys = {{{{0, 0, 50}, {0, 0, 0}}, {{0, 0, 50}, {0, 0, 1.5707964f}}}};
+    m.bones = {root, arm};
+    m.meshes = {block(0, {-40, -30, 0}, {40, 30, 40}), block(1, {0, -15, -8}, {110, 15, 8}, true)};
+    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+}
+
+// Closed blocks posed on the GPU cull their back faces, which the front ones hide: the same
+// pixels as posed on the CPU, which draws both. Not where the figure is mirrored (by its
+// transform or by its body's), whose front faces then turn the other way on screen, nor where
+// the view's near plane cuts it open.
+TEST_F(Shade, ClosedMeshesShowTheSamePixelsWithTheirBackFacesCulled) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    {
+        world::Map map;
+        map.terrain.height.assign(vorn::CELLS, 0.0f);
+        map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
+        app.insert_resource(std::move(map));
+    }
+    const auto model = blocks();
+    const struct {
+        const char* name;
+        glm::vec3 scale;
+        glm::mat4 base;
+        float near;
+    } rows[] = {
+        {"upright", glm::vec3(1.17f), glm::mat4(1.0f), -1000.0f},
+        {"mirrored by its transform", glm::vec3(-1.17f, 1.17f, 1.17f), glm::mat4(1.0f), -1000.0f},
+        {"mirrored by its body", glm::vec3(1.17f), glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)), -1000.0f},
+        {"cut open by the near plane", glm::vec3(1.17f), glm::mat4(1.0f), 470.0f},
+    };
+    for (const auto& r : rows) {
+        for (auto projection : app.world().query<engine::ecs::Mut<engine::render::Projection>>())
+            std::get<engine::render::Orthographic>(projection->kind).near = r.near;
+        const auto draw = [&](bool gpu) {
+            auto& w = app.world();
+            w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
+            assets::Part p;
+            p.model = model;
+            p.folder = root / "Data" / "Player";
+            engine::ecs::internal::CommandQueue queue;
+            engine::ecs::Commands cmd(w, queue);
+            Transform at = Transform::from_xyz(10, -20, 3);
+            at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.4f, 0.3f, 1)));
+            at.scale = r.scale;
+            const Entity e = w.spawn(at, Visibility::Inherited);
+            auto a = loader().skinned_parts(cmd, e, model, {p});
+            queue.apply(w);
+            a.speed = 0.0f;
+            a.frame = 0.61f;
+            a.base = r.base;
+            w.insert(e, std::move(a));
+            app.update();
+            const Image im = capture();
+            w.despawn(e);
+            return im;
+        };
+        const Image want = draw(false), got = draw(true);
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        std::size_t differ = 0, red = 0;
+        for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
+            differ += !std::equal(&got.rgba[i], &got.rgba[i] + 4, &want.rgba[i]);
+            red += want.rgba[i] > want.rgba[i + 1] + 40;
+        }
+        EXPECT_EQ(differ, 0u) << r.name;
+        EXPECT_GT(red, 100u) << r.name << ": the blocks are in the picture";
+    }
 }
 
 // A dome 1,600 across on one bone: 16 x 16 squares, each corner with its own normal, so that

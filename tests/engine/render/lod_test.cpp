@@ -302,5 +302,96 @@ TEST(LodLevels, LeftOutWhereTheyCannotBeMade) {
     EXPECT_TRUE(square.levels.empty()) << "nothing to save in one square";
 }
 
+// [SECTION] Closed lists
+
+// Triangles of `list` that do not face away from the centre of the convex part they lie on.
+size_t facing_in(const std::vector<uint32_t>& list, std::span<const glm::vec3> at,
+                 const std::function<glm::vec3(uint32_t)>& centre) {
+    size_t n = 0;
+    for (size_t t = 0; t < list.size() / 3; ++t) {
+        const auto [a, b, c] = triangle(list, t);
+        const glm::vec3 face = glm::cross(at[b] - at[a], at[c] - at[a]);
+        n += glm::length(face) > 0 && !(glm::dot(face, (at[a] + at[b] + at[c]) / 3.0f - centre(a)) > 0);
+    }
+    return n;
+}
+
+void turn(std::vector<uint32_t>& list, size_t from, size_t to) {
+    for (size_t t = from; t < to; ++t) std::swap(list[3 * t + 1], list[3 * t + 2]);
+}
+
+// A sphere (its seam's columns and its poles' fans each one place), the same wound inwards,
+// and the limb with one of its caps wound the other way, with its levels: every list closed
+// and each of its triangles turned to face out of its own part.
+TEST(ClosedLists, ClosedPartsAreTurnedToFaceOutwards) {
+    const auto origin = [](uint32_t) { return glm::vec3(0); };
+    {
+        Mesh m = uv_sphere(1.0f, 16, 12);
+        orient_closed(m, m.positions);
+        EXPECT_EQ(m.closed, 1u);
+        EXPECT_EQ(facing_in(*m.indices, m.positions, origin), 0u);
+    }
+    {
+        Mesh m = uv_sphere(1.0f, 16, 12);
+        turn(*m.indices, 0, m.indices->size() / 3);
+        orient_closed(m, m.positions);
+        EXPECT_EQ(m.closed, 1u) << "wound inwards";
+        EXPECT_EQ(facing_in(*m.indices, m.positions, origin), 0u) << "wound inwards";
+    }
+    Limb limb;
+    Mesh& m = limb.mesh;
+    // The first tube's first cap: its twelve triangles follow its 4 x 12 x 2 sides.
+    turn(*m.indices, 96, 108);
+    make_levels(m, m.positions);
+    orient_closed(m, m.positions);
+    ASSERT_EQ(m.levels.size(), LOD_STEPS.size());
+    EXPECT_EQ(m.closed & 3u, 3u) << "the full list and the first level";
+    const auto part = [&](uint32_t v) {
+        if (limb.kind[v] == Limb::Box) return glm::vec3(0, -5, -90);
+        return m.joints[v].x == 0 ? glm::vec3(0, 0, -22) : glm::vec3(0, 0, -65);
+    };
+    for (size_t l = 0; l <= m.levels.size(); ++l) {
+        if (m.closed >> l & 1u) {
+            EXPECT_EQ(facing_in(l ? m.levels[l - 1] : *m.indices, m.positions, part), 0u) << "list " << l;
+        }
+    }
+}
+
+// Lists that are not closed surfaces keep their winding and are not marked: an open square, a
+// sphere with a hole, a sphere with a triangle twice over, a card of two sheets back to back
+// (closed over its places, holding no volume) and two spheres on two bones meeting at a seam
+// only where the bones would part it.
+TEST(ClosedLists, OpenOrFlatListsAreLeftAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::function<void(Mesh&)> make;
+    } cases[] = {
+        {"an open square", [](Mesh& m) { m = rectangle(1, 1); }},
+        {"a sphere with a hole", [](Mesh& m) { m.indices->resize(m.indices->size() - 3); }},
+        {"a triangle twice over",
+         [](Mesh& m) { m.indices->insert(m.indices->end(), m.indices->begin(), m.indices->begin() + 3); }},
+        {"two sheets back to back",
+         [](Mesh& m) {
+             m = rectangle(1, 1);
+             m.indices = std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 1, 0, 3, 1, 3, 2};
+         }},
+        {"a seam between two bones",
+         [](Mesh& m) {
+             m.joints.assign(m.positions.size(), glm::u16vec2(0));
+             for (size_t v = 0; v < m.positions.size(); ++v)
+                 if (m.uv0[v].x > 0.99f) m.joints[v] = glm::u16vec2(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Mesh m = uv_sphere(1.0f, 16, 12);
+        c.make(m);
+        ASSERT_EQ(m.check(), "") << c.what;
+        const auto indices = m.indices;
+        orient_closed(m, m.positions);
+        EXPECT_EQ(m.closed, 0u) << c.what;
+        EXPECT_EQ(m.indices, indices) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace engine::render
