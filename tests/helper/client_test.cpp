@@ -184,12 +184,14 @@ TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant
     // Out of town, then Z; the helper follows the leader and heals the hero at 60%, the party at
     // 50%. The leader walks, bleeds and drops by the server's wall clock: at most 25 frames a
     // second keep the client's clock behind it, and the run ends once all of it was seen (a
-    // loaded machine draws the 32 s of the client's clock far slower than the server plays them).
+    // loaded machine draws the 48 s of the client's clock far slower than the server plays them).
+    // The pickups come first and may take the helper past one of the leader's walks: the run
+    // lasts for several more of them.
     const auto done = [&](const std::string& out) {
         const Support sent = support_sent(*server);
         return followed(out) && healed(out) && left_the_sword(out) && sent.heals_on_leader > 0 && sent.wanted_picked > 0;
     };
-    const support::Ran r = play(*server, "support", "6 click 520,160; 10 key z", "32",
+    const support::Ran r = play(*server, "support", "6 click 520,160; 10 key z", "48",
                                 {{"VORN_LOG", "debug"}, {"VORN_FPS_CAP", "25"}, {"VORN_HELPER_FOLLOW", "6"},
                                  {"VORN_HELPER_HEAL", "60,50"}},
                                 done);
