@@ -19,6 +19,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "support/formats/formats.hpp"
+#include "figures.hpp"
 #include "support/screen/capture.hpp"
 #include "vocab/world/map.hpp"
 #include "support/paths/paths.hpp"
@@ -100,6 +101,30 @@ protected:
         const auto path = root / "Data" / "Object1" / name;
         tf::write(path, tf::ozt(p));
         return path;
+    }
+
+    // `model` (its texture in Data/Player) at `at`, halted at frame 0.61 of its action, posed
+    // on the GPU or on the CPU, and the picture of it.
+    Image posed(const std::shared_ptr<const vorn::Bmd>& model, const Transform& at, bool gpu,
+                const glm::mat4& base = glm::mat4(1.0f)) {
+        auto& w = app.world();
+        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
+        assets::Part p;
+        p.model = model;
+        p.folder = root / "Data" / "Player";
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands cmd(w, queue);
+        const Entity e = w.spawn(at, Visibility::Inherited, assets::Shadow{});
+        auto a = loader().skinned_parts(cmd, e, model, {p});
+        queue.apply(w);
+        a.speed = 0.0f;
+        a.frame = 0.61f;
+        a.base = base;
+        w.insert(e, std::move(a));
+        app.update();  // the shadow's entities made
+        const Image im = capture();
+        w.despawn(e);
+        return im;
     }
 
     Image capture() {
@@ -227,13 +252,7 @@ TEST_F(Shade, CutTextureCastsOnlyWhereItDraws) {
 // round about Z at the action's last key: posed there, the arm points along +y.
 std::shared_ptr<const vorn::Bmd> reaching() {
     tf::Model m;
-    m.actions = {{2, false}};
-    tf::Bone root;
-    root.keys = {{{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}};
-    tf::Bone arm;
-    arm.parent = 0;
-    arm.keys = {{{{0, 0, 50}, {0, 0, 0}}, {{0, 0, 50}, {0, 0, 1.5707964f}}}};
-    m.bones = {root, arm};
+    figures::skeleton(m);
     auto quad = [](std::int16_t bone, glm::vec2 lo, glm::vec2 hi) {
         tf::Mesh mesh;
         mesh.vertices = {{bone, {lo.x, lo.y, 0}}, {bone, {hi.x, lo.y, 0}}, {bone, {hi.x, hi.y, 0}}, {bone, {lo.x, hi.y, 0}}};
@@ -244,7 +263,7 @@ std::shared_ptr<const vorn::Bmd> reaching() {
         return mesh;
     };
     m.meshes = {quad(0, {-50, -50}, {50, 50}), quad(1, {0, -15}, {120, 15})};
-    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+    return figures::parse(m);
 }
 
 TEST_F(Draw, PosedFigureDrawsWhereItStands) {
@@ -297,29 +316,10 @@ TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
     }
     for (auto cam : app.world().query<engine::ecs::Mut<engine::render::Camera>>()) cam->msaa_samples = 4;
     const auto model = reaching();
-    const auto draw = [&](bool gpu) {
-        auto& w = app.world();
-        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
-        assets::Part p;
-        p.model = model;
-        p.folder = root / "Data" / "Player";
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands cmd(w, queue);
-        Transform at = Transform::from_xyz(-40.5f, 10.25f, 3);
-        at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.1f, 0.2f, 1)));
-        at.scale = glm::vec3(1.17f);
-        const Entity e = w.spawn(at, Visibility::Inherited, assets::Shadow{});
-        auto a = loader().skinned_parts(cmd, e, model, {p});
-        queue.apply(w);
-        a.speed = 0.0f;
-        a.frame = 0.61f;
-        w.insert(e, std::move(a));
-        app.update();  // the shadow's entities made
-        const Image im = capture();
-        w.despawn(e);
-        return im;
-    };
-    const Image want = draw(false), got = draw(true);
+    Transform at = Transform::from_xyz(-40.5f, 10.25f, 3);
+    at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.1f, 0.2f, 1)));
+    at.scale = glm::vec3(1.17f);
+    const Image want = posed(model, at, false), got = posed(model, at, true);
     ASSERT_EQ(got.rgba.size(), want.rgba.size());
     std::size_t differ = 0, shaded = 0;
     for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
@@ -352,15 +352,9 @@ tf::Mesh block(std::int16_t bone, glm::vec3 lo, glm::vec3 hi, bool turned = fals
 // The reaching figure's two parts as closed blocks, the arm's top wound the other way.
 std::shared_ptr<const vorn::Bmd> blocks() {
     tf::Model m;
-    m.actions = {{2, false}};
-    tf::Bone root;
-    root.keys = {{{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}};
-    tf::Bone arm;
-    arm.parent = 0;
-    arm.keys = {{{{0, 0, 50}, {0, 0, 0}}, {{0, 0, 50}, {0, 0, 1.5707964f}}}};
-    m.bones = {root, arm};
+    figures::skeleton(m);
     m.meshes = {block(0, {-40, -30, 0}, {40, 30, 40}), block(1, {0, -15, -8}, {110, 15, 8}, true)};
-    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+    return figures::parse(m);
 }
 
 // Closed blocks posed on the GPU cull their back faces, which the front ones hide: the same
@@ -390,30 +384,10 @@ TEST_F(Shade, ClosedMeshesShowTheSamePixelsWithTheirBackFacesCulled) {
     for (const auto& r : rows) {
         for (auto projection : app.world().query<engine::ecs::Mut<engine::render::Projection>>())
             std::get<engine::render::Orthographic>(projection->kind).near = r.near;
-        const auto draw = [&](bool gpu) {
-            auto& w = app.world();
-            w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
-            assets::Part p;
-            p.model = model;
-            p.folder = root / "Data" / "Player";
-            engine::ecs::internal::CommandQueue queue;
-            engine::ecs::Commands cmd(w, queue);
-            Transform at = Transform::from_xyz(10, -20, 3);
-            at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.4f, 0.3f, 1)));
-            at.scale = r.scale;
-            const Entity e = w.spawn(at, Visibility::Inherited);
-            auto a = loader().skinned_parts(cmd, e, model, {p});
-            queue.apply(w);
-            a.speed = 0.0f;
-            a.frame = 0.61f;
-            a.base = r.base;
-            w.insert(e, std::move(a));
-            app.update();
-            const Image im = capture();
-            w.despawn(e);
-            return im;
-        };
-        const Image want = draw(false), got = draw(true);
+        Transform at = Transform::from_xyz(10, -20, 3);
+        at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.4f, 0.3f, 1)));
+        at.scale = r.scale;
+        const Image want = posed(model, at, false, r.base), got = posed(model, at, true, r.base);
         ASSERT_EQ(got.rgba.size(), want.rgba.size());
         std::size_t differ = 0, red = 0;
         for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
