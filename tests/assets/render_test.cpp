@@ -103,6 +103,15 @@ protected:
         return path;
     }
 
+    // The figures' red texture, and flat ground under `light` to stand them on.
+    void red_on_flat_ground(float light) {
+        tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+        world::Map map;
+        map.terrain.height.assign(vorn::CELLS, 0.0f);
+        map.terrain.light.assign(vorn::CELLS, glm::vec3(light));
+        app.insert_resource(std::move(map));
+    }
+
     // `model` (its texture in Data/Player) at `at`, halted at frame 0.61 of its action, posed
     // on the GPU or on the CPU, and the picture of it.
     Image posed(const std::shared_ptr<const vorn::Bmd>& model, const Transform& at, bool gpu,
@@ -267,11 +276,7 @@ std::shared_ptr<const vorn::Bmd> reaching() {
 }
 
 TEST_F(Draw, PosedFigureDrawsWhereItStands) {
-    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
-    world::Map map;
-    map.terrain.height.assign(vorn::CELLS, 0.0f);
-    map.terrain.light.assign(vorn::CELLS, glm::vec3(0.5f));
-    app.insert_resource(std::move(map));
+    red_on_flat_ground(0.5f);
     const auto model = reaching();
     assets::Part p;
     p.model = model;
@@ -306,14 +311,9 @@ TEST_F(Draw, PosedFigureDrawsWhereItStands) {
 // grown, lit and casting its shadow on sloping ground (the map's corner cell, which the
 // shadow's ground clamps to), lands on the very same pixels.
 TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
-    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
-    {
-        world::Map map;
-        map.terrain.height.resize(vorn::CELLS);
-        for (std::size_t i = 0; i < vorn::CELLS; ++i) map.terrain.height[i] = float(i % 256) * 0.7f + float(i / 256) * 0.3f;
-        map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
-        app.insert_resource(std::move(map));
-    }
+    red_on_flat_ground(0.8f);
+    auto& height = app.world().resource<world::Map>().terrain.height;
+    for (std::size_t i = 0; i < vorn::CELLS; ++i) height[i] = float(i % 256) * 0.7f + float(i / 256) * 0.3f;
     for (auto cam : app.world().query<engine::ecs::Mut<engine::render::Camera>>()) cam->msaa_samples = 4;
     const auto model = reaching();
     Transform at = Transform::from_xyz(-40.5f, 10.25f, 3);
@@ -362,13 +362,7 @@ std::shared_ptr<const vorn::Bmd> blocks() {
 // transform or by its body's), whose front faces then turn the other way on screen, nor where
 // the view's near plane cuts it open.
 TEST_F(Shade, ClosedMeshesShowTheSamePixelsWithTheirBackFacesCulled) {
-    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
-    {
-        world::Map map;
-        map.terrain.height.assign(vorn::CELLS, 0.0f);
-        map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
-        app.insert_resource(std::move(map));
-    }
+    red_on_flat_ground(0.8f);
     const auto model = blocks();
     const struct {
         const char* name;
