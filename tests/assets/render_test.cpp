@@ -112,10 +112,10 @@ protected:
         app.insert_resource(std::move(map));
     }
 
-    // `model` (its texture in Data/Player) at `at`, halted at frame 0.61 of its action, posed
-    // on the GPU or on the CPU, and the picture of it.
-    Image posed(const std::shared_ptr<const vorn::Bmd>& model, const Transform& at, bool gpu,
-                const glm::mat4& base = glm::mat4(1.0f)) {
+    // `model` (its texture in Data/Player) standing at `at`, halted at `frame` of its action,
+    // posed on the GPU or on the CPU, with `base` as its body's transform and maybe a shadow.
+    Entity stand(const std::shared_ptr<const vorn::Bmd>& model, const Transform& at, bool gpu, float frame,
+                 const glm::mat4& base = glm::mat4(1.0f), bool shadow = true) {
         auto& w = app.world();
         w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
         assets::Part p;
@@ -123,16 +123,23 @@ protected:
         p.folder = root / "Data" / "Player";
         engine::ecs::internal::CommandQueue queue;
         engine::ecs::Commands cmd(w, queue);
-        const Entity e = w.spawn(at, Visibility::Inherited, assets::Shadow{});
+        const Entity e = w.spawn(at, Visibility::Inherited);
+        if (shadow) w.insert(e, assets::Shadow{});
         auto a = loader().skinned_parts(cmd, e, model, {p});
         queue.apply(w);
         a.speed = 0.0f;
-        a.frame = 0.61f;
+        a.frame = frame;
         a.base = base;
         w.insert(e, std::move(a));
+        return e;
+    }
+    // The picture of `model` standing as stand() puts it, at frame 0.61, its shadow included.
+    Image posed(const std::shared_ptr<const vorn::Bmd>& model, const Transform& at, bool gpu,
+                const glm::mat4& base = glm::mat4(1.0f)) {
+        const Entity e = stand(model, at, gpu, 0.61f, base);
         app.update();  // the shadow's entities made
         const Image im = capture();
-        w.despawn(e);
+        app.world().despawn(e);
         return im;
     }
 
@@ -277,20 +284,7 @@ std::shared_ptr<const vorn::Bmd> reaching() {
 
 TEST_F(Draw, PosedFigureDrawsWhereItStands) {
     red_on_flat_ground(0.5f);
-    const auto model = reaching();
-    assets::Part p;
-    p.model = model;
-    p.folder = root / "Data" / "Player";
-    auto& w = app.world();
-    engine::ecs::internal::CommandQueue queue;
-    engine::ecs::Commands cmd(w, queue);
-    const Entity e = w.spawn(Transform::from_xyz(0, 0, 10), Visibility::Inherited);
-    auto a = loader().skinned_parts(cmd, e, model, {p});
-    queue.apply(w);
-    a.speed = 0.0f;
-    a.frame = 1.0f;
-    w.insert(e, std::move(a));
-
+    stand(reaching(), Transform::from_xyz(0, 0, 10), true, 1.0f, glm::mat4(1.0f), false);
     const Image im = capture();
     auto red = [&](float x, float y) {
         const Px q = px(x, y);
@@ -444,17 +438,7 @@ TEST_F(Draw, ANearFigureDrawsItsFullMeshAFarOneFewerTriangles) {
     };
     const auto draw = [&](bool gpu, float units) {
         view_height(units);
-        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
-        assets::Part p;
-        p.model = model;
-        p.folder = root / "Data" / "Player";
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands cmd(w, queue);
-        const Entity e = w.spawn(Transform::from_xyz(10.5f, -20.25f, 10), Visibility::Inherited);
-        auto a = loader().skinned_parts(cmd, e, model, {p});
-        queue.apply(w);
-        a.speed = 0.0f;
-        w.insert(e, std::move(a));
+        const Entity e = stand(model, Transform::from_xyz(10.5f, -20.25f, 10), gpu, 0.0f, glm::mat4(1.0f), false);
         app.update();
         Drawn out{capture(), w.resource<engine::render::FrameStats>().triangles};
         w.despawn(e);
