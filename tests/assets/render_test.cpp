@@ -493,16 +493,7 @@ TEST_F(Shade, AFigureTallerThanTheLightsSlantCastsNoBandAcrossTheView) {
     auto& w = app.world();
     for (bool gpu : {false, true}) {
         SCOPED_TRACE(gpu ? "posed on the GPU" : "posed on the CPU");
-        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
-        assets::Part p;
-        p.model = model;
-        p.folder = root / "Data" / "Player";
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands cmd(w, queue);
-        const Entity e = w.spawn(Transform::from_xyz(0, 0, 0), Visibility::Inherited, assets::Shadow{});
-        auto a = loader().skinned_parts(cmd, e, model, {p});
-        queue.apply(w);
-        w.insert(e, std::move(a));
+        const Entity e = stand(model, Transform::from_xyz(0, 0, 0), gpu, 0.0f);
         app.update();  // the shadow's entities made
         app.update();
         const Image im = capture();
