@@ -336,7 +336,14 @@ struct Gpu::Impl {
         glm::vec3 lo{0.0f}, hi{0.0f};
     } bone_box;
     // Whether a draw may show in the view: not culled, or not to be culled.
-    bool in_view(const DrawCall& d, const glm::mat4& clip_from_world);
+    // Where a box lies in clip space: wholly beyond one of the view's sides, wholly before the
+    // near plane.
+    struct Placed {
+        bool outside = false;
+        bool before_near = true;
+    };
+    static Placed placed(const glm::mat4& clip_from_local, const Aabb& b);
+    Placed in_view(const DrawCall& d, const glm::mat4& clip_from_world);
     // Meshes the view culled that have no copy yet go up in the frames after the first, at most
     // STAGED_BYTES a frame, so a mesh that comes into view later is there already.
     static constexpr size_t STAGED_BYTES = 2u << 20;
@@ -368,10 +375,8 @@ struct Gpu::Impl {
     static State state_of(const MaterialRef& m, bool msaa_on);
     std::optional<State> applied;  // what apply last set; none after other code changed state
     void apply(const State& s);
-    static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
-    static bool before_near(const glm::mat4& clip_from_local, const Aabb& b);
     bool upright(const SkinRef& s);
-    bool seen_from_outside(const DrawCall& d, GpuMesh& g, const glm::mat4& clip);
+    bool seen_from_outside(const DrawCall& d, uint32_t i);
     void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
                     uint32_t line_layers);
     // Where a drawn segment ended: its end point (NDC) and its side offset.
@@ -447,6 +452,7 @@ struct Gpu::Impl {
     // Per-view working lists, kept so that drawing allocates nothing in steady state.
     std::vector<GpuMesh*> uploaded;   // per draw call; null when skipped or culled
     std::vector<uint8_t> shown;       // per draw call: not culled
+    std::vector<uint8_t> clear_of_near;  // per draw call: its bounds wholly before the near plane
     std::vector<SortItem> items;      // per draw kept after culling
     std::vector<uint32_t> index;      // draw call of each item
     std::vector<uint32_t> order;      // items in drawing order

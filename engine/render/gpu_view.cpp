@@ -172,11 +172,13 @@ glm::vec4 times(const glm::mat4& m, glm::vec3 p) {
 
 }  // namespace
 
-bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
+Gpu::Impl::Placed Gpu::Impl::placed(const glm::mat4& clip_from_local, const Aabb& b) {
     std::array<glm::vec4, 8> c;
+    Placed out;
     for (int i = 0; i < 8; ++i) {
         glm::vec3 p{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
         c[size_t(i)] = times(clip_from_local, p);
+        out.before_near = out.before_near && c[size_t(i)].z > -c[size_t(i)].w && c[size_t(i)].w > 0.0f;
     }
     for (int axis = 0; axis < 3; ++axis) {
         bool all_lo = true, all_hi = true;
@@ -184,18 +186,9 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
             all_lo &= v[axis] < -v.w;
             all_hi &= v[axis] > v.w;
         }
-        if (all_lo || all_hi) return true;
+        if (all_lo || all_hi) out.outside = true;
     }
-    return false;
-}
-
-// Whether the box lies wholly before the near plane.
-bool Gpu::Impl::before_near(const glm::mat4& clip_from_local, const Aabb& b) {
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec4 c = times(clip_from_local, {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
-        if (!(c.z > -c.w) || !(c.w > 0.0f)) return false;
-    }
-    return true;
+    return out;
 }
 
 void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
@@ -420,13 +413,14 @@ bool Gpu::Impl::reads_normals(const MaterialRef& m) {
 }
 
 // A skinned draw is culled by its pose, not by its mesh's rest bounds; one whose pose does not
-// hold its bones is left to collect, which skips it with a warning.
-bool Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
-    if (!d.cull || !d.mesh.mesh) return true;
-    if (d.skin && uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size()) return true;
+// hold its bones is left to collect, which skips it with a warning. A draw not culled by its
+// bounds is never taken to lie wholly before the near plane.
+Gpu::Impl::Placed Gpu::Impl::in_view(const DrawCall& d, const glm::mat4& clip_from_world) {
+    if (!d.cull || !d.mesh.mesh) return {false, false};
+    if (d.skin && uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size()) return {false, false};
     GpuMesh& g = mesh_entry(d.mesh.id);
     g.drawn = sweep;
-    return !outside(product(clip_from_world, d.model), d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
+    return placed(product(clip_from_world, d.model), d.skin ? posed_bounds(g, d.mesh, *d.skin) : bounds(g, d.mesh));
 }
 
 void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws) {
@@ -541,13 +535,13 @@ bool Gpu::Impl::upright(const SkinRef& s) {
     return known == 1;
 }
 
-// Whether a skinned draw of a closed mesh shows only its front faces: an opaque standard
+// Whether skinned draw `i` of a closed mesh shows only its front faces: an opaque standard
 // material without an extension, neither its model nor its bones mirroring it, and its posed
-// bounds wholly before the near plane, so the camera stands outside it.
-bool Gpu::Impl::seen_from_outside(const DrawCall& d, GpuMesh& g, const glm::mat4& clip) {
+// bounds wholly before the near plane (as in_view found them), so the camera stands outside it.
+bool Gpu::Impl::seen_from_outside(const DrawCall& d, uint32_t i) {
     const StandardMaterial* m = d.material->standard;
-    if (!m || m->extension || m->alpha_mode != AlphaMode::Opaque || !g.closed_at(d.skin->level)) return false;
-    return det3(d.model) > 0.0f && upright(*d.skin) && before_near(clip, posed_bounds(g, d.mesh, *d.skin));
+    if (!m || m->extension || m->alpha_mode != AlphaMode::Opaque || !uploaded[i]->closed_at(d.skin->level)) return false;
+    return clear_of_near[i] && det3(d.model) > 0.0f && upright(*d.skin);
 }
 
 // Every pose of the view's skinned draws once, then each skinned run's records, into the
@@ -577,7 +571,7 @@ void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& cl
             const DrawCall& d = draws[run_members[m]];
             const SkinRef& s = *d.skin;
             const glm::mat4 clip = product(clip_from_world, d.model);  // as the uniform of a plain draw
-            r.outside_in = r.outside_in && seen_from_outside(d, *uploaded[run_members[m]], clip);
+            r.outside_in = r.outside_in && seen_from_outside(d, run_members[m]);
             // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
             // may flush to zero.
             const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);
@@ -808,9 +802,12 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     // Uploads first, so their time is measured apart from drawing; only of what is not culled.
     room::resize(uploaded, draws.size());
     room::resize(shown, draws.size());
+    room::resize(clear_of_near, draws.size());
     bone_box = {};
     for (size_t i = 0; i < draws.size(); ++i) {
-        shown[i] = in_view(draws[i], clip_from_world);
+        const Placed at = in_view(draws[i], clip_from_world);
+        shown[i] = !at.outside;
+        clear_of_near[i] = at.before_near;
         uploaded[i] = shown[i] ? try_mesh(draws[i].mesh, needs_normals(draws[i])) : nullptr;
     }
 

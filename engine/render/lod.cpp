@@ -119,8 +119,14 @@ void turned_as_faced(std::vector<uint32_t>& list, std::span<const glm::vec3> sha
 // The welded list's triangles turned alike, each as the first of its neighbours it is reached
 // from: the simplifier takes an edge met twice in one direction for two open edges and locks
 // its ends (a tube whose one cap was wound the other way kept all its sides). Whether each
-// triangle is to be turned.
-std::vector<uint8_t> turned_alike(std::vector<uint32_t> list) {
+// triangle is to be turned, and the part (triangles joined by edges) each lies in.
+struct Alike {
+    std::vector<uint8_t> flip;
+    std::vector<uint32_t> part;
+    uint32_t parts = 0;
+};
+
+Alike turned_alike(std::vector<uint32_t> list) {
     const size_t tris = list.size() / 3;
     struct Edge {
         uint32_t lo, hi;
@@ -141,11 +147,15 @@ std::vector<uint8_t> turned_alike(std::vector<uint32_t> list) {
             if (list[3 * t + size_t(k)] == a && list[3 * t + size_t(k + 1) % 3] == b) return true;
         return false;
     };
-    std::vector<uint8_t> seen(tris, 0), flip(tris, 0);
+    std::vector<uint8_t> seen(tris, 0);
+    Alike out;
+    out.flip.assign(tris, 0);
+    out.part.assign(tris, 0);
     std::vector<uint32_t> todo;
     for (uint32_t start = 0; start < tris; ++start) {
         if (seen[start]) continue;
         seen[start] = 1;
+        out.part[start] = out.parts;
         todo.push_back(start);
         while (!todo.empty()) {
             const uint32_t t = todo.back();
@@ -157,16 +167,18 @@ std::vector<uint8_t> turned_alike(std::vector<uint32_t> list) {
                      e != edges.end() && e->lo == key.lo && e->hi == key.hi; ++e) {
                     if (seen[e->tri]) continue;
                     seen[e->tri] = 1;
+                    out.part[e->tri] = out.parts;
                     if (runs(e->tri, a, b)) {
                         std::swap(list[3 * e->tri + 1], list[3 * e->tri + 2]);
-                        flip[e->tri] = 1;
+                        out.flip[e->tri] = 1;
                     }
                     todo.push_back(e->tri);
                 }
             }
         }
+        ++out.parts;
     }
-    return flip;
+    return out;
 }
 
 // The vertices of each place, by the place's first vertex: [first[p], first[p + 1]) in `of`.
@@ -231,7 +243,7 @@ void give_sides(std::vector<uint32_t>& list, const Wedges& wedges, std::span<con
 // The list's triangles over places turned to face outwards when, welded, it is a closed
 // surface: each directed edge met once and once the other way, every part (triangles joined by
 // edges) enclosing a volume of its own. Triangles with two corners in one place have no area
-// and are passed over. Whether it is.
+// and are passed over. Whether it is; a list that is not is left as it was.
 bool closed_outwards(std::vector<uint32_t>& list, const std::vector<uint32_t>& place, std::span<const glm::vec3> at,
                      float scale) {
     std::vector<uint32_t> tris, welded;  // the triangles with area, and their places
@@ -242,9 +254,9 @@ bool closed_outwards(std::vector<uint32_t>& list, const std::vector<uint32_t>& p
         welded.insert(welded.end(), {a, b, c});
     }
     if (tris.empty()) return false;
-    const std::vector<uint8_t> flip = turned_alike(welded);
+    const Alike alike = turned_alike(welded);
     for (size_t k = 0; k < tris.size(); ++k)
-        if (flip[k]) std::swap(welded[3 * k + 1], welded[3 * k + 2]);
+        if (alike.flip[k]) std::swap(welded[3 * k + 1], welded[3 * k + 2]);
     std::vector<std::pair<uint32_t, uint32_t>> edges;
     edges.reserve(welded.size());
     for (size_t k = 0; k < welded.size(); k += 3)
@@ -255,51 +267,16 @@ bool closed_outwards(std::vector<uint32_t>& list, const std::vector<uint32_t>& p
         if (!std::binary_search(edges.begin(), edges.end(), std::pair{b, a})) return false;
     // Each part's volume as the triangles now run: a part wound inwards is turned whole, and one
     // without volume (two sheets back to back) shows both its faces.
-    std::vector<uint32_t> part(tris.size(), UINT32_MAX);
-    {
-        std::vector<std::pair<uint32_t, uint32_t>> edge_tri;  // (undirected edge index, triangle)
-        std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> by_edge;
-        for (uint32_t k = 0; k < tris.size(); ++k)
-            for (size_t e = 0; e < 3; ++e) {
-                const uint32_t a = welded[3 * k + e], b = welded[3 * k + (e + 1) % 3];
-                by_edge.emplace_back(std::min(a, b), std::max(a, b), k);
-            }
-        std::sort(by_edge.begin(), by_edge.end());
-        std::vector<uint32_t> todo;
-        uint32_t parts = 0;
-        for (uint32_t start = 0; start < tris.size(); ++start) {
-            if (part[start] != UINT32_MAX) continue;
-            part[start] = parts;
-            todo.push_back(start);
-            while (!todo.empty()) {
-                const uint32_t k = todo.back();
-                todo.pop_back();
-                for (size_t e = 0; e < 3; ++e) {
-                    const uint32_t a = welded[3 * k + e], b = welded[3 * k + (e + 1) % 3];
-                    const auto key = std::tuple{std::min(a, b), std::max(a, b), 0u};
-                    for (auto it = std::lower_bound(by_edge.begin(), by_edge.end(), key);
-                         it != by_edge.end() && std::get<0>(*it) == std::get<0>(key) && std::get<1>(*it) == std::get<1>(key);
-                         ++it)
-                        if (part[std::get<2>(*it)] == UINT32_MAX) {
-                            part[std::get<2>(*it)] = parts;
-                            todo.push_back(std::get<2>(*it));
-                        }
-                }
-            }
-            ++parts;
-        }
-        std::vector<double> volume(parts, 0.0);
-        for (uint32_t k = 0; k < tris.size(); ++k) {
-            const glm::dvec3 a(at[welded[3 * k]]), b(at[welded[3 * k + 1]]), c(at[welded[3 * k + 2]]);
-            volume[part[k]] += glm::dot(a, glm::cross(b, c)) / 6.0;
-        }
-        const double least = 1e-6 * double(scale) * double(scale) * double(scale);
-        if (std::ranges::any_of(volume, [&](double v) { return !(std::abs(v) > least); })) return false;
-        for (uint32_t k = 0; k < tris.size(); ++k) {
-            const bool turn = (flip[k] != 0) != (volume[part[k]] < 0);
-            if (turn) std::swap(list[3 * size_t(tris[k]) + 1], list[3 * size_t(tris[k]) + 2]);
-        }
+    std::vector<double> volume(alike.parts, 0.0);
+    for (size_t k = 0; k < tris.size(); ++k) {
+        const glm::dvec3 a(at[welded[3 * k]]), b(at[welded[3 * k + 1]]), c(at[welded[3 * k + 2]]);
+        volume[alike.part[k]] += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
+    const double least = 1e-6 * double(scale) * double(scale) * double(scale);
+    if (std::ranges::any_of(volume, [&](double v) { return !(std::abs(v) > least); })) return false;
+    for (size_t k = 0; k < tris.size(); ++k)
+        if ((alike.flip[k] != 0) != (volume[alike.part[k]] < 0))
+            std::swap(list[3 * size_t(tris[k]) + 1], list[3 * size_t(tris[k]) + 2]);
     return true;
 }
 
@@ -312,12 +289,9 @@ void orient_closed(Mesh& m, std::span<const glm::vec3> shape) {
         return;
     const Seen seen = seen_by_simplifier(m, shape, *m.indices);
     const float scale = meshopt_simplifyScale(&shape[0].x, shape.size(), sizeof(glm::vec3));
+    // closed_outwards turns a list only once it has found it closed.
     const auto close = [&](std::vector<uint32_t>& list, size_t bit) {
-        std::vector<uint32_t> turned = list;
-        if (bit < 32 && closed_outwards(turned, seen.place, shape, scale)) {
-            list = std::move(turned);
-            m.closed |= 1u << bit;
-        }
+        if (bit < 32 && closed_outwards(list, seen.place, shape, scale)) m.closed |= 1u << bit;
     };
     close(*m.indices, 0);
     for (size_t l = 0; l < m.levels.size(); ++l) close(m.levels[l], l + 1);
@@ -338,7 +312,7 @@ void make_levels(Mesh& m, std::span<const glm::vec3> shape, float figure) {
     // (where seams and poles hold their triangles, so the first level, which figures as near as
     // the hero draw, keeps every one of their sides) and, for the coarser levels, over places.
     std::vector<uint32_t> alike = full, welded = seen.points;
-    const std::vector<uint8_t> flip = turned_alike(seen.points);
+    const std::vector<uint8_t> flip = turned_alike(seen.points).flip;
     for (size_t t = 0; t < flip.size(); ++t)
         if (flip[t]) {
             std::swap(alike[3 * t + 1], alike[3 * t + 2]);

@@ -201,7 +201,7 @@ bool Views::sees(glm::vec3 c, float r) const {
 
 bool Views::before_near(const LaidBox& b) const {
     glm::vec3 corner[8];
-    for (int c = 0; c < 8; ++c) corner[c] = glm::vec3(c & 1 ? b.hi.x : b.lo.x, c & 2 ? b.hi.y : b.lo.y, c & 4 ? b.hi.z : b.lo.z);
+    for (int c = 0; c < 8; ++c) corner[c] = glm::vec3(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z);
     const auto beyond = [&](const glm::vec4& plane, float at_least) {
         int n = 0;
         for (const glm::vec3& p : corner) n += glm::dot(glm::vec3(plane), p) + plane.w > at_least;

@@ -439,8 +439,8 @@ std::optional<LaidBox> laid_box(const ShadowPlace& place, glm::vec3 centre, floa
 
 void box_params(const ShadowPlace& place, const LaidBox& box, engine::render::Skin& out) {
     out.param_count = 6;
-    out.params[0] = glm::vec4(box.lo, 0.0f);
-    out.params[1] = glm::vec4(box.hi, 0.0f);
+    out.params[0] = glm::vec4(box.min, 0.0f);
+    out.params[1] = glm::vec4(box.max, 0.0f);
     for (int c = 0; c < 4; ++c) out.params[std::size_t(2 + c)] = place.inverse[c];
 }
 

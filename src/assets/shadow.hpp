@@ -36,9 +36,9 @@ struct ShadowApply {
 };
 
 // Resource: the vertex stages of figures posed on the GPU (the figure's look, the ground
-// shadow's projection, the box its shadow is applied over), the picture of the map's heights the shadows are laid on (256 x 256,
-// each texel a float's four bytes), rewritten when the map's heights change, and the round
-// picture blob shadows cast through.
+// shadow's projection, the box its shadow is applied over), the picture of the map's heights
+// the shadows are laid on (256 x 256, each texel a float's four bytes), rewritten when the
+// map's heights change, and the round picture blob shadows cast through.
 struct SkinLooks {
     std::uint8_t figure = 0;
     std::uint8_t shadow = 0;
@@ -200,9 +200,7 @@ void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engi
 // The world's box round every point the casters lay this frame, LAID_MARGIN to spare on each
 // side. Outside the laid pixels the apply multiplies by one, and every apply runs after every
 // cast, so one pass over the box darkens the same pixels as a pass over each caster's mesh.
-struct LaidBox {
-    glm::vec3 lo{0.0f}, hi{0.0f};
-};
+using LaidBox = engine::render::Aabb;
 inline constexpr float LAID_MARGIN = 2.0f;
 inline constexpr float LAID_CELLS_MAX = 64.0f;  // ground cells a side past which no box is laid
 

@@ -199,7 +199,7 @@ TEST(LaidBox, HoldsEveryPointTheCastersLay) {
             assets::project_shadow(place, pos, anchor, out);
             for (const glm::vec3& p : out) {
                 const glm::vec3 w = glm::vec3(t.matrix() * glm::vec4(p, 1.0f));
-                const glm::vec3 below = w - box->lo, above = box->hi - w;
+                const glm::vec3 below = w - box->min, above = box->max - w;
                 EXPECT_GT(std::min({below.x, below.y, below.z, above.x, above.y, above.z}), 0.9f * assets::LAID_MARGIN)
                     << r.name << " at " << w.x << ", " << w.y << ", " << w.z;
             }
