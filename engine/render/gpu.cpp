@@ -229,6 +229,7 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     impl->antialias = antialias_for(renderer, setting ? std::optional<std::string_view>(*setting) : std::nullopt);
     impl->own_mipmaps = options.own_mipmaps.value_or(software_renderer(renderer));
     impl->depth_prepass = options.depth_prepass;
+    impl->flush_triangles = options.flush_triangles.value_or(software_renderer(renderer) ? SOFTWARE_FLUSH_TRIANGLES : 0);
     log::info("render: {}, antialiasing by {}{}{}", renderer.empty() ? "an unnamed renderer" : renderer,
               antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string(),
               impl->depth_prepass ? ", opaque depths laid first" : "");

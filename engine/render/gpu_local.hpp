@@ -223,6 +223,7 @@ struct Gpu::Impl {
     Antialias antialias = Antialias::Multisample;
     bool own_mipmaps = false;  // next_mip's levels uploaded instead of glGenerateMipmap
     bool depth_prepass = false;  // GpuOptions::depth_prepass, resolved
+    uint64_t flush_triangles = 0;  // GpuOptions::flush_triangles, resolved
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;

@@ -662,7 +662,15 @@ void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, con
     settle_depth();  // every draw tests depth
     if (depth_prepass) draw_depth_first(draws, msaa_on);
     bool clipped = false;
+    uint64_t flushed_at = stats.triangles;
+    uint32_t flushed_run = 0;
     for (uint32_t r = 0; r < runs.size(); ++r) {
+        if (flush_triangles &&
+            (stats.triangles - flushed_at >= flush_triangles || r - flushed_run >= SOFTWARE_FLUSH_DRAWS)) {
+            glFlush();
+            flushed_at = stats.triangles;
+            flushed_run = r;
+        }
         const DrawCall& d = draws[run_members[runs[r].first]];
         if (d.clip || clipped) {
             glm::uvec2 lo = a.pos, hi = a.pos + a.ext;

@@ -9,7 +9,9 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -279,6 +281,12 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     GpuOptions options{.fixed_surface = window::primary_offscreen(w), .antialias_setting = std::nullopt};
     if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
     if (const char* d = std::getenv("VORN_DEPTH_FIRST"); d && *d == '1' && !d[1]) options.depth_prepass = true;
+    if (const char* f = std::getenv("VORN_FLUSH"); f && *f) {
+        uint32_t n = 0;
+        const auto [end, ec] = std::from_chars(f, f + std::strlen(f), n);
+        if (ec == std::errc{} && !*end) options.flush_triangles = n;
+        else log::warn("render: VORN_FLUSH={} is not a number of triangles, kept the renderer's own", f);
+    }
     auto g = Gpu::create(options);
     if (!g) {
         log::error("render: cannot start the renderer: {}", g.error());

@@ -124,6 +124,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_KEYBOARD", "window and display", "number", "no keyboard height", "the on-screen keyboard's height, logical pixels"},
     {"VORN_MSAA", "window and display", "\"0\" or \"1\", \"smooth\", or a sample count of 2 or more", "chosen by the renderer: edge smoothing on a software rasteriser, 4x multisampling on hardware", "\"0\" or \"1\" no antialiasing, \"smooth\" one sample and an edge-smoothing pass, a count multisampling at the views' own count (4x)"},
     {"VORN_DEPTH_FIRST", "window and display", "\"1\"", "opaque draws drawn once, front to back", "\"1\" lays the opaque and cut-out draws into the depth buffer before drawing them, so each pixel is shaded once (the same pixels; on the software rasteriser it costs more than it saves)"},
+    {"VORN_FLUSH", "window and display", "whole number of triangles", "30,000 (or 64 draws) on a software rasteriser, 0 on others", "a view's draws are handed to the rasteriser each time that many triangles have gone in since the last hand-over; 0 only where a target or the frame ends (the same pixels either way)"},
     {"VORN_SKIN", "window and display", "\"cpu\"", "figures posed on the GPU", "\"cpu\" poses every figure on the CPU, the reference the GPU's poses are held to"},
     {"VORN_LOD", "window and display", "\"0\"", "figures small on screen draw coarser levels and the farthest pose every second or third frame, the nearest eight cast full shadows", "\"0\" draws and poses every figure in full every frame with the nearest 24 casting full shadows, as before there were levels of detail"},
     {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option"},
@@ -255,6 +256,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 223);
+static_assert(std::size(SWITCHES) == 224);
 
 }  // namespace dev

@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 223u);
-    EXPECT_TRUE(digest.check("b3fb25c973da5d5d"));
+    EXPECT_EQ(digest.rows(), 224u);
+    EXPECT_TRUE(digest.check("eacee00915bd150a"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
