@@ -185,8 +185,8 @@ std::vector<uint8_t> next_mip(std::span<const uint8_t> rgba, uint32_t w, uint32_
 
 // GpuOptions::flush_triangles on a software rasteriser: in the crowd of 200 figures, about
 // seven hand-overs a frame; fewer left the frame waiting, more cost the rasteriser's threads
-// more than they spared. A view also hands over after this many draws where flushing is on, so
-// the idle world's few triangles with many pixels (the ground) are shaded while it draws on.
+// more than they spared. Where flushing is on, a view also hands over after this many draws,
+// so the idle world's few triangles with many pixels (the ground) are shaded as it draws on.
 inline constexpr uint32_t SOFTWARE_FLUSH_TRIANGLES = 30'000;
 inline constexpr uint32_t SOFTWARE_FLUSH_DRAWS = 64;
 
@@ -208,11 +208,11 @@ struct GpuOptions {
     // skips most hidden fragments, and the second pass cost more than it saved here.
     bool depth_prepass = false;
     // A view's draws are handed to the rasteriser each time this many triangles (or
-    // SOFTWARE_FLUSH_DRAWS draws) have gone in since the last hand-over (0: only where a target
-    // or the frame ends). Unset: 30,000 on a
-    // software rasteriser, which starts on a scene's pixels only once it is flushed, so its
-    // threads shade the first part of a heavy view while the main thread bins the rest instead
-    // of the frame waiting for the whole view at its end; 0 on others.
+    // SOFTWARE_FLUSH_DRAWS draws) have gone in since the last hand-over; 0: only where a target
+    // or the frame ends. Unset: SOFTWARE_FLUSH_TRIANGLES on a software rasteriser, which starts
+    // on a scene's pixels only once it is flushed, so its threads shade the first part of a
+    // heavy view while the main thread bins the rest, instead of the frame waiting for the whole
+    // view at its end; 0 on others.
     std::optional<uint32_t> flush_triangles{};
 };
 

@@ -9,9 +9,7 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,6 +18,8 @@
 
 #include "engine/app/headless.hpp"
 #include "engine/asset/plugin.hpp"
+#include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
@@ -281,11 +281,10 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     GpuOptions options{.fixed_surface = window::primary_offscreen(w), .antialias_setting = std::nullopt};
     if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
     if (const char* d = std::getenv("VORN_DEPTH_FIRST"); d && *d == '1' && !d[1]) options.depth_prepass = true;
-    if (const char* f = std::getenv("VORN_FLUSH"); f && *f) {
-        uint32_t n = 0;
-        const auto [end, ec] = std::from_chars(f, f + std::strlen(f), n);
-        if (ec == std::errc{} && !*end) options.flush_triangles = n;
-        else log::warn("render: VORN_FLUSH={} is not a number of triangles, kept the renderer's own", f);
+    if (const auto f = env::peek("VORN_FLUSH"); f && !f->empty()) {
+        options.flush_triangles = text::parse_uint<uint32_t>(*f);
+        if (!options.flush_triangles)
+            log::warn("render: VORN_FLUSH={} is not a number of triangles, kept the renderer's own", *f);
     }
     auto g = Gpu::create(options);
     if (!g) {
