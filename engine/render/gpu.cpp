@@ -56,6 +56,7 @@ void Gpu::Impl::full_view_pass() {
 // At most one frame waits behind the one being drawn: the renderer keeps every queued frame's
 // work (a software rasteriser its binned triangles, in the heap) until it is drawn.
 void Gpu::Impl::pace() {
+    if (gl_thread) return;  // waiting on a fence would first drain the driver thread's queue
     GLsync& oldest = fences[fence_at];
     if (oldest) {
         glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
@@ -66,8 +67,13 @@ void Gpu::Impl::pace() {
 }
 
 void Gpu::Impl::finish() {
-    // One check a frame: a GL error means a bug here, not bad data (that is checked before).
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) warn_once(fmt::format("gl{}", e), fmt::format("GL error 0x{:x} this frame", e));
+    // A GL error means a bug here, not bad data (that is checked before): one check a frame, or
+    // with a driver thread (where it waits for the thread) one in GL_THREAD_ERROR_FRAMES.
+    if (!gl_thread || ++frames_unchecked >= GL_THREAD_ERROR_FRAMES) {
+        frames_unchecked = 0;
+        if (GLenum e = glGetError(); e != GL_NO_ERROR)
+            warn_once(fmt::format("gl{}", e), fmt::format("GL error 0x{:x} {}", e, gl_thread ? "in the last frames" : "this frame"));
+    }
     if (window.x == 0 || window.y == 0) return;
     if (direct) {
         if (!window_ready) clear_window();  // no camera drew into the window
@@ -177,6 +183,14 @@ std::vector<uint8_t> next_mip(std::span<const uint8_t> rgba, uint32_t w, uint32_
     return out;
 }
 
+// Whether a Mesa driver takes the GL calls on a thread of its own: its `mesa_glthread` on.
+bool mesa_gl_thread(std::string_view version) {
+    const char* v = std::getenv("mesa_glthread");
+    if (!v || version.find("Mesa") == std::string_view::npos) return false;
+    const std::string_view on = v;
+    return on == "true" || on == "1" || on == "yes";
+}
+
 bool software_renderer(std::string_view renderer) {
     for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
         if (renderer.find(name) != std::string_view::npos) return true;
@@ -230,9 +244,10 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     impl->own_mipmaps = options.own_mipmaps.value_or(software_renderer(renderer));
     impl->depth_prepass = options.depth_prepass;
     impl->flush_triangles = options.flush_triangles.value_or(software_renderer(renderer) ? SOFTWARE_FLUSH_TRIANGLES : 0);
-    log::info("render: {}, antialiasing by {}{}{}", renderer.empty() ? "an unnamed renderer" : renderer,
+    impl->gl_thread = options.gl_thread.value_or(mesa_gl_thread(gl_text(GL_VERSION)));
+    log::info("render: {}, antialiasing by {}{}{}{}", renderer.empty() ? "an unnamed renderer" : renderer,
               antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string(),
-              impl->depth_prepass ? ", opaque depths laid first" : "");
+              impl->depth_prepass ? ", opaque depths laid first" : "", impl->gl_thread ? ", GL calls on a driver thread" : "");
     // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
     // as the plain standard material's own.
     auto s = link(standard_vertex(0, false, 0, {}),

@@ -214,7 +214,16 @@ struct GpuOptions {
     // heavy view while the main thread bins the rest, instead of the frame waiting for the whole
     // view at its end; 0 on others.
     std::optional<uint32_t> flush_triangles{};
+    // The GL calls are taken by a driver thread of their own (Mesa's `mesa_glthread`, which the
+    // window sets), so that the driver's vertex work and binning run beside the next frame's
+    // systems. A call that asks GL for an answer waits for that thread to drain its queue, so
+    // a steady frame then asks none: no fence paces the frames (the thread's queue and the
+    // driver's own scenes hold them back) and GL's errors are read every GL_THREAD_ERROR_FRAMES
+    // frames. Unset: on when a Mesa driver runs with `mesa_glthread` on.
+    std::optional<bool> gl_thread{};
 };
+// With GL calls on a driver thread, GL's errors are read once in this many frames.
+inline constexpr uint32_t GL_THREAD_ERROR_FRAMES = 64;
 
 class Gpu {
 public:

@@ -445,7 +445,13 @@ struct Gpu::Impl {
     bool view_wrote = false;         // its draws wrote depth or stencil
     void settle_depth();
     void close_depth(GLuint fbo);
-    static void clear_depth(const Rect& r);
+    void clear_depth(const Rect& r);
+    // The scissor box as last set; kept here, as asking GL for it would wait for a GL thread.
+    Rect scissor_box{};
+    void scissor(const Rect& r) {
+        scissor_box = r;
+        glScissor(r[0], r[1], r[2], r[3]);
+    }
     void forget_depth(GLuint renderbuffer) { depth_states.erase(renderbuffer); }
     void smooth_into(const ViewDesc& v, const Target& t, const Area& a, const Smooth& from);
     const SmoothProgram* smooth_program(bool decode);
@@ -480,6 +486,8 @@ struct Gpu::Impl {
 
     // ---- final pass and pacing (gpu.cpp) ----
     std::array<GLsync, 2> fences{};  // the last frames' ends, oldest at fence_at
+    bool gl_thread = false;          // GpuOptions::gl_thread
+    uint32_t frames_unchecked = 0;   // frames since GL's errors were read (with gl_thread)
     size_t fence_at = 0;
     void pace();
     void copy(GLuint src_tex, bool encode);

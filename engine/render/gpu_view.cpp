@@ -301,7 +301,7 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
     glViewport(r[0], r[1], r[2], r[3]);
     glDepthRange(a.depth_min, a.depth_max);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r[0], r[1], r[2], r[3]);
+    scissor(r);
     if (via.smooth && via.smooth->srgb) glEnable(GL_FRAMEBUFFER_SRGB);  // encoded as drawn
     if (via && !v.clear_color) {
         // Keep what earlier cameras drew: the buffer drawn into starts from the target's colour.
@@ -354,16 +354,15 @@ bool inside(const std::array<GLint, 4>& a, const std::array<GLint, 4>& b) {
 
 // Depth far and stencil zero in `r` of the bound framebuffer's; the scissor is kept.
 void Gpu::Impl::clear_depth(const Rect& r) {
-    GLint was[4];
-    glGetIntegerv(GL_SCISSOR_BOX, was);
-    glScissor(r[0], r[1], r[2], r[3]);
+    const Rect was = scissor_box;
+    scissor(r);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     // Stencil too, though only marking views use it: a depth-and-stencil buffer then clears
     // whole instead of keeping its stencil bits pixel by pixel.
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glScissor(was[0], was[1], was[2], was[3]);
+    scissor(was);
 }
 
 // Before the view's first draw that reads or writes depth or stencil: what an earlier view
@@ -679,7 +678,7 @@ void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, con
                 hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, a.pos + a.ext);
             }
             std::array<GLint, 4> rect = t.gl_rect(lo, hi - lo);
-            glScissor(rect[0], rect[1], rect[2], rect[3]);
+            scissor(rect);
             clipped = d.clip.has_value();
         }
         draw_run(draws, r, msaa_on);
@@ -718,7 +717,7 @@ void Gpu::Impl::smooth_into(const ViewDesc& v, const Target& t, const Area& a, c
     std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(r[0], r[1], r[2], r[3]);
-    glScissor(r[0], r[1], r[2], r[3]);
+    scissor(r);
     const bool undecoded = from.raw != 0;
     const SmoothProgram* sp = smooth_program(undecoded && t.fbo != 0);
     glDisable(GL_STENCIL_TEST);

@@ -18,13 +18,20 @@ namespace engine::window {
 namespace {
 
 // Mesa's software rasteriser starts a thread per core unless told otherwise. On that path the
-// main thread shades every vertex and bins every triangle itself; with a rasteriser thread on
-// every core it ran about a quarter slower in a crowd of figures, while half the cores shaded
-// the pixels as fast. Read once, when the first context is made; a value already set stays.
+// thread that takes the GL calls shades every vertex and bins every triangle itself; with a
+// rasteriser thread on every core it ran about a quarter slower in a crowd of figures, while
+// half the cores shaded the pixels as fast. Read once, when the first context is made; a value
+// already set stays.
 void leave_cores_to_the_main_thread() {
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores >= 4) setenv("LP_NUM_THREADS", std::to_string(cores / 2).c_str(), 0);
 }
+
+// Mesa's drivers can take the GL calls on a thread of their own: the driver's vertex work and
+// binning, most of a crowd's frame on the software rasteriser, then run beside the next frame's
+// systems instead of after them (the renderer asks GL nothing back in a steady frame). Read
+// when the context is made; a value already set stays.
+void hand_gl_calls_to_a_thread() { setenv("mesa_glthread", "true", 0); }
 
 }  // namespace
 
@@ -51,6 +58,7 @@ std::expected<std::unique_ptr<Native>, std::string> Native::open(const NativeDes
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::unexpected(std::string("window: SDL video: ") + SDL_GetError());
     leave_cores_to_the_main_thread();
+    hand_gl_calls_to_a_thread();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (d.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (!d.visible) flags |= SDL_WINDOW_HIDDEN;

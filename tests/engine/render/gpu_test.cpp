@@ -2,6 +2,7 @@
 // and reads back what a player would see. Skipped (not failed) when no GL context exists.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/render/gpu.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/window/native.hpp"
+#include "tests/engine/render/logged.hpp"
 
 namespace engine::render {
 namespace {
@@ -1138,6 +1140,34 @@ TEST_F(GpuTest, DirectWindowMatchesTheEncodingPass) {
 
 namespace engine::render {
 namespace {
+
+// A GL error is told on the frame it happened in, or with the GL calls on a driver thread (where
+// reading it waits for the thread to drain its queue) within GL_THREAD_ERROR_FRAMES frames,
+// though not read back every frame.
+TEST_F(GpuTest, GlErrorsAreToldOnTheirFrameOrWithADriverThreadWithinItsChecks) {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "driver thread" : "no driver thread");
+        auto g = Gpu::create({.antialias_setting = "4", .gl_thread = threaded});
+        ASSERT_TRUE(g.has_value()) << g.error();
+        gpu = std::move(*g);
+        items.clear();
+        quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+        (void)render(view());
+        support::LogCapture log;
+        glEnable(0xFFFF);  // no such capability: an invalid enum
+        uint32_t frames = 0;
+        while (!log.has(logged::render::GL_ERROR, "500") && frames <= 2 * GL_THREAD_ERROR_FRAMES) {
+            (void)render(view());
+            ++frames;
+        }
+        if (threaded) {
+            EXPECT_GT(frames, 1u) << "read back every frame";
+            EXPECT_LE(frames, GL_THREAD_ERROR_FRAMES);
+        } else {
+            EXPECT_EQ(frames, 1u);
+        }
+    }
+}
 
 // Opaque draws laid into the depth buffer first leave every pixel as drawing them once does:
 // of surfaces at one depth the one drawn later wins, whether the list or the origins' order
