@@ -5,7 +5,8 @@
 //                 and a held sword, about 5,000 corners) in view.
 // Counters: "fps" frames per second (frames the client counted over the wall clock),
 // "cores" CPU of the whole process (its renderer threads too) over wall time, "main_ms" the
-// main thread's own CPU per frame, "cpu_ms" the whole process's, "peak_mb" its peak resident
+// main thread's own CPU per frame, "gl_ms" that of the driver thread taking the GL calls (where
+// there is one), "cpu_ms" the whole process's, "peak_mb" its peak resident
 // memory and "rss_mb" the resident memory at the end, "draws" and "upload_kb" the renderer's
 // draws and uploads per frame and "triangles" the triangles it drew a frame (when the client
 // reports them). Targets: CPU per frame at idle
@@ -27,6 +28,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string_view>
 
 #include "runs.hpp"
 
@@ -39,8 +43,17 @@ using namespace bench_runs;
 struct Usage {
     double process_s = 0;  // user and system CPU of every thread, gone ones included
     double main_s = 0;     // the main thread's own
+    double gl_s = 0;       // the driver thread's that takes the GL calls (Mesa's "<name>:gl0")
     Clock::time_point at;
 };
+
+// Nanoseconds a thread of the process has been on the CPU (finer than the stat file's ticks).
+double task_seconds(pid_t pid, std::string_view task) {
+    std::istringstream sched(read_file(fmt::format("/proc/{}/task/{}/schedstat", pid, task)));
+    double ns = 0;
+    sched >> ns;
+    return ns / 1e9;
+}
 
 Usage usage_of(pid_t pid) {
     Usage u;
@@ -55,11 +68,11 @@ Usage usage_of(pid_t pid) {
             if (i >= 12) ticks += std::atof(f.c_str());
         u.process_s = ticks / double(sysconf(_SC_CLK_TCK));
     }
-    // Nanoseconds on the CPU, finer than the ticks.
-    std::istringstream sched(read_file(fmt::format("/proc/{}/task/{}/schedstat", pid, pid)));
-    double ns = 0;
-    sched >> ns;
-    u.main_s = ns / 1e9;
+    u.main_s = task_seconds(pid, std::to_string(pid));
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", pid), ec))
+        if (read_file((t.path() / "comm").string()).find(":gl") != std::string::npos)
+            u.gl_s += task_seconds(pid, t.path().filename().string());
     return u;
 }
 
@@ -150,6 +163,7 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
         state.counters["fps"] = wall > 0 ? frames / wall : 0;
         state.counters["cores"] = (b.process_s - a.process_s) / read_wall;
         state.counters["main_ms"] = frames > 0 ? 1000.0 * (b.main_s - a.main_s) / frames : 0;
+        if (b.gl_s > 0) state.counters["gl_ms"] = frames > 0 ? 1000.0 * (b.gl_s - a.gl_s) / frames : 0;
         // The whole process's CPU per frame: on a machine shared with other work the frame rate
         // follows the load, while the work a frame costs stays close to itself.
         state.counters["cpu_ms"] = frames > 0 ? 1000.0 * (b.process_s - a.process_s) / frames : 0;
