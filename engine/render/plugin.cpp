@@ -132,6 +132,12 @@ static void keep_freed_memory() {
 #endif
 }
 
+void release_freed_memory() {
+#if defined(__GLIBC__)
+    (void)malloc_trim(0);
+#endif
+}
+
 void RenderPlugin::build(app::App& app) const {
     keep_freed_memory();
     if (!app.is_plugin_added<TransformPlugin>()) app.add_plugins(TransformPlugin{});

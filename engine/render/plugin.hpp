@@ -24,6 +24,10 @@ struct RenderPlugin {
     void build(app::App& app) const;
 };
 
+// The renderer's heap keeps what it frees for the next frame's draws; after a burst of loading
+// (a map shown, the interface's pictures enlarged) what the burst freed goes back at once.
+void release_freed_memory();
+
 // Exclusive systems, for apps that place them by hand.
 void update_cameras(ecs::World& world);
 void render_frame(ecs::World& world);

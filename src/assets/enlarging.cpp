@@ -14,6 +14,7 @@
 #include "assets/loader.hpp"
 #include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/plugin.hpp"
 #include "engine/sync/pool.hpp"
 
 namespace assets {
@@ -121,6 +122,7 @@ std::size_t settle_enlarged(const Cache& cache, Images& images) {
     if (!cache.enlarging) return 0;
     Enlarging& s = *cache.enlarging;
     std::vector<std::pair<std::vector<Target>, vorn::Texture>> ready;
+    bool last = false;
     {
         std::lock_guard g(s.lock);
         if (s.done.empty()) return 0;
@@ -131,8 +133,11 @@ std::size_t settle_enlarged(const Cache& cache, Images& images) {
             s.targets.erase(it);
         }
         s.done.clear();
+        last = s.targets.empty();
     }
     for (auto& [to, big] : ready) put(images, to, big);
+    // The workers' float rows of a start's enlargements, kept by the heap until now.
+    if (last && !ready.empty()) engine::render::release_freed_memory();
     return ready.size();
 }
 

@@ -32,8 +32,10 @@ float lanczos(float x) {
 
 // For every destination index along an axis of `n` source samples scaled by `factor`, the
 // source taps (clamped to the edge, folded into the edge sample's weight).
-std::vector<std::vector<std::pair<std::size_t, float>>> resize_taps(std::size_t n, int factor) {
-    std::vector<std::vector<std::pair<std::size_t, float>>> out(n * factor);
+using Taps = std::vector<std::vector<std::pair<std::size_t, float>>>;
+
+Taps resize_taps(std::size_t n, int factor) {
+    Taps out(n * factor);
     for (std::size_t d = 0; d < out.size(); ++d) {
         const float centre = (static_cast<float>(d) + 0.5f) / static_cast<float>(factor) - 0.5f;
         const auto lo = static_cast<long>(std::floor(centre - LANCZOS_RADIUS)) + 1;
@@ -52,24 +54,32 @@ std::vector<std::vector<std::pair<std::size_t, float>>> resize_taps(std::size_t 
     return out;
 }
 
-// One pass along x (horizontal) or y over a float picture of 4 channels.
-std::vector<float> pass(const std::vector<float>& src, std::size_t w, std::size_t h, bool along_x,
-                        const std::vector<std::vector<std::pair<std::size_t, float>>>& taps) {
-    const std::size_t ow = along_x ? taps.size() : w;
-    const std::size_t oh = along_x ? h : taps.size();
-    std::vector<float> out(ow * oh * 4, 0.0f);
-    for (std::size_t y = 0; y < oh; ++y) {
-        for (std::size_t x = 0; x < ow; ++x) {
+// One pass along x over a picture of 4 channels (float or bytes), rows y0 to y1 of it into `out`.
+template <class T>
+void pass_x(const T* src, std::size_t w, std::size_t y0, std::size_t y1, const Taps& taps, float* out) {
+    for (std::size_t y = y0; y < y1; ++y) {
+        for (std::size_t x = 0; x < taps.size(); ++x) {
             float acc[4] = {0, 0, 0, 0};
-            for (const auto& [s, wgt] : taps[along_x ? x : y]) {
-                const std::size_t i = along_x ? (y * w + s) * 4 : (s * w + x) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += src[i + c] * wgt;
+            for (const auto& [s, wgt] : taps[x]) {
+                const T* p = src + (y * w + s) * 4;
+                for (int c = 0; c < 4; ++c) acc[c] += static_cast<float>(p[c]) * wgt;
             }
-            float* o = &out[(y * ow + x) * 4];
-            for (int c = 0; c < 4; ++c) o[c] = acc[c];
+            for (int c = 0; c < 4; ++c) *out++ = acc[c];
         }
     }
-    return out;
+}
+
+// Row y of a pass along y, each source row s of `w` pixels found at row(s); f(x, c, value).
+template <class Row, class F>
+void pass_y_row(std::size_t w, std::size_t y, const Taps& taps, Row&& row, F&& f) {
+    for (std::size_t x = 0; x < w; ++x) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const auto& [s, wgt] : taps[y]) {
+            const float* p = row(s) + x * 4;
+            for (int c = 0; c < 4; ++c) acc[c] += p[c] * wgt;
+        }
+        for (int c = 0; c < 4; ++c) f(x, c, acc[c]);
+    }
 }
 
 std::uint8_t to_byte(float v) {
@@ -78,23 +88,26 @@ std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(std::lround(v));
 }
 
-std::vector<float> to_float(const vorn::Texture& t) {
-    return {t.rgba.begin(), t.rgba.end()};
-}
-
 }  // namespace
 
+// The pass along x is kept whole (the source's height); the one along y is written straight
+// into bytes, so an enlarged picture never stands in floats.
 vorn::Texture lanczos_resize(const vorn::Texture& in, int factor) {
     const std::size_t w = in.width, h = in.height;
     const auto fx = resize_taps(w, factor), fy = resize_taps(h, factor);
-    const auto wide = pass(to_float(in), w, h, true, fx);
-    const auto tall = pass(wide, w * factor, h, false, fy);
+    const std::size_t ow = fx.size();
+    std::vector<float> wide(ow * h * 4);
+    pass_x(in.rgba.data(), w, 0, h, fx, wide.data());
     vorn::Texture out;
-    out.width = static_cast<std::uint32_t>(w * factor);
-    out.height = static_cast<std::uint32_t>(h * factor);
+    out.width = static_cast<std::uint32_t>(ow);
+    out.height = static_cast<std::uint32_t>(fy.size());
     out.alpha = in.alpha;
-    out.rgba.resize(tall.size());
-    std::transform(tall.begin(), tall.end(), out.rgba.begin(), to_byte);
+    out.rgba.resize(ow * fy.size() * 4);
+    for (std::size_t y = 0; y < fy.size(); ++y) {
+        std::uint8_t* o = &out.rgba[y * ow * 4];
+        pass_y_row(ow, y, fy, [&](std::size_t s) { return &wide[s * ow * 4]; },
+                   [&](std::size_t x, int c, float v) { o[x * 4 + c] = to_byte(v); });
+    }
     return out;
 }
 
@@ -110,7 +123,7 @@ void unsharp(vorn::Texture& t, float sigma, int threshold) {
     }
     for (auto& k : kernel) k /= sum;
     auto blur_taps = [&](std::size_t n) {
-        std::vector<std::vector<std::pair<std::size_t, float>>> taps(n);
+        Taps taps(n);
         for (std::size_t d = 0; d < n; ++d)
             for (int i = -radius; i <= radius; ++i) {
                 const long s = std::clamp<long>(static_cast<long>(d) + i, 0, static_cast<long>(n) - 1);
@@ -118,11 +131,24 @@ void unsharp(vorn::Texture& t, float sigma, int threshold) {
             }
         return taps;
     };
-    const auto blurred = pass(pass(to_float(t), w, h, true, blur_taps(w)), w, h, false, blur_taps(h));
-    for (std::size_t i = 0; i < t.rgba.size(); ++i) {
-        const int orig = t.rgba[i];
-        const int diff = orig - static_cast<int>(std::lround(blurred[i]));
-        if (std::abs(diff) > threshold) t.rgba[i] = static_cast<std::uint8_t>(std::clamp(orig + diff, 0, 255));
+    // The blur along x of the rows the blur along y needs, in a ring of 2 * radius + 1 rows:
+    // row y's taps reach rows y - radius to y + radius, and a pixel is sharpened once both
+    // blurs have read it, so a large picture needs no float copy of itself.
+    const auto tx = blur_taps(w), ty = blur_taps(h);
+    const std::size_t ring = 2 * static_cast<std::size_t>(radius) + 1;
+    std::vector<float> rows(ring * w * 4);
+    std::size_t blurred_to = 0;  // rows of the picture blurred along x so far
+    const auto row = [&](std::size_t s) { return &rows[(s % ring) * w * 4]; };
+    for (std::size_t y = 0; y < h; ++y) {
+        for (const std::size_t last = std::min(h, y + static_cast<std::size_t>(radius) + 1); blurred_to < last; ++blurred_to)
+            pass_x(t.rgba.data(), w, blurred_to, blurred_to + 1, tx, row(blurred_to));
+        // Row y is blurred along x already, and the rows still to blur lie below it.
+        std::uint8_t* px = &t.rgba[y * w * 4];
+        pass_y_row(w, y, ty, row, [&](std::size_t x, int c, float blurred) {
+            const int orig = px[x * 4 + c];
+            const int diff = orig - static_cast<int>(std::lround(blurred));
+            if (std::abs(diff) > threshold) px[x * 4 + c] = static_cast<std::uint8_t>(std::clamp(orig + diff, 0, 255));
+        });
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/plugin.hpp"
 #include "i18n/i18n.hpp"
 #include "telemetry/telemetry.hpp"
 #include "vocab/hud/display.hpp"
@@ -223,6 +224,7 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
             const float shown = loading.read().shown_for;
             engine::log::info("world: loading screen lifted after {:.2f}s", shown);
             if (session) (*session)->map_loaded(shown);
+            engine::render::release_freed_memory();  // what loading the map freed
             commands.entity(e).despawn();
             continue;
         }

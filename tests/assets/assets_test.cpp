@@ -160,27 +160,33 @@ TEST(Upscale, SharpensAnEdge) {
 }
 
 TEST(Upscale, StepEdgeMatchesAnIndependentReckoning) {
-    // A grey step 60 | 200 at x = 4 of 8, alike in every row. The expected output pixels were
-    // worked out apart from this code, in double precision: Lanczos radius 3 with taps clamped
-    // at the border and normalised, then an unsharp mask of sigma 1.2 (kernel radius 4) and
-    // threshold 2. Radius 2 or sigma 1.0 move them by 3 to 5.
-    tf::Pic p = tf::Pic::solid(8, 2, 60, 60, 60);
-    for (std::uint32_t y = 0; y < 2; ++y)
-        for (std::uint32_t x = 4; x < 8; ++x) std::memcpy(p.at(x, y), "\xC8\xC8\xC8\xFF", 4);
-    const auto out = assets::upscale3(from(p));
-    ASSERT_EQ(out.width, 24u);
-    ASSERT_EQ(out.height, 6u);
+    // A grey step 60 | 200 at 4 of 8, across x and, turned, across y. The expected output pixels
+    // were worked out apart from this code, in double precision: Lanczos radius 3 with taps
+    // clamped at the border and normalised, then an unsharp mask of sigma 1.2 (kernel radius 4)
+    // and threshold 2. Radius 2 or sigma 1.0 move them by 3 to 5.
     const std::pair<std::uint32_t, int> expected[] = {
         {0, 60}, {6, 67}, {7, 63}, {8, 44}, {9, 31}, {10, 44}, {11, 94},
         {12, 166}, {13, 216}, {14, 229}, {15, 216}, {16, 197}, {17, 193}, {23, 200},
     };
-    for (std::uint32_t y = 0; y < out.height; ++y)
-        for (auto [x, v] : expected) {
-            const auto* px = &out.rgba[(y * out.width + x) * 4];
-            EXPECT_NEAR(px[0], v, 1) << "x " << x << ", y " << y;
-            EXPECT_EQ(px[0], px[2]) << "grey stays grey";
-            EXPECT_EQ(px[3], 255);
-        }
+    for (const bool across_y : {false, true}) {
+        SCOPED_TRACE(across_y ? "across y" : "across x");
+        const std::uint32_t w = across_y ? 2 : 8, h = across_y ? 8 : 2;
+        tf::Pic p = tf::Pic::solid(w, h, 60, 60, 60);
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                if ((across_y ? y : x) >= 4) std::memcpy(p.at(x, y), "\xC8\xC8\xC8\xFF", 4);
+        const auto out = assets::upscale3(from(p));
+        ASSERT_EQ(out.width, 3 * w);
+        ASSERT_EQ(out.height, 3 * h);
+        for (std::uint32_t along = 0; along < 6; ++along)
+            for (auto [at, v] : expected) {
+                const std::uint32_t x = across_y ? along : at, y = across_y ? at : along;
+                const auto* px = &out.rgba[(y * out.width + x) * 4];
+                EXPECT_NEAR(px[0], v, 1) << "x " << x << ", y " << y;
+                EXPECT_EQ(px[0], px[2]) << "grey stays grey";
+                EXPECT_EQ(px[3], 255);
+            }
+    }
 }
 
 }  // namespace
