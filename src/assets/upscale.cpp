@@ -30,10 +30,10 @@ float lanczos(float x) {
 }
 
 
-// For every destination index along an axis of `n` source samples scaled by `factor`, the
-// source taps (clamped to the edge, folded into the edge sample's weight).
 using Taps = std::vector<std::vector<std::pair<std::size_t, float>>>;
 
+// For every destination index along an axis of `n` source samples scaled by `factor`, the
+// source taps (clamped to the edge, folded into the edge sample's weight).
 Taps resize_taps(std::size_t n, int factor) {
     Taps out(n * factor);
     for (std::size_t d = 0; d < out.size(); ++d) {
