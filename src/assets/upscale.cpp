@@ -54,18 +54,13 @@ Taps resize_taps(std::size_t n, int factor) {
     return out;
 }
 
-// One pass along x over a picture of 4 channels (float or bytes), rows y0 to y1 of it into `out`.
-template <class T>
-void pass_x(const T* src, std::size_t w, std::size_t y0, std::size_t y1, const Taps& taps, float* out) {
-    for (std::size_t y = y0; y < y1; ++y) {
-        for (std::size_t x = 0; x < taps.size(); ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (const auto& [s, wgt] : taps[x]) {
-                const T* p = src + (y * w + s) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += static_cast<float>(p[c]) * wgt;
-            }
-            for (int c = 0; c < 4; ++c) *out++ = acc[c];
-        }
+// One row of 4-channel bytes blurred or resized along x into floats, a pixel per tap list.
+void pass_x_row(const std::uint8_t* src, const Taps& taps, float* out) {
+    for (const auto& pixel : taps) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const auto& [s, wgt] : pixel)
+            for (int c = 0; c < 4; ++c) acc[c] += static_cast<float>(src[s * 4 + c]) * wgt;
+        for (int c = 0; c < 4; ++c) *out++ = acc[c];
     }
 }
 
@@ -97,15 +92,15 @@ vorn::Texture lanczos_resize(const vorn::Texture& in, int factor) {
     const auto fx = resize_taps(w, factor), fy = resize_taps(h, factor);
     const std::size_t ow = fx.size();
     std::vector<float> wide(ow * h * 4);
-    pass_x(in.rgba.data(), w, 0, h, fx, wide.data());
+    for (std::size_t y = 0; y < h; ++y) pass_x_row(in.rgba.data() + y * w * 4, fx, wide.data() + y * ow * 4);
     vorn::Texture out;
     out.width = static_cast<std::uint32_t>(ow);
     out.height = static_cast<std::uint32_t>(fy.size());
     out.alpha = in.alpha;
     out.rgba.resize(ow * fy.size() * 4);
     for (std::size_t y = 0; y < fy.size(); ++y) {
-        std::uint8_t* o = &out.rgba[y * ow * 4];
-        pass_y_row(ow, y, fy, [&](std::size_t s) { return &wide[s * ow * 4]; },
+        std::uint8_t* o = out.rgba.data() + y * ow * 4;
+        pass_y_row(ow, y, fy, [&](std::size_t s) { return wide.data() + s * ow * 4; },
                    [&](std::size_t x, int c, float v) { o[x * 4 + c] = to_byte(v); });
     }
     return out;
@@ -141,7 +136,7 @@ void unsharp(vorn::Texture& t, float sigma, int threshold) {
     const auto row = [&](std::size_t s) { return &rows[(s % ring) * w * 4]; };
     for (std::size_t y = 0; y < h; ++y) {
         for (const std::size_t last = std::min(h, y + static_cast<std::size_t>(radius) + 1); blurred_to < last; ++blurred_to)
-            pass_x(t.rgba.data(), w, blurred_to, blurred_to + 1, tx, row(blurred_to));
+            pass_x_row(t.rgba.data() + blurred_to * w * 4, tx, row(blurred_to));
         // Row y is blurred along x already, and the rows still to blur lie below it.
         std::uint8_t* px = &t.rgba[y * w * 4];
         pass_y_row(w, y, ty, row, [&](std::size_t x, int c, float blurred) {
