@@ -215,7 +215,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
     export VORN_SHOT_AT=${VORN_SHOT_AT:-8}
     # The hero steps out of the crowd round the start, so that the pictures show him in the world.
-    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
+    # A run that plays the player itself (scripted input, typing, a bot of its own or a talk)
+    # keeps the hero to it.
+    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}${VORN_TALK:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
   fi
   [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
