@@ -186,7 +186,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_SPIN", "camera", "degrees per second", "still", "spins the orbit camera", Reads::number},
     {"VORN_WEAR", "hero", "entries SLOT:GROUP,INDEX[,LEVEL] separated by \";\", slots 0 to 7", "the hero's own gear", "gear shown on the hero and on the class figure"},
     {"VORN_OPERATE", "hero", "X,Y", "nothing", "once standing, walks the hero to the seat or lean spot by that tile"},
-    {"VORN_HIDE_HERO", "hero", "\"1\" or \"hud\"", "shown", "\"1\" hides the hero and the HUD, \"hud\" the HUD only", Reads::word, "1|hud"},
+    {"VORN_HIDE_HERO", "hero", "\"1\" or \"hud\"", "shown", "\"1\" hides the hero and the whole interface (the HUD, the chat, windows with their item pictures, name tags and speech balloons), \"hud\" the interface only", Reads::word, "1|hud"},
     {"VORN_SKILL", "skills", "skill number", "the server's first skill", "the selected skill, when the hero knows it", Reads::whole},
     {"VORN_SKILLS", "skills", "comma list of skill numbers", "the selected skill", "each aimed cast takes the next skill of the list"},
     {"VORN_HOTKEYS", "skills", "comma list of skill numbers, keys 1 onwards", "the server's bar", "the skill bar's keys"},

@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect, int(s.reads), s.words);
     EXPECT_EQ(digest.rows(), 224u);
-    EXPECT_TRUE(digest.check("0bdb37f95643d065"));
+    EXPECT_TRUE(digest.check("bb1a793b26438f00"));
 }
 
 TEST(Switches, TheValueCheckReadsEachFormAsLooselyAsTheFeatures) {
