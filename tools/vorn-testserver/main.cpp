@@ -39,7 +39,8 @@
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
-// --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
+// --alone keeps the town's dwellers away (the hunting helper's monsters still come; with --still
+// as well only the script's frames put others in view).
 // --older makes the entry server find the client older than itself (the login's update panel).
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
