@@ -94,6 +94,59 @@ TEST(Worth, MoneyIsNeverPreciousAndThePandaLeavesWhatIsNotWorthARun) {
     EXPECT_TRUE(helper::precious(ancient)) << "either nibble of the ancient byte";
 }
 
+// Each switch of the settings on and off, and a row's least level and flags at their edge: a
+// kind is taken by its own switch, and with that switch off only by another rule.
+TEST(Wanted, EachSwitchTakesItsKindAndOffLeavesIt) {
+    items::Item ancient = SWORD;
+    ancient.ancient = 5;
+    items::Item axe = kind(1, 0);
+    axe.level = 5;
+    items::Item lucky_axe = axe;
+    lucky_axe.luck = true;
+    items::Item skilled_axe = axe;
+    skilled_axe.skill = true;
+    items::Item optioned_axe = axe;
+    optioned_axe.option = 1;
+    const auto row = [](std::uint8_t level, bool skill = false, bool luck = false, bool option = false) {
+        return [=](helper::Config& c) { c.gear[0] = {true, skill, luck, option, level}; };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(helper::Config&)> set;
+        Item item;
+        bool want;
+    };
+    const Case cases[] = {
+        {"jewels on", [](helper::Config&) {}, JEWEL, true},
+        {"jewels off", [](helper::Config& c) { c.jewel = false; }, JEWEL, false},
+        {"ancients on", [](helper::Config&) {}, ancient, true},
+        {"ancients off", [](helper::Config& c) { c.set = false; }, ancient, false},
+        {"excellent on", [](helper::Config&) {}, excellent(SWORD), true},
+        {"excellent off", [](helper::Config& c) { c.exc = false; }, excellent(SWORD), false},
+        {"excellent off, its row takes it", [](helper::Config& c) { c.exc = false, c.gear[0].on = true; }, excellent(SWORD), true},
+        {"zen on", [](helper::Config&) {}, MONEY, true},
+        {"zen off", [](helper::Config& c) { c.zen = false; }, MONEY, false},
+        {"a name with named items on", [](helper::Config& c) { c.extra = true, c.names = {"kris"}; }, kind(0, 0), true},
+        {"a name with named items off", [](helper::Config& c) { c.names = {"kris"}; }, kind(0, 0), false},
+        {"pick all with every switch off",
+         [](helper::Config& c) { c.pick_all = true, c.jewel = c.set = c.exc = c.zen = false; }, MONEY, true},
+        {"a row off", [](helper::Config&) {}, axe, false},
+        {"a row at the item's level", row(5), axe, true},
+        {"a row one level above", row(6), axe, false},
+        {"a row asking skill, without", row(0, true), axe, false},
+        {"a row asking skill, with", row(0, true), skilled_axe, true},
+        {"a row asking luck, without", row(0, false, true), axe, false},
+        {"a row asking luck, with", row(0, false, true), lucky_axe, true},
+        {"a row asking an option, without", row(0, false, false, true), axe, false},
+        {"a row asking an option, with", row(0, false, false, true), optioned_axe, true},
+    };
+    for (const Case& k : cases) {
+        helper::Config c;
+        k.set(c);
+        EXPECT_EQ(c.wanted(k.item), k.want) << k.what;
+    }
+}
+
 // The hero and the circle's centre on (100, 100), the circle of `radius` tiles, at 50 s.
 helper::PickView view(std::int32_t radius) {
     helper::PickView v;
