@@ -133,6 +133,55 @@ TEST_F(Intake, AFloodOfCreaturesIsBounded) {
     EXPECT_EQ(log.count(APPEARS, fresh), 0);
 }
 
+// The terminal at the default level while a crowd comes and goes: a newly made monster says
+// its one trace, everything else an arrival, a walk or a leave does is a debug line.
+TEST_F(Intake, AtTheDefaultLevelACrowdSaysOnlyEachNewcomersTrace) {
+    const support::ScopedLogLevel info(engine::log::Level::info);
+    const auto fresh = [](std::uint16_t id) {
+        return testserver::frame(0xC2, {0x13, 1, std::uint8_t(0x80 | id >> 8), std::uint8_t(id), 0, 14, 9, 9, 12, 9, 0, 0});
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Intake&)> play;
+        int lines;
+        bool monsters = false;  // the lines are the newcomers' traces
+    };
+    const Case cases[] = {
+        {"twenty monsters already about come into view",
+         [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) {
+                 E e = t.in_view(id, 5, std::uint8_t(id));
+                 std::get<E::InView>(e).more = {5, std::uint8_t(id)};  // standing on its tile
+                 t.send(std::move(e));
+             }
+         },
+         0},
+        {"they walk", [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) t.send(t.walk(id, {5, id}, {7, id}));
+         },
+         0},
+        {"they leave", [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) t.send(E{E::LeftView{{id}}});
+         },
+         0},
+        {"a newly made player, its own trace", [](Intake& t) { t.frame(sample("player in view")); }, 1},
+        {"twenty newly made monsters", [&](Intake& t) {
+             for (std::uint16_t id = 31; id <= 50; ++id) t.frame(fresh(id));
+         },
+         20, true},
+    };
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        c.play(*this);
+        app.update();
+        app.update();
+        EXPECT_EQ(int(log.lines().size()), c.lines) << c.what << ":\n" << ::testing::PrintToString(log.lines());
+        if (c.monsters) {
+            EXPECT_EQ(log.count(APPEARS), c.lines) << c.what;
+        }
+    }
+}
+
 TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
     support::LogCapture log;
     for (std::uint16_t id = 1; id <= 50; ++id) {
