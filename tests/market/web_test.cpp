@@ -8,6 +8,8 @@
 #include <limits>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
@@ -73,6 +75,36 @@ TEST(MarketWeb, StoreListKeepsPersonalStoresOfThisServerWithAReadableItemPriceAn
         EXPECT_EQ(r.id, 0u);
     }
     EXPECT_EQ((*rows)[1].item.level, 7);
+}
+
+// A list of exactly the most rows kept, and one more: the last row is the one left out, and
+// an entry that does not read is no row and leaves room for the next.
+TEST(MarketWeb, TheStoreListKeepsItsMostRowsAndSaysWhenItCutsOne) {
+    const auto body = [](std::size_t rows, bool unread_first) {
+        std::string b = R"({"listings": [)";
+        if (unread_first) b += R"({"server": "50x", "seller": "Un", "item": {}, "price": {"kind": "gold"}}, )";
+        for (std::size_t i = 0; i < rows; ++i)
+            b += fmt::format(R"({}{{"server": "50x", "seller": "S{}", "item": {{"g": 14, "n": 13}}, "price": {{"kind": "gold", "amount": 1}}}})",
+                             i ? ", " : "", i);
+        return b + "]}";
+    };
+    struct Case {
+        std::size_t sent;
+        bool unread_first;
+        std::size_t kept;
+        bool cut;
+    };
+    const std::size_t most = market::STALL_ROWS_MOST;
+    const Case cases[] = {{most - 1, false, most - 1, false}, {most, false, most, false}, {most + 1, false, most, true},
+                          {most, true, most, false}};
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        const auto rows = market::read_stalls(body(c.sent, c.unread_first), "50x");
+        ASSERT_TRUE(rows) << c.sent;
+        EXPECT_EQ(rows->size(), c.kept) << c.sent;
+        EXPECT_EQ(rows->back().seller, fmt::format("S{}", c.kept - 1)) << c.sent;
+        EXPECT_EQ(log.count(logged::market::STALLS_CUT, most), c.cut ? 1 : 0) << c.sent;
+    }
 }
 
 TEST(MarketWeb, BodiesThatDoNotReadGiveNothingAndAnObjectWithoutListingsNoRows) {
