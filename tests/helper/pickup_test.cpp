@@ -205,6 +205,11 @@ TEST(Verdict, TheFirstRuleThatApplies) {
         {drop(7, {102, 100}, JEWEL), at, std::pair{std::uint8_t(3), 45.0f}, "asked, waiting for the server"},
         {drop(7, {102, 100}, JEWEL), walking, std::pair{std::uint8_t(2), 47.5f}, "walking to it"},
         {drop(8, {102, 100}, JEWEL), fighting, std::nullopt, "wanted, waiting its turn"},
+        // Each distance rule at its edge.
+        {drop(8, {103, 100}, JEWEL), fighting, std::nullopt, "wanted, waiting its turn"},
+        {drop(8, {104, 100}, JEWEL), fighting, std::nullopt, "wanted, the fight goes on"},
+        {drop(5, {105, 100}, JEWEL), small, std::nullopt, "wanted, waiting its turn"},
+        {drop(6, {108, 100}, MONEY), panda, std::nullopt, "left to the Vazav, not worth a run"},
     };
     for (const Case& k : cases) {
         helper::Helper h;
@@ -214,6 +219,21 @@ TEST(Verdict, TheFirstRuleThatApplies) {
     }
     // Drop 2 lies on the radius's edge, 12 tiles off: in range; 13 is not.
     EXPECT_EQ(helper::pick_radius(c), 12);
+}
+
+// A drop asked for waits 2 s after each of its first two tries and 8 s after the third to the
+// seventh; the eighth is the last.
+TEST(Tries, ADropWaitsForTheServerByItsTries) {
+    struct Case {
+        std::uint8_t tries;
+        float age;
+        bool waits;
+    };
+    const Case cases[] = {
+        {1, 2.0f, true},  {1, 2.01f, false}, {2, 2.0f, true},  {2, 2.01f, false}, {3, 2.01f, true},
+        {3, 8.0f, true},  {3, 8.01f, false}, {7, 8.0f, true},  {7, 8.01f, false}, {8, 0.0f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(helper::tries_wait(c.tries, c.age), c.waits) << int(c.tries) << " tries, " << c.age << " s";
 }
 
 TEST(Reason, TheRuleThatWantsIt) {
