@@ -261,6 +261,43 @@ TEST_F(Front, TheSampleWorldsFrontGivesFourStoresAndTwoOfTheHerosItemsInGold) {
     }
 }
 
+// Each of the three answers is read up to its own most and dropped one byte past it: the
+// store list's allowance is not the hero's store's, nor the prices'.
+TEST_F(Front, EachAnswerIsTakenUpToItsOwnMost) {
+    const auto padded = [](std::string_view json, std::size_t size) {
+        std::string b(json.substr(0, json.size() - 1));
+        b.append(size - json.size(), ' ');
+        return b + "}";
+    };
+    enum Which { List, Own, Prices };
+    struct Case {
+        Which which;
+        std::size_t size;
+        bool taken;
+    };
+    const Case cases[] = {{List, market::STALLS_ANSWER, true},  {List, market::STALLS_ANSWER + 1, false},
+                          {Own, market::STALL_ANSWER, true},    {Own, market::STALL_ANSWER + 1, false},
+                          {Prices, market::HIST_ANSWER, true},  {Prices, market::HIST_ANSWER + 1, false}};
+    for (const Case& c : cases) {
+        const std::string list = c.which == List ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string own = c.which == Own ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string prices = padded(R"({"days": []})", c.size);
+        serve({{"GET", "/market", [&](const testhttp::Request&) { return testhttp::Reply{200, list}; }},
+               {"GET", "/stall/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, own}; }},
+               {"GET", "/market/v2/item/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, prices}; }}});
+        const market::Fetch fetch;
+        if (c.which == Prices) market::ask_hist(fetch.tx, {14, 13}, "50x");
+        else market::ask_stalls(fetch.tx, "Ayla", "50x");
+        bool got = false;
+        for (const Fetched& f : drain(fetch)) {
+            if (c.which == List) got = got || std::holds_alternative<FetchedKinds::Stalls>(f);
+            if (c.which == Own) got = got || std::holds_alternative<FetchedKinds::Stall>(f);
+            if (c.which == Prices) got = got || std::holds_alternative<FetchedKinds::Hist>(f);
+        }
+        EXPECT_EQ(got, c.taken) << int(c.which) << " of " << c.size << " bytes";
+    }
+}
+
 TEST_F(Front, NoAnswerSendsNothing) {
     serve({});
     const std::string gone = front->host_port();
