@@ -37,6 +37,36 @@ TEST(MarketModel, CategoryChipsAreTheTable) {
     EXPECT_TRUE(d.check("a22a7b2c2c24cdc7"));
 }
 
+// The "Usable" chip keeps the kinds the hero's class may use and those no class is named for;
+// off, or for a hero of no known class, it keeps everything.
+TEST(MarketModel, UsableKeepsWhatTheHerosClassMayUse) {
+    market::Market m;
+    m.category = 1;  // All
+    for (auto [g, i] : {std::pair{0, 0}, {5, 0}, {14, 13}}) {  // a Kris (every class), a Skull Staff, a jewel
+        Row r;
+        r.item = item(std::uint8_t(g), std::uint16_t(i));
+        r.count = 1;
+        m.kinds.push_back(r);
+    }
+    struct Case {
+        bool usable;
+        std::optional<std::uint32_t> class_;
+        std::vector<std::uint8_t> groups;
+    };
+    const Case cases[] = {
+        {false, 1u, {0, 5, 14}},  {true, 0u, {0, 5, 14}},          {true, 1u, {0, 14}},
+        {true, 5u, {0, 5, 14}},   {true, 6u, {0, 14}},             {true, 7u, {14}},
+        {true, std::nullopt, {0, 5, 14}},
+    };
+    for (const Case& c : cases) {
+        m.usable_only = c.usable;
+        m.class_ = c.class_;
+        std::vector<std::uint8_t> shown;
+        for (const Row& r : market::kinds_shown(m)) shown.push_back(r.item.group);
+        EXPECT_EQ(shown, c.groups) << "usable " << c.usable << ", class " << c.class_.value_or(99);
+    }
+}
+
 TEST(MarketModel, KindsFallIntoTheirCategories) {
     const struct {
         std::uint8_t group;
