@@ -228,6 +228,37 @@ TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
     EXPECT_TRUE(log.has(WALKS, 20, 14, 10, 10, 13, 13, 1)) << "a new frame searches again";
 }
 
+// A walk up to 16 tiles is searched (without a map a search gives the target alone), a longer
+// one takes the straight steps; a walk that starts more than two tiles from where the actor
+// stands puts it on the walk's start first.
+TEST_F(Intake, WalksAtTheirReachesEdges) {
+    const support::ScopedLogLevel debug(engine::log::Level::debug);  // walks are debug lines
+    struct Case {
+        Tile stands, from, to;
+        std::size_t steps;
+        bool catches_up;
+    };
+    const Case cases[] = {
+        {{10, 10}, {10, 10}, {26, 10}, 1, false},  {{10, 10}, {10, 10}, {27, 10}, 17, false},
+        {{10, 10}, {10, 10}, {10, 26}, 1, false},  {{10, 10}, {12, 12}, {12, 13}, 1, false},
+        {{10, 10}, {13, 10}, {13, 11}, 1, true},   {{10, 10}, {10, 7}, {10, 8}, 1, true},
+    };
+    std::uint16_t id = 100;
+    for (const Case& c : cases) {
+        E e = in_view(++id, std::uint8_t(c.stands.x), std::uint8_t(c.stands.y));
+        std::get<E::InView>(e).more = {std::uint8_t(c.stands.x), std::uint8_t(c.stands.y)};
+        send(std::move(e));
+        app.update();
+        support::LogCapture log;
+        send(walk(id, c.from, c.to));
+        app.update();
+        EXPECT_TRUE(log.has(WALKS, id, 14, c.from.x, c.from.y, c.to.x, c.to.y, c.steps))
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(log.has(CATCHES_UP, id, c.stands.x, c.stands.y, c.from.x, c.from.y), c.catches_up)
+            << "standing on " << c.stands.x << "," << c.stands.y << ", a walk from " << c.from.x << "," << c.from.y;
+    }
+}
+
 TEST_F(Intake, AnActorCanEnterMoveAndLeaveInOneFrame) {
     send(in_view(0x40, 5, 5));
     send(E{E::Moved{0x40, std::nullopt, 7, 7}});
