@@ -182,6 +182,36 @@ TEST_F(Intake, AtTheDefaultLevelACrowdSaysOnlyEachNewcomersTrace) {
     }
 }
 
+// A summon newly made again less than 3 s after it left view (a warp of its owner) does not
+// fade in; later it does. Frames of 100 ms.
+TEST_F(Intake, ASummonBackWithinThreeSecondsOfLeavingDoesNotFadeIn) {
+    const support::ScopedLogLevel info(engine::log::Level::info);  // the trace of an appearance
+    const auto summon = [](std::uint16_t id) {  // Ayla's, newly made
+        testserver::Bytes b{0x1F, 0x01, std::uint8_t(0x80 | id >> 8), std::uint8_t(id), 0, 14, 9, 9, 9, 9, 0};
+        const std::string_view owner = "Ayla";
+        for (std::size_t i = 0; i < 10; ++i) b.push_back(i < owner.size() ? std::uint8_t(owner[i]) : 0);
+        return testserver::frame(0xC2, b);
+    };
+    struct Case {
+        int frames_away;
+        bool fades;
+    };
+    const Case cases[] = {{28, false}, {30, true}};
+    std::uint16_t id = 0x0120;
+    for (const Case& c : cases) {
+        ++id;
+        frame(summon(id));
+        app.update();
+        send(E{E::LeftView{{id}}});
+        app.update();
+        for (int i = 0; i < c.frames_away; ++i) app.update();
+        support::LogCapture log;
+        frame(summon(id));
+        app.update();
+        EXPECT_EQ(log.count(APPEARS, id), c.fades ? 1 : 0) << "back after " << (c.frames_away + 1) * 100 << " ms";
+    }
+}
+
 TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
     support::LogCapture log;
     for (std::uint16_t id = 1; id <= 50; ++id) {
