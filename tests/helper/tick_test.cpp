@@ -202,6 +202,34 @@ TEST_F(Tick, TheFirstRunKnowsNoEarlierTileAndAWalkStartsWhereTheHeroStands) {
     EXPECT_EQ(log.count(logged::helper::WALK_FROM, "(104, 100)"), 1);
 }
 
+// The player's pause lasts its time, and past it while the hero still walks or stands in town.
+TEST_F(Tick, APauseEndsOnlyOnceItsTimeIsOverTheWalkDoneAndTheHeroOutOfTown) {
+    struct Case {
+        const char* what;
+        float left;  // seconds of the pause still to come
+        bool walking, in_town, resumes;
+    };
+    const Case cases[] = {
+        {"over, standing, out of town", -0.1f, false, false, true},
+        {"a second to come", 1.0f, false, false, false},
+        {"over, still walking", -0.1f, true, false, false},
+        {"over, in town", -0.1f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        hero_().tile = c.in_town ? player::Tile{40, 40} : player::Tile{100, 100};
+        run();
+        tick();
+        h().paused = true;
+        h().paused_until = res<engine::time::Time<>>().elapsed_secs() + c.left;
+        if (c.walking) hero_().path = {{101, 100}, {102, 100}, {103, 100}};
+        tick();
+        EXPECT_EQ(!h().paused, c.resumes) << c.what;
+        hero_().path.clear();
+        key(KeyCode::KeyZ);
+        (void)sent();
+    }
+}
+
 TEST_F(Tick, AtThePausesEndTheHomeMovesToTheHeroUnlessTheTimedWalkHomeKeepsIt) {
     struct Case {
         bool walk_home;
