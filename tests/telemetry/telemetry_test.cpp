@@ -219,10 +219,12 @@ TEST_F(Record, TheStatsSwitchOffSendsNoLine) {
         options.stats = stats;
         app.insert_resource(std::move(options));
         app.add_plugins(telemetry::TelemetryPlugin{});
-        for (int i = 0; i < 5; ++i) app.update();
+        app.update();  // the first frame enters the world at no time
+        app.update();  // the line is due: one, kept until the front takes it
         EXPECT_EQ(fs::exists(root / "telemetry.txt"), stats) << "stats " << stats;
     }
     EXPECT_TRUE(front->wait_requests(1, std::chrono::milliseconds(20000))) << "the line that was kept went";
+    EXPECT_EQ(front->requests().size(), 1u);
 }
 
 TEST(Quiet, DeveloperRunsSendOnlyWhenAsked) {
