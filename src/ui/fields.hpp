@@ -125,6 +125,7 @@ struct BoxFocus {
     std::uint32_t code = 0;
     std::string text;
     bool yields = false;  // the box came up during typing that has not ended
+    bool decided = false;  // set for a head box: a box without asker, code or text is a box too
 };
 bool box_takes_keys(const Asks& asks, bool typing, BoxFocus& focus);
 

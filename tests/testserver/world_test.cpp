@@ -14,6 +14,8 @@
 #include <set>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "net/line.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/castle_world.hpp"
@@ -29,6 +31,11 @@
 #include "support/server/market_world.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/weapons_world.hpp"
+#include "support/server/map_fx_world.hpp"
+#include "support/server/model_looks_world.hpp"
+#include "support/server/monster_looks_world.hpp"
+#include "support/server/rirevo_world.hpp"
+#include "support/server/twins_world.hpp"
 
 namespace {
 
@@ -269,6 +276,46 @@ TEST(SmallWorld, EveryoneOnEveryMapOfTheSampleWorldHasAnIdOfHisOwn) {
     EXPECT_GE(home.size(), 18u) << "the whole home world came into view";
     for (const Dweller& d : {CASTLE_SENIOR, CASTLE_STONE, DIZIZI_WARDED, DIZIZI_GATE})
         EXPECT_TRUE(who.contains(d.id)) << d.name << " in view on his map";
+}
+
+// Every id the worlds' tables give, the undrawn ones (the fortress's altars, known to the
+// server by id) and those of maps no test visits together among them: two of them meet on one
+// id only when they are the same dweller.
+TEST(SmallWorld, EveryIdTheWorldsGiveBelongsToOneDweller) {
+    std::vector<std::pair<std::uint16_t, std::string>> ids;
+    const auto who = [&](std::uint16_t id, std::uint16_t number, std::string_view name) {
+        ids.emplace_back(id, fmt::format("{} ({})", name, number));
+    };
+    const auto dweller = [&](const Dweller& d) { who(d.id, d.number, d.name); };
+    who(WORLD_HERO_ID, 0, "the hero");
+    who(WORLD_PLAYER_ID, 0, "Rosk");
+    for (const Dweller& d : WORLD_DWELLERS) dweller(d);
+    for (const Dweller& d : FORTRESS_NPCS) dweller(d);
+    for (const Dweller& d : {WORLD_KEEPER, WORLD_BALL, WORLD_GOBLIN, WORLD_MESSENGER, WORLD_CHARON, DIZIZI_WARDED, DIZIZI_GATE,
+                             FORTRESS_VIDAZOZ, FORTRESS_DAREZ, CASTLE_SENIOR, CASTLE_GUARD, CASTLE_KEEPER, CASTLE_LEVER,
+                             CASTLE_CATAPULT, CASTLE_GATE_DOOR, CASTLE_STONE, WORLD_CLERK, LOOKS_KNIGHT, WORLD_SEVINA,
+                             RIREVO_BOSS, WORLD_GATEWAY, TWIN_RED, TWIN_VIOLET})
+        dweller(d);
+    for (const LookDweller& d : LOOK_DWELLERS)
+        who(d.id, d.number, d.number == WORLD_CHARON.number ? WORLD_CHARON.name : "a look dweller");
+    for (const Hunted& m : HUNT_MONSTERS) who(m.id, m.number, "a hunted monster");
+    who(CASTLE_GATE, CASTLE_GATE_DOOR.number, CASTLE_GATE_DOOR.name);
+    who(DUELLIST_ID, 0, DUELLIST_NAME);
+    who(WORLD_GUILD_MASTER_ID, 0, "the guild master");
+    who(HUNT_SUMMON_ID, HUNT_SUMMON_KIND, "the hero's summon");
+    who(HUNT_LEADER_ID, 0, HUNT_LEADER);
+    who(HUNT_STRANGER_ID, 0, HUNT_STRANGER);
+    who(FX_SKELETON_ID, 0, "the map effects' skeleton");
+    who(FX_GOLEM_ID, 0, "the map effects' golem");
+    who(FX_CORVAN_ID, 0, "the map effects' Corvan");
+    who(RIVIDA_RIDER_ID, 0, RIDER_NAME);
+    who(TINTED_PLAYER_ID, 0, TINTED_NAME);
+    who(WEAPONS_ARCHER_ID, 0, "the weapons' archer");
+    std::map<std::uint16_t, std::string> first;
+    for (const auto& [id, as] : ids) {
+        const auto [it, fresh] = first.emplace(id, as);
+        EXPECT_EQ(it->second, as) << fmt::format("id {:#06x}", id);
+    }
 }
 
 TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {
