@@ -51,13 +51,14 @@ void walk_to(Player& p, MoveMarker& marker, const world::Map& map, Tile tile) {
 
 }  // namespace
 
-std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open) {
+std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open,
+                                         std::optional<glm::vec3> hero) {
     // The fighting's own pick, so a click takes what the hover shows; the mute are never picked.
     std::vector<combat::PickActor> picks;
     picks.reserve(actors.size());
     for (const Pickable& p : actors)
         picks.push_back({engine::ecs::Entity::from_bits(p.entity), p.actor, p.at, p.actor->mute});
-    const auto e = combat::pick({ray.origin, ray.direction}, picks, crown_open);
+    const auto e = combat::pick({ray.origin, ray.direction}, picks, crown_open, hero);
     return e ? std::optional(e->bits()) : std::nullopt;
 }
 

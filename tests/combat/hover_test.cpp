@@ -38,6 +38,7 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
         combat::PickRay ray;
         bool crown_open;
         std::optional<Entity> picked;
+        std::optional<glm::vec3> hero = std::nullopt;  // where the hero stands
     };
     const Row rows[] = {
         {"the higher of two under the ray", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {0, 0, 300}}}, down(0, 0), false, e_near},
@@ -59,8 +60,12 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
          slant({0, 0, 80}), false, e_far},
         {"two bodies the ray passes: the nearer", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {20, -20, 0}}},
          slant({0, 0, 80}), false, e_near},
+        {"the hero's own figure, nearer on the ray, covers it", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}), false,
+         std::nullopt, glm::vec3(60, -60, 0)},
+        {"the hero behind it covers nothing", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}), false, e_far,
+         glm::vec3(-60, 60, 0)},
     };
-    for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open), r.picked) << r.what;
+    for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open, r.hero), r.picked) << r.what;
 }
 
 }  // namespace
