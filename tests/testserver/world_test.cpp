@@ -370,15 +370,92 @@ TEST(SmallWorld, HeroesEnterWhereTheyAreToldAndAWarpLeavesThatMap) {
         auto w = line->until<Event::EnteredWorld>();
         ASSERT_TRUE(w);
         EXPECT_EQ((Spot{w->map, w->x, w->y}), c.spot);
-        // Off the home map: the dwellers stay away; a warp home is a move to another map.
-        line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+        // Off the home map the dwellers stay away; a warp home is a move to another map, where
+        // they are.
         std::vector<Event> got;
-        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
-        EXPECT_TRUE(hero_moves(got)[0].map_flag) << "from map " << c.spot.map << " to Dodiduze";
         EXPECT_FALSE(gather(*line, got, [](const auto& g) { return !all<Event::InView>(g).empty(); }, 400ms))
             << "nobody comes into view off the home map";
+        line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
+        EXPECT_TRUE(hero_moves(got)[0].map_flag) << "from map " << c.spot.map << " to Dodiduze";
+        EXPECT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 4; }))
+            << "the home map's people come into view";
         line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
         ASSERT_TRUE(line->until<Event::CharList>());
+    }
+}
+
+// The ids of the world's dwellers and its standing player that `got` shows coming into view.
+std::set<std::uint16_t> town_in_view(const std::vector<Event>& got) {
+    std::set<std::uint16_t> town;
+    for (const auto& v : all<Event::InView>(got))
+        if (v.id == WORLD_PLAYER_ID || std::ranges::any_of(WORLD_DWELLERS, [&](const Dweller& d) { return d.id == v.id; }))
+            town.insert(v.id);
+    return town;
+}
+
+// Away on Noria nobody of the town walks or comes into view (the client forgot them with the
+// town); back home by the Move list they all come into view again and walk on.
+TEST(SmallWorld, AWarpAwayAndHomeBringsTheTownsPeopleIntoViewAgain) {
+    auto server = serve(std::make_shared<Accounts>("Ayla"));
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return town_in_view(g).size() == 4 && !all<Event::Walk>(g).empty(); }));
+
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0});  // Noria
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
+    EXPECT_EQ(hero_moves(got)[0].map, WORLD_WARPS[1].map);
+    got.clear();
+    (void)gather(*line, got, [](const auto&) { return false; }, 500ms);
+    EXPECT_TRUE(all<Event::Walk>(got).empty()) << "the town walks out of the hero's view";
+    EXPECT_TRUE(town_in_view(got).empty());
+
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});  // Dodiduze
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return town_in_view(g).size() == 4 && !all<Event::Walk>(g).empty(); }))
+        << town_in_view(got).size() << " of the town in view again";
+    EXPECT_TRUE(hero_moves(got)[0].map_flag) << "home from another map";
+}
+
+// Sevina's quest counts every Hound the hero kills: the one walking by the well and the
+// hunting ground's beside the town alike.
+TEST(SmallWorld, EveryHoundTheHeroKillsCountsForSevinasQuest) {
+    WorldOptions o = quick();
+    o.quests = true;
+    o.hunt = true;
+    o.walk_every = 0ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    const Hunted& ground = HUNT_MONSTERS[1];
+    const Dweller& well = WORLD_DWELLERS[1];
+    ASSERT_EQ(ground.number, WORLD_QUEST_PREY);
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        const auto v = all<Event::InView>(g);
+        return std::ranges::any_of(v, [&](const auto& e) { return e.id == ground.id; }) &&
+               std::ranges::any_of(v, [&](const auto& e) { return e.id == well.id; });
+    }, 3000ms));
+    // Whether `got` holds the kill count `kills` (C1 A4).
+    const auto counted = [](std::uint32_t kills) {
+        return [frame = quest_kills_frame(0, WORLD_QUEST_PREY, kills)](const std::vector<Event>& g) {
+            return std::ranges::any_of(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == frame; });
+        };
+    };
+    line->packets->send(Bytes{0xC1, 0x05, 0xA2, 0x00, 0x01});  // takes the quest
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, counted(0)));
+    for (const auto& [id, kills] : {std::pair{ground.id, 1u}, std::pair{well.id, 2u}}) {
+        SCOPED_TRACE(id);
+        for (int i = 0; i < 10; ++i) line->packets->send(Bytes{0xC1, 0x07, 0x11, std::uint8_t(id >> 8), std::uint8_t(id), 0x78, 0x00});
+        got.clear();
+        EXPECT_TRUE(gather(*line, got, counted(kills)));
     }
 }
 
