@@ -50,10 +50,11 @@ bool answer(Shop& shop, bool ok, net::Net* line) {
     if (const auto* b = std::get_if<B::Package>(&top)) {
         shop.boxes.emplace_back(B::Confirm{b->row.with(shop.opt)});
         log_asked(shop, shop.boxes.back());
-    }
-    else if (const auto* c = std::get_if<B::Confirm>(&top)) buy(line, c->row);
-    else if (const auto* i = std::get_if<B::Info>(&top)) shop.boxes.emplace_back(B::Use{i->stored});
-    else if (const auto* u = std::get_if<B::Use>(&top)) {
+    } else if (const auto* c = std::get_if<B::Confirm>(&top)) {
+        buy(line, c->row);
+    } else if (const auto* i = std::get_if<B::Info>(&top)) {
+        shop.boxes.emplace_back(B::Use{i->stored});
+    } else if (const auto* u = std::get_if<B::Use>(&top)) {
         shop.taking = u->stored;
         take(line, u->stored);
         send(line, "points request", points_packet());

@@ -111,13 +111,13 @@ TEST(WindowsPlay, TheOptionsRowsShowOneCheckBoxEach) {
     const fs::path shot = BUILD / (name + "-1.png");
     const auto gold = [](int r, int, int b) { return r > 150 && r > b + 40; };
     const auto lit = [](int r, int g, int b) { return std::min({r, g, b}) > 140; };
-    // The rows' marks at (245, y + 6), 10 x 10, y from 74 a row of 22: gold in the middle, the
-    // top-left corner the window's own dark (a square mark's light rim lit it, as a check
-    // box's frame is lit).
+    // The rows' marks at (245, y + 6), 10 x 10, y from 74 a row of 22: gold in the middle, and
+    // lit over no more than a round dot's share of their square (a square mark, lit over most
+    // of it as a check box is, read as a second check box).
     for (int row = 0; row < 8; ++row) {
         const double y = 74 + 22.0 * row + 6;
         EXPECT_GT(pixels(shot, int(248 * 1.6), int((y + 3) * 1.6), int(252 * 1.6), int((y + 7) * 1.6), gold), 10u) << "row " << row;
-        EXPECT_EQ(pixels(shot, int(245 * 1.6), int(y * 1.6), int(246.5 * 1.6), int((y + 1.5) * 1.6), lit), 0u)
+        EXPECT_LT(pixels(shot, int(245 * 1.6), int(y * 1.6), int(255 * 1.6), int((y + 10) * 1.6), lit), 125u)
             << "row " << row << ": a square mark";
     }
 }
