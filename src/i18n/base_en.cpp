@@ -679,6 +679,7 @@ windows.stats = Stats
 windows.store = Store
 windows.strength = Strength
 windows.take = Take
+windows.the_extension_bags_open_beside = The extension bags open beside the inventory: V, then K.
 windows.the_fruit_failed = The fruit failed.
 windows.use = Use
 windows.use_this_fruit = Use this fruit?

@@ -272,7 +272,6 @@ void draw_moves(Draw& d, const Scene& s);
 
 // [SECTION] The Move list's window (warps.cpp)
 
-inline constexpr std::string_view MOVE_PANE = "move";  // its entry in ui::Panes
 // The Move list's rectangle, (1, 1) to (231, 1 + its backdrop's height).
 ui::Rect move_rect(bool big_rows);
 // Update: keeps the Move list an entry of the window registry while it is open, so that it is

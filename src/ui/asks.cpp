@@ -81,8 +81,9 @@ constexpr float IMAGE_W = 54, IMAGE_H = 30, TEXT_W = 108;
 constexpr float GAP = 4;  // between the message box and an open box it keeps clear of
 constexpr engine::render::Color DIMMED = engine::render::Color::linear(0.8f, 0.8f, 0.8f, 0.902f);
 
-// The boxes of windows that a message box keeps clear of: a duel's result.
-bool box_window(std::string_view id) { return id == "duel_result"; }
+// The boxes of windows that a message box keeps clear of: a duel's result, the Gateway
+// Machine's dialog (both stand in the middle of the screen, where the message box comes).
+bool box_window(std::string_view id) { return id == "duel_result" || id == "daredor"; }
 
 struct BoxLine {
     std::string text;

@@ -106,6 +106,10 @@ void letter_keys(Keys& k, const Pressed& p) {
         engine::log::info("windows: K {} the Expanded Inventory", opens(open.expanded));
         k.click = true;
         if (auto note = no_bags_note(open, k.bags)) k.refusals.push_back(std::move(*note));
+    } else if (p.expand) {
+        // The bags open beside the inventory only; a key that does nothing must say so.
+        engine::log::info("windows: K with the inventory closed opens nothing");
+        k.refusals.push_back(std::string(i18n::tr("windows.the_extension_bags_open_beside")));
     }
     if (p.vault_ext) key_vault_ext(open);
     if (p.bar_menu && !talk) k.menu.bar_menu = !k.menu.bar_menu;
@@ -114,9 +118,12 @@ void letter_keys(Keys& k, const Pressed& p) {
 
 // [SECTION] Escape
 
-bool hide_a_menu(menu::Menu& m) {
+// The Move list stands in the window registry once it is shown: there Esc closes it in the
+// registry's order, so a window opened over it (the item help) closes first.
+bool hide_a_menu(menu::Menu& m, const ui::Panes& panes) {
+    const bool move_listed = m.move_open && panes.is_open(menu::MOVE_PANE);
     for (bool* shown : {&m.game_open, &m.bar_menu, &m.options_open, &m.move_open})
-        if (*shown) {
+        if (*shown && !(shown == &m.move_open && move_listed)) {
             *shown = false;
             return true;
         }
@@ -126,8 +133,11 @@ bool hide_a_menu(menu::Menu& m) {
 // Esc does the first thing that applies, and nothing more that frame.
 void escape(Keys& k) {
     Open& open = k.open;
-    if (hide_a_menu(k.menu)) return;
-    if (k.panes.close_top(k.display)) return;
+    if (hide_a_menu(k.menu, k.panes)) return;
+    if (const auto closed = k.panes.close_top(k.display)) {
+        if (*closed == menu::MOVE_PANE) k.menu.move_open = false;
+        return;
+    }
     if (open.repair) {
         open.repair = false;
         return;

@@ -154,4 +154,20 @@ TEST(Texts, ANoticeNamesKessaGoldAndTheStackHasABound) {
     EXPECT_EQ(shop.boxes.size(), cashshop::BOXES_MOST);
 }
 
+// The first purchase is charged the deal's percent less, cut to whole units as the server
+// takes it; later purchases, and a catalogue without a deal, the price.
+TEST(Texts, WhatAPurchaseIsCharged) {
+    const struct {
+        std::uint32_t deal, bought, price, charged;
+    } cases[] = {
+        {10, 0, 120, 108}, {10, 0, 125, 113}, {10, 1, 120, 120}, {0, 0, 120, 120}, {150, 0, 120, 0}, {10, 0, 4294967295u, 3865470566u},
+    };
+    for (const auto& c : cases) {
+        cashshop::Shop shop;
+        shop.deal = c.deal;
+        shop.bought = c.bought;
+        EXPECT_EQ(shop.charged(c.price), c.charged) << c.deal << "% off " << c.price << " after " << c.bought;
+    }
+}
+
 }  // namespace
