@@ -51,7 +51,7 @@ TEST(Private, ThePasswordAnywhereAndNamesWhereTheyStandAsNames) {
         {"chat: gm: hello", "", {"gm"}, "chat: (left out): hello"},
         {"wikisync: share=gm on 50x", "", {"gm"}, "wikisync: share=(left out) on 50x"},
         {"chat: said \"meet gm at the gate\" twice", "", {"gm"}, "chat: said \"meet (left out) at the gate\" twice"},
-        {"ui: \"a \\\"quoted\\\" word\" then gm alone", "", {"gm"}, "ui: \"a \\\"quoted\\\" word\" then gm alone"},
+        {"ui: \"an \\\" inch\" then gm alone", "", {"gm"}, "ui: \"an \\\" inch\" then gm alone"},
     };
     for (const Case& c : cases) EXPECT_EQ(bugreport::left_out(c.line, c.password, c.names), c.want) << c.line;
 }

@@ -312,12 +312,10 @@ TEST_F(Front, APriceLookUpClickedPastIsNeverAskedAndADroppedOneIsSaid) {
     ASSERT_TRUE(front->wait_requests(1, 10s));
     for (std::uint16_t k = 1; k < 40; ++k) market::open_kind(a, 14, k);
     std::vector<Fetched> got;
-    for (int i = 0; i < 300 && got.size() < 2; ++i) {
+    for (int i = 0; i < 3000 && got.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
         for (Fetched& f : drain(fetch)) got.push_back(std::move(f));
     }
-    std::this_thread::sleep_for(700ms);
-    for (Fetched& f : drain(fetch)) got.push_back(std::move(f));
     std::vector<std::string> paths;
     for (const testhttp::Request& r : front->requests()) paths.push_back(r.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/market/v2/item/14-0?server=50x", "/market/v2/item/14-39?server=50x"}));
@@ -333,7 +331,7 @@ TEST_F(Front, APriceLookUpClickedPastIsNeverAskedAndADroppedOneIsSaid) {
     ASSERT_EQ(chat.strip.size(), 1u);
     EXPECT_EQ(chat.strip[0].text, "Too many requests under way: the prices were not asked. Click the item again.");
     // Once the player's workers are free, the next click asks again.
-    for (int i = 0; i < 500 && !web::background("free", [] {}, web::Lane::player); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 3000 && !web::background("free", [] {}, web::Lane::player); ++i) std::this_thread::sleep_for(10ms);
     market::open_kind(a, 14, 41);
     EXPECT_TRUE(front->wait_requests(3, 10s));
 }

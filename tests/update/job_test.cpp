@@ -385,9 +385,11 @@ TEST_F(Job, AStallingOrTricklingReleaseServerEndsTheJobWithinItsLimits) {
     const update::Limits slow_for_a_second{.slow_bytes = 256, .slow_secs = 1, .small_secs = 20, .floor_rate = 1u << 30, .part_least = 20};
     // 300 bytes a second passes the low-speed bound; the noise's part may take 4 s at 1000 B/s.
     const update::Limits thousand_a_second{.slow_bytes = 256, .slow_secs = 30, .small_secs = 20, .floor_rate = 1000, .part_least = 2};
+    // The parts' sizes, which only the progress needs, are asked within one small limit in all.
+    const update::Limits two_seconds_small{.slow_bytes = 256, .slow_secs = 30, .small_secs = 2, .floor_rate = 1u << 30, .part_least = 20};
     struct Case {
         const char* what;
-        std::string_view path;  // the requests that stall
+        std::string_view path;  // the requests that stall (GET, or "HEAD " and the path)
         update::Limits limits;
         Twist1 twist;
         std::string_view why;       // in the job's error
@@ -404,12 +406,17 @@ TEST_F(Job, AStallingOrTricklingReleaseServerEndsTheJobWithinItsLimits) {
          [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(100), a.piece = 10, a; }, "too slow", 1.5, 8, 1, 3 * 20},
         {"a part at 300 bytes a second", "/files/", thousand_a_second,
          [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(100), a.piece = 30, a; }, "timed out", 3.5, 6.5, 0, 2 + 2 + 4},
+        // Last: the release goes in.
+        {"the parts' sizes that never come", "HEAD /files/", two_seconds_small,
+         [](testhttp::Reply a) { return a.delay = std::chrono::milliseconds(60'000), a; }, "", 1.5, 4, 0, 3 * 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         jobs.limits = c.limits;
         set_twist([&c](const testhttp::Request& q, testhttp::Reply a) {
-            return q.method == "GET" && q.path.find(c.path) != std::string::npos ? c.twist(std::move(a)) : a;
+            const bool head = c.path.starts_with("HEAD ");
+            const std::string_view path = head ? c.path.substr(5) : c.path;
+            return q.method == (head ? "HEAD" : "GET") && q.path.find(path) != std::string::npos ? c.twist(std::move(a)) : a;
         });
         fs::remove_all(cache);
         drain(channel.second);
@@ -417,14 +424,22 @@ TEST_F(Job, AStallingOrTricklingReleaseServerEndsTheJobWithinItsLimits) {
         const auto start = std::chrono::steady_clock::now();
         auto r = run();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_FALSE(r);
-        EXPECT_NE(r.error().find(c.why), std::string::npos) << r.error();
+        if (c.why.empty()) {
+            ASSERT_TRUE(r) << r.error();
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.error().find(c.why), std::string::npos) << r.error();
+            EXPECT_EQ(update::release(installed), 1u);
+        }
         EXPECT_GE(took, c.at_least);
         EXPECT_LE(took, c.at_most);
         EXPECT_EQ(log.count(logged::update::FROM_ZERO, support::any_text, support::any_text), c.again);
-        EXPECT_EQ(update::release(installed), 1u);
-        for (const auto& p : all_of<update::Msg::Progress>(drain(channel.second)))
+        bool told = false;
+        for (const auto& p : all_of<update::Msg::Progress>(drain(channel.second))) {
             EXPECT_LE(p.left, c.most_left) << "the time left said on screen";
+            told = told || p.left > 0;
+        }
+        EXPECT_EQ(told, c.most_left > 0) << "the download screen hears the time left";
     }
 }
 
