@@ -226,6 +226,20 @@ TEST_F(Job, FaultsEndTheJobWithOneTextAndLeaveTheInstallAlone) {
          },
          base() + "/linux-", true},
         {"no manifest", [&] { fs::remove_all(folder()); }, base() + "/linux-"},
+        // A manifest of 4 MiB and a signature of 4 KiB are more than any release has: one byte
+        // past each ends the job as it comes.
+        {"a manifest past its cap",
+         [&] {
+             publish(two, key);
+             put(folder() / "manifest.txt", "release 2\n" + std::string((4u << 20) - 9, '#'));
+         },
+         update::root_of(base()) + "/manifest.txt: more than 4194304 bytes"},
+        {"a signature past its cap",
+         [&] {
+             publish(two, key);
+             put(folder() / "manifest.txt.sig", std::string(4097, 's'));
+         },
+         update::root_of(base()) + "/manifest.txt.sig: more than 4096 bytes"},
         {"a manifest that is no text",
          [&] {
              publish(two, key);
