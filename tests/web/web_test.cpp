@@ -88,12 +88,22 @@ TEST(WebBases, LocalAndLoopbackHosts) {
     };
     for (auto c : {Case{"localhost", true, true}, Case{"127.3.4.5", true, true}, Case{"[::1]", true, true},
                    Case{"10.1.2.3", false, true}, Case{"172.16.0.1", false, true}, Case{"172.32.0.1", false, false},
+                   Case{"172.31.255.255", false, true}, Case{"172.15.0.1", false, false}, Case{"192.168.0.1", false, true},
+                   Case{"11.0.0.1", false, false},
                    Case{"192.169.0.1", false, false}, Case{"127.0.0.1.example.org", false, false},
                    Case{"::2", false, false}}) {
         SCOPED_TRACE(c.host);
         EXPECT_EQ(web::internal::is_loopback(c.host), c.loopback);
         EXPECT_EQ(web::internal::is_local(c.host), c.local);
     }
+}
+
+// The statuses that move on to the next candidate, at the edges of their ranges.
+TEST(WebBases, GatewayStatusesMoveOn) {
+    struct Case { std::uint16_t status; bool moves; };
+    for (auto c : {Case{501, false}, Case{502, true}, Case{504, true}, Case{505, false}, Case{519, false}, Case{520, true},
+                   Case{526, true}, Case{527, false}, Case{404, false}})
+        EXPECT_EQ(web::internal::gateway(c.status), c.moves) << c.status;
 }
 
 TEST(WebStatusWord, Table) {
