@@ -31,8 +31,9 @@ bool word_char(char c) {
 }
 
 // Where a word stands in a line: anywhere, alone (no letter or digit touches it), or as a
-// name: alone and inside double quotes, or as a field's value (right after "=", ": " or ", ").
-// The line's first word is its module ("gm: ..."), never a name.
+// name: alone and inside double quotes, as a field's value (right after "=", ": " or ", "),
+// as whom the hero plays ("playing as X") or at the end of what is named after it (a report
+// folder "...-X"). The line's first word is its module ("gm: ..."), never a name.
 enum class Stands : std::uint8_t { anywhere, alone, as_name };
 
 bool inside_quotes(std::string_view line, std::size_t at) {
@@ -49,7 +50,8 @@ bool stands(std::string_view line, std::size_t at, std::size_t end, Stands how) 
     if ((at > 0 && word_char(line[at - 1])) || (end < line.size() && word_char(line[end]))) return false;
     if (how == Stands::alone) return true;
     const std::string_view before = line.substr(0, at);
-    return before.ends_with('=') || before.ends_with(": ") || before.ends_with(", ") || inside_quotes(line, at);
+    return before.ends_with('=') || before.ends_with(": ") || before.ends_with(", ") || before.ends_with(" as ") ||
+           before.ends_with('-') || inside_quotes(line, at);
 }
 
 // Every `word` in `line` that stands as `how` asks replaced.

@@ -50,6 +50,8 @@ TEST(Private, ThePasswordAnywhereAndNamesWhereTheyStandAsNames) {
         {"gm: /gm typed, the gm console opens", "", {"gm"}, "gm: /gm typed, the gm console opens"},
         {"chat: gm: hello", "", {"gm"}, "chat: (left out): hello"},
         {"wikisync: share=gm on 50x", "", {"gm"}, "wikisync: share=(left out) on 50x"},
+        {"server: playing as Ayla", "", {"Ayla"}, "server: playing as (left out)"},
+        {"bugreport: saved /tmp/reports/2026-03-05_14-07-09-Ayla", "", {"Ayla"}, "bugreport: saved /tmp/reports/2026-03-05_14-07-09-(left out)"},
         {"chat: said \"meet gm at the gate\" twice", "", {"gm"}, "chat: said \"meet (left out) at the gate\" twice"},
         {"ui: \"an \\\" inch\" then gm alone", "", {"gm"}, "ui: \"an \\\" inch\" then gm alone"},
     };
