@@ -322,6 +322,25 @@ TEST_F(Delivery, AFailureStopsTheRetriesAndLeavesTheRest) {
     EXPECT_EQ(bugreport::unsent_files(root, 10).size(), 6u);
 }
 
+// The start's own call: the five newest reports waiting in the client's report folder go,
+// newest first; the other two stay for a later start.
+TEST_F(Delivery, TheStartSendsTheFiveNewestAgain) {
+    auto front = testhttp::Server::start({{"POST", "/report", [](const testhttp::Request&) { return testhttp::Reply{200, "r"}; }}})
+                     .value();
+    testhttp::OverHttps https(*front);
+    set("VORN_REPORTS", root.string());
+    for (std::uint64_t t = 1; t <= 7; ++t) waiting(1'700'000'000 + t);
+    bugreport::retry_unsent();
+    ASSERT_TRUE(front->wait_requests(5, std::chrono::seconds(10)));
+    for (int i = 0; i < 250 && bugreport::unsent_files(root, 10).size() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = front->requests();
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked.front().body, "# Problem report, 1700000007\n");
+    EXPECT_EQ(asked.back().body, "# Problem report, 1700000003\n");
+    EXPECT_EQ(bugreport::unsent_files(root, 10).size(), 2u);
+}
+
 TEST_F(Delivery, AQueuedFileThatIsNoReportIsLeftAlone) {
     auto front = testhttp::Server::start({{"POST", "/report", [](const testhttp::Request&) { return testhttp::Reply{200, "r"}; }}})
                      .value();
