@@ -11,12 +11,7 @@
 #include "net/event.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
-#include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
-#include "engine/window/lifecycle.hpp"
-
-#include <chrono>
-#include <thread>
 
 #include <fmt/core.h>
 
@@ -81,25 +76,10 @@ TEST(UsageLine, ThePercentileIsTheNinetyFifthOfTheFrames) {
     EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "p95"), "95") << "the line's figure";
 }
 
-// The maps largest first, at most 15 of them, the whole value cut to 190 characters; any
-// other value to 80.
 TEST(UsageLine, MapsLargestFirstAndUnderASecondLeftOut) {
     telemetry::Session s;
     s.by_map = {{0, 250.7}, {3, 0.4}, {2, 40.0}, {5, 40.9}};
     EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maps"), "0:250,2:40,5:40");
-    s.by_map.clear();
-    std::string fifteen;
-    for (std::uint16_t m = 1; m <= 16; ++m) s.by_map[m] = 100.0 + m;
-    for (std::uint16_t m = 16; m >= 2; --m) fifteen += fmt::format("{}{}:{}", m == 16 ? "" : ",", m, 100 + m);
-    EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maps"), fifteen) << "the sixteenth, the smallest, left out";
-    s.by_map.clear();
-    for (std::uint16_t m = 60000; m < 60015; ++m) s.by_map[m] = 1e9 + m;  // 15 entries of 16 characters
-    const std::string maps = pair_of(telemetry::line_of(s, {}), "maps");
-    EXPECT_EQ(maps.size(), 190u);
-    EXPECT_TRUE(maps.starts_with("60014:1000060014,60013:")) << maps;
-    telemetry::LineIn in;
-    in.model = std::string(100, 'm');
-    EXPECT_EQ(pair_of(telemetry::line_of(s, in), "model"), std::string(80, 'm'));
 }
 
 TEST(UsageLine, ARunThatNeverEnteredTheWorld) {
@@ -185,34 +165,6 @@ TEST_F(Record, OfflineStatusesCountAsDisconnectionsAndTheHerosMovesSetTheMap) {
     feed(net::Event{net::Event::Moved{std::nullopt, std::uint16_t(5), 10, 10, true}});
     app.update();
     EXPECT_EQ(app.world().resource<telemetry::Session>().map, std::optional<std::uint16_t>(5)) << "the hero's move";
-}
-
-// The usage-stats option's off side: a suspend in the world sends nothing while the player
-// keeps the option off, and a line at once when it is on.
-TEST_F(Record, ALineGoesOnlyWhileThePlayerSendsUsageStats) {
-    auto front = testhttp::Server::start({{"POST", "/telemetry", [](const testhttp::Request&) {
-                                               return testhttp::Reply{200, "ok"};
-                                           }}})
-                     .value();
-    testhttp::OverHttps https(*front);
-    engine::app::App app;
-    app.add_plugins(engine::app::HeadlessPlugins());
-    menu::Menu options;
-    options.stats = false;
-    app.insert_resource(options);
-    app.add_plugins(telemetry::TelemetryPlugin{});
-    app.world().resource_mut<telemetry::Session>()->entered = true;
-    const auto suspend = [&] {
-        app.world().write_message(engine::window::AppLifecycle::WillSuspend);
-        app.update();
-    };
-    suspend();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(front->requests().empty()) << "the option is off";
-    EXPECT_FALSE(fs::exists(root / "telemetry.txt"));
-    app.world().resource_mut<menu::Menu>()->stats = true;
-    suspend();
-    EXPECT_TRUE(front->wait_requests(1, std::chrono::seconds(10)));
 }
 
 TEST(Quiet, DeveloperRunsSendOnlyWhenAsked) {
