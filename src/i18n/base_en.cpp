@@ -407,6 +407,7 @@ duel.back = The duel is over. You go back to where you stood in {s} seconds.
 # player_info
 player_info.armor = Armor
 player_info.boots = Boots
+player_info.card_not_asked = Too many requests under way: the card's page was not asked. Open it again.
 player_info.class_level = {class}, level {level}
 player_info.commend = Commend
 player_info.commend_name = Commend {name}
@@ -761,6 +762,7 @@ update.downloading_the_update = Downloading the update
 update.build_b_is_in_restarting = Build {b} is in: restarting
 update.kessa_vevidaz_is_updated_restarting = Kessa Zuvivaz is updated: restarting
 update.done_total_mb = {done} / {total} MB
+update.at_most_t_left = at most {t} left
 update.couldn_t_update_kessa_vevidaz = Couldn't update Kessa Zuvivaz
 update.a_new_kessa_vevidaz_is_5 = A new Kessa Zuvivaz is out
 update.update_it_in_testflight_then = Update it in TestFlight, then start the game again.
@@ -774,6 +776,9 @@ update.download_it_and_unzip_it = Download it and unzip it beside this one.
 # touch pads
 touch.slot_k = Slot {k}
 touch.potion_k = Potion {k}
+
+# market
+market.the_prices_were_not_asked = Too many requests under way: the prices were not asked. Click the item again.
 
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}

@@ -96,7 +96,7 @@ void delete_(Front& f, net::Net* net) {
             const bool have = f.picked < f.chars.size();
             if (have && phrase_ok(f.phrase, f.chars[f.picked].name)) {
                 const std::string& name = f.chars[f.picked].name;
-                engine::log::info("login: delete {} asked", name);
+                engine::log::info("login: delete {} asked", text::debug(name));
                 if (net) net->command(net::Cmd::Delete{name, f.code});
                 f.deleting = {K::Result, std::string(i18n::tr("login.deleting"))};
                 f.focus = Field::NewName;

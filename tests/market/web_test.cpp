@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "engine/app/state.hpp"
 #include "engine/base/env.hpp"
 #include "engine/time/time.hpp"
+#include "market/act.hpp"
 #include "market/plugin.hpp"
 #include "market/systems.hpp"
 #include "market/web.hpp"
@@ -24,6 +26,11 @@
 #include "support/server/world.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/market/logged.hpp"
+#include "ui/asks.hpp"
+#include "ui/fields.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/windows/windows.hpp"
+#include "web/web.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 
@@ -353,6 +360,49 @@ TEST_F(Front, OpenMarketAsksTheStoreListsAtOnceAndAgainAMinuteLater) {
     EXPECT_EQ(front->requests().size(), 2u) << "50 s later nothing more is asked";
     for (int i = 0; i < 50; ++i) app.update();
     EXPECT_TRUE(front->wait_requests(4, 10s)) << "after 60 s both again";
+}
+
+// The player clicks through forty kinds while the front is slow: one look-up runs at a time,
+// and a kind clicked past before its turn is never asked, only the first and the one shown
+// last. With the player's web workers all taken, a dropped look-up is said in the chat.
+TEST_F(Front, APriceLookUpClickedPastIsNeverAskedAndADroppedOneIsSaid) {
+    serve({{"GET", "/market/v2/item/.*",
+            [](const testhttp::Request&) { return testhttp::Reply{.status = 200, .body = R"({"days": [{"med": 3}]})", .delay = 500ms}; }}});
+    market::Market m;
+    m.open = true;
+    ui::Fields fields;
+    ui::Asks asks;
+    inventory::Inventory inv;
+    windows::Open open;
+    chat::ChatLog chat;
+    const market::Fetch fetch;
+    market::Act a{m, fields, asks, inv, open, nullptr, &fetch, "50x", &chat, {}, {}};
+    market::open_kind(a, 14, 0);
+    ASSERT_TRUE(front->wait_requests(1, 10s));
+    for (std::uint16_t k = 1; k < 40; ++k) market::open_kind(a, 14, k);
+    std::vector<Fetched> got;
+    for (int i = 0; i < 3000 && got.size() < 2; ++i) {
+        std::this_thread::sleep_for(10ms);
+        for (Fetched& f : drain(fetch)) got.push_back(std::move(f));
+    }
+    std::vector<std::string> paths;
+    for (const testhttp::Request& r : front->requests()) paths.push_back(r.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/market/v2/item/14-0?server=50x", "/market/v2/item/14-39?server=50x"}));
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_TRUE(chat.strip.empty());
+
+    std::promise<void> go;
+    const std::shared_future<void> held = go.get_future().share();
+    for (std::size_t i = 0; i < web::PLAYER_WORKERS + web::PLAYER_WAITING; ++i)
+        ASSERT_TRUE(web::background("held", [held] { held.wait(); }, web::Lane::player));
+    market::open_kind(a, 14, 40);
+    go.set_value();
+    ASSERT_EQ(chat.strip.size(), 1u);
+    EXPECT_EQ(chat.strip[0].text, "Too many requests under way: the prices were not asked. Click the item again.");
+    // Once the player's workers are free, the next click asks again.
+    for (int i = 0; i < 3000 && !web::background("free", [] {}, web::Lane::player); ++i) std::this_thread::sleep_for(10ms);
+    market::open_kind(a, 14, 41);
+    EXPECT_TRUE(front->wait_requests(3, 10s));
 }
 
 // A server repeating the rules frame: without a talk with the clerk the market stays shut and
