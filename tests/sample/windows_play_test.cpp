@@ -360,7 +360,8 @@ TEST(WindowsPlay, TheCharacterWindowShowsLifeAndManaWithinTheMaximaSent) {
 namespace {
 
 // The hero, level 30, on an event map opens the Move list (M): the rows he may take are drawn
-// white, not red, and a click on a row he may not take says why on the screen (it did nothing).
+// white, not red, and a click on a row he may not take says why on the screen (it did nothing),
+// in a box over the list: the chat's lines, where it is said as well, lie under the list.
 TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(true, false);
@@ -375,7 +376,8 @@ TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "You have entered Zeruz Ozedar")) << "the hero on the event map\n" << r.output;
     ASSERT_TRUE(logged(r.output, "menu: Move list row refused: .+")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << "the refusal on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(ui: message box up: "This place opens at level 70\.")")) << "the refusal over the list\n" << r.output;
     // In the rows' name column (x 18 to 108): Dodiduze white, Revavo red.
     const fs::path shot = BUILD / (name + "-1.png");
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };

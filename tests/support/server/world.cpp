@@ -245,6 +245,8 @@ struct WorldState {
             hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
     }
+    // The helper's payer: the hero's level as the level-ups left it, golden once the buffs came.
+    HelperPayer payer() const { return {looks.level, buffed}; }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
     }
@@ -396,7 +398,7 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
         if (helper)
-            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
+            if (std::optional<Answer> a = helper->answer(f, stock, payer(), since_entered())) return *a;
         if (hunt)
             if (std::optional<Answer> a = hunt->answer(f)) return *a;
         if (party)
@@ -576,7 +578,7 @@ struct WorldState {
             party->tick(t, out, zen);
             stock.set_zen(zen);
         }
-        if (helper) helper->tick(t, stock, out);
+        if (helper) helper->tick(t, stock, payer(), out);
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
         if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
