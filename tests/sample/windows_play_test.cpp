@@ -67,7 +67,8 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 // In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
 // offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
-// player reads why (it was refused in silence).
+// player reads why in the trade window (it was refused in silence; then said by a chat line,
+// which outlived the trade).
 TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.trade_after = 2s;
@@ -79,8 +80,8 @@ TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "trade: open with Rosk")) << r.output;
     EXPECT_TRUE(logged(r.output, "trade: accept refused")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "The offer changed: accept again in [1-6] s\.")"))
-        << "the refused accept is said on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(trade: the window says "Accept again in [1-6] s")")) << "the lock is said in the window\n" << r.output;
+    EXPECT_FALSE(logged(r.output, R"(chat: system line ".*ccept again)")) << "no chat line to outlive the trade\n" << r.output;
     EXPECT_FALSE(logged(r.output, "trade: accept true")) << r.output;
 }
 
