@@ -8,6 +8,8 @@
 #include <limits>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
@@ -73,6 +75,36 @@ TEST(MarketWeb, StoreListKeepsPersonalStoresOfThisServerWithAReadableItemPriceAn
         EXPECT_EQ(r.id, 0u);
     }
     EXPECT_EQ((*rows)[1].item.level, 7);
+}
+
+// A list of exactly the most rows kept, and one more: the last row is the one left out, and
+// an entry that does not read is no row and leaves room for the next.
+TEST(MarketWeb, TheStoreListKeepsItsMostRowsAndSaysWhenItCutsOne) {
+    const auto body = [](std::size_t rows, bool unread_first) {
+        std::string b = R"({"listings": [)";
+        if (unread_first) b += R"({"server": "50x", "seller": "Un", "item": {}, "price": {"kind": "gold"}}, )";
+        for (std::size_t i = 0; i < rows; ++i)
+            b += fmt::format(R"({}{{"server": "50x", "seller": "S{}", "item": {{"g": 14, "n": 13}}, "price": {{"kind": "gold", "amount": 1}}}})",
+                             i ? ", " : "", i);
+        return b + "]}";
+    };
+    struct Case {
+        std::size_t sent;
+        bool unread_first;
+        std::size_t kept;
+        bool cut;
+    };
+    const std::size_t most = market::STALL_ROWS_MOST;
+    const Case cases[] = {{most - 1, false, most - 1, false}, {most, false, most, false}, {most + 1, false, most, true},
+                          {most, true, most, false}};
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        const auto rows = market::read_stalls(body(c.sent, c.unread_first), "50x");
+        ASSERT_TRUE(rows) << c.sent;
+        EXPECT_EQ(rows->size(), c.kept) << c.sent;
+        EXPECT_EQ(rows->back().seller, fmt::format("S{}", c.kept - 1)) << c.sent;
+        EXPECT_EQ(log.count(logged::market::STALLS_CUT, most), c.cut ? 1 : 0) << c.sent;
+    }
 }
 
 TEST(MarketWeb, BodiesThatDoNotReadGiveNothingAndAnObjectWithoutListingsNoRows) {
@@ -226,6 +258,43 @@ TEST_F(Front, TheSampleWorldsFrontGivesFourStoresAndTwoOfTheHerosItemsInGold) {
         EXPECT_EQ(m.other_priced, 1u) << "the blade in zen";
         ASSERT_TRUE(m.hist);
         EXPECT_EQ(m.hist->days.size(), 7u);
+    }
+}
+
+// Each of the three answers is read up to its own most and dropped one byte past it: the
+// store list's allowance is not the hero's store's, nor the prices'.
+TEST_F(Front, EachAnswerIsTakenUpToItsOwnMost) {
+    const auto padded = [](std::string_view json, std::size_t size) {
+        std::string b(json.substr(0, json.size() - 1));
+        b.append(size - json.size(), ' ');
+        return b + "}";
+    };
+    enum Which { List, Own, Prices };
+    struct Case {
+        Which which;
+        std::size_t size;
+        bool taken;
+    };
+    const Case cases[] = {{List, market::STALLS_ANSWER, true},  {List, market::STALLS_ANSWER + 1, false},
+                          {Own, market::STALL_ANSWER, true},    {Own, market::STALL_ANSWER + 1, false},
+                          {Prices, market::HIST_ANSWER, true},  {Prices, market::HIST_ANSWER + 1, false}};
+    for (const Case& c : cases) {
+        const std::string list = c.which == List ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string own = c.which == Own ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string prices = padded(R"({"days": []})", c.size);
+        serve({{"GET", "/market", [&](const testhttp::Request&) { return testhttp::Reply{200, list}; }},
+               {"GET", "/stall/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, own}; }},
+               {"GET", "/market/v2/item/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, prices}; }}});
+        const market::Fetch fetch;
+        if (c.which == Prices) market::ask_hist(fetch.tx, {14, 13}, "50x");
+        else market::ask_stalls(fetch.tx, "Ayla", "50x");
+        bool got = false;
+        for (const Fetched& f : drain(fetch)) {
+            if (c.which == List) got = got || std::holds_alternative<FetchedKinds::Stalls>(f);
+            if (c.which == Own) got = got || std::holds_alternative<FetchedKinds::Stall>(f);
+            if (c.which == Prices) got = got || std::holds_alternative<FetchedKinds::Hist>(f);
+        }
+        EXPECT_EQ(got, c.taken) << int(c.which) << " of " << c.size << " bytes";
     }
 }
 

@@ -134,6 +134,31 @@ TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
 }
 
+// The Archangel's word comes while the player types a chat line: its box waits for the typing
+// to end, the Enter that ends the line sends the whole line, and the next Enter closes the box.
+TEST(StackingPlay, ABoxThatComesWhileTheChatLineIsTypedLeavesItsEnterToTheLine) {
+    const std::string name = "stacking-play-" + test_name();
+    // The line opens at 9.5 s, its text is typed by 11.3 s and it goes at about 14.3 s.
+    const std::string typed = std::string(50, '~') + "|hello there" + std::string(20, '~') + "|";
+    const std::string word = fake("10.5", {0xC1, 0x06, 0xF3, 0x40, 0x01, 0x00});
+    const support::Ran r = play(name, quiet_world(), "17 key Enter; 17.5 move 600,300", "16", {{"VORN_TYPE", typed}, {"VORN_FAKE", word}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t box = r.output.find("events: Archangel says 0");
+    const std::size_t sent = r.output.find("chat: sent from the line: hello there");
+    const std::size_t next = r.output.find("input: 17 key Enter");
+    ASSERT_NE(box, std::string::npos) << r.output;
+    ASSERT_NE(sent, std::string::npos) << "the whole line went\n" << r.output;
+    EXPECT_LT(box, sent) << "the box came while the line was typed\n" << r.output;
+    EXPECT_LT(sent, next) << "the line's own Enter sent it\n" << r.output;
+    // The box's grey body (screen 350-670 x 175-255) stands at 16 s and is gone at 18 s, after
+    // the next Enter.
+    const auto grey = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 24 && r >= 60 && r <= 110; };
+    const std::size_t up = pixels(BUILD / (name + "-1.png"), 350, 175, 670, 255, grey);
+    const std::size_t after = pixels(BUILD / (name + "-2.png"), 350, 175, 670, 255, grey);
+    EXPECT_GT(up, 320u * 80u * 8 / 10) << "the box waits once the line went";
+    EXPECT_LT(after, 320u * 80u / 10) << "the next Enter closed it";
+}
+
 // On a first start the sound question stands over the world once the hero is in, as the
 // README says, and the player answers it with a click on "With sound".
 TEST(StackingPlay, TheFirstStartsSoundQuestionIsAnsweredInTheWorldByAClick) {
