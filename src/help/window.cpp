@@ -50,15 +50,17 @@ std::vector<tooltip::Line> page_lines(std::uint8_t page, bool resets) {
     return out;
 }
 
-void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<Win> window, Parts parts,
-          Local<std::optional<Built>> built) {
+void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInput> presses, ResMut<ui::Panes> panes,
+          std::optional<Win> window, Parts parts, Local<std::optional<Built>> built) {
+    const auto f1 = engine::input::press_modifiers(presses.read(), engine::input::KeyCode::F1);
     const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->npc);
     const bool menu_open = in.menu && (*in.menu)->game_open;
     if (in.keys->just_pressed(engine::input::KeyCode::F1) && !typing && !menu_open) {
         using engine::input::KeyCode;
         ui::Panes& p = *panes;  // marked changed
         if (!p.close("item help")) {
-            if (in.keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) next_page(p);
+            // Shift as it went with F1 itself: a quick chord has let it go by the key state.
+            if (engine::input::shift_with(f1, *in.keys)) next_page(p);
             else f1_toggle(p);
             engine::log::info("help: open {} {}", p.is_open(FIRST), p.is_open(SECOND));
         }

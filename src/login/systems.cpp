@@ -66,8 +66,10 @@ void pick_server(Commands& commands, Front& front, net::World& world, std::size_
 
 bool login_ready(Front& front) {
     if (!front.user.empty() && !front.pass.empty()) return true;
-    engine::log::info("login: login not sent, the {} is empty", front.user.empty() ? "account" : "password");
-    front.message = i18n::tr("login.enter_your_account_and_password");
+    // Says which field is missing: the form's own greeting already asks for both.
+    front.message = i18n::tr(front.user.empty() ? "login.account_names_are_4_to" : "login.enter_your_password");
+    engine::log::info("login: login not sent, the {} is empty: \"{}\"", front.user.empty() ? "account" : "password",
+                      front.message);
     front.focus = front.user.empty() ? Field::User : Field::Pass;
     front.dirty = true;
     return false;

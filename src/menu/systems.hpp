@@ -358,8 +358,10 @@ using RowTexts = engine::ecs::Query<const RowText, engine::ecs::Mut<engine::ui::
 // Update: Move-list and bar's-menu rows light up under the pointer.
 void hover(HoverRows rows, RowTexts texts);
 using RefusedPresses = engine::ecs::Query<const engine::ui::Interaction, const RefusedRow, engine::ecs::Changed<engine::ui::Interaction>>;
-// Update: a click on a Move-list row that cannot be used says why in the chat.
-void refused_rows(RefusedPresses pressed, std::optional<engine::ecs::ResMut<chat::ChatLog>> log);
+// Update: a click on a Move-list row that cannot be used says why in a message box over the
+// list (and in the chat, which the list covers).
+void refused_rows(RefusedPresses pressed, std::optional<engine::ecs::ResMut<chat::ChatLog>> log,
+                  std::optional<engine::ecs::ResMut<ui::Asks>> asks);
 
 // [SECTION] Saving (save.cpp)
 

@@ -124,9 +124,11 @@ float clear_top(const Panes& panes, float wanted, float height) {
 }
 
 void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
-             engine::ecs::Local<std::optional<float>> shown_top) {
+             engine::ecs::Local<std::optional<float>> shown_top, engine::ecs::Local<std::optional<std::string>> shown_text) {
     if (!asks.is_changed() && !panes.is_changed()) return;
     const Ask* a = asks->queue.empty() ? nullptr : &asks->queue.front();
+    if (a && *shown_text != a->text) engine::log::info("ui: message box up: {}", text::debug_cut(a->text, 80));
+    *shown_text = a ? std::optional(a->text) : std::nullopt;
     const std::vector<BoxLine> lines = a ? box_lines(*a) : std::vector<BoxLine>{};
     const BoxSize size = box_size(lines.size());
     const float h = size.height;

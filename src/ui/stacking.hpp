@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,8 @@ void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs:
 // it, so that neither hides the other; `wanted` when it covers none or neither side has room.
 float clear_top(const Panes& panes, float wanted, float height);
 // Update, in frames in which ui::Asks changed, or the windows changed and moved the head box:
-// draws the head box (or removes the old one).
+// draws the head box (or removes the old one), and logs each box as it comes to the head.
 void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
-             engine::ecs::Local<std::optional<float>> shown_top);
+             engine::ecs::Local<std::optional<float>> shown_top, engine::ecs::Local<std::optional<std::string>> shown_text);
 
 }  // namespace ui

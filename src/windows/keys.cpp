@@ -229,7 +229,7 @@ void closing_rule(Keys& k) {
 
 namespace {
 
-Pressed pressed_keys(const ToggleInputs::KeyState& keys) {
+Pressed pressed_keys(const ToggleInputs::KeyState& keys, const std::optional<engine::input::Modifiers>& l_press) {
     Pressed p;
     p.inventory = keys.just_pressed(KeyCode::KeyI) || keys.just_pressed(KeyCode::KeyV);
     p.character = keys.just_pressed(KeyCode::KeyC);
@@ -240,7 +240,7 @@ Pressed pressed_keys(const ToggleInputs::KeyState& keys) {
     p.bar_menu = keys.just_pressed(KeyCode::KeyU);
     p.repair = keys.just_pressed(KeyCode::KeyL);
     p.escape = keys.just_pressed(KeyCode::Escape);
-    p.shift = keys.pressed(KeyCode::ShiftLeft) || keys.pressed(KeyCode::ShiftRight);
+    p.shift = engine::input::shift_with(l_press, keys);  // as it went with L, however quick the chord
     return p;
 }
 
@@ -261,8 +261,10 @@ void walk_away(Open& open, ui::Panes& panes, const player::Player* hero, Remembe
 
 }  // namespace
 
-void toggle(ToggleInputs in, ResMut<Open> open, ResMut<ui::Panes> panes, MessageWriter<social::Social> social,
-            MessageWriter<audio::Sfx> sounds, Local<Remembered> goal) {
+void toggle(ToggleInputs in, MessageReader<engine::input::KeyboardInput> presses, ResMut<Open> open,
+            ResMut<ui::Panes> panes, MessageWriter<social::Social> social, MessageWriter<audio::Sfx> sounds,
+            Local<Remembered> goal) {
+    const auto l_press = engine::input::press_modifiers(presses.read(), KeyCode::KeyL);
     const player::Player* hero = nullptr;
     for (const player::Player& p : in.hero) hero = &p;
     // Change detection of the window state matters: work on copies, write back only changes.
@@ -277,7 +279,7 @@ void toggle(ToggleInputs in, ResMut<Open> open, ResMut<ui::Panes> panes, Message
     k.level = in.stats ? (*in.stats)->level : 0;
     k.line = in.server && (*in.server)->line ? (*in.server)->line.get() : nullptr;
     if (in.inv) k.bags = (*in.inv)->extensions;
-    if (in.keys) apply_keys(k, pressed_keys(**in.keys));
+    if (in.keys) apply_keys(k, pressed_keys(**in.keys, l_press));
     closing_rule(k);
     if (k.open_store) social.write(social::Social{social::Social::OpenStore{}});
     if (k.click) sounds.write(audio::Sfx{CLICK});

@@ -67,7 +67,8 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 // In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
 // offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
-// player reads why (it was refused in silence).
+// player reads why in the trade window (it was refused in silence; then said by a chat line,
+// which outlived the trade).
 TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.trade_after = 2s;
@@ -79,8 +80,8 @@ TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "trade: open with Rosk")) << r.output;
     EXPECT_TRUE(logged(r.output, "trade: accept refused")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "The offer changed: accept again in [1-6] s\.")"))
-        << "the refused accept is said on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(trade: the window says "Accept again in [1-6] s")")) << "the lock is said in the window\n" << r.output;
+    EXPECT_FALSE(logged(r.output, R"(chat: system line ".*ccept again)")) << "no chat line to outlive the trade\n" << r.output;
     EXPECT_FALSE(logged(r.output, "trade: accept true")) << r.output;
 }
 
@@ -411,7 +412,8 @@ TEST(WindowsPlay, TheCharacterWindowShowsLifeAndManaWithinTheMaximaSent) {
 namespace {
 
 // The hero, level 30, on an event map opens the Move list (M): the rows he may take are drawn
-// white, not red, and a click on a row he may not take says why on the screen (it did nothing).
+// white, not red, and a click on a row he may not take says why on the screen (it did nothing),
+// in a box over the list: the chat's lines, where it is said as well, lie under the list.
 TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(true, false);
@@ -426,7 +428,8 @@ TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "You have entered Zeruz Ozedar")) << "the hero on the event map\n" << r.output;
     ASSERT_TRUE(logged(r.output, "menu: Move list row refused: .+")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << "the refusal on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(ui: message box up: "This place opens at level 70\.")")) << "the refusal over the list\n" << r.output;
     // In the rows' name column (x 18 to 108): Dodiduze white, Revavo red.
     const fs::path shot = BUILD / (name + "-1.png");
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };

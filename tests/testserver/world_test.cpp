@@ -723,6 +723,7 @@ TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
     WorldOptions o = quick();
     o.appear_after = 24h;
     o.helper_charge_every = 200ms;
+    o.script.push_back({0ms, level_up_frame(std::uint32_t{40})});
     auto server = serve(std::make_shared<Accounts>("Ayla"), o);
     auto line = logged_in(*server, "hero");
     ASSERT_TRUE(line->until<Event::CharList>());
@@ -732,12 +733,16 @@ TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
     block.resize(HELPER_BLOCK_FRAME, 0x2A);
     line->packets->send(block);
     line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    // The minute as the window prices these settings at level 40, not golden: roaming with the
+    // area at its most (base 200 x 5) and four extras (both activation skills, repair, combo)
+    // make the rate 2000 %, so 100 x 40 x 20 x 2000 / 10000.
+    constexpr std::uint32_t FEE = 16000;
     std::vector<Event> got;
-    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(HELPER_FEE)) >= 2; }));
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(FEE)) >= 2; }));
     EXPECT_EQ(count_frames(got, helper_start_frame()), 1u);
     const auto zen = all<Event::Money>(got);
     ASSERT_FALSE(zen.empty());
-    EXPECT_EQ(zen[0].zen, WORLD_ZEN - HELPER_FEE);
+    EXPECT_EQ(zen[0].zen, WORLD_ZEN - FEE);
     line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
     const Bytes still = notice_frame("Kessa Helper is already running");
     got.clear();

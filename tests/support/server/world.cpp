@@ -239,6 +239,8 @@ struct WorldState {
             hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
     }
+    // The helper's payer: the hero's level as the level-ups left it, golden once the buffs came.
+    HelperPayer payer() const { return {looks.level, buffed}; }
     // The home map's people and doings as the hero finds them when he comes onto it: out of
     // view until the dwellers' time, the dead whole again, each timed doing from its start.
     void home_view() {
@@ -431,7 +433,7 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
         if (helper)
-            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
+            if (std::optional<Answer> a = helper->answer(f, stock, payer(), since_entered())) return *a;
         if (hunt)
             if (std::optional<Answer> a = hunt->answer(f)) {
                 if (options.quests) count_hunted(a->frames);
@@ -618,7 +620,7 @@ struct WorldState {
             party->tick(t, out, zen);
             stock.set_zen(zen);
         }
-        if (helper) helper->tick(t, stock, out);
+        if (helper) helper->tick(t, stock, payer(), out);
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
         if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
