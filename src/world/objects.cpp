@@ -377,7 +377,7 @@ std::vector<Operate> place_seats(std::span<const vorn::MapObj> objects, const wo
                                   Cell{std::int32_t(std::floor(o.position.x / 100)), std::int32_t(std::floor(o.position.y / 100))},
                                   o.position, s->height, s->pose});
     }
-    engine::log::debug("world: {} seats and lean spots", out.size());
+    engine::log::info("world: {} seats and lean spots", out.size());
     return out;
 }
 
@@ -990,7 +990,7 @@ void log_moving_looks(const Walk& wk, std::span<const vorn::MapObj> objects) {
     for (const vorn::MapObj& o : objects)
         if (const auto look = worlds::object_look(wk.w, o.kind); look && (look->slides || look->rule != 0))
             kinds.insert(o.kind);
-    engine::log::debug("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", wk.looks.looks.size(),
+    engine::log::info("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", wk.looks.looks.size(),
                       fmt::join(kinds, ", "));
 }
 
@@ -1011,7 +1011,7 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
     wk.count.animated = anim.instances;
     std::size_t modelled = 0;
     for (const auto& [type, meshes] : wk.cache) modelled += !meshes.empty();
-    engine::log::debug("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
+    engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
                       anim.instances, wk.count.relit, modelled, wk.batches.size());
     anim.finish();
     keep_statics(wk);

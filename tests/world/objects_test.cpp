@@ -66,7 +66,6 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
                        {0, {-500, 4000, 0}, {}, 1.0f},           // off the map, twice
                        {0, {4000, 30000, 0}, {}, 1.0f},
                    });
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const auto map = build(*worlds::record_of(0));
 
@@ -74,6 +73,7 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     EXPECT_EQ(log.count(OFF_MAP), 1);
     EXPECT_TRUE(log.has(OBJECTS, 7, 0, 1, 5, 4));
     EXPECT_TRUE(log.has(MOVING_LOOKS, 1, "{52}"));
+    EXPECT_TRUE(log.has(SEATS, 1));
     ASSERT_EQ(map.lamps.size(), 1u);
     EXPECT_EQ(map.lamps[0].kind, 2u);
     EXPECT_FLOAT_EQ(map.lamps[0].radius, 4);
