@@ -559,9 +559,11 @@ void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, 
 // [SECTION] Balloons
 
 void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              Commands commands) {
+              Commands commands, Windows windows, std::optional<Res<hud::Display>> display) {
     const float now = now_of(clock);
     constexpr float FADE = 0.4f;
+    float size = BALLOON_TEXT;
+    for (const engine::window::Window& w : windows) size = BALLOON_TEXT * hud::scale(w, display ? **display : hud::Display{}).scale;
     for (auto [e, b, world_text, children] : roots) {
         if (b.rows.empty() || !(b.rows.back().end > now)) {
             // Put aside for the next balloon of its shape.
@@ -574,7 +576,7 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
             if (!got) return;
             auto [id, row, colour, font] = std::tuple(std::get<0>(*got), std::get<1>(*got), std::get<2>(*got),
                                                       std::get<3>(*got));
-            if (font.read().font_size != 10.0f) font->font_size = 10.0f;
+            if (font.read().font_size != size) font->font_size = size;
             if (!row) return;
             if (!(row->end > now)) {
                 // Hidden, not despawned: the tree keeps its shape for its next balloon.

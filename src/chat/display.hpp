@@ -196,8 +196,9 @@ using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<co
                                         engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::TextFont>,
                                         engine::ecs::Opt<const engine::ecs::Children>,
                                         engine::ecs::Opt<engine::ecs::Mut<engine::ui::Node>>>;
+// Balloon text is 10 virtual pixels high: 10 x the virtual screen's scale of the window.
 void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              engine::ecs::Commands commands);
+              engine::ecs::Commands commands, Windows windows, std::optional<engine::ecs::Res<hud::Display>> display);
 
 
 }  // namespace chat
