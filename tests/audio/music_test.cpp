@@ -280,7 +280,9 @@ TEST_F(Music, LeavingTheGameEndsTheTakesAndBringsTheLoginTheme) {
     EXPECT_EQ(track().loop_path, LOGIN_THEME);
 }
 
+// The fortress event walks through its tracks; each choice is a line of the default level.
 TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
+    const support::ScopedLogLevel info{engine::log::Level::info};
     start(0, 0, 0, 0, login::Screen::Playing);  // muted: only the choice matters here
     hero = app.world().spawn(player::Player{}, engine::render::Transform{});
     map(34);
@@ -299,21 +301,6 @@ TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
                         "Music/voveved_back-03.ogg", std::nullopt}));
     frames(3);
     EXPECT_EQ(log.count(MUSIC_NONE), 1) << "a choice is logged when it changes, not every frame";
-}
-
-// The music chosen is a line of the default level: a player reading the terminal hears of it.
-TEST_F(Music, TheChoiceIsLoggedAtInfo) {
-    const support::ScopedLogLevel info{engine::log::Level::info};
-    start(0, 0, 0, 0, login::Screen::Playing);
-    hero = app.world().spawn(player::Player{}, engine::render::Transform{});
-    map(34);
-    voveved::Voveved fortress;
-    fortress.state = 1;
-    app.world().insert_resource(std::move(fortress));
-    app.update();
-    app.world().resource<voveved::Voveved>().state = 5;  // its last state plays nothing
-    frames(3);
-    EXPECT_EQ(log.count(MUSIC_NONE), 1);
 }
 
 }  // namespace
