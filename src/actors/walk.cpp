@@ -154,7 +154,7 @@ void count_walk(Actor& a, bool moved, float delta) {
     if (a.path.empty()) a.pace = 1.0f;
     if (a.tiles_walked != 0) {
         if (a.owner && a.kind != 700 && a.kind != 701 && a.walk_time > 0)
-            log::info("actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", a.id, a.tiles_walked,
+            log::info("actors: summon {} walked {} tiles in {:.2f} s ({:.2f} tiles a second)", a.id, a.tiles_walked,
                       a.walk_time, float(a.tiles_walked) / a.walk_time);
         a.tiles_walked = 0;
     }
@@ -180,7 +180,7 @@ void pick_action(const Actor& a, assets::Animated& anim, bool moved, float v, fl
     if (moved && v > RUN_ABOVE && !monster) want = a.run, speed = a.run.speed * f;
     else if (moved) want = a.walk, speed = a.walk.speed * f;
     if (one_shot && !monster)
-        log::info("actors: player {} ({}) walks {:.2} units (glide {:.2}, path {}): its action {} cut at frame {:.1}",
+        log::info("actors: player {} ({}) walks {:.2f} units (glide {:.2f}, path {}): its action {} cut at frame {:.1f}",
                   a.name, a.id, walked, a.glide, a.path.size(), anim.action, anim.frame);
     switch_to(anim, want.action, speed, true);
 }

@@ -218,7 +218,7 @@ bool awaits_echo(Player& p, float dt, Rtt* rtt) {
 bool held_on_tile(Player& p, const WalkWorld& w, bool& waiting) {
     if (!p.sword_moves.empty() && !p.path.empty()) {
         if (!waiting)
-            log::info("player: walk waits for the sword skill's move ({} due, {:.1} s at most)", p.sword_moves.size(),
+            log::info("player: walk waits for the sword skill's move ({} due, {:.1f} s at most)", p.sword_moves.size(),
                       p.sword_wait);
         waiting = true;
         return true;
