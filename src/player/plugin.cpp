@@ -37,6 +37,7 @@
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "player/systems.hpp"
+#include "vocab/helper/helper.hpp"
 #include "assets/animated.hpp"
 #include "assets/shadow.hpp"
 #include "vocab/chat/log.hpp"

@@ -33,6 +33,8 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "i18n/i18n.hpp"
+#include "vocab/helper/helper.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
@@ -466,7 +468,8 @@ void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<R
 
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {
+           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<helper::Helper>> helper,
+           Local<std::optional<std::uint16_t>> memory) {
     auto h = hero.try_single();
     if (!h || !map) return;
     auto& [t, p, anim, head] = *h;
@@ -481,6 +484,16 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
     }
     if (*memory == gate->gate) return;
     *memory = gate->gate;
+    const chat::Colour gate_colour = chat::Colour::linear(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f);
+    // The helper's own walk never takes the hero through a gate; the player's does.
+    if (helper && (*helper)->running) {
+        if (!(*helper)->paused) {
+            log::info("helper: gate {} ignored, the helper walks, not the player", gate->gate);
+            if (chat) (*chat)->push(std::string(i18n::tr("player.turn_off_the_kessa_helper")), gate_colour);
+            return;
+        }
+        log::info("helper: the player walks into gate {}, letting them through", gate->gate);
+    }
     // Gates into map 7 and map 10 first ask whether what the hero wears keeps it out.
     std::optional<std::string> refusal;
     const std::uint16_t g = gate->gate;
@@ -493,16 +506,18 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
     if (call.enter) {
         if (auto* l = line_of(server)) l->enter_gate(*call.enter, 0, 0);
     } else if (call.line && chat) {
-        (*chat)->push(*call.line, chat::Colour::linear(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f));
+        (*chat)->push(*call.line, gate_colour);
     }
 }
 
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
-                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered) {
+                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<combat::Hovered>> actor,
+                   std::optional<Res<drops::HoveredDrop>> drop, ResMut<HoveredOperate> hovered) {
     std::optional<std::pair<world::Operate, std::string>> now;
     auto c = cams.try_single();
     const Window* win = window_of(window);
-    if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over)) {
+    const bool other = (actor && (*actor)->actor) || (drop && (*drop)->at);
+    if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over) && !other) {
         auto& [ct, orbit, proj] = *c;
         (void)orbit;
         if (auto ray = camera_ray(*win, ct.read(), proj.read(), *win->cursor_position()))

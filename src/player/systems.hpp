@@ -45,6 +45,9 @@ struct Sfx;
 namespace chat {
 struct ChatLog;
 }
+namespace helper {
+struct Helper;
+}
 namespace hud {
 struct Stats;
 struct Typing;
@@ -180,9 +183,12 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
 void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<Res<online::Server>> server);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
+           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<helper::Helper>> helper,
+           Local<std::optional<std::uint16_t>> memory);
+// The operable place under the pointer; none while an actor or a drop is under it.
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
-                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered);
+                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<combat::Hovered>> actor,
+                   std::optional<Res<drops::HoveredDrop>> drop, ResMut<HoveredOperate> hovered);
 void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done);
 void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<gm::Skin>> skin,

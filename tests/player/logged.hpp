@@ -9,6 +9,8 @@ namespace logged::player {
 inline constexpr support::Logged FOCUS_BACK{"player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}"};
 // A press let go as the window loses the focus; nothing held, no line.
 inline constexpr support::Logged FOCUS_LOST{"player: focus lost with the mouse button down, the press is let go"};
+// A press attacks a player, and why he may be attacked.
+inline constexpr support::Logged ATTACK_PLAYER{"player: attack player {} ({}){}"};
 // The operate under the pointer, said once as it comes.
 inline constexpr support::Logged HOVER{"player: hover {} at {}, cursor {}"};
 // A new press: where, from which tile, the actor it takes and whether the hover named one.

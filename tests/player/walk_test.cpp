@@ -6,6 +6,7 @@
 #include "hero_app.hpp"
 #include "player/actions.hpp"
 #include "player/systems.hpp"
+#include "vocab/helper/helper.hpp"
 #include "combat/hovered.hpp"
 #include "vocab/actors/actor.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -231,6 +232,33 @@ TEST_F(Gate, StandingOnAGateAsksOnceAndAgainAfterSteppingOff) {
     EXPECT_TRUE(sent().empty()) << "still walking: more than 50 units from the tile centre";
 }
 
+// While the hunting helper walks the hero it takes no gate and says why; once the player's
+// own acts pause it, the gate is his.
+TEST_F(Gate, TheHelpersOwnWalkTakesNoGate) {
+    app.insert_resource(hud::Stats{.level = 30});
+    app.init_resource<chat::ChatLog>();
+    helper::Helper h;
+    h.running = true;
+    app.insert_resource(std::move(h));
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::gates));
+    const auto stand = [&](int x, int y) {
+        rec().tile = {x, y};
+        app.world().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(x, y, 0);
+    };
+    stand(122, 232);
+    frames(2);
+    EXPECT_TRUE(sent().empty()) << "the helper's walk ignores the gate";
+    const auto& said = app.world().resource<chat::ChatLog>().strip;
+    ASSERT_EQ(said.size(), 1u) << "and says so once";
+    EXPECT_EQ(said.front().text, "Turn off the Kessa Helper to pass a gate.");
+    stand(120, 230);
+    frames(1);
+    app.world().resource<helper::Helper>().paused = true;
+    stand(122, 232);
+    frames(1);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC3, 0x08, 0x1C, 0x00, 0x01, 0x00, 0x00, 0x00}})) << "the player's walk enters";
+}
+
 }  // namespace
 
 namespace {
@@ -287,6 +315,18 @@ TEST_F(Hover, LeaningPlaceUnderThePointer) {
     app.world().get_mut<engine::window::Window>(win)->physical_cursor = glm::vec2(5, 5);
     frames(1);
     EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered);
+    // An actor or a drop under the pointer comes before the place behind it.
+    app.world().get_mut<engine::window::Window>(win)->physical_cursor = *at;
+    app.insert_resource(combat::Hovered{hero});
+    frames(1);
+    EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered) << "an actor under the pointer";
+    app.insert_resource(combat::Hovered{});
+    app.insert_resource(drops::HoveredDrop{drops::HoveredDrop::At{7, {12, 10}}});
+    frames(1);
+    EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered) << "a drop under the pointer";
+    app.insert_resource(drops::HoveredDrop{});
+    frames(1);
+    EXPECT_TRUE(app.world().resource<player::HoveredOperate>().hovered);
 }
 
 }  // namespace
