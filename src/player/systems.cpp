@@ -25,6 +25,7 @@
 #include "assets/shadow.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
@@ -727,31 +728,28 @@ void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, co
     }
 }
 
-void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
-                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, Local<HideWeapon> state,
-                 Local<float> carry, MeshVisibility meshes) {
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<effects::Clock>> clock,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, MeshVisibility meshes) {
     auto h = hero.try_single();
     if (!h) {
         events.clear();
         return;
     }
     auto& [wh, anim] = *h;
-    HideWeapon& s = *state;
+    actors::WeaponHide w = wh.read();
     for (const auto& e : events.read()) {
-        if (const auto* u = std::get_if<net::Event::SkillUsed>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
-        if (const auto* u = std::get_if<net::Event::AreaSkill>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
+        if (const auto* u = std::get_if<net::Event::SkillUsed>(&e.event); u && u->caster == HERO_ID) w.pending = u->skill == 41;
+        if (const auto* u = std::get_if<net::Event::AreaSkill>(&e.event); u && u->caster == HERO_ID) w.pending = u->skill == 41;
     }
-    // The 25 Hz effect clock's ticks of this frame (at most 5), counted here until the effect
-    // engine keeps its own clock.
-    *carry += time ? (*time)->delta_secs() : 0.0f;
-    const auto ticks = std::uint32_t(std::min(std::floor(*carry * 25.0f), 5.0f));
-    *carry = ticks == 5 ? 0.0f : *carry - float(ticks) / 25.0f;
+    // The same rule and the same 25 Hz ticks as the other players' weapons.
+    const std::uint32_t ticks = clock ? (*clock)->ticks : 0;
     const std::size_t a = anim ? anim->action : 0;
     const float f = anim ? anim->frame : 0;
-    const bool changed = hide_step(s, ticks, a, f);
-    if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", s.hidden ? "hidden" : "shown", a, f);
-    if ((changed || s.hidden) && anim) actors::show_main_hand(*anim, meshes, !s.hidden);
-    if (wh.read().hidden != s.hidden) wh->hidden = s.hidden;
+    const bool changed = actors::stow_step(w, ticks, a, f);
+    if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", w.hidden ? "hidden" : "shown", a, f);
+    if ((changed || w.hidden) && anim) actors::show_main_hand(*anim, meshes, !w.hidden);
+    const actors::WeaponHide& was = wh.read();
+    if (w.put_away != was.put_away || w.pending != was.pending || w.hidden != was.hidden) *wh = w;
 }
 
 // [SECTION] Head look and input housekeeping

@@ -45,6 +45,9 @@ struct Sfx;
 namespace chat {
 struct ChatLog;
 }
+namespace effects {
+struct Clock;
+}
 namespace helper {
 struct Helper;
 }
@@ -196,9 +199,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
 void skin_follow(HeroQuery hero,
                  Query<Mut<engine::render::Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
                  std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last);
-void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
-                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero,
-                 Local<HideWeapon> state, Local<float> carry, MeshVisibility meshes);
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<effects::Clock>> clock,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, MeshVisibility meshes);
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
                     std::optional<Res<hud::Display>> display, Local<glm::vec2> remembered);
 void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
