@@ -72,6 +72,9 @@ namespace input = engine::input;
 
 namespace {
 
+constexpr std::uint8_t SLOW_BUFF = 56;   // halves the hero's walk
+constexpr std::uint8_t STILL_BUFF = 61;  // holds the standing hero's turn toward the pointer
+
 net::Net* line_of(const std::optional<Res<online::Server>>& s) { return s && (*s)->line ? (*s)->line.get() : nullptr; }
 const world::Map* map_of(const std::optional<Res<world::Map>>& m) { return m ? &**m : nullptr; }
 const Window* window_of(std::optional<PrimaryWin>& w) { return w ? &**w : nullptr; }
@@ -241,6 +244,7 @@ WalkWorld walk_world(const world::Map* map, ControlWorld& cw, float lift, const 
     w.waiting = &mem.walk_wait;
     w.rtt = cw.rtt ? &**cw.rtt : nullptr;
     w.may_throne = cw.throne && (*cw.throne)->seats;
+    w.slowed = cw.buffs && (*cw.buffs)->has(HERO_ID, SLOW_BUFF);
     return w;
 }
 
@@ -255,6 +259,7 @@ struct ControlFrame {
     double elapsed;
     const Transform& cam;
     const engine::render::Projection& proj;
+    bool stilled = false;  // buff 61 holds the hero's turn
 };
 
 // A turn asked for by the server (`face`) is made toward the pointer's ground point when it fits.
@@ -269,7 +274,7 @@ bool idle_turn_blocked(const ControlFrame& f, const Player& rec, const assets::A
     const bool pointer_over_ui = s.over_ui && (*s.over_ui)->over;
     const bool typing_blocks = s.typing && ((*s.typing)->chat || (*s.typing)->npc);
     return moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) || rec.dead || rec.pose ||
-           pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || menu::handheld() ||
+           pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || f.stilled || menu::handheld() ||
            (f.win && hud::phone(*f.win, f.d));
 }
 
@@ -339,7 +344,8 @@ void control(MessageReader<input::MouseWheel> wheels, ControlScreen screen, Cont
     const world::Map* map = map_of(around.map);
     const std::uint16_t map_no = map ? map->number : 0;
     const ControlFrame f{screen, d, window_of(screen.window), map, map_no, around.time->delta_secs(),
-                         around.time->elapsed_secs_f64(), ct.read(), proj.read()};
+                         around.time->elapsed_secs_f64(), ct.read(), proj.read(),
+                         around.buffs && (*around.buffs)->has(HERO_ID, STILL_BUFF)};
 
     walk_timers(rec, f.dt);
     const float distance = zoom_camera(mem, screen, d, map_no, notches, orbit, proj);

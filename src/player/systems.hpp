@@ -46,6 +46,7 @@ namespace chat {
 struct ChatLog;
 }
 namespace effects {
+struct Buffs;
 struct Clock;
 }
 namespace helper {
@@ -127,10 +128,12 @@ struct ControlWorld {
     std::optional<ResMut<Rtt>> rtt;
     MessageWriter<audio::Sfx> sfx;
     std::optional<Res<siege_war::Throne>> throne;
+    std::optional<Res<effects::Buffs>> buffs;  // 56 slows the walk, 61 stops the idle turn
     static ControlWorld from_params(Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map,
                                     std::optional<Res<online::Server>> server, std::optional<ResMut<Rtt>> rtt,
-                                    MessageWriter<audio::Sfx> sfx, std::optional<Res<siege_war::Throne>> throne) {
-        return {time, map, server, rtt, sfx, throne};
+                                    MessageWriter<audio::Sfx> sfx, std::optional<Res<siege_war::Throne>> throne,
+                                    std::optional<Res<effects::Buffs>> buffs) {
+        return {time, map, server, rtt, sfx, throne, buffs};
     }
 };
 

@@ -6,6 +6,7 @@
 #include "hero_app.hpp"
 #include "player/actions.hpp"
 #include "player/systems.hpp"
+#include "vocab/effects/effects.hpp"
 #include "vocab/helper/helper.hpp"
 #include "combat/hovered.hpp"
 #include "vocab/actors/actor.hpp"
@@ -44,6 +45,26 @@ TEST_F(Walk, StepsTileByTileAndWaitsForEchoes) {
     EXPECT_TRUE(rec().path.empty());
     const auto& rot = app.world().get<engine::render::Transform>(hero).rotation;
     EXPECT_EQ(player::facing(rot), 3) << "the hero faces along its walk (+x)";
+}
+
+// Buff 56 halves the hero's walk, as the server times it.
+TEST_F(Walk, BuffFiftySixHalvesTheWalk) {
+    std::vector<float> walked;
+    frames(1);  // the clock's first frame has no time
+    for (const bool slowed : {false, true}) {
+        effects::Buffs buffs;
+        if (slowed) buffs.add(512, 56);
+        app.insert_resource(std::move(buffs));
+        rec().tile = {10, 10};
+        app.world().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(10, 10, 0);
+        rec().path = {{11, 10}};
+        frames(5);
+        walked.push_back(at().x - 1050.0f);
+        frames(10);
+        sent();
+    }
+    ASSERT_GT(walked[0], 0.0f);
+    EXPECT_FLOAT_EQ(walked[1], walked[0] / 2) << "slowed: half the way in the same time";
 }
 
 TEST_F(Walk, DiagonalStepsCarryTheirDirection) {
@@ -349,6 +370,19 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     EXPECT_EQ(packets[0], (Bytes{0xC1, 0x05, 0x18, player::facing(rot), 0x7A}));
     frames(60);
     EXPECT_TRUE(sent().empty()) << "keeping the pointer there turns nothing more";
+}
+
+// While buff 61 holds the hero, the pointer does not turn him.
+TEST_F(IdleTurnApp, BuffSixtyOneHoldsTheTurn) {
+    engine::window::Window w;
+    w.resolution = engine::window::WindowResolution::logical(640, 480);
+    w.physical_cursor = glm::vec2(320, 420);
+    app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
+    effects::Buffs buffs;
+    buffs.add(512, 61);
+    app.insert_resource(std::move(buffs));
+    frames(60);
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace
