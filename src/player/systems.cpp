@@ -816,6 +816,7 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput he
         for (auto k : (*held.keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
     const auto* a = anim ? &anim.read() : nullptr;
     net::Net* line = line_of(server);
+    const bool helper_on = hold.helper && (*hold.helper)->running;
     log::info("player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}, push hold {:.1f} s, "
               "glide {:.1f} s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc "
               "{}, menu {}, helper on {} paused {}",
@@ -823,7 +824,8 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput he
               press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
               rec.unechoed, line && line->zone_moving(), rec.path.size(),
               rec.attack ? fmt::format("Some({})", *rec.attack) : "None", hold.typing && (*hold.typing)->chat,
-              hold.typing && (*hold.typing)->npc, hold.menu && (*hold.menu)->game_open, false, false);
+              hold.typing && (*hold.typing)->npc, hold.menu && (*hold.menu)->game_open, helper_on,
+              helper_on && (*hold.helper)->paused);
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {

@@ -224,9 +224,11 @@ struct UiHold {
     std::optional<Res<windows::PointerOverUi>> over_ui;
     std::optional<Res<hud::Typing>> typing;
     std::optional<Res<menu::Menu>> menu;
+    std::optional<Res<helper::Helper>> helper;
     static UiHold from_params(std::optional<Res<windows::PointerOverUi>> over_ui,
-                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
-        return {over_ui, typing, menu};
+                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu,
+                              std::optional<Res<helper::Helper>> helper) {
+        return {over_ui, typing, menu, helper};
     }
 };
 void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,

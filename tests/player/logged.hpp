@@ -7,6 +7,8 @@ namespace logged::player {
 
 // What the input holds as the focus comes back.
 inline constexpr support::Logged FOCUS_BACK{"player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}"};
+// The same line's end: whether the hunting helper runs and whether the player paused it.
+inline constexpr support::Logged FOCUS_BACK_HELPER{"player: focus back: {}, helper on {} paused {}"};
 // A press let go as the window loses the focus; nothing held, no line.
 inline constexpr support::Logged FOCUS_LOST{"player: focus lost with the mouse button down, the press is let go"};
 // A press attacks a player, and why he may be attacked.
