@@ -74,6 +74,7 @@ TEST(Wrap, ByBytes) {
         {std::string_view("0123456789012345678901234567890123456789 x"), 32,
          {"0123456789012345678901234567890123456789", "x"}},
         {"  one\t two\n\nthree ", 9, {"one two", "three"}},
+        {"one\u3000two\u2003three", 32, {"one two three"}},  // ideographic and em spaces break too
     };
     for (const auto& r : rows) EXPECT_EQ(npc::wrap(r.text, r.max), r.lines) << r.text;
 }
