@@ -69,7 +69,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, setup);
     app.add_systems(OnExit(login::Screen::Playing), reset);
     // Aiming follows the keys and the gestures, so it aims the skill they just chose.
-    app.add_systems(Update, chain(chain(grey, choose, gesture, save_keys, support_pick, aim, cast).run_if(in_state(login::Screen::Playing)), track, icon)
+    app.add_systems(Update, chain(chain(grey, choose, raven_orders, gesture, save_keys, support_pick, aim, cast).run_if(in_state(login::Screen::Playing)), track, icon)
                                 .in_set(CHAIN_B)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control));
