@@ -13,6 +13,7 @@
 #include "vocab/effects/effects.hpp"
 #include "vocab/hud/layout.hpp"
 #include "items/seasons/seasons.hpp"
+#include "pet/pet.hpp"
 #include "skills/aim.hpp"
 #include "skills/systems.hpp"
 #include "vocab/login/screen.hpp"
@@ -58,6 +59,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     SkillBook book = load_skill_book();
     app.insert_resource(mana_costs(book));
     app.insert_resource(ranges_of(book));  // the effects' reach, read below the skills
+    app.insert_resource(pet::HorseSkill{horse_damage(book)});  // the pet window's, which cannot read the book
     app.insert_resource(std::move(book));
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors
