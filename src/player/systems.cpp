@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "vocab/actors/actor.hpp"
 #include "vocab/actors/head_turn.hpp"
@@ -52,6 +53,8 @@
 #include "player/focus.hpp"
 #include "player/internal.hpp"
 #include "actors/outfit.hpp"
+#include "vocab/player/outfit.hpp"
+#include "vorn/bmd.hpp"
 #include "vocab/player/stance.hpp"
 #include "player/walk.hpp"
 #include "player/wear.hpp"
@@ -645,6 +648,31 @@ bool dress_as_monster(Commands& commands, assets::Loader& loader, Entity hero, c
     return true;
 }
 
+// How high each hand item of a new figure hangs over the feet, in its rest pose carried by the
+// figure's current pose (a quick check of the hands and the slinging table).
+void log_hand_items(assets::Loader& loader, const assets::Animated& figure, const net::WornSet& dressed,
+                    const WearState& state) {
+    const float scale = state.class_ == 3 ? 0.88f : state.class_ == 4 ? 0.95f : state.class_ == 5 ? 0.92f : 0.9f;
+    const auto loads = [&loader](const std::string& path) { return loader.bmd(path).has_value(); };
+    const std::vector<glm::mat4> pose = figure.pose();
+    for (const PartPlan& plan : dress_plan(loads, state.class_, state.step, dressed, state.back)) {
+        if (!plan.bone || plan.bone_frame) continue;  // the wings and the Imp are no hand items
+        const auto model = loader.bmd(plan.path);
+        if (!model) continue;
+        for (const assets::PartMeshes& pm : figure.parts) {
+            if (pm.part.model != *model || pm.part.bone != plan.bone) continue;
+            const std::vector<glm::mat4> bones = pm.part.posed(pose, 0, 0.0f);
+            float low = std::numeric_limits<float>::infinity(), high = -low;
+            for (const vorn::BmdMesh& mesh : (*model)->meshes)
+                for (const glm::vec3& v : vorn::skin(mesh, bones).positions) low = std::min(low, v.z), high = std::max(high, v.z);
+            if (low <= high)
+                log::info("player: weapon on bone {} (slung {}) from {:.0f} to {:.0f} above the feet", *plan.bone,
+                          *plan.bone == BACK_BONE, low * scale, high * scale);
+            break;
+        }
+    }
+}
+
 void log_dressing(const net::WornSet& dressed, const WearState& state, bool class_changed) {
     for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
         if (is_ammo(dressed[hand]))
@@ -687,6 +715,7 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     const net::WornSet dressed = state.zeruz ? zeruz_look(look, state.class_) : look;
     if (auto figure = actors::outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
         keep_action(*figure, anim);
+        log_hand_items(loader, *figure, dressed, state);
         commands.entity(e).insert(std::move(*figure));
     }
     log_dressing(dressed, state, class_changed);
