@@ -27,6 +27,9 @@ namespace {
 
 float degrees(float r) { return r * 180.0f / std::numbers::pi_v<float>; }
 
+constexpr std::uint16_t PIERCING = 52;
+constexpr float CAST_HOLD = 3.2f;
+
 void face_point(Transform& t, glm::vec3 p) {
     const glm::vec2 d{p.x - t.translation.x, p.y - t.translation.y};
     if (d.x == 0 && d.y == 0) return;
@@ -212,7 +215,11 @@ void play_cast(Frame& fr, Actor& a, assets::Animated* anim, std::uint16_t skill,
     }
     if (!cast_act && a.kind) cast_act = monster_cast(fr, a, skill, caster, m, count);
     if (!cast_act) cast_act = a.swing(fr.roll, count);
-    if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
+    if (!anim) return;
+    switch_to(*anim, cast_act->first, cast_act->second, false);
+    // Piercing holds its cast pose, as the hero's does.
+    anim->trail = skill == PIERCING;
+    if (anim->trail) anim->blend_time = CAST_HOLD;
 }
 
 // Triple Shot of a fighting monster: a volley at the aim, or 600 ahead.

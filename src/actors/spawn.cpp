@@ -525,7 +525,8 @@ void Frame::spawn(const net::Event::InView& v) {
     }
     assets::Animated* anim = body->anim ? &*body->anim : nullptr;
     if (anim) first_action(*anim, a, in);
-    const bool fades_in = in.monster && fade ? appear(*this, anim, in, *body, p.at) : fade;
+    // The cry comes from the tile's centre, also for the monsters that stand off it.
+    const bool fades_in = in.monster && fade ? appear(*this, anim, in, *body, centre_of(in.tile)) : fade;
     // A monster already on its way.
     if (in.monster && !trap_like(in.kind, crown_open) && in.target != in.tile) {
         const std::vector<Tile> steps = tile_path(in.tile, in.target);

@@ -67,23 +67,6 @@ float height_offset(const Actor& a, std::uint16_t map) {
     return 0;
 }
 
-float player_walk_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
-    if (safe) return 300;
-    if (const auto& pet = look[player::PET]; pet && pet->group == 13) {
-        if (pet->index == 4) return 425;
-        if (pet->index == 37) {
-            if (moving_for < 0.4f) return 375;
-            if (moving_for < 0.8f) return 400;
-            return pet->extra != 0 ? 475 : 425;
-        }
-        if ((pet->index == 2 || pet->index == 3) && !look[player::WINGS]) return 375;
-    }
-    if (const auto& w = look[player::WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
-    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
-    const auto& feet = look[map7 ? player::GLOVES : player::BOOTS];
-    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
-}
-
 float step_speed(glm::vec2 d, float slow, float pace) {
     const float ax = std::abs(d.x), ay = std::abs(d.y);
     const bool diagonal = std::min(ax, ay) > 0.4f * std::max(ax, ay);
@@ -120,7 +103,7 @@ void glide(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env, f
 float walk_speed(const Actor& a, const WalkEnv& env, std::uint16_t map_no, float f) {
     if (!a.look) return (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
     const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
-    return player_walk_speed(a.class_, *a.look, safe, map_no == worlds::MAP_REVAVO, a.walk_time) * f * a.pace;
+    return player::move_speed(a.class_, *a.look, safe, map_no == worlds::MAP_REVAVO, a.walk_time) * f * a.pace;
 }
 
 // Walks from `p` toward the tile and on along the path for this frame's time; where it ends.

@@ -72,6 +72,30 @@ TEST_F(BarApp, AKeyChangeGoesAtOnceAndANewMainSkillAfterThreeQuietSeconds) {
     EXPECT_TRUE(bar_frames().empty()) << "nothing is left to send";
 }
 
+// A raven order a touch slot prepared goes to the server while the raven is worn, and is
+// dropped without it.
+TEST_F(BarApp, APreparedRavenOrderIsSentOnce) {
+    const auto orders = [&] {
+        std::vector<Bytes> out;
+        for (Bytes& b : sent())
+            if (b.size() == 7 && b[2] == 0xA7) out.push_back(std::move(b));
+        return out;
+    };
+    sk().pet_order = std::pair{std::uint8_t(1), std::optional<std::uint16_t>()};
+    frame();
+    EXPECT_TRUE(orders().empty()) << "no raven worn";
+    EXPECT_FALSE(sk().pet_order) << "the order is dropped";
+    items::Item raven;
+    raven.group = 13;
+    raven.number = 5;
+    w().resource<inventory::Inventory>().items[1] = raven;
+    sk().pet_order = std::pair{std::uint8_t(3), std::optional<std::uint16_t>(0x0102)};
+    frame();
+    sk().pet_order = std::pair{std::uint8_t(0), std::optional<std::uint16_t>()};
+    frame(3);
+    EXPECT_EQ(orders(), (std::vector<Bytes>{{0xC1, 0x07, 0xA7, 0x00, 3, 0x01, 0x02}, {0xC1, 0x07, 0xA7, 0x00, 0, 0xFF, 0xFF}}));
+}
+
 TEST_F(BarApp, LeavingSavesOnlyAPendingMainSkill) {
     server_bar({1, 3}, 1);
     frame();
