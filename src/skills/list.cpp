@@ -75,19 +75,23 @@ namespace {
 struct Picker {
     Skills& sk;
     pet::Pets* pets;
+    // Opened from a touch slot: the pick goes onto that slot, the current pick stays.
+    bool onto_slot(std::uint16_t s, std::string_view what, std::uint16_t shown) {
+        if (!sk.program) return false;
+        sk.set_cluster(*sk.program, s);
+        sk.list_open = false;
+        log::info("skills: {} {} onto cluster slot {} (touch)", what, shown, *sk.program + 1);
+        return true;
+    }
     void skill(std::uint16_t s) {
-        if (sk.program) {
-            // Opened from a touch slot: the pick goes onto that slot, the current skill stays.
-            sk.set_cluster(*sk.program, s);
-            sk.list_open = false;
-            return;
-        }
+        if (onto_slot(s, "listed skill", s)) return;
         sk.current = s;
         sk.list_open = false;
         if (pets) pets->pick.reset();
         log::info("skills: listed skill {} picked for the box", s);
     }
     void command(std::uint8_t c) {
+        if (onto_slot(std::uint16_t(FIRST_PET_COMMAND + c), "raven command", c)) return;
         if (pets) pets->pick = c;
         sk.list_open = false;
         log::info("skills: raven command {} picked in the skill list", c);

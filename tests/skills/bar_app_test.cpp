@@ -267,6 +267,15 @@ TEST_F(BarApp, AListedSkillPickedForATouchSlotGoesOntoThatSlot) {
     EXPECT_EQ(sk().bar[7], 5);
     EXPECT_EQ(sk().current, 1) << "the current skill stays";
     EXPECT_FALSE(sk().list_open);
+    // A raven command picked for a touch slot goes onto it too, not into the raven's pick.
+    hero_().look[8] = net::Worn{5, 13};
+    sk().list_open = true;
+    sk().program = 0;  // bar slot 5
+    frame(20);
+    w().spawn(eui::Interaction::Pressed, skills::ListedCommand{2});
+    frame(2);
+    EXPECT_EQ(sk().bar[5], 122);
+    EXPECT_FALSE(sk().list_open);
 }
 
 }  // namespace
