@@ -446,6 +446,8 @@ void gesture(ScreenIn screen, std::optional<Res<input::ButtonInput<input::MouseB
     ctx.phone = screen.small_phone();
     ctx.touch = screen.touch();
     Skills& sk = *skills;
+    // A drag cut short (the game left mid-drag) leaves no ghost behind.
+    if (!sk.gesture || !sk.gesture->dragging) ctx.move_ghost(std::nullopt);
     std::vector<Point> events;
     for (const input::TouchInput& t : touches.read()) {
         const Phase ph = t.phase == input::TouchPhase::Started ? Phase::Started

@@ -6,6 +6,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
+#include "hud/play.hpp"
 #include "skills/bar.hpp"
 #include "skills_app.hpp"
 #include "vocab/hud/display.hpp"
@@ -221,6 +222,29 @@ TEST_F(BarInput, DragsMoveClearAndBind) {
     mouse().release(input::MouseButton::Left);
     frame();
     EXPECT_EQ(sk().current, 3) << "a click on key 2 makes its skill current";
+}
+
+TEST_F(BarInput, ADragCutShortByLeavingTheGameLeavesNoGhost) {
+    app.add_systems(engine::app::Update, hud::show_hud);
+    frame();
+    const auto ghost_shows = [&] {
+        for (const auto& [node, vis] : w().query<const eui::Node, engine::ecs::Opt<const engine::render::Visibility>, engine::ecs::With<skills::Ghost>>())
+            return node.display == eui::Display::Flex && !(vis && *vis == engine::render::Visibility::Hidden);
+        return false;
+    };
+    cursor({236, 450});
+    mouse().press(input::MouseButton::Left);
+    frame();
+    mouse().clear();
+    cursor({300, 450});
+    frame();
+    ASSERT_TRUE(ghost_shows()) << "key 1 dragged";
+    leave();
+    EXPECT_FALSE(ghost_shows()) << "not over the character list";
+    mouse().release(input::MouseButton::Left);
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Playing);
+    frame(2);
+    EXPECT_FALSE(ghost_shows()) << "nor back in the game";
 }
 
 TEST_F(BarInput, TheTooltipFollowsTheSlotTheListOrAHeldFinger) {
