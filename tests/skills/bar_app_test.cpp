@@ -11,6 +11,8 @@
 #include "skills_app.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/touch/layout.hpp"
 
 namespace skills_test {
 namespace {
@@ -300,6 +302,62 @@ TEST_F(BarApp, AListedSkillPickedForATouchSlotGoesOntoThatSlot) {
     frame(2);
     EXPECT_EQ(sk().bar[5], 122);
     EXPECT_FALSE(sk().list_open);
+}
+
+}  // namespace
+}  // namespace skills_test
+
+namespace skills_test {
+namespace {
+
+// A small phone: a touch screen 800 by 400 logical pixels, the list open over the bar.
+class PhoneList : public BarApp {
+protected:
+    void SetUp() override {
+        BarApp::SetUp();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(800, 400);
+        window = w().spawn(std::move(win), engine::window::PrimaryWindow{});
+        hud::Display d;
+        d.touch = true;
+        w().insert_resource(d);
+        w().insert_resource(hud::Typing{});
+        server_bar({1, 3}, 1);
+        sk().list_open = true;
+        frame(10);
+    }
+    const engine::window::Window& win() { return w().get<engine::window::Window>(window); }
+    const hud::Display& display() { return w().resource<hud::Display>(); }
+    void finger(engine::input::TouchPhase phase, glm::vec2 at) {
+        w().write_message(engine::input::TouchInput{phase, at, 7, window});
+        frame();
+    }
+    Entity window;
+};
+
+TEST_F(PhoneList, CellsAreFingerSizedBetweenTheChatKeyAndTheSkillPad) {
+    const hud::Transform bottom = hud::bottom(win(), display());
+    ASSERT_TRUE(sk().pane);
+    const skills::Rect pane = *sk().pane;
+    EXPECT_FLOAT_EQ((pane.x1 - pane.x0) * bottom.scale, 4 * 48 - 4) << "four cells of 44 pixels, 4 apart";
+    EXPECT_FLOAT_EQ((pane.y1 - pane.y0) * bottom.scale, 52) << "one row";
+    const float pad = touch::spot_in({touch::Pad::Kind::Skill}, win(), display()).x;
+    EXPECT_LT(bottom.to_window({pane.x1, pane.y0}).x, pad) << "clear of the skill pad";
+    EXPECT_GT(bottom.to_window({pane.x0, pane.y0}).x, 4) << "clear of the left edge";
+}
+
+TEST_F(PhoneList, ASkillDraggedOntoASlotPadGoesOnItsClusterSlot) {
+    const skills::Rect pane = *sk().pane;
+    const hud::Transform bottom = hud::bottom(win(), display());
+    w().spawn(skills::ListedSkill{3}, eui::Interaction::None, hud::Virt{pane.x0, pane.y0, pane.x0 + 44 / bottom.scale, pane.y1});
+    const glm::vec2 from = bottom.to_window({pane.x0 + 10 / bottom.scale, (pane.y0 + pane.y1) / 2});
+    const glm::vec2 pad = touch::spot_in({touch::Pad::Kind::Slot, 1}, win(), display());
+    finger(engine::input::TouchPhase::Started, from);
+    finger(engine::input::TouchPhase::Moved, (from + pad) / 2.0f);
+    finger(engine::input::TouchPhase::Moved, pad);
+    finger(engine::input::TouchPhase::Ended, pad);
+    EXPECT_EQ(sk().bar[6], 3) << "cluster slot 2 is bar slot 6";
+    EXPECT_EQ(sk().current, 3) << "and the skill lifted off the list is the current one";
 }
 
 }  // namespace
