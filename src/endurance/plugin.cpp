@@ -20,7 +20,6 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
-#include "trade/trade.hpp"
 #include "vocab/wiki/under.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/windows/on_top.hpp"
@@ -66,14 +65,13 @@ struct Pointer {
 
 void load(assets::Loader loader, Commands commands);
 void spawn(Commands commands);
-// What the warning stands beside: the worn gear, the docked windows and whether a trade is open.
+// What the warning stands beside: the worn gear and the docked windows (a trade docks as the
+// shop named "trade").
 struct Gear {
     std::optional<Res<inventory::Inventory>> inv;
     std::optional<Res<windows::Open>> open;
-    std::optional<Res<trade::Trade>> trade;
-    static Gear from_params(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<windows::Open>> open,
-                            std::optional<Res<trade::Trade>> trade) {
-        return {inv, open, trade};
+    static Gear from_params(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<windows::Open>> open) {
+        return {inv, open};
     }
 };
 
@@ -244,7 +242,8 @@ void update(Gear gear, std::optional<Res<Images>> images, Local<std::string> las
     // The game area's right edge: left of the windows docked at the right, if any.
     const float EDGE = gear.open ? (*gear.open)->left_edge().value_or((*gear.open)->right()) : hud::VIRTUAL_WIDTH;
     // An open trade hides the warning.
-    const std::vector<Icon> now = gear.trade && (*gear.trade)->active ? std::vector<Icon>{} : icons(**inv, EDGE);
+    const bool trading = gear.open && (*gear.open)->shop && (*gear.open)->shop->name == "trade";
+    const std::vector<Icon> now = trading ? std::vector<Icon>{} : icons(**inv, EDGE);
     show(now, images ? &**images : nullptr, pieces);
     const std::string text = summary(now);
     if (text != *last) {

@@ -22,7 +22,6 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/login/screen.hpp"
-#include "trade/trade.hpp"
 #include "vocab/wiki/under.hpp"
 #include "vocab/windows/windows.hpp"
 
@@ -116,12 +115,12 @@ TEST_F(Pieces, StandLeftOfTheDockedWindowsAndHideInATrade) {
     to(login::Screen::Playing);
     app.update();
     EXPECT_EQ(piece(0).second.left, *left - 25);
-    trade::Trade open_trade;
-    open_trade.active = true;
-    app.insert_resource(std::move(open_trade));
+    windows::Shop trade;
+    trade.name = "trade";
+    app.world().resource_mut<windows::Open>()->shop = trade;
     app.update();
     EXPECT_FALSE(piece(0).first) << "a trade is open";
-    app.insert_resource(trade::Trade{});
+    app.world().resource_mut<windows::Open>()->shop.reset();
     app.update();
     EXPECT_TRUE(piece(0).first);
 }
