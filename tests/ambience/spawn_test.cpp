@@ -1,5 +1,7 @@
 // Spawning a map's ambience: what each map gets on arrival, a switch replacing it, leaving the
 // game clearing it; the spawn tables as written, the gust curve and the random draw.
+#include <algorithm>
+
 #include "fixture.hpp"
 
 namespace {
@@ -69,6 +71,21 @@ TEST_F(AmbienceApp, ASwitchReplacesTheOldMapsSceneryAroundTheHerosNewPlace) {
         large += m->positions[2].x == 5.0f;
     }
     EXPECT_EQ(large, 8u) << "every tenth flake is the large one";
+}
+
+// The spawn's one random state, seeded 0x9E3779B9, also places the drops when no flock drew
+// from it first (Vadur Uvuror has none). A drop falls in y and z only, so its x is its start.
+TEST_F(AmbienceApp, RainWithoutAFlockDrawsFromTheSpawnsOwnSeed) {
+    build(9, 10);
+    frames(1);
+    std::vector<float> xs;
+    for (Entity e : all<Drop>()) xs.push_back(app.world().get<Transform>(e).translation.x);
+    std::uint32_t state = 0x9E3779B9;
+    std::vector<float> want;
+    for (int i = 0; i < 400; ++i) want.push_back(HERO_AT.x + ambience::new_drop(state, 10).offset.x);
+    std::ranges::sort(xs);
+    std::ranges::sort(want);
+    EXPECT_EQ(xs, want);
 }
 
 TEST_F(AmbienceApp, GoingBackAndForthAddsNoMoreMeshesOrMaterials) {
