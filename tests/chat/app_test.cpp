@@ -97,6 +97,21 @@ TEST_F(ChatApp, LinesReachTheLogAndTheModelInOrder) {
     EXPECT_EQ(win().entries[0].chan, Chan::General);
 }
 
+// The server's lines of a frame are read before the lines the player says in it: a whisper that
+// arrived with "/whisper off" is still shown, the next one is refused.
+TEST_F(ChatApp, TheServersLinesComeBeforeTheLinesSaidInTheSameFrame) {
+    frame(said(0x02, "Mira", "before"));
+    app.world().write_message(chat::Said{"/whisper off", std::nullopt});
+    app.update();
+    ASSERT_FALSE(log().lines.empty());
+    EXPECT_EQ(log().lines.front().text, "before");
+    EXPECT_TRUE(app.world().resource<chat::Chat>().blocked);
+    const std::size_t lines = log().lines.size();
+    frame(said(0x02, "Mira", "after"));
+    app.update();
+    EXPECT_EQ(log().lines.size(), lines) << "refused";
+}
+
 // The options' whisper sound and the hero's game-master mark (buff 28) as chat::receive reads them.
 TEST_F(ChatApp, WhispersSoundWhenTheOptionIsOnAndTheMarkedHeroSpeaksAsAGameMaster) {
     const auto whispers = [&] {
