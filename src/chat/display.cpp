@@ -14,6 +14,7 @@
 #include "chat/systems.hpp"
 #include "chat/pictures.hpp"
 #include "vocab/hud/display.hpp"
+#include "i18n/i18n.hpp"
 
 namespace chat {
 
@@ -122,7 +123,7 @@ void setup(Commands commands) {
     Node hidden = Node::absolute();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
-        .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
+        .with_child(Node{}, Text{std::string(i18n::tr("chat.macro_time"))}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
     const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, Colour::linear8(0, 0, 0, 128)},
                                                    {{295, 404, 349, 410}, Colour::linear8(0, 51, 51, 255)},
                                                    {{297, 406, 347, 408}, Colour::linear8(0, 50, 50, 255)}};
