@@ -253,7 +253,11 @@ Outcome decide(const Said& said, const Scene& s, ChatLog& log, Chat& chat, Macro
     }
     if (line.size() >= 2 && line[0] == '/' && line[1] >= '0' && line[1] <= '9') {
         const std::size_t slot = line[1] == '0' ? 9 : static_cast<std::size_t>(line[1] - '1');
-        const std::string body = line.size() > 3 ? line.substr(3) : std::string();
+        // Slash, digit and the separator after them are three characters: a separator of
+        // several bytes goes whole, so the slot never starts inside a character.
+        std::size_t at = 0;
+        for (int i = 0; i < 3 && at < line.size(); ++i) (void)text::next_char(line, at);
+        const std::string body = line.substr(at);
         if (macro_limited(body)) {
             engine::log::info("chat: {}: not a macro, to the server", line);
             out.direct.push_back(line);
