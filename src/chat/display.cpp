@@ -450,50 +450,59 @@ bool expire_strip(ChatLog& log, Instant now) {
 
 namespace {
 
-// A new strip row at the end of `box`, showing `line`.
-void spawn_strip_row(Commands& commands, Entity box, const StripLine& line) {
+constexpr float STRIP_ROW = 12;  // virtual pixels
+
+// A new strip row at the end of `box`, showing `line` at the HUD's scale `s`.
+void spawn_strip_row(Commands& commands, Entity box, const StripLine& line, float s) {
     Node row;
-    row.height = Val::px(12);
+    row.height = Val::px(STRIP_ROW * s);
     commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
-        .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
+        .with_child(Node{}, Text{line.text}, TextFont{{}, 10 * s, {}}, TextColor{line.colour},
                     BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
 }
 
-// Refills a kept strip row with `line` (or hides and empties it: none), writing only what differs.
-void fill_strip_row(StripRows& rows, Entity e, const StripLine* line) {
+// Refills a kept strip row with `line` (or hides and empties it: none) at the HUD's scale `s`,
+// writing only what differs.
+void fill_strip_row(StripRows& rows, Entity e, const StripLine* line, float s) {
     auto got = rows.rows.try_get(e);
     if (!got) return;
     auto& [row, texts] = *got;
     const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
     if (row.read().display != d) row->display = d;
+    if (row.read().height != Val::px(STRIP_ROW * s)) row->height = Val::px(STRIP_ROW * s);
     if (!texts || texts->empty()) return;
     auto text = rows.texts.try_get((*texts)[0]);
     if (!text) return;
-    auto& [t, colour] = *text;
+    auto& [t, font, colour] = *text;
     const std::string_view want = line ? std::string_view(line->text) : std::string_view{};
     if (t.read().text != want) t->text.assign(want);
+    if (font.read().font_size != 10 * s) font->font_size = 10 * s;
     if (line) colour.set_if_neq(TextColor{line->colour});
 }
 
 }  // namespace
 
-void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
+void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands, Windows windows,
+                 std::optional<Res<hud::Display>> display, Local<float> drawn_scale) {
     for (auto [e, node, kids] : boxes) {
         const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
     }
+    float s = 1;
+    for (const engine::window::Window& w : windows) s = hud::scale(w, display ? **display : hud::Display{}).scale;
     const Instant now = std::chrono::steady_clock::now();
     if (!log.read().strip.empty() && std::chrono::duration<float>(now - log.read().strip.front().at).count() >= RECENT_SECS)
         expire_strip(*log, now);
-    if (!log.read().strip_changed) return;
-    log->strip_changed = false;
+    if (!log.read().strip_changed && s == *drawn_scale) return;
+    if (log.read().strip_changed) log->strip_changed = false;
+    *drawn_scale = s;
     const std::deque<StripLine>& strip = log.read().strip;
     for (auto [box, node, kids] : boxes) {
         const std::size_t kept = kids ? kids->size() : 0;
         for (std::size_t i = 0; i < std::max(kept, strip.size()); ++i) {
             const StripLine* line = i < strip.size() ? &strip[i] : nullptr;
-            if (i < kept) fill_strip_row(rows, (*kids)[i], line);
-            else spawn_strip_row(commands, box, *line);
+            if (i < kept) fill_strip_row(rows, (*kids)[i], line, s);
+            else spawn_strip_row(commands, box, *line, s);
         }
     }
 }

@@ -635,4 +635,40 @@ TEST(StripRows, KeptAcrossANewLineAndHiddenWhenOneExpires) {
     EXPECT_EQ(now[2].colour, chat::NOTICE_BLUE);
 }
 
+// The strip's rows sit under its box, where the layout does not reach: they follow the HUD's
+// scale themselves, also for a window resized with no new line.
+TEST(StripRows, SizedByTheHudsScale) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.init_resource<hud::Display>();
+    engine::window::Window win;
+    win.resolution.physical_width = 1280;
+    win.resolution.physical_height = 960;
+    const Entity window = app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_system);
+    app.world().resource_mut<chat::ChatLog>()->system_line("hello", chat::NOTICE_BLUE);
+    app.update();
+    app.update();
+    const auto sizes = [&] {
+        std::vector<std::pair<float, float>> out;  // (row height, font size) per row
+        auto& w = app.world();
+        for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
+            for (Entity row : kids)
+                out.emplace_back(w.get<engine::ui::Node>(row).height.value,
+                                 w.get<engine::ui::TextFont>(w.get<Children>(row)[0]).font_size);
+        return out;
+    };
+    const auto scale = [&] {
+        return hud::scale(app.world().get<engine::window::Window>(window), hud::Display{}).scale;
+    };
+    ASSERT_GT(scale(), 1.5f);
+    EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12 * scale(), 10 * scale()}}));
+    app.world().get_mut<engine::window::Window>(window)->resolution.physical_width = 640;
+    app.world().get_mut<engine::window::Window>(window)->resolution.physical_height = 480;
+    app.update();
+    EXPECT_FLOAT_EQ(scale(), 1);
+    EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12, 10}}));
+}
+
 }  // namespace
