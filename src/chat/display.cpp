@@ -544,7 +544,8 @@ void tick_notices(Notices& n, float dt) {
     if (any) n.push("", 1);
 }
 
-void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows) {
+void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows,
+             std::optional<Res<hud::BoldFont>> bold) {
     const float dt = clock ? (*clock)->delta_secs() : 0.0f;
     const float now = now_of(clock);
     {
@@ -552,7 +553,8 @@ void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, 
         tick_notices(held, dt);
     }
     const Notices& held = n.read();
-    for (auto [row, text, colour, back] : rows) {
+    for (auto [row, text, colour, back, font] : rows) {
+        if (bold && font.read().font != (*bold)->font) font->font = (*bold)->font;
         std::string want;
         Colour c = notice_colour(1, now);
         if (row.n < held.rows.size()) {

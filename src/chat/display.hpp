@@ -189,9 +189,11 @@ void hover_lines(std::optional<engine::ecs::Res<engine::input::ButtonInput<engin
                  engine::ecs::MessageWriter<social::Social> social, HoverLines lines);
 
 using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
-                                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;
+                                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>,
+                                       engine::ecs::Mut<engine::ui::TextFont>>;
+// The notice rows: texts and colours of the held rows, in the bold font (its size stays).
 void notices(engine::ecs::ResMut<Notices> notices, std::optional<engine::ecs::Res<engine::time::Time<>>> clock,
-             NoticeTexts rows);
+             NoticeTexts rows, std::optional<engine::ecs::Res<hud::BoldFont>> bold);
 // One frame of the notice clock: a blank row after NOTICE_QUIET seconds of quiet.
 void tick_notices(Notices& n, float dt);
 

@@ -124,6 +124,28 @@ TEST(Notices, QuietRowsLeaveOneByOne) {
     EXPECT_EQ(chat::notice_colour(2, 0.3f).a, 1.0f);
 }
 
+// The drawn notice rows: the held rows' texts in the bold font on a dark band, the rows past
+// them empty and clear; the font keeps the size the layout gives it.
+TEST(Notices, RowsDrawnBoldOnADarkBand) {
+    engine::App app;
+    app.init_resource<chat::Notices>();
+    const engine::asset::Handle<engine::asset::Font> bold{5, 1};
+    app.insert_resource(hud::BoldFont{bold});
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::notices);
+    app.world().resource_mut<chat::Notices>()->push("Castle siege starts", 0);
+    app.update();
+    app.update();
+    std::vector<std::tuple<std::size_t, std::string, bool, float>> rows;  // (row, text, bold, band alpha)
+    for (auto [row, text, font, back] : app.world().query<const chat::NoticeRow, const engine::ui::Text,
+                                                          const engine::ui::TextFont, const engine::ui::BackgroundColor>())
+        rows.emplace_back(row.n, text.text, font.font == bold && font.font_size == 10, back.color.a);
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), chat::MAX_NOTICES);
+    EXPECT_EQ(rows[0], std::make_tuple(std::size_t{0}, std::string("Castle siege starts"), true, 128 / 255.0f));
+    EXPECT_EQ(rows[1], std::make_tuple(std::size_t{1}, std::string(), true, 0.0f));
+}
+
 TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     engine::App app;
     app.init_resource<engine::time::Time<>>();
