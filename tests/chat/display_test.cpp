@@ -280,6 +280,55 @@ TEST(Buttons, EachSlotsPress) {
     EXPECT_EQ(lit, "0011111111");
 }
 
+// The tip over the buttons names the slot under the pointer: 5 units a letter and 6 wide,
+// centred 10 right of the slot's left edge; slots 8 and 9 only with the frame open, never
+// slot 3, nothing while the line is closed.
+TEST(Buttons, TipOfTheSlotUnderThePointer) {
+    engine::App app;
+    app.init_resource<chat::Chat>().init_resource<chat::ChatLog>().insert_resource(hud::Typing{.chat = true});
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::buttons);
+    app.update();
+    auto& w = app.world();
+    const auto point_at = [&](std::optional<std::uint64_t> slot) {
+        for (auto [e, btn] : w.query<Entity, const chat::ChatBtn>())
+            w.insert(e, btn.slot == slot ? engine::ui::Interaction::Hovered : engine::ui::Interaction::None);
+        app.update();
+    };
+    struct Shown {
+        bool on;
+        hud::Virt at;
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto tip = [&] {
+        Shown out{};
+        for (auto [virt, node, kids] : w.query<const hud::Virt, const engine::ui::Node, const Children,
+                                               engine::ecs::With<chat::BtnTip>>()) {
+            out.on = node.display != engine::ui::Display::None;
+            out.at = virt;
+            out.text = w.get<engine::ui::Text>(kids[0]).text;
+        }
+        return out;
+    };
+    point_at(5);
+    EXPECT_EQ(tip(), (Shown{true, {110.5f, 368, 191.5f, 381}, "System messages"}));  // x 141, 15 letters
+    point_at(0);
+    EXPECT_EQ(tip(), (Shown{true, {7, 368, 13, 381}, ""})) << "a text the table lacks: the empty tip";
+    point_at(8);
+    EXPECT_FALSE(tip().on) << "the size button is not there while the frame is closed";
+    w.resource_mut<chat::ChatLog>()->frame_open = true;
+    point_at(8);
+    EXPECT_EQ(tip(), (Shown{true, {225, 368, 251, 381}, "Size"}));  // x 228 + 10 - 13
+    point_at(3);
+    EXPECT_FALSE(tip().on);
+    point_at(5);
+    w.resource_mut<hud::Typing>()->chat = false;
+    app.update();
+    EXPECT_FALSE(tip().on) << "the line closed";
+    EXPECT_EQ(chat::tip_rect(0, 10), (hud::Virt{0, 368, 56, 381})) << "never left of the screen";
+}
+
 TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
     chat::ChatLog log;
     log.system_line("old", chat::NOTICE_BLUE);
