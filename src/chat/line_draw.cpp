@@ -25,6 +25,9 @@ namespace {
 constexpr float MSG_WIDTH = 248 - 72;
 constexpr float NAME_WIDTH = 55 - 5;
 
+// The left edge of button slot `slot`: 27 a slot and 6 more after every third.
+float slot_x(std::uint64_t slot) { return 27.0f * static_cast<float>(slot) + 6.0f * static_cast<float>(slot / 3); }
+
 // A node its own system places and shows.
 Node until_shown() {
     Node n = Node::absolute();
@@ -106,7 +109,7 @@ void setup_line(Commands commands) {
                    BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
     box(false, {72, 413, 248, 427}, MSG_COLOUR).insert(phone_app::Line{});
     for (std::uint64_t i = 0; i < 10; ++i) {
-        const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
+        const float x = slot_x(i);
         auto slot = commands.spawn(until_shown(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{},
                                    hud::Virt{x, 382, x + 27, 408}, engine::ui::Button{}, engine::ui::Interaction::None,
                                    engine::ui::GlobalZIndex{4});
@@ -235,15 +238,13 @@ namespace chat {
 
 namespace {
 
-float slot_x(std::uint64_t slot) { return 27.0f * static_cast<float>(slot) + 6.0f * static_cast<float>(slot / 3); }
-
-// The slot whose tip shows: the last one hovered or pressed that may show its tip.
+// The slot whose tip shows: the last one hovered or pressed (never slot 3), and slots 8 and 9
+// only while the frame is open.
 std::optional<std::uint64_t> tipped(const ButtonTip& tip, bool frame_open) {
     std::optional<std::uint64_t> out;
     for (auto [btn, state] : tip.slots)
-        if (state != engine::ui::Interaction::None && btn.slot != 3 && btn.slot < SLOTS.size() &&
-            (btn.slot < 8 || frame_open))
-            out = btn.slot;
+        if (state != engine::ui::Interaction::None && btn.slot != 3 && btn.slot < SLOTS.size()) out = btn.slot;
+    if (out && *out >= 8 && !frame_open) return std::nullopt;
     return out;
 }
 
