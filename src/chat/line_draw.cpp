@@ -117,11 +117,17 @@ void setup_line(Commands commands) {
         if (i >= 8) slot.insert(Picture{SLOTS[i].picture, SLOT_UP, SLOT_DOWN});
         else slot.insert(Picture{SLOTS[i].picture, {}, {}});
     }
-    // The tip over the buttons: shown by chat::buttons for the slot under the pointer.
-    commands.spawn(until_shown(), BtnTip{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 368, 60, 381},
+    // The tip over the buttons: shown by chat::buttons for the slot under the pointer. Its box
+    // allows 5 a letter, a little less than the font's own letters: the text stays on one line,
+    // centred, rather than breaking out below the box.
+    Node tip = until_shown();
+    tip.justify_content = engine::ui::JustifyContent::Center;
+    tip.align_items = engine::ui::AlignItems::Center;
+    commands.spawn(tip, BtnTip{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 368, 60, 381},
                    BackgroundColor{Colour::linear(0, 0, 0, 180.0f / 255.0f)}, engine::ui::GlobalZIndex{40},
                    engine::ui::Pickable::ignore())
         .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE}, BtnTipText{},
+                    engine::ui::TextLayout{engine::ui::Justify::Center, engine::ui::LineBreak::NoWrap},
                     engine::ui::Pickable::ignore());
     Node hidden = until_shown();
     hidden.display = engine::ui::Display::None;
