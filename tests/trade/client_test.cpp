@@ -14,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
+#include "items/names.hpp"
 #include "support/client/boxes.hpp"
 #include "support/client/client.hpp"
 #include "support/client/pointer.hpp"
@@ -138,6 +139,8 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     support::LogCapture log;
     ASSERT_TRUE(trade_opens()) << "his request, his goods and his accept";
     EXPECT_EQ(deal().partner, testserver::WORLD_PLAYER_NAME);
+    const items::Item blade = inv().items.at(BLADE_SLOT);
+    const items::Item goods = open().shop->grid(trade::GRID_THEIRS)->items.begin()->second;
     ASSERT_TRUE(blade_on_table());
     EXPECT_EQ(app.world().resource<trade::Ledger>().ours.at(0).second, std::optional<std::uint8_t>(BLADE_SLOT))
         << "the blade into cell 0 from its bag slot";
@@ -160,8 +163,8 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     const trade::Settled& s = *app.world().resource<trade::Ledger>().settled;
     EXPECT_TRUE(s.missing.empty());
     EXPECT_EQ(app.world().resource<trade::Ledger>().ended->result, std::optional<std::uint8_t>(1)) << "done";
-    EXPECT_TRUE(log.has(GAVE, "0/5+7 x10", "cell 0"));
-    EXPECT_TRUE(log.has(GOT, "14/14+0 x1"));
+    EXPECT_TRUE(log.has(GAVE, items::display(blade).first, "cell 0")) << "the ledger names items as the item's log form";
+    EXPECT_TRUE(log.has(GOT, items::display(goods).first));
     EXPECT_FALSE(inv().items.contains(BLADE_SLOT));
     EXPECT_TRUE(support::until(app, [&] {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN - 1000 + testserver::TRADER_ZEN;
