@@ -32,6 +32,10 @@ inline constexpr float FIGURE_BAND = 349.8f;  // height of the band y 39.2 - 389
 // Own-pane kinds: shop windows whose grids stand in a panel at places of their own.
 inline constexpr std::uint8_t OWN_STORE = 0, OWN_TRADE = 1, OWN_MIX = 2, OWN_MARKET = 3, OWN_NONE = 255;
 
+// The inventory slot an own-store wire slot stands for: the store's cells travel as their
+// inventory slot less 52, and its grid's `base` counts in those (204 goes as 152).
+inline constexpr std::uint8_t store_slot(std::uint8_t wire) { return std::uint8_t(wire + 52); }
+
 // [SECTION] Tables
 
 // One equipment slot of the inventory window: its rectangle in the window's own units (the
