@@ -558,10 +558,12 @@ void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, 
 
 // [SECTION] Balloons
 
-void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              Commands commands) {
+void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts, BalloonKids kids,
+              Commands commands, Windows windows, std::optional<Res<hud::Display>> display) {
     const float now = now_of(clock);
     constexpr float FADE = 0.4f;
+    float size = BALLOON_TEXT;
+    for (const engine::window::Window& w : windows) size = BALLOON_TEXT * hud::scale(w, display ? **display : hud::Display{}).scale;
     for (auto [e, b, world_text, children] : roots) {
         if (b.rows.empty() || !(b.rows.back().end > now)) {
             // Put aside for the next balloon of its shape.
@@ -574,11 +576,11 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
             if (!got) return;
             auto [id, row, colour, font] = std::tuple(std::get<0>(*got), std::get<1>(*got), std::get<2>(*got),
                                                       std::get<3>(*got));
-            if (font.read().font_size != 10.0f) font->font_size = 10.0f;
+            if (font.read().font_size != size) font->font_size = size;
             if (!row) return;
             if (!(row->end > now)) {
                 // Hidden, not despawned: the tree keeps its shape for its next balloon.
-                if (auto& node = std::get<5>(*got); node && node.read().display != engine::ui::Display::None)
+                if (auto& node = std::get<4>(*got); node && node.read().display != engine::ui::Display::None)
                     node->display = engine::ui::Display::None;
                 return;
             }
@@ -592,8 +594,8 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
         if (children)
             for (Entity kid : *children) {
                 visit(kid);
-                if (auto got = texts.try_get(kid); got && std::get<4>(*got))
-                    for (Entity grand : *std::get<4>(*got)) visit(grand);
+                if (const engine::ecs::Children* grand = kids.try_get(kid))
+                    for (Entity g : *grand) visit(g);
             }
         const glm::vec2 offset{0, -6.0f * static_cast<float>(b.tags + live + 1)};
         if (world_text.read().offset != offset) world_text->offset = offset;

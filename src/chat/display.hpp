@@ -194,10 +194,13 @@ using BalloonRoots = engine::ecs::Query<engine::ecs::Entity, const Balloon, engi
                                         engine::ecs::Opt<const engine::ecs::Children>>;
 using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const BalloonRow>,
                                         engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::TextFont>,
-                                        engine::ecs::Opt<const engine::ecs::Children>,
                                         engine::ecs::Opt<engine::ecs::Mut<engine::ui::Node>>>;
+// The children of a balloon's nodes, texts or not (the name row holds the name).
+using BalloonKids = engine::ecs::Query<const engine::ecs::Children>;
+// Balloon text is 10 virtual pixels high: 10 x the virtual screen's scale of the window.
 void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              engine::ecs::Commands commands);
+              BalloonKids kids, engine::ecs::Commands commands, Windows windows,
+              std::optional<engine::ecs::Res<hud::Display>> display);
 
 
 }  // namespace chat

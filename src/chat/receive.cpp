@@ -215,7 +215,6 @@ using engine::ui::Text;
 using engine::ui::TextColor;
 using engine::ui::TextFont;
 
-constexpr float FONT_SIZE = 10;
 constexpr float WORLD_TEXT_EXTRA = 10;
 
 // What building a balloon consults, gathered once per run of the system.
@@ -296,8 +295,8 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const Colour row_back = row_background(team);
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
     const float lift = -6.0f * static_cast<float>(rows.size() + tag_count + 1);
-    const TextFont plain{{}, FONT_SIZE, {}};
-    const TextFont name_font = gm ? TextFont{b.bold, FONT_SIZE, {}} : plain;
+    const TextFont plain{{}, BALLOON_TEXT, {}};
+    const TextFont name_font = gm ? TextFont{b.bold, BALLOON_TEXT, {}} : plain;
 
     if (tag_count == 0)
         if (const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size())) {

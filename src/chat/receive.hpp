@@ -81,6 +81,7 @@ inline constexpr Colour OTHER_BACK = Colour::linear(10 / 255.0f, 30 / 255.0f, 50
 }  // namespace colours
 
 inline constexpr float ANCHOR_HEIGHT = 220;  // over a speaker without a label height
+inline constexpr float BALLOON_TEXT = 10;    // virtual pixels: balloon text grows with the screen's scale
 
 // The rows of a new balloon: two halves of a long text, or the row still showing of the
 // speaker's previous balloon (if any) followed by the whole text.

@@ -17,6 +17,7 @@
 #include "ui/veil.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace help {
 
@@ -92,11 +93,10 @@ void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInp
     node.flex_direction = engine::ui::FlexDirection::Column;
     node.align_items = engine::ui::AlignItems::Stretch;
     node.display = engine::ui::Display::Flex;
-    // Drawn with the windows in the registry's order (not over them all), so that a window
-    // opened after it covers it; the game's 0.8 black as its screens show it: a fifth of what
-    // lies under shows through.
+    // Over every game window, whenever it opened; the game's 0.8 black as its screens show it:
+    // a fifth of what lies under shows through.
     const Entity box = commands
-                           .spawn(node, engine::ui::BackgroundColor{ui::veil(0.8f)},
+                           .spawn(node, windows::OnTop{}, engine::ui::BackgroundColor{ui::veil(0.8f)},
                                   engine::ui::Outline{engine::ui::Val::px(1), engine::ui::Val::px(0),
                                                       engine::render::Color::linear(0, 0, 0, 1)},
                                   engine::ui::GlobalZIndex{57}, ui::Part{FIRST})

@@ -404,6 +404,9 @@ siege.withdraw_most = At most {m} zen can be taken out at once.
 # duel
 duel.back = The duel is over. You go back to where you stood in {s} seconds.
 
+# player
+player.turn_off_the_kessa_helper = Turn off the Kessa Helper to pass a gate.
+
 # player_info
 player_info.armor = Armor
 player_info.boots = Boots

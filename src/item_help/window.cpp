@@ -75,9 +75,7 @@ std::uint8_t hero_tier(const hud::Stats& stats, const windows::Hero* hero) {
 }  // namespace
 
 void spawn_help(ui::Paint& p, const Explain& e, float s, float ox, float oy) {
-    // Drawn with the windows in the registry's order, not over them all: a window opened after
-    // it (the Move list) covers it, as Esc closes that one first.
-    p.on_top = false;
+    p.on_top = true;  // over every game window, whenever it opened
     const Entity box = spawn_box(p, e, s, ox, oy);
     spawn_lines(p.commands(), box, e.lines, p.font, s);
     tag_rows(p, box);

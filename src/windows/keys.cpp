@@ -118,26 +118,21 @@ void letter_keys(Keys& k, const Pressed& p) {
 
 // [SECTION] Escape
 
-// The Move list stands in the window registry once it is shown: there Esc closes it in the
-// registry's order, so a window opened over it (the item help) closes first.
-bool hide_a_menu(menu::Menu& m, const ui::Panes& panes) {
-    const bool move_listed = m.move_open && panes.is_open(menu::MOVE_PANE);
+bool hide_a_menu(menu::Menu& m) {
     for (bool* shown : {&m.game_open, &m.bar_menu, &m.options_open, &m.move_open})
-        if (*shown && !(shown == &m.move_open && move_listed)) {
+        if (*shown) {
             *shown = false;
             return true;
         }
     return false;
 }
 
-// Esc does the first thing that applies, and nothing more that frame.
+// Esc does the first thing that applies, and nothing more that frame. The menus go before
+// any window, the Move list too, wherever it stands among them.
 void escape(Keys& k) {
     Open& open = k.open;
-    if (hide_a_menu(k.menu, k.panes)) return;
-    if (const auto closed = k.panes.close_top(k.display)) {
-        if (*closed == menu::MOVE_PANE) k.menu.move_open = false;
-        return;
-    }
+    if (hide_a_menu(k.menu)) return;
+    if (k.panes.close_top(k.display)) return;
     if (open.repair) {
         open.repair = false;
         return;

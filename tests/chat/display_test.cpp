@@ -136,6 +136,11 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
                               ChildOf{root});
     const Entity r2 = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f},
                               ChildOf{root});
+    // The name row is no text itself: the name inside it takes the balloon's size too.
+    const Entity name_row = w.spawn(engine::ui::Node{}, ChildOf{root});
+    engine::ui::TextFont small;
+    small.font_size = 7;
+    const Entity name = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, small, ChildOf{name_row});
     auto step_to = [&](float secs) {
         auto clock = app.world().resource_mut<engine::time::Time<>>();
         clock->advance_by(std::chrono::duration_cast<engine::time::Duration>(
@@ -143,6 +148,7 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
         app.update();
     };
     step_to(1.0f);
+    EXPECT_EQ(w.get<engine::ui::TextFont>(name).font_size, 10.0f) << "10 at scale 1 (no window)";
     EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -18));
     EXPECT_EQ(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
     step_to(2.7f);

@@ -54,12 +54,11 @@ TEST_F(HelpWindow, ShowsTheKindsTable) {
     ASSERT_TRUE(b);
     EXPECT_EQ(get<eui::Node>(*b).width, eui::Val::px(184)) << "at scale 1";
     EXPECT_EQ(get<eui::Node>(*b).top, eui::Val::px(1));
-    // Its painted depths, lifted by its place among the registry's windows: a window opened
-    // after it stands over it (it is not on the top camera, over every window).
+    // Its painted depths; on the top camera the stacking lifts it above every window.
     EXPECT_EQ(get<ui::Stacked>(*b).depth, 57);
     EXPECT_GT(get<eui::GlobalZIndex>(*b).value, ui::STACK_STEP);
     EXPECT_EQ(get<eui::BackgroundColor>(*b).color, ui::veil(0.8f)) << "black as dark on screen as alpha 0.8";
-    EXPECT_FALSE(w().try_get<windows::OnTop>(*b));
+    EXPECT_TRUE(w().try_get<windows::OnTop>(*b));
     EXPECT_EQ(w().get<engine::ecs::Children>(*b).size(), 24u) << "one row per line";
     std::size_t cells = 0;
     for (Entity e : nodes()) {

@@ -233,35 +233,58 @@ double brightness(const fs::path& png, double x0, double y0, double x1, double y
     return n ? sum / double(n) : 0;
 }
 
-// F1's help, the Move list over it and the Kris's item help over both: each Esc closes the
-// window on top (the Move list went first, from under the item help). The help darkens the
-// world under it as much as the item help and the Move list do: a fifth of it shows through.
-TEST(StackingPlay, EscClosesTheWindowOnTopFirstAndTheHelpDarkensWhatLiesUnder) {
+// The registry's orders, bottom to top, that the log gives after `from`, each once: where each
+// of `want` first appears, npos where it does not.
+std::vector<std::size_t> orders_after(const std::string& out, std::size_t from, const std::vector<std::string>& want) {
+    std::vector<std::size_t> at;
+    for (const std::string& ids : want) {
+        from = out.find("ui: windows bottom to top [" + ids + "]", from == std::string::npos ? from : from + 1);
+        at.push_back(from);
+    }
+    return at;
+}
+
+// F1's help, then the Move list, then the Kris's item help. Esc hides the Move list first,
+// though the item help opened after it; M shows the list again and the item help stays over
+// it; Esc hides the list again, then closes the item help, then the help. Both helps lie over
+// every window and let a fifth of the world under them show through.
+TEST(StackingPlay, EscHidesTheMoveListFirstAndTheHelpsStayOverTheWindows) {
     const std::string name = "stacking-play-" + test_name();
-    const support::Ran r = sample::play_input(name, quiet_world(),
-                                              "8.3 key F1; 8.6 key M; 10.6 move 600,440; 11.8 key Escape; 13.3 key Escape; 14.6 key Escape",
-                                              {"8", 5, "1.5"}, {{"VORN_TYPE", typed_at_ten("/kris")}});
+    const support::Ran r = sample::play_input(
+        name, quiet_world(),
+        "8.3 key F1; 8.6 key M; 10.6 move 600,440; 11.8 key Escape; 13 key M; 14.6 key Escape; 15.8 key Escape; "
+        "17.6 key Escape",
+        {"8", 8, "1.5"}, {{"VORN_TYPE", typed_at_ten("/kris")}});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::size_t all = r.output.find("ui: windows bottom to top [help, move, item help]");
     ASSERT_NE(all, std::string::npos) << "the three windows, the item help on top\n" << r.output;
-    const std::size_t first = r.output.find("ui: windows bottom to top [help, move]", all);
-    const std::size_t second = r.output.find("ui: windows bottom to top [help]", all);
-    const std::size_t third = r.output.find("ui: windows bottom to top []", all);
-    EXPECT_NE(first, std::string::npos) << "the first Esc closed the item help\n" << r.output;
-    EXPECT_LT(first, second) << "the second the Move list\n" << r.output;
-    EXPECT_LT(second, third) << "the third the help\n" << r.output;
-    // The Move list, opened after the help, covers it: between the list's cost column and its
-    // scroll bar (x 205 to 215) no letter of the help's lines shows bright through it (they
-    // were drawn over the list).
+    const struct {
+        const char* ids;
+        const char* after;
+    } steps[] = {{"help, item help", "the first Esc hid the Move list"},
+                 {"help, item help, move", "M showed it again"},
+                 {"help, item help", "the second Esc hid it"},
+                 {"help", "the third closed the item help"},
+                 {"", "the fourth the help"}};
+    std::vector<std::string> want;
+    for (const auto& s : steps) want.push_back(s.ids);
+    const std::vector<std::size_t> at = orders_after(r.output, all, want);
+    for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << steps[i].after << "\n" << r.output;
+    // The help's lines over the Move list opened after it: white letters between the list's cost
+    // column and its scroll bar (x 205 to 215).
     const auto bright = [](int r, int g, int b) { return std::min({r, g, b}) > 200; };
-    EXPECT_EQ(in_box(BUILD / (name + "-2.png"), 205, 60, 215, 215, bright), 0u) << "the help's lines over the Move list";
-    // The Move list's light blue heads (y 25 to 37) show again once the item help is gone.
+    EXPECT_GT(in_box(BUILD / (name + "-2.png"), 205, 60, 215, 215, bright), 20u) << "the help's lines under the Move list";
+    // The Move list's light blue heads (y 25 to 37) bare beside the help, and under the item help
+    // once the list is shown again over it.
     const auto blue = [](int r, int g, int b) { return b > 200 && r < 170 && g > 140; };
-    EXPECT_GT(in_box(BUILD / (name + "-4.png"), 18, 26, 205, 36, blue), 100u) << "the Move list stays after the first Esc";
-    // Right of the Move list, where only the help lies (x 240 to 285, y 60 to 200): the world
+    const std::size_t heads = in_box(BUILD / (name + "-2.png"), 18, 26, 205, 36, blue);
+    const std::size_t covered = in_box(BUILD / (name + "-5.png"), 18, 26, 205, 36, blue);
+    EXPECT_GT(heads, 100u) << "the Move list's heads";
+    EXPECT_LT(covered * 5, heads) << "the Move list shown after the item help is drawn over it";
+    // Right of where the Move list stood, only the help (x 240 to 285, y 60 to 200): the world
     // shows at about a fifth of its brightness (half of it showed through).
     const double bare = brightness(BUILD / (name + "-1.png"), 240, 60, 285, 200);
-    const double under = brightness(BUILD / (name + "-5.png"), 240, 60, 285, 200);
+    const double under = brightness(BUILD / (name + "-7.png"), 240, 60, 285, 200);
     ASSERT_TRUE(logged(r.output, "help: open true false")) << r.output;
     EXPECT_GT(bare, 60) << "the world there";
     EXPECT_LT(under, bare * 0.35) << "the help lets " << under << " of " << bare << " through";

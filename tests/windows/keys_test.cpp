@@ -200,17 +200,17 @@ TEST_F(KeySteps, EscapeClosesOneThingAtATime) {
     EXPECT_TRUE(open.inventory) << "a leave counting down keeps Esc";
 }
 
-// The Move list stands in the window registry: Esc closes the window on top of it first.
-TEST_F(KeySteps, EscapeClosesTheMoveListInItsPlaceAmongTheWindows) {
+// The Move list goes before any window, even one opened over it.
+TEST_F(KeySteps, EscapeHidesTheMoveListBeforeTheWindowOnTop) {
     menu.move_open = true;
     panes.open(menu::MOVE_PANE, {1, 1}, {230, 427});
     panes.open("item help", {0, 1}, {184, 300});
     press(only(&Pressed::escape));
-    EXPECT_FALSE(panes.is_open("item help")) << "the window on top";
-    EXPECT_TRUE(menu.move_open);
+    EXPECT_FALSE(menu.move_open) << "the Move list first";
+    EXPECT_TRUE(panes.is_open("item help"));
+    panes.close(menu::MOVE_PANE);  // as the menu's system follows the list
     press(only(&Pressed::escape));
-    EXPECT_FALSE(menu.move_open) << "then the Move list";
-    EXPECT_FALSE(panes.is_open(menu::MOVE_PANE));
+    EXPECT_FALSE(panes.is_open("item help")) << "then the window on top";
 }
 
 TEST_F(KeySteps, AShopClosesWithTheInventoryUnlessItsMixBoxHoldsItems) {
