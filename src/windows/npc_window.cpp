@@ -118,7 +118,7 @@ void moved(Open& open, const net::Event::ItemMoved& e) {
     // Into the inventory: the own store mirrors its slots 204-235, which its grid counts 52 lower.
     for (Grid& g : shop.grids) {
         if (g.kind == -5 || g.kind == -3 || g.kind == -1 || g.base == 0) continue;
-        const int first = g.kind == 4 ? store_slot(g.base) : g.base;
+        const int first = first_slot(g);
         if (e.b >= first && e.b < first + g.cols * g.rows) return place_moved(g, std::uint8_t(e.b - first + g.base), *item);
     }
 }
