@@ -44,9 +44,6 @@ static_assert(std::size(JEWELS) == 6, "six jewels");
 
 constexpr const char* PICK_SOUND = "Sound/pGetItem.wav";
 
-// The own store's grid counts in the server's slots, which are the inventory's less 52; the
-// pending move names the inventory slot the item leaves.
-std::uint8_t store_slot(std::uint8_t wire) { return std::uint8_t(wire + 52); }
 bool bag_slot(std::uint8_t s) { return s >= inventory::BAG && s < inventory::EXT_END; }
 bool equipment(std::uint8_t s) { return s < inventory::BAG || s >= inventory::EXT_END; }
 bool takes_items(const Shop& shop, std::int8_t k) {
