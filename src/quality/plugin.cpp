@@ -3,7 +3,6 @@
 
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
-#include "engine/log/log.hpp"
 #include "engine/ui/plugin.hpp"
 #include "quality/systems.hpp"
 
@@ -17,10 +16,9 @@ void QualityPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<WorkMs>()) app.insert_resource(WorkMs{});
     if (!app.world().has_resource<ViewScale>()) {
         ViewScale view;
-        if (const auto v = env::peek("VORN_VIEW_SCALE")) {
+        // A value that is no number keeps the default (the client's switch check says so).
+        if (const auto v = env::peek("VORN_VIEW_SCALE"))
             if (const auto percent = view_scale_of(*v)) view.software = *percent;
-            else engine::log::warn("quality: VORN_VIEW_SCALE={} is no percent, the view keeps {}%", *v, view.software);
-        }
         app.insert_resource(view);
     }
     app.add_systems(Update, engine::ecs::systems(&scale, &count));
