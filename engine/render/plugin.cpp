@@ -299,7 +299,7 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     }
     ctx.gpu = std::move(*g);
     if (auto* traits = w.try_resource<RendererTraits>())
-        *traits = {true, ctx.gpu->antialias() == Antialias::Smooth, ctx.gpu->fine_derivatives()};
+        *traits = {ctx.gpu->antialias() == Antialias::Smooth, ctx.gpu->fine_derivatives()};
     return true;
 }
 

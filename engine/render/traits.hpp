@@ -5,7 +5,6 @@ namespace engine::render {
 
 // Filled once the renderer has started (the first frame drawn); before that every field is false.
 struct RendererTraits {
-    bool started = false;
     // Views asking for multisampling get one sample and an edge-smoothing pass instead: a
     // software rasteriser, where every sample is shaded on the CPU.
     bool smooths = false;

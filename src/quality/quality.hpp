@@ -76,8 +76,7 @@ private:
 // Where the renderer smooths edges in a pass of its own (a software rasteriser, where every
 // pixel is shaded on the CPU and the frame's cost is its pixels), the 3D view is drawn smaller
 // even at a full 3D resolution option, and smoothed in the pass that enlarges it: at 70 % it
-// shades about half the pixels. VORN_VIEW_SCALE sets it, never under 60 %: below that the
-// figures' and the ground's detail blurs away.
+// shades about half the pixels. VORN_VIEW_SCALE sets it, never under 60 %.
 inline constexpr std::uint8_t SOFTWARE_VIEW_PERCENT = 70;
 inline constexpr std::uint8_t LEAST_VIEW_PERCENT = 60;
 
