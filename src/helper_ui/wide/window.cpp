@@ -414,7 +414,9 @@ void foot(ui::Paint& p, const Columns& k, const helper::Config& c, const Inputs&
     labelled_at(p, BUTTON, {k.V - 100, 396, 100, 30}, tr("helper_ui.save"), Ctl::of(Ctl::Kind::Save), 12);
     const auto [first, second] = cost_lines(in.level, c, helper::area_basic(c, in.book), in.extra.golden, in.run.seconds);
     const float x = k.U + 116, w = k.V - k.U - 328;
-    centred(p, first, {x, 396, w}, ORANGE, 9, 1.0f);
+    // One line: wrapped, the golden member's note would fall over the hour line below.
+    const float wide = ui::text_width(first, false), room = w - 4;
+    centred(p, first, {x, 396, w}, ORANGE, 9, wide > room ? room / wide : 1.0f);
     centred(p, second, {x, 413.3f, w}, GOLD, 9, 0.95f);
 }
 
