@@ -346,7 +346,8 @@ void buff_tab(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config
         wide::slot(p, c.buffs[n], s, open_slot(ui, s), false, Y + 52 * float(n), 65.2f);
     }
     if (summon) {
-        text(p, tr("helper_ui.summon"), {Y + 224, 84.5f, X}, LIGHT_BLUE);
+        // Over its slot, level with the other heading: beside the slot it ran out of the box.
+        text(p, tr("helper_ui.summon"), {Y + 172, 49, X - 172}, LIGHT_BLUE);
         const Slot s{Slot::Kind::Summon, 0};
         wide::slot(p, c.summon, s, open_slot(ui, s), false, Y + 172, 65.2f);
         check(p, {Y, 124.2f, X / 2 - 4}, c.buff_summon, tr("helper_ui.buff_summon"), Ctl::toggle(Flag::Kind::BuffSummon), true);

@@ -174,6 +174,20 @@ TEST_F(WidePanel, TheCostLineFitsItsWidthForAGoldenMemberToo) {
     EXPECT_EQ(seen, 1u);
 }
 
+// The summon slot's heading stays inside the buff box of the left column.
+TEST_F(WidePanel, TheSummonHeadingLiesInsideItsBox) {
+    ui().tab = 2;
+    frame();
+    const float box_right = 60 + 22.8f + (580 - 2 * 22.8f - 10) / 2;  // U + W on the 580-wide panel
+    std::size_t seen = 0;
+    for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
+        if (part.id != helper_ui::PANE || text.text != "Summon") continue;
+        ++seen;
+        EXPECT_LE(virt.left + scale.factor * ui::text_width(text.text, false), box_right) << "from x " << virt.left;
+    }
+    EXPECT_EQ(seen, 1u);
+}
+
 TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {
     ui().tab = 2;
     frame();
