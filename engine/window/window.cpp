@@ -403,6 +403,7 @@ void WindowPlugin::build(app::App& app) const {
             SDL_StartTextInput();
             refresh_size(w, **n);
             w.focused = true;
+            w.turns = (*n)->turns();
             Entity e = app.world().spawn(std::move(w), PrimaryWindow{});
             const Window& got = app.world().get<Window>(e);
             Opened o{std::move(*n), got.title, got.resolution.physical_size(), got.scale_factor(), true, std::nullopt};
