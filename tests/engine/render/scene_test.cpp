@@ -298,7 +298,11 @@ TEST_F(PumpTest, ChordsWithinOnePumpKeepTheirModifiers) {
         {"Ctrl+1", cat({{ctrl_down}, one(KMOD_RCTRL), {ctrl_up}}), {.control = true}, {}},
         {"Shift+click", {shift_down, click, shift_up}, {}, {.shift = true}},
         {"a click after Shift went up", {shift_down, shift_up, click}, {}, {}},
-        {"Ctrl+Shift+click", {ctrl_down, shift_down, click, shift_up, ctrl_up}, {}, {.shift = true, .control = true}},
+        {"Ctrl+Shift+click",
+         {ctrl_down, Ev{Ev::Down, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT | KMOD_RCTRL}, click,
+          Ev{Ev::Up, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_RCTRL}, ctrl_up},
+         {},
+         {.shift = true, .control = true}},
     };
     for (const Row& r : rows) {
         for (const Ev& e : r.events) {
@@ -319,6 +323,7 @@ TEST_F(PumpTest, ChordsWithinOnePumpKeepTheirModifiers) {
             SDL_PushEvent(&ev);
         }
         app.world().resource<input::ClickModifiers>() = {};
+        pump_events(app.world());
         app.update();
         const auto& keys = app.world().resource<input::ButtonInput<input::KeyCode>>();
         EXPECT_EQ(input::held_modifiers(keys), input::Modifiers{}) << r.what << ": every key is up again";
@@ -330,6 +335,7 @@ TEST_F(PumpTest, ChordsWithinOnePumpKeepTheirModifiers) {
         up.button.windowID = sdl_window();
         up.button.button = SDL_BUTTON_LEFT;
         SDL_PushEvent(&up);
+        pump_events(app.world());
         app.update();
         app.update();
     }
