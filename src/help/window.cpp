@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
@@ -61,7 +62,7 @@ void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInp
         ui::Panes& p = *panes;  // marked changed
         if (!p.close("item help")) {
             // Shift as it went with F1 itself: a quick chord has let it go by the key state.
-            if (engine::input::shift_with(f1, *in.keys)) next_page(p);
+            if (engine::input::modifiers_with(f1, *in.keys).shift) next_page(p);
             else f1_toggle(p);
             engine::log::info("help: open {} {}", p.is_open(FIRST), p.is_open(SECOND));
         }
