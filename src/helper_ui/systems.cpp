@@ -11,6 +11,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "helper/run.hpp"
 #include "helper_ui/wide/window.hpp"
@@ -58,7 +59,7 @@ void keys(KeysIn in, ecs::MessageReader<engine::input::KeyboardInput> presses, e
     const auto z = engine::input::press_modifiers(presses.read(), KeyCode::KeyZ);
     if (in.keys) {
         const auto& k = **in.keys;
-        const bool shift = engine::input::shift_with(z, k);
+        const bool shift = engine::input::modifiers_with(z, k).shift;
         const bool free = !(in.typing && (*in.typing)->any()) && !(in.menu && (*in.menu)->game_open);
         if (shift && k.just_pressed(KeyCode::KeyZ) && free) {
             const helper::Helper h = in.helper ? **in.helper : helper::Helper{};
