@@ -19,6 +19,7 @@
 #include "touch/menu.hpp"
 #include "ui/ui.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/windows/sets.hpp"
 
 namespace dev {
 
@@ -40,7 +41,10 @@ void DevPlugin::build(engine::app::App& app) const {
     // run only in runs that ask for them (switches are read once, at start).
     if (env::present("VORN_OFFSCREEN")) {
         app.add_systems(PostStartup, offscreen);
-        app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));
+        // The fake cursor's hover must be in place before the windows decide whether the
+        // pointer is over them, or a scripted click on a window also reaches the world.
+        app.add_systems(PreUpdate,
+                        systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant).before(windows::sets::Pointer));
         app.add_systems(PostUpdate, systems(offscreen_cameras).before(sets::CameraUpdate));
         app.add_systems(Last, shot_cursor);
     }

@@ -21,6 +21,11 @@
 #include "support/screen/capture.hpp"
 #include "tests/dev/logged.hpp"
 #include "touch/menu.hpp"
+#include "vocab/windows/sets.hpp"
+
+namespace dev_order {
+void windows_pointer_stand_in() {}
+}  // namespace dev_order
 
 namespace dev {
 namespace {
@@ -260,6 +265,27 @@ TEST_F(DevApp, FakeAndSentPacketsAreIgnoredOutsideDeveloperRuns) {
     EXPECT_TRUE(run_to<online::NetEvent>(3.0f).empty());
     for (const char* name : {"VORN_FAKE", "VORN_SEND"}) EXPECT_EQ(log.count(logged::dev::PACKETS_IGNORED, name), 1) << name;
     EXPECT_FALSE(log.has(logged::dev::SENT, "0.5 C1 04 0E 00"));
+}
+
+// In an offscreen run the fake cursor's hover is written before the windows read it, so a
+// scripted click on a window is never also a click on the world behind it.
+
+TEST_F(DevApp, OffscreenHoverIsSetBeforeTheWindowsReadThePointer) {
+    set("VORN_OFFSCREEN", "1");
+    dev_test::headless_inputs(app);
+    app.add_systems(engine::app::PreUpdate, engine::ecs::systems(dev_order::windows_pointer_stand_in)
+                                                .in_set(windows::sets::Pointer)
+                                                .after(engine::app::sets::UiFocus));
+    app.add_plugins(DevPlugin{});
+    const auto order = app.schedule(engine::app::PreUpdate).order(app.world());
+    const auto at = [&](std::string_view part) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].find(part) != std::string_view::npos) return i;
+        return order.size();
+    };
+    ASSERT_LT(at("offscreen_focus"), order.size());
+    ASSERT_LT(at("windows_pointer_stand_in"), order.size());
+    EXPECT_LT(at("offscreen_focus"), at("windows_pointer_stand_in"));
 }
 
 struct ShotRun : ::testing::Test {
