@@ -116,7 +116,7 @@ float panel_y(float y, float cell) {
 void draw(ui::Canvas canvas, Res<windows::Open> open, Res<Mix> mix, std::optional<Res<menu::Menu>> options,
           std::optional<Res<voveved::Voveved>> voveved, Local<std::optional<Key>> kept) {
     const bool enhanced = options && (*options)->enhanced_effects;
-    const std::uint8_t bonus = voveved ? (*voveved)->mix_bonus : 0;
+    const std::uint8_t bonus = voveved ? (*voveved)->chaos_bonus : 0;
     const windows::Docks d = windows::docks(*open);
     const std::vector<items::Item> items = boxed(*open).value_or(std::vector<items::Item>{});
     const bool showing = mix->open && box_open(*open) && d.shop;

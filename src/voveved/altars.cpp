@@ -80,7 +80,7 @@ void contract(ResMut<Voveved> v, KneelHero heroes, Line line) {
 void chaos_ask(ResMut<Voveved> v, std::optional<Res<windows::Open>> open, Line line, Local<bool> was_open) {
     const bool now = open && (*open)->shop && (*open)->shop->name == "chaos";
     if (now && !*was_open) {
-        v->mix_bonus = 0;
+        v->chaos_bonus = 0;
         log::info("voveved: chaos machine opened, asking the bonus (BD 09)");
         if (net::Net* net = line_of(line)) net->send({0xC1, 0x04, 0xBD, 0x09});
     }

@@ -142,7 +142,7 @@ void read_frame(Voveved& v, std::span<const std::uint8_t> f, float now, std::uin
         case 8: heroes(v, f); break;
         case 9:
             log::info("voveved: chaos machine bonus +{} %", f[4]);
-            v.mix_bonus = f[4];
+            v.chaos_bonus = f[4];
             break;
         case 12: {
             const std::uint16_t id = std::uint16_t(f[4] << 8 | f[5]);

@@ -158,7 +158,7 @@ TEST(VovevedFrames, TheOtherSubCodesStoreTheirValues) {
     f.feed(bd(7, {4, 0, 0, 0, 0x10, 0x27, 0, 0}));
     EXPECT_EQ(*f.v.our_rank, (voveved::Rank{4, 10000}));
     f.feed(bd(9, {15}));
-    EXPECT_EQ(f.v.mix_bonus, 15);
+    EXPECT_EQ(f.v.chaos_bonus, 15);
     f.feed(bd(12, {0x80, 0x01, 3, 4, 120, 130}));  // exactly 10 bytes
     ASSERT_EQ(f.heard.shots.size(), 1u);
     EXPECT_EQ(f.heard.shots[0].x, 120);
@@ -191,7 +191,7 @@ TEST(VovevedFrames, FramesShortOfTheirSubCodeOrOfAnotherKindChangeNothing) {
         EXPECT_EQ(f.v.occupation, 0);
         EXPECT_EQ(f.v.shield, 0);
         EXPECT_EQ(f.v.vidazoz, -1);
-        EXPECT_EQ(f.v.mix_bonus, 0);
+        EXPECT_EQ(f.v.chaos_bonus, 0);
         EXPECT_TRUE(f.v.pending);
         EXPECT_FALSE(f.v.our_rank);
         EXPECT_TRUE(f.heard.shots.empty() && f.heard.boxes.empty() && f.heard.sounds.empty());

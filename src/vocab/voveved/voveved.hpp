@@ -47,7 +47,7 @@ struct Rank {
 // Resource: the event as this client last heard it. Times "at" are the app clock's seconds.
 struct Voveved {
     std::uint8_t state = 0;      // the event state: 0-2 before, 3 ready, 4 battle, 5 end
-    std::uint8_t mix_bonus = 0;  // the chaos machine's success bonus, percent (sub-code 9)
+    std::uint8_t chaos_bonus = 0;  // the chaos machine's success bonus, percent (sub-code 9)
     std::uint8_t occupation = 0; // 0 peace (held), 1 occupied (the monsters hold it), 2 war
     std::vector<Hero> heroes;    // the last hero list, at most 5
     std::optional<Timer> timer;
