@@ -28,6 +28,7 @@
 #include "support/server/guild.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/sample_options.hpp"
+#include "support/server/timeline.hpp"
 #include "support/server/weapons_world.hpp"
 
 namespace {
@@ -405,6 +406,28 @@ TEST(SmallWorld, TheStandingPlayerWhispersOnceAndWhispersBackToHisName) {
     EXPECT_EQ(count(got, first), 1) << "his own whisper goes once";
     EXPECT_EQ(first[2], 0x02);
     EXPECT_EQ(std::string(first.begin() + 3, first.begin() + 7), WORLD_PLAYER_NAME);
+}
+
+// A client that reports its clock gets the world's timed frames by that clock: a slow one,
+// whose clock stands still while the wall clock runs on, gets the whisper only once its own
+// clock has come to it.
+TEST(SmallWorld, TheWorldKeepsToTheClockTheClientReports) {
+    WorldOptions o = quick();
+    o.whisper_after = 600ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    line->packets->send(clock_frame(3000ms));
+    const Bytes whisper = whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER);
+    const auto whispered = [&](const std::vector<Event>& g) {
+        return std::ranges::any_of(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == whisper; });
+    };
+    std::vector<Event> got;
+    EXPECT_FALSE(gather(*line, got, whispered, 1500ms)) << "a second and a half of the wall clock, none of the client's";
+    line->packets->send(clock_frame(3500ms));
+    EXPECT_TRUE(gather(*line, got, whispered));
 }
 
 // The hero's attacks (C1 07 11) on the Hound until it dies, then on the dead Hound and the NPC.

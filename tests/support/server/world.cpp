@@ -32,12 +32,12 @@
 #include "support/server/tower_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
+#include "support/server/timeline.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using TileXY = std::array<std::uint8_t, 2>;
 
 // Tile offsets of the eight step directions, as the client numbers them.
@@ -93,7 +93,7 @@ TileXY step_end(const Bytes& f) {
 // A dweller's side of the fight.
 struct Foe {
     std::uint32_t life = 0;
-    std::optional<Clock::time_point> died{};
+    std::optional<std::chrono::milliseconds> died{};  // on the world's timeline
     bool gone = false;  // out of view since its death
 };
 
@@ -130,7 +130,7 @@ struct WorldState {
     std::optional<std::string> hero;     // in the world as this character
     Spot at;                             // where he entered, or was warped to since
     bool home = true;                    // he entered on the home map, where the dwellers are
-    Clock::time_point entered;
+    Timeline clock;  // every timed event reads it
     bool shown = false;
     std::size_t walks = 0;
     std::size_t script_at = 0;
@@ -186,7 +186,7 @@ struct WorldState {
         const auto own = options.enter_as.find(c.name);
         at = own == options.enter_as.end() ? options.enter : own->second;
         home = at.map == WORLD_MAP;
-        entered = Clock::now();
+        clock.enter(Timeline::Wall::now(), options.client_clock);
         shown = false;
         low_dropped = false;
         walks = 0;
@@ -245,9 +245,7 @@ struct WorldState {
             hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
     }
-    std::chrono::milliseconds since_entered() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
-    }
+    std::chrono::milliseconds since_entered() const { return clock.now(); }
 
     // An attack request (C1 07 11, the target's id big-endian): a hit on a living monster,
     // its death and the experience; an elf's shot takes an arrow first.
@@ -296,7 +294,7 @@ struct WorldState {
         foe.life -= damage;
         out.frames.push_back(hit_frame(d.id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / d.life, foe.life > 0))));
         if (foe.life > 0) return;
-        foe.died = Clock::now();
+        foe.died = clock.now();
         out.frames.push_back(death_frame(d.id));
         out.frames.push_back(exp_frame(d.exp));
     }
@@ -312,7 +310,7 @@ struct WorldState {
         foe.life -= damage;
         out.frames.push_back(hit_frame(id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / WORLD_LIFE[*i], foe.life > 0))));
         if (foe.life == 0) {
-            foe.died = Clock::now();
+            foe.died = clock.now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
             if (options.quests) quests.killed(*i, out.frames);
@@ -346,6 +344,7 @@ struct WorldState {
     }
 
     Answer answer(const Bytes& f) {
+        if (clock.read(f)) return {};
         if (const AnswerRule* rule = rule_for(options.rules, f)) return {rule->frames};
         if (net::is(f, 0xF1, 0x01)) {
             const std::string name = login_field(f, 4, 10);
@@ -408,7 +407,7 @@ struct WorldState {
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
         if (options.duellist)
-            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
+            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero, since_entered())) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (options.quests)
@@ -416,7 +415,7 @@ struct WorldState {
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (options.fortress)
-            if (std::optional<Answer> a = fortress.answer(f, at)) return *a;
+            if (std::optional<Answer> a = fortress.answer(f, at, since_entered())) return *a;
         if (options.tower) {
             const bool invite = options.invite_in_gateway_dialog && party && tower.first_question(f);
             if (std::optional<Answer> a = tower.answer(f, at)) {
@@ -505,7 +504,7 @@ struct WorldState {
 
     // The dead leave the view after a while and come back later, whole, where their walk is.
     void afterlives(std::vector<Bytes>& out) {
-        const auto now = Clock::now();
+        const auto now = clock.now();
         for (std::size_t i = 0; i < look_foes.size(); ++i) {
             Foe& foe = look_foes[i];
             if (!foe.died) continue;
@@ -535,7 +534,7 @@ struct WorldState {
     std::vector<Bytes> tick() {
         std::vector<Bytes> out;
         if (!hero) return out;
-        const auto t = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
+        const auto t = clock.now();
         if (!shown && home && t >= options.appear_after) {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
@@ -581,9 +580,9 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
         if (post) post->tick(t, out);
-        if (options.events) events.tick(at, *hero, out);
-        if (options.fortress) fortress.tick(at, *hero, out);
-        if (options.tower) tower.tick(at, out);
+        if (options.events) events.tick(t, at, *hero, out);
+        if (options.fortress) fortress.tick(t, at, *hero, out);
+        if (options.tower) tower.tick(t, at, out);
         if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
@@ -596,7 +595,7 @@ struct WorldState {
             castle_fought = true;
         }
         if (shown && trader) trader->tick(t, out);
-        if (shown && options.duellist && duel.tick(out) && options.invite_on_duel_end && party) party->invite(out, true);
+        if (shown && options.duellist && duel.tick(t, out) && options.invite_on_duel_end && party) party->invite(out, true);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
