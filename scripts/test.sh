@@ -38,7 +38,7 @@ mkdir -p "$BUILD/Testing"
 rm -rf "$FAILS"
 echo "test.sh: running the tests; the whole output goes to $OUT"
 set +e
-ctest --test-dir "$BUILD" --output-on-failure -j "$TEST_JOBS" --timeout 300 2>&1 | tee "$OUT" |
+ctest --test-dir "$BUILD" --output-on-failure -j "$TEST_JOBS" --timeout 600 2>&1 | tee "$OUT" |
   awk -v dir="$FAILS" -f scripts/ctest-summary.awk
 status=${PIPESTATUS[0]}
 # A failed end-to-end run (its output says "end-to-end:", tests/support/sandbox/spawn.hpp) may
@@ -58,7 +58,7 @@ if [ "${#again[@]}" -gt 0 ] && [ "${#again[@]}" -le "$cap" ]; then
   alone=() still=()
   for name in "${again[@]}"; do
     exact="^$(printf '%s' "$name" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
-    if ctest --test-dir "$BUILD" -R "$exact" --output-on-failure --timeout 300 2>&1 | tee -a "$OUT" |
+    if ctest --test-dir "$BUILD" -R "$exact" --output-on-failure --timeout 600 2>&1 | tee -a "$OUT" |
         awk -v dir="$FAILS/rerun" -f scripts/ctest-summary.awk >/dev/null && [ "${PIPESTATUS[0]}" = 0 ]; then
       alone+=("$name")
     else

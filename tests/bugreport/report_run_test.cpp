@@ -125,7 +125,7 @@ TEST_F(ReportRun, TheWindowShowsTheTypedTextInItsBox) {
     fs::remove(shot, ec);
     auto vars = env(front->https_base(), front->ca_file(),
                     {{"VORN_INPUT", "8 key F12"}, {"VORN_TYPE", TYPED}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "16"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, vars, BUILD / "report-window.log", 120s);
+    const support::Ran r = sample::run_client(vars, BUILD / "report-window.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const auto bytes = vorn::read(shot);
     ASSERT_TRUE(bytes) << r.output;

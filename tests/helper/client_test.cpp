@@ -59,10 +59,7 @@ protected:
         more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
                                                       {"VORN_SHOT", (BUILD / ("helper-" + name + ".png")).string()},
                                                       {"VORN_SHOT_AT", end}});
-        const std::vector<std::string> argv{(BUILD / "vorn-client").string()};
-        const auto env = sample::client_env(dir.path(), server, more);
-        const fs::path log = BUILD / ("helper-" + name + ".log");
-        return reached ? support::run_until(argv, env, log, 240s, reached) : support::run_logged(argv, env, log, 120s);
+        return sample::run_client(sample::client_env(dir.path(), server, more), BUILD / ("helper-" + name + ".log"), reached);
     }
 
     support::TempDir dir{"vorn-helper"};

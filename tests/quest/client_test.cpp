@@ -48,19 +48,19 @@ TEST(QuestClient, TheHeroTakesSevinasQuestSeesItInTheWindowDrivesOffTheHoundsAnd
         "4 over Sevina the Priestess; 4.5 click; 9 key 1; 11 key 1; 12.5 key t; 13.5 click 531,38; 16 key t; "
         "17 over Hound; 17.5 click; 26 over Hound; 26.5 click; 36 over Sevina the Priestess; 36.5 click; "
         "41 key 1; 43 key 1; 45 key t";
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  // 25 frames of 40 ms a second at most: the
-                                                                  // Hounds walk by the server's wall clock, which
-                                                                  // an idle machine's client would outrun.
-                                                                  {{"VORN_LOG", "debug"},  // the reward's line is debug
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "quest-client.png").string()},
-                                                                   {"VORN_SHOT_AT", "7"},
-                                                                   {"VORN_SHOTS", "5"},
-                                                                   {"VORN_SHOT_GAP", "8"}}),
-                                               BUILD / "quest-client.log", 270s);
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
+                           // 25 frames of 40 ms a second at most: what takes
+                           // real time (loading, the server's answers) keeps
+                           // pace with the client's clock.
+                           {{"VORN_LOG", "debug"},  // the reward's line is debug
+                            {"VORN_FPS_CAP", "25"},
+                            {"VORN_INPUT", input},
+                            {"VORN_SHOT", (BUILD / "quest-client.png").string()},
+                            {"VORN_SHOT_AT", "7"},
+                            {"VORN_SHOTS", "5"},
+                            {"VORN_SHOT_GAP", "8"}}),
+        BUILD / "quest-client.log", [](const std::string& log) { return support::logged_in(log, lq::SHOWS, 1, 6, 930); });
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lq::TALK, 0, testserver::WORLD_SEVINA.number, "undefined")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lq::START_PAGE, 0, 1)) << "the offer\n" << r.output;
