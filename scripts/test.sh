@@ -45,7 +45,7 @@ status=${PIPESTATUS[0]}
 # only have missed its moment on a machine loaded by the whole suite: while such failures are
 # under 2 % of the tests, each is run again alone. What fails alone too is a fault; what passes
 # alone is named, with what it found the first time. Any other failure stands as it is.
-total=$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$OUT" | tail -1 | awk '{print $NF}')
+total=$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$OUT" | head -1 | awk '{print $NF}')
 cap=${VORN_RERUNS:-$(( (${total:-0} + 49) / 50 - 1 ))}
 safe() { printf '%s' "$1" | sed 's/[^A-Za-z0-9._-]/_/g'; }  # the file name ctest-summary.awk gives
 again=() others=0
@@ -72,7 +72,7 @@ if [ "${#again[@]}" -gt 0 ] && [ "${#again[@]}" -le "$cap" ]; then
     echo "test.sh: every failure was an end-to-end run under the whole suite's load that passed alone (named above)"
   fi
 elif [ "${#again[@]}" -gt 0 ]; then
-  echo "test.sh: ${#again[@]} end-to-end runs failed, more than the $cap run again alone"
+  echo "test.sh: ${#again[@]} end-to-end runs failed, not run again: at most $cap are (VORN_RERUNS)"
 fi
 set -e
 exit "$status"
