@@ -9,25 +9,27 @@
 # new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
 # VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
-# <build>/sample-shots/world.png, after the hero has walked a few tiles north), then ends.
+# <build>/sample-shots/world.png, after the hero has walked a few tiles north, unless
+# VORN_INPUT, VORN_TYPE, VORN_BOT or VORN_TALK play him), then ends.
+# Its own switches (docs/switches.md's table of them is written from these lines):
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
-#   VORN_SERVER_ARGS=.. more arguments for the test server, split at blanks (never through a
-#                       shell), for example "--map 30 --at 100,100" to start at the castle
-#   VORN_RUN_UPDATE=1   the client runs as an installed release (release 1 in
-#                       <build>/sample-install/vorn-client) with a newer signed release 2 in a
-#                       user folder of its own (<build>/sample-user): at start the newer release
-#                       takes over and moves into the installed folder
+#   VORN_SERVER_ARGS=ARGS  more arguments for the test server, split at blanks (never through
+#                       a shell), for example "--map 30 --at 100,100" to start at the castle
+#   VORN_RUN_UPDATE=1   the client runs as an installed release (release 1 in the build
+#                       folder's sample-install/vorn-client) with a newer signed release 2 in a
+#                       user folder of its own (sample-user there): at start the newer release
+#                       takes over and moves into the installed folder (the four update runs are
+#                       developer runs, VORN_USER=guest unless set: only developer runs take the
+#                       release signer from VORN_UPDATE_SIGNER)
 #   VORN_RUN_UPDATE=tampered  the same with a byte of release 2 changed: it is refused and
 #                       release 1 plays
-#   VORN_RUN_UPDATE=job the client runs as an installed release 1 whose update.txt names the
+#   VORN_RUN_UPDATE=job  the client runs as an installed release 1 whose update.txt names the
 #                       web front's release folder, where release 2 waits, signed by a key of the
 #                       build folder's own: the update job downloads it part by part while the
 #                       login waits, and puts it in place (the next start runs it)
 #   VORN_RUN_UPDATE=job-badkey  the same with release 2 signed by another key: the job refuses
 #                       it with one message and release 1 plays on
-#   (the update runs are developer runs, VORN_USER=guest unless set: only developer runs take
-#   the release signer from VORN_UPDATE_SIGNER)
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
@@ -215,7 +217,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
     export VORN_SHOT_AT=${VORN_SHOT_AT:-8}
     # The hero steps out of the crowd round the start, so that the pictures show him in the world.
-    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
+    # A run that plays the player itself (scripted input, typing, a bot of its own or a talk)
+    # keeps the hero to it.
+    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}${VORN_TALK:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
   fi
   [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"

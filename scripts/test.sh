@@ -2,11 +2,14 @@
 # Installs what is missing, configures, builds everything and runs every test with CTest.
 # Usage: scripts/test.sh [build-folder]   (default: build, the folder scripts/run.sh builds too,
 # with the same configuration: scripts/config.sh)
-#   VORN_SANITIZE=1 scripts/test.sh build-asan   builds with address and undefined-behaviour
-#   sanitizers (Debug) and fails on the first report.
-#   VORN_JOBS=N   compile, link and test jobs at once (default: by cores and free memory)
-#   VORN_RERUNS=N   failed end-to-end runs are run again alone while they are at most N (default:
-#   under 2 % of the tests; 0: none)
+# Its own switches (docs/switches.md's table of them is written from these lines):
+#   VORN_SANITIZE=1     builds with address and undefined-behaviour sanitizers (Debug) and fails
+#                       on the first report; give it a folder of its own (scripts/test.sh
+#                       build-asan)
+#   VORN_JOBS=N         compile, link and test jobs at once (default: by cores and free memory;
+#                       also run.sh's build jobs)
+#   VORN_RERUNS=N       failed end-to-end runs are run again alone while they are at most N
+#                       (default: under 2 % of the tests; 0: none)
 # The terminal shows one line per failing test; the whole ctest output is kept in
 # <build>/Testing/test-output.log and each failing test's output in <build>/Testing/failures/.
 set -euo pipefail

@@ -184,7 +184,7 @@ using OwnPlugins = std::tuple<
 >;
 static_assert(std::tuple_size_v<OwnPlugins> == 80, "80 places, two of them belong to other platforms, the helper's window beside the helper and the update screen beside the updater");
 
-// Stand-ins (main_plugins.hpp) have no build step yet and are skipped; they only hold their place.
+// The other platforms' places (main_plugins.hpp) have no build step here and are skipped; they only hold their place.
 template <class P>
 void add_own(engine::app::App& app) {
     if constexpr (engine::app::Plugin<P>) app.add_plugins(P{});

@@ -1,6 +1,6 @@
-// Stand-ins for the client's plug-ins that have not been written yet, so main's order of
-// plug-ins is fixed from the start. When a module's real plug-in lands, delete its line
-// here and include the module's header in main.cpp instead.
+// The places in main's order of plug-ins that belong to plug-ins of other platforms (the phone
+// app's), held by an empty type so the order stays the one every platform shares; this
+// platform adds nothing there.
 #pragma once
 
 // clang-format off

@@ -59,6 +59,17 @@ struct Key {
 
 enum class ButtonState : uint8_t { Pressed, Released };
 
+// The modifier keys held when a key went down or up. A chord typed faster than a frame
+// (Shift down, Z down, Z up, Shift up) leaves Shift up in the frame's key state, so a chord is
+// read from the event of its key, never from the state.
+struct Modifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool super = false;
+    friend bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+
 // One key press or release. Systems may edit these messages (drop the text, ...) or write new
 // ones in the same frame; readers later in the frame see the result.
 struct KeyboardInput {
@@ -68,7 +79,17 @@ struct KeyboardInput {
     std::optional<std::string> text{};  // what the press types, if anything
     bool repeat = false;              // held down and repeating
     ecs::Entity window{};
+    Modifiers modifiers{};  // held with this press or release, as the window system told it
 };
+
+// The modifiers held with the first press (not a repeat) of `code` among a frame's events;
+// none when no event of the frame pressed it.
+template <class Events>
+std::optional<Modifiers> press_modifiers(const Events& events, KeyCode code) {
+    for (const KeyboardInput& k : events)
+        if (k.key_code == code && k.state == ButtonState::Pressed && !k.repeat) return k.modifiers;
+    return std::nullopt;
+}
 
 // The window lost keyboard focus; every held key is released.
 struct KeyboardFocusLost {};

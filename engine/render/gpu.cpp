@@ -197,14 +197,23 @@ bool software_renderer(std::string_view renderer) {
     return false;
 }
 
+namespace {
+
+// The antialiasing a VORN_MSAA setting asks for; none for a setting it does not read.
+std::optional<Antialias> antialias_asked(std::string_view setting) {
+    if (setting == "0" || setting == "1") return Antialias::None;
+    if (setting == "smooth") return Antialias::Smooth;
+    uint32_t n = 0;
+    const auto [end, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), n);
+    if (ec == std::errc{} && end == setting.data() + setting.size() && n >= 2) return Antialias::Multisample;
+    return std::nullopt;
+}
+
+}  // namespace
+
 Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting) {
-    if (setting) {
-        if (*setting == "0" || *setting == "1") return Antialias::None;
-        if (*setting == "smooth") return Antialias::Smooth;
-        uint32_t n = 0;
-        const auto [end, ec] = std::from_chars(setting->data(), setting->data() + setting->size(), n);
-        if (ec == std::errc{} && end == setting->data() + setting->size() && n >= 2) return Antialias::Multisample;
-    }
+    if (setting)
+        if (const auto asked = antialias_asked(*setting)) return *asked;
     return software_renderer(renderer) ? Antialias::Smooth : Antialias::Multisample;
 }
 
@@ -245,8 +254,10 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     impl->depth_prepass = options.depth_prepass;
     impl->flush_triangles = options.flush_triangles.value_or(software_renderer(renderer) ? SOFTWARE_FLUSH_TRIANGLES : 0);
     impl->gl_thread = options.gl_thread.value_or(mesa_gl_thread(gl_text(GL_VERSION)));
+    // The setting is named only where it chose; the client's switch check reports one it cannot read.
+    const bool chosen = setting && antialias_asked(*setting);
     log::info("render: {}, antialiasing by {}{}{}{}", renderer.empty() ? "an unnamed renderer" : renderer,
-              antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string(),
+              antialias_name(impl->antialias), chosen ? fmt::format(" (VORN_MSAA={})", *setting) : std::string(),
               impl->depth_prepass ? ", opaque depths laid first" : "", impl->gl_thread ? ", GL calls on a driver thread" : "");
     // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
     // as the plain standard material's own.

@@ -287,11 +287,8 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     GpuOptions options{.fixed_surface = window::primary_offscreen(w), .antialias_setting = std::nullopt};
     if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
     if (const char* d = std::getenv("VORN_DEPTH_FIRST"); d && *d == '1' && !d[1]) options.depth_prepass = true;
-    if (const auto f = env::peek("VORN_FLUSH"); f && !f->empty()) {
-        options.flush_triangles = text::parse_uint<uint32_t>(*f);
-        if (!options.flush_triangles)
-            log::warn("render: VORN_FLUSH={} is not a number of triangles, kept the renderer's own", *f);
-    }
+    // A value that is no number keeps the renderer's own (the client's switch check says so).
+    if (const auto f = env::peek("VORN_FLUSH"); f && !f->empty()) options.flush_triangles = text::parse_uint<uint32_t>(*f);
     auto g = Gpu::create(options);
     if (!g) {
         log::error("render: cannot start the renderer: {}", g.error());

@@ -120,8 +120,9 @@ struct Pump {
         world.write_message(std::move(m));
     }
 
-    void modifiers(Entity e) {
-        uint16_t m = uint16_t(SDL_GetModState());
+    // From the event's own modifier state: SDL's current state is already the one after every
+    // event of the pump, so a chord typed within a frame would read as no modifier at all.
+    void modifiers(Entity e, uint16_t m) {
         uint16_t mask = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI;
         if ((m & mask) == (natives.modifiers & mask)) return;
         natives.modifiers = m;
@@ -172,13 +173,15 @@ struct Pump {
         k.state = ev.state == SDL_PRESSED ? input::ButtonState::Pressed : input::ButtonState::Released;
         k.repeat = ev.repeat != 0;
         k.window = e;
+        const uint16_t mod = ev.keysym.mod;
+        k.modifiers = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0};
         // Enter and Tab type control characters that SDL sends no text event for; every other
         // press waits for the text event that follows it (Space included).
         if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Enter)) k.text = "\r";
         else if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Tab)) k.text = "\t";
         keys.push_back(std::move(k));
         text_for_last = keys.back().state == input::ButtonState::Pressed && !keys.back().text;
-        modifiers(e);
+        modifiers(e, mod);
     }
 
     void text(const SDL_TextInputEvent& ev) {

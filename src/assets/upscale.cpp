@@ -322,28 +322,40 @@ std::optional<std::uint64_t> upscaled_length(std::span<const std::uint8_t> head,
     return upscaled_head_size(s) + *packed;
 }
 
+std::optional<vorn::Texture> read_upscaled(std::string_view name, std::uint64_t size, const ReadFirst& head,
+                                           const ReadFirst& whole, const Source& s, std::uint32_t w, std::uint32_t h) {
+    const auto first = head(std::min<std::uint64_t>(size, upscaled_head_size(s)));
+    if (!first) return std::nullopt;
+    const auto length = upscaled_length(*first, s, w, h);
+    if (!length || *length != size) {
+        engine::log::info("assets: the cached {} does not match its head; enlarged again", name);
+        return std::nullopt;
+    }
+    const auto bytes = whole(*length);
+    if (!bytes) return std::nullopt;
+    return decode_upscaled(*bytes, s);
+}
+
 namespace {
 
-// The cached enlargement of `s`, w x h: its head is read and checked first, and the rest only
-// when the file is exactly as long as the head says, so a swollen or foreign file costs a
-// few bytes, not a read of all it holds.
 std::optional<vorn::Texture> read_cached(const std::filesystem::path& name, const Source& s, std::uint32_t w,
                                          std::uint32_t h) {
     const std::filesystem::path file = vorn::user_dir() / name;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) return std::nullopt;
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(size, upscaled_head_size(s)));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return std::nullopt;
-    const auto length = upscaled_length(head, s, w, h);
-    if (!length || *length != size) {
-        engine::log::info("assets: the cached {} does not match its head; enlarged again", name.string());
-        return std::nullopt;
-    }
-    auto bytes = vorn::read_user_file(name, *length);
-    if (!bytes) return std::nullopt;
-    return decode_upscaled(*bytes, s);
+    const auto head = [&](std::uint64_t n) -> std::optional<std::vector<std::uint8_t>> {
+        std::vector<std::uint8_t> bytes(n);
+        std::ifstream in(file, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n))) return std::nullopt;
+        return bytes;
+    };
+    const auto whole = [&](std::uint64_t n) -> std::optional<std::vector<std::uint8_t>> {
+        auto bytes = vorn::read_user_file(name, n);
+        if (!bytes) return std::nullopt;
+        return std::move(*bytes);
+    };
+    return read_upscaled(name.string(), size, head, whole, s, w, h);
 }
 
 }  // namespace

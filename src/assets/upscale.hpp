@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorn/texture.hpp"
@@ -52,6 +55,15 @@ std::optional<vorn::Texture> decode_upscaled(std::span<const std::uint8_t> bytes
 std::size_t upscaled_head_size(const Source& s);
 std::optional<std::uint64_t> upscaled_length(std::span<const std::uint8_t> head, const Source& s, std::uint32_t width,
                                              std::uint32_t height);
+
+// Reads the first `n` bytes of a cache file (the whole of a shorter one); none when it cannot.
+using ReadFirst = std::function<std::optional<std::vector<std::uint8_t>>(std::uint64_t n)>;
+// The enlargement of `s`, w x h, kept in the cache file `name` of `size` bytes: its head is
+// read (`head`) and checked first, and the file is read whole (`whole`) only when it is
+// exactly as long as the head says, so a swollen or foreign file costs a few bytes, never a
+// read of all it holds. None when it does not match.
+std::optional<vorn::Texture> read_upscaled(std::string_view name, std::uint64_t size, const ReadFirst& head,
+                                           const ReadFirst& whole, const Source& s, std::uint32_t w, std::uint32_t h);
 
 // upscale3 of the picture read from `file`, from the cache when it holds it; else enlarged
 // and kept (a failed write is logged and the picture still returned).

@@ -63,8 +63,9 @@ void keep_out_password(std::string_view password);
 void keep_out_names(const std::vector<std::string>& names);
 // `line` with every path below `home` starting "~" instead.
 std::string home_short(std::string_view line, std::string_view home);
-// `line` with `password` (alone where it is short) and each of `names` (where they stand
-// alone) replaced by "(left out)".
+// `line` with `password` (alone where it is short) and each of `names` (where it stands as a
+// name: in double quotes, or as a field's value after "=", ": " or ", ") replaced by
+// "(left out)".
 std::string left_out(std::string_view line, std::string_view password, const std::vector<std::string>& names);
 // A line as a report may keep it: the session's password left out, the home folder "~".
 std::string private_parts_out(std::string_view line);

@@ -90,7 +90,10 @@ std::string folder_name(std::uint64_t at, std::string_view hero) {
 }
 
 std::string report_text(std::uint64_t at, std::string_view description, const std::vector<Section>& sections) {
-    const std::string_view said = text::trim(description);
+    // What the player typed is scrubbed as the log lines are: a password typed in it by
+    // mistake, or a path below the home folder, stays on the machine.
+    std::string said;
+    for (std::string_view line : text::split(text::trim(description), '\n')) said += (said.empty() ? "" : "\n") + scrub(line);
     std::string out = fmt::format("{}{}\n\n{}\n", REPORT_HEAD, utc_date(at), said.empty() ? "(no description)" : said);
     for (const Section& s : sections) {
         out += fmt::format("\n## {}\n\n", s.title);
@@ -177,7 +180,10 @@ void send_report(Report& report, std::string_view description, chat::ChatLog& ch
         where = folder;
         kept = vorn::write_file(folder / UNSENT, body).has_value();
     }
-    web::background("report", [body = std::move(body), where, kept] { (void)deliver_report(body, where, kept); });
+    // The player sent it: it goes on the player's own workers, never behind background posts.
+    const bool queued = web::background("report", [body = std::move(body), where, kept] { (void)deliver_report(body, where, kept); },
+                                        web::Lane::player);
+    if (!queued) OUTCOMES.add(kept ? KEPT : LOST);  // the chat line says it did not go now
 }
 
 void step_aside(Report& report, ui::Panes& panes, Step shot) {

@@ -30,15 +30,38 @@ bool word_char(char c) {
     return u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-// Every `word` in `line` replaced; `whole`: only where no letter or digit touches it.
-std::string replaced(std::string_view line, std::string_view word, bool whole) {
+// Where a word stands in a line: anywhere, alone (no letter or digit touches it), or as a
+// name: alone and inside double quotes, as a field's value (right after "=", ": " or ", "),
+// as whom the hero plays ("playing as X") or at the end of what is named after it (a report
+// folder "...-X"). The line's first word is its module ("gm: ..."), never a name.
+enum class Stands : std::uint8_t { anywhere, alone, as_name };
+
+bool inside_quotes(std::string_view line, std::size_t at) {
+    bool in = false;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (line[i] == '\\') ++i;
+        else if (line[i] == '"') in = !in;
+    }
+    return in;
+}
+
+bool stands(std::string_view line, std::size_t at, std::size_t end, Stands how) {
+    if (how == Stands::anywhere) return true;
+    if ((at > 0 && word_char(line[at - 1])) || (end < line.size() && word_char(line[end]))) return false;
+    if (how == Stands::alone) return true;
+    const std::string_view before = line.substr(0, at);
+    return before.ends_with('=') || before.ends_with(": ") || before.ends_with(", ") || before.ends_with(" as ") ||
+           before.ends_with('-') || inside_quotes(line, at);
+}
+
+// Every `word` in `line` that stands as `how` asks replaced.
+std::string replaced(std::string_view line, std::string_view word, Stands how) {
     if (word.empty()) return std::string(line);
     std::string out;
     std::size_t from = 0;
     for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
         const std::size_t end = at + word.size();
-        if (at < from) continue;
-        if (whole && ((at > 0 && word_char(line[at - 1])) || (end < line.size() && word_char(line[end])))) continue;
+        if (at < from || !stands(line, at, end, how)) continue;
         out.append(line.substr(from, at - from)).append(LEFT_OUT);
         from = end;
         at = end - 1;
@@ -92,8 +115,9 @@ std::string home_short(std::string_view line, std::string_view home) {
 
 std::string left_out(std::string_view line, std::string_view password, const std::vector<std::string>& names) {
     // A short password would match inside other words: then only where it stands alone.
-    std::string out = replaced(line, password, password.size() < 6);
-    for (const std::string& n : names) out = replaced(out, n, true);
+    std::string out = replaced(line, password, password.size() < 6 ? Stands::alone : Stands::anywhere);
+    // A name only where it stands as one: an account "gm" leaves the GM console's lines alone.
+    for (const std::string& n : names) out = replaced(out, n, Stands::as_name);
     return out;
 }
 

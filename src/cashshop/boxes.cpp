@@ -131,13 +131,13 @@ std::optional<Picture> info(Pen& pen, const B::Info& b, const Shop& shop, float 
     return pen.show(line->item, {x + 56, y + 34, x + 153, y + 94}, 42, sparkles);
 }
 
-void confirm(Pen& pen, const B::Confirm& b, float x, float y, float w, float h) {
+void confirm(Pen& pen, const Row& row, float x, float y, float w, float h) {
     ui::Paint& p = pen.p;
     frame(p, x, y, w, h);
     p.img("InGameShop/ingame_Box.OZT", {x + 15, y + 58, 160, 41}, 42);
     title(p, tooltip::gt(2896), x, y, w);
     p.text(tooltip::gt(2897), {x - 20, y + 42, w + 40}, WHITE, ui::CENTRE, 43);
-    const std::array<std::string, 3> three{tooltip::fmt(3037, b.row.name), tooltip::fmt(3038, price_text(b.row.price, b.row.coin)),
+    const std::array<std::string, 3> three{tooltip::fmt(3037, row.name), tooltip::fmt(3038, price_text(row.price, row.coin)),
                                            tooltip::fmt(3039, "-")};
     for (std::size_t i = 0; i < three.size(); ++i)
         p.text(fit(three[i], false, 143), {x + 25, y + 64 + 11 * float(i), 150}, AMBER, ui::LEFT, 43);
@@ -233,10 +233,12 @@ std::optional<Picture> boxed(Pen& pen, const Boxed& box, const Shop& shop, const
         [&](const auto& b) -> std::optional<Picture> {
             using T = std::decay_t<decltype(b)>;
             if constexpr (std::is_same_v<T, B::Package>) {
-                if (b.row.opts.empty()) return package_plain(pen, b.row, shop, stats, x, y, w, h, sparkles);
-                return package_options(pen, b.row, shop, stats, x, y, w, h, sparkles);
+                // The buy boxes show what the purchase is charged.
+                const Row row = as_charged(shop, b.row);
+                if (row.opts.empty()) return package_plain(pen, row, shop, stats, x, y, w, h, sparkles);
+                return package_options(pen, row, shop, stats, x, y, w, h, sparkles);
             } else if constexpr (std::is_same_v<T, B::Confirm>) {
-                confirm(pen, b, x, y, w, h);
+                confirm(pen, as_charged(shop, b.row), x, y, w, h);
             } else if constexpr (std::is_same_v<T, B::Info>) {
                 return info(pen, b, shop, x, y, w, h, sparkles);
             } else if constexpr (std::is_same_v<T, B::Use>) {

@@ -125,6 +125,23 @@ std::optional<std::size_t> Shop::shown() const {
     return std::ranges::find(c, coin) != c.end() ? coin : c.front();
 }
 
+std::uint32_t Shop::charged(std::uint32_t price) const {
+    if (bought != 0 || deal == 0) return price;
+    return price - std::uint32_t(std::uint64_t(price) * std::min<std::uint32_t>(deal, 100) / 100);
+}
+
+Row as_charged(const Shop& shop, Row row) {
+    const auto charge = [&](std::uint32_t& price, std::uint32_t& list_price) {
+        price = shop.charged(price);
+        list_price = shop.charged(list_price);
+    };
+    charge(row.price, row.list_price);
+    for (Opt& o : row.opts) charge(o.price, o.list_price);
+    return row;
+}
+
+std::string charged_text(const Shop& shop, const Row& row) { return price_text(shop.charged(row.price), row.coin); }
+
 Row Row::with(std::size_t i) const {
     if (opts.empty()) return *this;
     const Opt& o = opts[std::min(i, opts.size() - 1)];

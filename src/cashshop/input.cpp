@@ -29,6 +29,16 @@ std::size_t last_page(const Shop& shop) {
     return pages_of(rows(*shop.catalog, *w).size()) - 1;
 }
 
+// What a buy box shows it will charge, as it shows it.
+void log_asked(const Shop& shop, const Boxed& box) {
+    const Row* row = nullptr;
+    if (const auto* p = std::get_if<B::Package>(&box)) row = &p->row;
+    else if (const auto* c = std::get_if<B::Confirm>(&box)) row = &c->row;
+    if (!row) return;
+    const Row pick = row->with(shop.opt);
+    log::info("cashshop: the {} box asks {} for {}", box.word(), charged_text(shop, pick), pick.name);
+}
+
 bool answer(Shop& shop, bool ok, net::Net* line) {
     const Boxed top = std::move(shop.boxes.back());
     shop.boxes.pop_back();
@@ -37,10 +47,14 @@ bool answer(Shop& shop, bool ok, net::Net* line) {
         return true;
     }
     log::info("cashshop: box {} answered OK", top.word());
-    if (const auto* b = std::get_if<B::Package>(&top)) shop.boxes.emplace_back(B::Confirm{b->row.with(shop.opt)});
-    else if (const auto* c = std::get_if<B::Confirm>(&top)) buy(line, c->row);
-    else if (const auto* i = std::get_if<B::Info>(&top)) shop.boxes.emplace_back(B::Use{i->stored});
-    else if (const auto* u = std::get_if<B::Use>(&top)) {
+    if (const auto* b = std::get_if<B::Package>(&top)) {
+        shop.boxes.emplace_back(B::Confirm{b->row.with(shop.opt)});
+        log_asked(shop, shop.boxes.back());
+    } else if (const auto* c = std::get_if<B::Confirm>(&top)) {
+        buy(line, c->row);
+    } else if (const auto* i = std::get_if<B::Info>(&top)) {
+        shop.boxes.emplace_back(B::Use{i->stored});
+    } else if (const auto* u = std::get_if<B::Use>(&top)) {
         shop.taking = u->stored;
         take(line, u->stored);
         send(line, "points request", points_packet());
@@ -84,6 +98,7 @@ bool act(Shop& shop, const Click& click, net::Net* line) {
                 log::info("cashshop: buy box for {}", a.row.name);
                 shop.about_top = shop.opt = shop.opt_top = 0;
                 shop.boxes.emplace_back(B::Package{a.row});
+                log_asked(shop, shop.boxes.back());
                 return true;
             } else if constexpr (std::is_same_v<T, K::Page>) {
                 const std::size_t last = last_page(shop);

@@ -155,6 +155,9 @@ struct Shop {
     std::vector<std::size_t> coins() const;
     // `coin` when it is among coins(), else the first of them, else none.
     std::optional<std::size_t> shown() const;
+    // What a purchase at the catalogue's `price` is charged now: the first purchase has the
+    // deal's percent off (cut to whole units, as the server takes it), later ones the price.
+    std::uint32_t charged(std::uint32_t price) const;
     friend bool operator==(const Shop&, const Shop&) = default;
 };
 
@@ -181,6 +184,10 @@ Catalog parse_catalog(std::string_view text);
 std::string money(double amount);
 // The amount, a blank and the wallet's name ("1,234,567 Kessa Gold"; "1,234,567 " for wallet 1).
 std::string price_text(std::uint32_t amount, std::size_t wallet);
+// The row with its prices (its options' too) as a purchase is charged them now (the buy boxes
+// show them so), and that price as price_text writes it.
+Row as_charged(const Shop& shop, Row row);
+std::string charged_text(const Shop& shop, const Row& row);
 // The colour of a description line by its tier word before the first ':'.
 engine::render::Color tier_color(std::string_view text);
 // The name of a storage entry: its catalogue item's title, "Vazav" for product 8801, else "Product {}".

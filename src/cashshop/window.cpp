@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t SLOTS = 9;          // products a page
 constexpr std::size_t STORED_SHOWN = 9;   // storage entries listed
+constexpr float EXTRA_PITCH = 11;         // a product's lines under its name
 
 const std::vector<Line> NO_LINES;
 
@@ -52,27 +53,40 @@ std::string row_price(const Row& r) {
     return fit(r.opts.empty() ? price : i18n::fill(i18n::tr("cashshop.from_r"), {{"r", price}}), false, 104);
 }
 
-std::optional<Picture> product(Pen& pen, const Row& r, std::size_t k, bool sparkles) {
-    ui::Paint& p = pen.p;
-    const float X = 122 * float(k % 3), Y = 121 * float(k / 3);
-    p.text(fit(r.name, false, 104), {X + 105, Y + 40, 104}, WHITE, ui::CENTRE, 7);
-    p.text(row_price(r), {X + 105, Y + 111, 104}, PRICE_GOLD, ui::CENTRE, 7);
+// Under the name, inside the product's cell: the discount with the struck catalogue price,
+// then the day price of a timed good; the picture takes the room left. (Above the cell, where
+// the grid's first row meets the title tab and every row the Buy button of the row above,
+// they were drawn over both and over the name.)
+float extra_lines(ui::Paint& p, const Row& r, float X, float y) {
     if (r.list_price > r.price) {
-        p.text(fmt::format("-{}%", percent_off(r.list_price, r.price)), {X + 105, Y + 6, 104}, PRICE_GOLD, ui::CENTRE, 7);
+        const std::string off = fmt::format("-{}%", percent_off(r.list_price, r.price));
         const std::string old = price_text(r.list_price, r.coin);
-        p.text(old, {X + 105, Y + 17, 104}, GREY, ui::CENTRE, 7);
-        const float w = ui::text_width(old, false);
-        p.quad({X + 157 - w / 2, Y + 21, w, 1}, GREY, 7);
+        const float w_off = ui::text_width(off, false), w_old = ui::text_width(old, false), gap = 5;
+        const float x0 = X + 157 - (w_off + gap + w_old) / 2;
+        p.text(off, {x0, y, w_off + 2}, PRICE_GOLD, ui::LEFT, 7);
+        p.text(old, {x0 + w_off + gap, y, w_old + 2}, GREY, ui::LEFT, 7);
+        p.quad({x0 + w_off + gap, y + 5, w_old, 1}, GREY, 7);
+        y += EXTRA_PITCH;
     }
     if (r.saving) {
         const auto [per_day, save] = *r.saving;
         const std::string t = save != 0
                                   ? i18n::fill(i18n::tr("cashshop.per_day_a_day_save"), {{"per_day", money(per_day)}, {"save", save}})
                                   : i18n::fill(i18n::tr("cashshop.per_day_a_day"), {{"per_day", money(per_day)}});
-        p.text(fit(t, false, 104), {X + 105, Y + 28, 104}, CREAM, ui::CENTRE, 7);
+        p.text(fit(t, false, 104), {X + 105, y, 104}, CREAM, ui::CENTRE, 7);
+        y += EXTRA_PITCH;
     }
+    return y;
+}
+
+std::optional<Picture> product(Pen& pen, const Row& r, std::size_t k, bool sparkles) {
+    ui::Paint& p = pen.p;
+    const float X = 122 * float(k % 3), Y = 121 * float(k / 3);
+    p.text(fit(r.name, false, 104), {X + 105, Y + 40, 104}, WHITE, ui::CENTRE, 7);
+    p.text(row_price(r), {X + 105, Y + 111, 104}, PRICE_GOLD, ui::CENTRE, 7);
+    const float top = extra_lines(p, r, X, Y + 52);
     pen.bt03(tooltip::gt(1124), 6, Click::Buy{r}, X + 162, Y + 126);
-    return pen.show(r.item, {X + 102, Y + 51, X + 210, Y + 109}, 6, sparkles);
+    return pen.show(r.item, {X + 102, std::max(Y + 51, top), X + 210, Y + 109}, 6, sparkles);
 }
 
 void wallets_panel(Pen& pen, const Shop& shop, const hud::Stats& stats) {

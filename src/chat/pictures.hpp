@@ -47,7 +47,9 @@ inline constexpr std::array<SlotRow, 10> SLOTS{{
 }};
 static_assert(SLOTS.size() == 10);
 inline constexpr Region SLOT_UP{0, 0, 81, 78}, SLOT_DOWN{0, 78, 81, 156};      // slots 8 and 9
-inline constexpr Region CLOSE_UP{0, 0, 108, 87}, CLOSE_DOWN{0, 87, 108, 174};  // the close button
+// The close button: the 36 x 29 frames every window cuts of "newui_exit_00.OZT", normal above
+// pressed (a region three frames wide ran past the picture and tiled it into a grid).
+inline constexpr Region CLOSE_UP{0, 0, 36, 29}, CLOSE_DOWN{0, 29, 36, 58};
 
 // The region in the loaded image's pixels: the file's region times the upscale of the image.
 engine::ui::Rect scaled(const Region& r, float scale);

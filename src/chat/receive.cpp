@@ -425,9 +425,9 @@ namespace {
 
 // The server's lines of this frame into the log and notices; the balloons they ask for.
 Heard read_lines(engine::ecs::MessageReader<online::NetEvent>& events, Logs& logs, std::string_view hero_name) {
-    // No buff or option record exists yet: the hero carries no game-master mark and the
-    // whisper sound option is off.
-    Scene scene{*logs.log, *logs.notices, *logs.gms, logs.chat->blocked, hero_name, false, false};
+    const bool marked = logs.buffs && (*logs.buffs)->has(HERO_ID, GM_BUFF);
+    const bool sound = logs.menu && (*logs.menu)->whisper_sound;
+    Scene scene{*logs.log, *logs.notices, *logs.gms, logs.chat->blocked, hero_name, marked, sound};
     Heard heard;
     for (const online::NetEvent& e : events.read()) {
         if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
@@ -493,6 +493,7 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
              BalloonsIn in) {
     const std::string_view hero_name = logs.stats ? std::string_view((*logs.stats)->name) : std::string_view{};
     const Heard heard = read_lines(events, logs, hero_name);
+    for (std::size_t i = 0; i < heard.sounds; ++i) logs.sounds.write(audio::Sfx{WHISPER_SOUND});
     auto npc = npc_lines.read();
     if (heard.balloons.empty() && npc.empty()) return;
     BalloonSpares& spares = *in.spares;

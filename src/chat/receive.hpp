@@ -15,10 +15,14 @@
 #include "chat/chat.hpp"
 #include "chat/frames.hpp"
 #include "engine/ecs/fwd.hpp"
+#include "engine/ecs/messages.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/text.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "vocab/guild/guild.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/hud/layout.hpp"
@@ -147,17 +151,24 @@ using InView = engine::ecs::Query<engine::ecs::Entity, const actors::Actor,
 using Heroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
 using Balloons = engine::ecs::Query<engine::ecs::Entity, const Balloon>;
 
-// Where the server's chat lines go: the log, the notices and the game masters' names.
+// Where the server's chat lines go: the log, the notices, the game masters' names and the
+// whisper sound (played when the options' whisper sound is on); the hero's game-master mark.
 struct Logs {
     engine::ecs::ResMut<ChatLog> log;
     engine::ecs::ResMut<Notices> notices;
     engine::ecs::ResMut<Gms> gms;
     engine::ecs::Res<Chat> chat;
     std::optional<engine::ecs::Res<hud::Stats>> stats;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Res<effects::Buffs>> buffs;
+    engine::ecs::MessageWriter<audio::Sfx> sounds;
     static Logs from_params(engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices,
                             engine::ecs::ResMut<Gms> gms, engine::ecs::Res<Chat> chat,
-                            std::optional<engine::ecs::Res<hud::Stats>> stats) {
-        return {log, notices, gms, chat, stats};
+                            std::optional<engine::ecs::Res<hud::Stats>> stats,
+                            std::optional<engine::ecs::Res<menu::Menu>> menu,
+                            std::optional<engine::ecs::Res<effects::Buffs>> buffs,
+                            engine::ecs::MessageWriter<audio::Sfx> sounds) {
+        return {log, notices, gms, chat, stats, menu, buffs, sounds};
     }
 };
 // What the balloons over speakers need.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/env.hpp"
@@ -70,39 +71,64 @@ bool hoverable(const PickActor& a, bool crown_open) {
 
 namespace {
 
-std::optional<Entity> pick_within(const PickRay& ray, std::span<const PickActor> actors, bool crown_open, float slack) {
-    std::optional<Entity> best;
+// Which part of an actor's pick box a pass of the pick tries.
+enum class Reach : std::uint8_t { Body, Box, Slack };
+
+// The box of `a` for a pass, from its feet: a monster's look is a larger box than a player's.
+std::pair<glm::vec3, glm::vec3> box_of(const actors::Actor& a, Reach reach) {
+    const bool monster_look = !a.look;
+    const float high = monster_look ? 50.0f : 40.0f, height = monster_look ? 150.0f : 120.0f;
+    if (reach == Reach::Body) return {{-PICK_BODY, -PICK_BODY, 0}, {PICK_BODY, PICK_BODY, height}};
+    const float slack = reach == Reach::Slack ? PICK_SLACK : 0.0f;
+    return {{-60 - slack, -60 - slack, 0}, {high + slack, high + slack, height + slack}};
+}
+
+float distance2(const PickRay& ray, glm::vec3 at) {
+    const glm::vec3 d = at - ray.origin;
+    return glm::dot(d, d);
+}
+
+const PickActor* pick_within(const PickRay& ray, std::span<const PickActor> actors, bool crown_open, Reach reach) {
+    const PickActor* best = nullptr;
     float best_d = std::numeric_limits<float>::infinity();
-    std::uint16_t best_id = 0;
     for (const PickActor& p : actors) {
         if (!hoverable(p, crown_open)) continue;
-        // A monster's look is a larger box than a player's.
-        const bool monster_look = !p.actor->look;
-        const float reach = monster_look ? 50.0f : 40.0f, height = monster_look ? 150.0f : 120.0f;
-        const glm::vec3 lo(-60 - slack, -60 - slack, 0), hi(reach + slack, reach + slack, height + slack);
+        const auto [lo, hi] = box_of(*p.actor, reach);
         if (!meets(ray, p.at + lo, p.at + hi)) continue;
-        const glm::vec3 d = p.at - ray.origin;
-        const float dd = glm::dot(d, d);
-        if (dd < best_d || (dd == best_d && p.actor->id < best_id)) {
-            best = p.entity;
+        const float dd = distance2(ray, p.at);
+        if (dd < best_d || (dd == best_d && p.actor->id < best->actor->id)) {
+            best = &p;
             best_d = dd;
-            best_id = p.actor->id;
         }
     }
     return best;
 }
 
+// The hero's own figure, standing at `feet`, covers what stands behind it on the ray.
+bool covered(const PickRay& ray, const PickActor& hit, std::optional<glm::vec3> feet) {
+    if (!feet) return false;
+    const glm::vec3 lo(-PICK_BODY, -PICK_BODY, 0), hi(PICK_BODY, PICK_BODY, PICK_HERO_HEIGHT);
+    return meets(ray, *feet + lo, *feet + hi) && distance2(ray, *feet) < distance2(ray, hit.at);
+}
+
 }  // namespace
 
-std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open) {
-    if (auto hit = pick_within(ray, actors, crown_open, 0)) return hit;
-    // A pointer just off a figure's box, as on a walking monster's swinging arm, still takes it.
-    return pick_within(ray, actors, crown_open, PICK_SLACK);
+std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open, std::optional<glm::vec3> hero) {
+    // The figure whose own body the ray passes first: a box reaches well beyond its figure, so
+    // the neighbour in front, whose box the ray only grazes, would take the click on a figure
+    // standing a tile behind it. A pointer just off a figure's box, as on a walking monster's
+    // swinging arm, still takes it.
+    const PickActor* hit = pick_within(ray, actors, crown_open, Reach::Body);
+    if (!hit) hit = pick_within(ray, actors, crown_open, Reach::Box);
+    if (!hit) hit = pick_within(ray, actors, crown_open, Reach::Slack);
+    if (!hit || covered(ray, *hit, hero)) return std::nullopt;
+    return hit->entity;
 }
 
 void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<HoverState> state) {
     std::optional<Entity> found;
-    if (!(in.over_ui && (*in.over_ui)->over)) {
+    const bool drop = in.drop && (*in.drop)->at;
+    if (!(in.over_ui && (*in.over_ui)->over) && !drop) {
         const bool crown_open = in.siege && (*in.siege)->crown_open;
         std::vector<PickActor>& picks = state->picks;
         picks.clear();
@@ -127,8 +153,10 @@ void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<Ho
                 found = pick_centre(centre, shown);
             }
         } else if (in.window) {
+            std::optional<glm::vec3> hero;
+            for (const engine::render::Transform& t : in.hero) hero = t.translation;
             for (auto [cam, proj] : in.cams)
-                if (auto ray = pointer_ray(**in.window, cam, proj)) found = pick(*ray, picks, crown_open);
+                if (auto ray = pointer_ray(**in.window, cam, proj)) found = pick(*ray, picks, crown_open, hero);
         }
     }
     if (hovered.read().actor != found) hovered->actor = found;

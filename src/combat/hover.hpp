@@ -1,6 +1,6 @@
 // The actor under the pointer (combat::Hovered): the camera ray through the pointer against
 // each hoverable actor's pick box, nearest first. Nothing is hovered while the pointer is over
-// a game window.
+// a game window or a drop.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "combat/hovered.hpp"
+#include "drops/drops.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
@@ -55,9 +56,17 @@ glm::vec2 screen_centre(float width, float height, bool upright, bool upright_ta
 // How far (world units, each side and above) the pointer may miss every pick box and still take
 // the nearest figure it comes that close to.
 inline constexpr float PICK_SLACK = 40.0f;
-// The hoverable actor whose pick box the ray meets, nearest to the ray's start (lower id on a
-// tie); when it meets none, the same with every box grown by PICK_SLACK.
-std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open);
+// How far (world units, along x and y) a figure's own body reaches from its feet, inside its box;
+// and how high the hero's figure stands.
+inline constexpr float PICK_BODY = 30.0f;
+inline constexpr float PICK_HERO_HEIGHT = 180.0f;
+// The hoverable actor under the ray, nearest to the ray's start (lower id on a tie), among
+// those whose body the ray passes (PICK_BODY either way of the feet, up to the box's top);
+// when it passes none, among those whose pick box it meets; when it meets none, the same
+// with every box grown by PICK_SLACK. None when the hero, standing at `hero`, is nearer on
+// the ray with his own body: the pointer is on him.
+std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open,
+                                        std::optional<glm::vec3> hero = std::nullopt);
 
 struct HoverState {
     std::unordered_set<std::uint16_t> traps_logged;
@@ -73,17 +82,23 @@ struct HoverInputs {
     std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui;
     std::optional<engine::ecs::Res<siege_war::Siege>> siege;
     std::optional<engine::ecs::Res<hud::Display>> display;
+    std::optional<engine::ecs::Res<drops::HoveredDrop>> drop;
     Cams cams;
+    engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>> hero;
     static HoverInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui,
                                    std::optional<engine::ecs::Res<siege_war::Siege>> siege,
-                                   std::optional<engine::ecs::Res<hud::Display>> display, Cams cams) {
-        return {window, over_ui, siege, display, cams};
+                                   std::optional<engine::ecs::Res<hud::Display>> display,
+                                   std::optional<engine::ecs::Res<drops::HoveredDrop>> drop, Cams cams,
+                                   engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>> hero) {
+        return {window, over_ui, siege, display, drop, cams, hero};
     }
 };
 using HoverActors = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, const engine::render::Transform,
                                        engine::ecs::Opt<const engine::render::Visibility>>;
 
-// PreUpdate, after the windows' pointer test: writes Hovered.
+// PreUpdate, after the windows' pointer test and the drop under the pointer: writes Hovered,
+// none while a drop is under the pointer (its name lies over the figures, and a click picks
+// it up).
 void hover(HoverInputs in, HoverActors actors, engine::ecs::ResMut<Hovered> hovered, engine::ecs::Local<HoverState> state);
 
 }  // namespace combat

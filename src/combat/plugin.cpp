@@ -13,6 +13,7 @@
 #include "combat/pk.hpp"
 #include "combat/rules.hpp"
 #include "combat/server.hpp"
+#include "drops/systems.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -50,7 +51,7 @@ void CombatPlugin::build(engine::app::App& app) const {
     app.add_message<audio::SfxAt>();
     app.add_message<effects::Bomb>();
     app.add_message<voveved::AltarClick>();
-    app.add_systems(PreUpdate, systems(hover).after(windows::sets::Pointer).after(sets::UiFocus));
+    app.add_systems(PreUpdate, systems(hover).after(windows::sets::Pointer).after(sets::UiFocus).after(drops::hover));
     app.add_systems(Update, chain(systems(on_server).before(hud::TrackStats), pk_states, release, arrows, edge, fight, approach)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control)

@@ -13,6 +13,7 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/asset/handle.hpp"
+#include "engine/input/keyboard.hpp"
 #include "engine/render/image.hpp"
 #include "vocab/dev/offscreen.hpp"
 
@@ -34,6 +35,7 @@ struct FakeCursor {
     glm::vec2 lift_at{0};
     bool touch = false;
     glm::vec2 second_at{0};  // the scripted second finger, logical window pixels
+    engine::input::Modifiers mods;  // the scripted modifier keys held, sent with every key event
 };
 
 // Resource without fields: the current map was switched locally (VORN_MAP); no steps go to

@@ -46,13 +46,12 @@ std::optional<float> number(std::string_view text) {
     return finite_float(text);
 }
 
-// A numeric setting: none when unset; a value that is no number is logged and counts as unset.
+// A numeric setting: none when unset; a value that is no number counts as unset (the switch
+// check at start says so).
 std::optional<float> setting(const char* name) {
     const auto v = var(name);
     if (!v) return std::nullopt;
-    const auto f = number(trim(*v));
-    if (!f) engine::log::warn("{}: \"{}\" is no number, its default is used", name, *v);
-    return f;
+    return number(trim(*v));
 }
 
 std::string worn_text(const net::WornSet& look) {
@@ -349,7 +348,6 @@ std::optional<std::uint32_t> class_asked() {
     const auto class_ = var("VORN_VIEW_CLASS").and_then([](const std::string& v) { return whole(trim(v), 0xFFFFFFFF); });
     if (class_ && *class_ >= 1 && *class_ <= 5) return std::uint32_t(*class_);
     if (class_) engine::log::warn("VORN_VIEW_CLASS: {} is no class from 1 to 5", *class_);
-    else if (env::present("VORN_VIEW_CLASS")) engine::log::warn("VORN_VIEW_CLASS: no class number");
     return std::nullopt;
 }
 

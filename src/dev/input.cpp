@@ -57,9 +57,28 @@ struct Frame {
     hud::Display display;
 };
 
+// The flag of a modifier key in `m`; null for any other key.
+bool* modifier_of(engine::input::Modifiers& m, KeyCode code) {
+    switch (code) {
+        case KeyCode::ShiftLeft:
+        case KeyCode::ShiftRight: return &m.shift;
+        case KeyCode::ControlLeft:
+        case KeyCode::ControlRight: return &m.control;
+        case KeyCode::AltLeft:
+        case KeyCode::AltRight: return &m.alt;
+        case KeyCode::SuperLeft:
+        case KeyCode::SuperRight: return &m.super;
+        default: return nullptr;
+    }
+}
+
+// A key event with the modifiers held as it happens, as a window's are: a modifier's own
+// press already counts it held, its release no more.
 void key(Frame& f, KeyCode code, bool pressed) {
+    if (bool* held = modifier_of(f.cursor.mods, code)) *held = pressed;
     auto m = key_message(code, pressed);
     m.window = f.window;
+    m.modifiers = f.cursor.mods;
     f.out.keys.write(std::move(m));
 }
 
@@ -196,16 +215,27 @@ void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams
     engine::log::info("input: over {} ({}) at {:.0f},{:.0f} px", named->name, named->id, p.x, p.y);
 }
 
-void keys(Frame& f, std::string_view arg, bool press, bool release) {
+std::vector<KeyCode> key_codes(std::string_view arg) {
+    std::vector<KeyCode> out;
     for (std::string_view part : split_plus(arg)) {
-        auto code = key_code(part);
-        if (!code) {
-            engine::log::warn("input: no key named {}, skipped", text::debug_cut(part, 40));
-            continue;
-        }
-        if (press) key(f, *code, true);
-        if (release) f.cursor.pending.emplace_back(*code, std::nullopt);
+        if (auto code = key_code(part)) out.push_back(*code);
+        else engine::log::warn("input: no key named {}, skipped", text::debug_cut(part, 40));
     }
+    return out;
+}
+
+void keys(Frame& f, std::string_view arg, bool press, bool release) {
+    for (KeyCode code : key_codes(arg)) {
+        if (press) key(f, code, true);
+        if (release) f.cursor.pending.emplace_back(code, std::nullopt);
+    }
+}
+
+// A chord within one frame, as a key tool types it: down in order, up in reverse order.
+void quick_keys(Frame& f, std::string_view arg) {
+    const std::vector<KeyCode> codes = key_codes(arg);
+    for (KeyCode code : codes) key(f, code, true);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) key(f, *it, false);
 }
 
 void resize(Frame& f, std::uint32_t w, std::uint32_t h) {
@@ -260,6 +290,7 @@ void type_char(Frame& f, std::string_view c) {
     m.logical_key = engine::input::Key::character(std::string(c));
     m.text = std::string(c);
     m.window = f.window;
+    m.modifiers = f.cursor.mods;
     f.out.keys.write(std::move(m));
     f.cursor.pending.emplace_back(code, std::nullopt);
 }
@@ -317,6 +348,8 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
     if (second_finger(f, verb, arg) || touch_verb(f, verb) || mouse_verb(f, verb)) return;
     if (verb == "key" || verb == "down" || verb == "up") {
         if (arg) keys(f, *arg, verb != "up", verb != "down");
+    } else if (verb == "qkey") {
+        if (arg) quick_keys(f, *arg);
     } else if (verb == "char") {
         if (arg && text::char_count(*arg) == 1) type_char(f, *arg);
     } else if (verb == "wheel" || verb == "wheelpx") {

@@ -35,13 +35,12 @@ std::optional<float> number(std::string_view text) {
     return finite_float(text::trim(text));
 }
 
-// A numeric setting; a value that is no number is logged once and gives the default.
+// A numeric setting; a value that is no number gives the default (the switch check at start
+// says so).
 float setting(const char* name, float fallback) {
     const auto v = var(name);
     if (!v) return fallback;
-    if (auto f = number(*v)) return *f;
-    engine::log::warn("{}: \"{}\" is no number, {} is used", name, *v, fallback);
-    return fallback;
+    return number(*v).value_or(fallback);
 }
 
 struct ItemPose {

@@ -47,7 +47,7 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(arrow_shot, flight_shots));
     app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
     app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Startup, unbuilt_switches);
+    app.add_systems(Startup, unreadable_switches);
     app.add_systems(Update, systems(buy, hold, cast_summon));
     app.add_systems(Update, systems(pose).after(player::control));
     if (env::present("VORN_JOINTS"))

@@ -59,10 +59,7 @@ void arrow_shot(Commands commands, std::optional<Res<engine::time::Time<>>> time
     if (!s.read) {
         s.read = true;
         s.path = var("VORN_SHOT");
-        if (auto v = var("VORN_SHOT_ARROW")) {
-            s.delay = seconds(*v);
-            if (!s.delay) engine::log::warn("VORN_SHOT_ARROW: \"{}\" is no number of seconds; no arrow shot", *v);
-        }
+        if (auto v = var("VORN_SHOT_ARROW")) s.delay = seconds(*v);
     }
     if (!s.path || !s.delay) return;
     const float now = now_of(time);

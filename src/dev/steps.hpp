@@ -89,8 +89,8 @@ struct ChurnIn {
 // Last, with VORN_CHURN: logs the most UI changes of a frame once a second, and what changed.
 void churn(ChurnIn in, std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Churn> state);
 
-// Startup: logs each switch that is set although its feature is not built yet.
-void unbuilt_switches();
+// Startup: logs once each set switch whose value is not of the form its row takes.
+void unreadable_switches();
 
 struct Census {
     std::optional<float> last_time;

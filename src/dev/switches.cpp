@@ -49,8 +49,10 @@ void verbs(std::string& out) {
 std::string doc_block() {
     std::string out(DOC_BEGIN);
     out += "\n\nEvery `VORN_` environment variable the client reads, read once at start unless said "
-           "otherwise. A value that does not parse is logged with its variable's name and the default "
-           "holds.\n\n";
+           "otherwise. Where a switch takes one number, one whole number, one of a few words or "
+           "WIDTHxHEIGHT, a value of another form is logged once at start with the switch's name, and "
+           "what its row says while unset holds (`dev: VORN_SIZE=\"800X600\" is not WIDTHxHEIGHT (a "
+           "lower-case x); what holds: 1024x768`).\n\n";
     switches(out);
     out += "\n`VORN_INPUT` plays steps separated by `;`, each `TIME VERB [ARGUMENT]`: TIME in seconds "
            "since start, or `+S` after the test bot first struck. Coordinates X,Y are on the 640x480 "

@@ -30,6 +30,7 @@ inline constexpr Verb INPUT_VERBS[] = {
     {"rdown", "[X,Y]", "right button down"},
     {"rup", "[X,Y]", "right button up"},
     {"key", "NAME[+NAME...]", "presses the keys together and lets them go in the next frame (\"Ctrl+a\", \"Enter\", \"F3\")"},
+    {"qkey", "NAME[+NAME...]", "presses the keys in order and lets them go in reverse order, all in the same frame (a chord a key tool types: \"Shift+z\")"},
     {"down", "NAME[+NAME...]", "holds the keys down"},
     {"up", "NAME[+NAME...]", "lets the keys go"},
     {"char", "C", "types one character"},

@@ -1,6 +1,6 @@
 // Murderers and Gold Members, the hero and the actors alike: murderers' names take the colour
 // of their player-killer level (and the worst a red light under their feet); Gold Members get
-// the gilded look and a crown on their name plate, one picture built at start-up.
+// the gilded look and a crown on their name tag, one picture built at start-up.
 #pragma once
 
 #include <array>
@@ -60,7 +60,7 @@ inline constexpr std::uint32_t CROWN_W = 9, CROWN_H = 6;
 struct Crown {
     engine::asset::Handle<engine::render::Image> image;
 };
-// Component: a UI image node showing the crown (name plates, chat lines).
+// Component: a UI image node showing the crown (name tags, chat lines).
 struct CrownIcon {};
 // Component: the figure carries the murderer's red ground light.
 struct MurdererLit {};

@@ -1,6 +1,6 @@
 // The help module's answer to a player who asks for a level reset: this world has none, and
-// says what "/resetstats" does instead. The help window itself comes later.
-// The help plug-in is a stand-in (main_plugins.hpp).
+// says what "/resetstats" does instead. The help window is in window.hpp, the plug-in in
+// plugin.hpp.
 #pragma once
 
 #include <optional>

@@ -14,6 +14,7 @@
 #include "net/addr.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
+#include "ui/veil.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/windows/on_top.hpp"
@@ -50,15 +51,17 @@ std::vector<tooltip::Line> page_lines(std::uint8_t page, bool resets) {
     return out;
 }
 
-void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<Win> window, Parts parts,
-          Local<std::optional<Built>> built) {
+void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInput> presses, ResMut<ui::Panes> panes,
+          std::optional<Win> window, Parts parts, Local<std::optional<Built>> built) {
+    const auto f1 = engine::input::press_modifiers(presses.read(), engine::input::KeyCode::F1);
     const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->npc);
     const bool menu_open = in.menu && (*in.menu)->game_open;
     if (in.keys->just_pressed(engine::input::KeyCode::F1) && !typing && !menu_open) {
         using engine::input::KeyCode;
         ui::Panes& p = *panes;  // marked changed
         if (!p.close("item help")) {
-            if (in.keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) next_page(p);
+            // Shift as it went with F1 itself: a quick chord has let it go by the key state.
+            if (engine::input::shift_with(f1, *in.keys)) next_page(p);
             else f1_toggle(p);
             engine::log::info("help: open {} {}", p.is_open(FIRST), p.is_open(SECOND));
         }
@@ -90,9 +93,10 @@ void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<W
     node.flex_direction = engine::ui::FlexDirection::Column;
     node.align_items = engine::ui::AlignItems::Stretch;
     node.display = engine::ui::Display::Flex;
+    // Over every game window, whenever it opened; the game's 0.8 black as its screens show it:
+    // a fifth of what lies under shows through.
     const Entity box = commands
-                           .spawn(node, windows::OnTop{},
-                                  engine::ui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 0.8f)},
+                           .spawn(node, windows::OnTop{}, engine::ui::BackgroundColor{ui::veil(0.8f)},
                                   engine::ui::Outline{engine::ui::Val::px(1), engine::ui::Val::px(0),
                                                       engine::render::Color::linear(0, 0, 0, 1)},
                                   engine::ui::GlobalZIndex{57}, ui::Part{FIRST})

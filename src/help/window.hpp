@@ -11,6 +11,7 @@
 
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/window/window.hpp"
 #include "ui/paint.hpp"
@@ -74,7 +75,8 @@ struct HelpIn {
     }
 };
 // Update, while playing: F1 (open or close), Shift+F1 (the other page) and the rebuild.
-void help(engine::ecs::Commands commands, HelpIn in, engine::ecs::ResMut<ui::Panes> panes, std::optional<Win> window,
-          Parts parts, engine::ecs::Local<std::optional<Built>> built);
+void help(engine::ecs::Commands commands, HelpIn in, engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
+          engine::ecs::ResMut<ui::Panes> panes, std::optional<Win> window, Parts parts,
+          engine::ecs::Local<std::optional<Built>> built);
 
 }  // namespace help

@@ -27,6 +27,7 @@ void insert_missing(engine::app::App& app) {
 void HelperPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     using namespace engine::ecs;
+    engine::input::add_input_messages(app);  // Z's own press tells whether Shift went with it
     insert_missing<Helper>(app);
     insert_missing<Setup>(app);
     insert_missing<RavenHold>(app);

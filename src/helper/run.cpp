@@ -140,10 +140,10 @@ namespace {
 
 float now_of(const ToggleIn& in) { return engine::time::now_of(in.time); }
 
-bool shift(const engine::input::ButtonInput<KeyCode>& k) { return k.pressed(KeyCode::ShiftLeft) || k.pressed(KeyCode::ShiftRight); }
-
-bool z_counts(const ToggleIn& in) {
-    if (!in.keys || !(*in.keys)->just_pressed(KeyCode::KeyZ) || shift(**in.keys)) return false;
+// Z alone; Shift+Z is the settings window's. Shift is read from Z's own press, since a quick
+// chord has let Shift go again by the time the frame's key state is read.
+bool z_counts(const ToggleIn& in, const std::optional<engine::input::Modifiers>& z) {
+    if (!in.keys || !(*in.keys)->just_pressed(KeyCode::KeyZ) || engine::input::shift_with(z, **in.keys)) return false;
     if (in.typing && (*in.typing)->any()) return false;
     return !(in.menu && (*in.menu)->game_open);
 }
@@ -191,13 +191,15 @@ chat::ChatLog* log_of(RunOut& out) { return out.log ? &**out.log : nullptr; }
 
 }  // namespace
 
-void toggle(ToggleIn in, RunOut out, MessageReader<Play> play, HeroQuery hero, Local<Walk> walk) {
+void toggle(ToggleIn in, RunOut out, MessageReader<Play> play, MessageReader<engine::input::KeyboardInput> presses,
+            HeroQuery hero, Local<Walk> walk) {
     const bool asked = !play.read().empty();
+    const auto z = engine::input::press_modifiers(presses.read(), KeyCode::KeyZ);
     auto h = hero.try_single();
     const bool arrived = dev_walk(in, *walk, h ? &*h : nullptr);
     if (const bool area = area_basic(out.setup.read().config, in.skill_book()); area != out.setup.read().area_basic)
         out.setup.bypass_change_detection().area_basic = area;
-    if (!z_counts(in) && !asked && !arrived) return;
+    if (!z_counts(in, z) && !asked && !arrived) return;
     Helper& helper = *out.helper;
     net::Net* line = line_of(in.server);
     if (helper.running) {

@@ -138,7 +138,8 @@ struct Walk {
     std::uint8_t step = 0;
     std::optional<float> since;
 };
-void toggle(ToggleIn in, RunOut out, ecs::MessageReader<Play> play, HeroQuery hero, ecs::Local<Walk> walk);
+void toggle(ToggleIn in, RunOut out, ecs::MessageReader<Play> play, ecs::MessageReader<engine::input::KeyboardInput> presses,
+            HeroQuery hero, ecs::Local<Walk> walk);
 
 void status(ecs::MessageReader<online::NetEvent> events, ecs::MessageReader<world::MapSwitched> switched, ToggleIn in,
             RunOut out, HeroQuery hero, ecs::Local<std::optional<Tile>> seen);

@@ -113,7 +113,8 @@ void dev_obtaining(Config& c) {
     if (const auto v = env::raw("VORN_HELPER_NAMES")) {
         c.extra = true;
         c.names.clear();
-        for (std::string_view p : pieces(text::lossy(*v)))
+        const std::string names = text::lossy(*v);  // outlives the pieces that view it
+        for (std::string_view p : pieces(names))
             if (!p.empty() && c.names.size() < MOST_NAMES) c.names.emplace_back(p);
         log::info("helper: named items on (VORN_HELPER_NAMES): {}", text::debug(c.names));
     }

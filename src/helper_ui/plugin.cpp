@@ -23,6 +23,7 @@ void insert_missing(engine::app::App& app) {
 void HelperUiPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     using namespace engine::ecs;
+    engine::input::add_input_messages(app);  // Shift+Z read from Z's own press
     insert_missing<Ui>(app);
     insert_missing<helper::Setup>(app);
     insert_missing<helper::Helper>(app);

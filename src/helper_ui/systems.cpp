@@ -52,10 +52,13 @@ bool shut(const helper::Helper& h, std::uint16_t level) { return !h.running && h
 
 // [SECTION] Keys
 
-void keys(KeysIn in, ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui, std::optional<ecs::ResMut<chat::ChatLog>> chat) {
+void keys(KeysIn in, ecs::MessageReader<engine::input::KeyboardInput> presses, ecs::ResMut<ui::Panes> panes,
+          ecs::ResMut<Ui> ui, std::optional<ecs::ResMut<chat::ChatLog>> chat) {
+    // Shift as it went with Z's own press: a quick chord has let it go by the frame's key state.
+    const auto z = engine::input::press_modifiers(presses.read(), KeyCode::KeyZ);
     if (in.keys) {
         const auto& k = **in.keys;
-        const bool shift = k.pressed(KeyCode::ShiftLeft) || k.pressed(KeyCode::ShiftRight);
+        const bool shift = engine::input::shift_with(z, k);
         const bool free = !(in.typing && (*in.typing)->any()) && !(in.menu && (*in.menu)->game_open);
         if (shift && k.just_pressed(KeyCode::KeyZ) && free) {
             const helper::Helper h = in.helper ? **in.helper : helper::Helper{};
@@ -468,6 +471,11 @@ void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Ui> ui, ecs::R
     if (!view) return;
     if (view->ui.span) wide::window(p, view->ui, view->config, view->in);
     else window(p, view->ui, view->config, view->in);
+    const Inputs& i = view->in;
+    const std::uint64_t price =
+        cost_per_minute(i.level, view->config, helper::area_basic(view->config, i.book), i.extra.golden, i.run.seconds);
+    if (built->priced != price) log::info("helper_ui: the window prices a minute at {} zen", price);
+    built->priced = price;
     // In the wide layout the page belongs to the panel; the side pane stays empty.
     if (!view->ui.span && view->ui.page && view->side_left) side_page(side, *view->ui.page, view->config, view->in.left - WIDTH);
 }

@@ -58,7 +58,8 @@ struct KeysIn {
     }
 };
 // Shift+Z opens or closes the window; every frame the side pane follows the window.
-void keys(KeysIn in, ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui, std::optional<ecs::ResMut<chat::ChatLog>> chat);
+void keys(KeysIn in, ecs::MessageReader<engine::input::KeyboardInput> presses, ecs::ResMut<ui::Panes> panes,
+          ecs::ResMut<Ui> ui, std::optional<ecs::ResMut<chat::ChatLog>> chat);
 
 // [SECTION] Input
 
@@ -154,6 +155,7 @@ std::optional<View> view_of(const ui::Panes& panes, const Ui& ui, const helper::
 struct Built {
     std::optional<View> last;
     std::optional<bool> golden_env;  // read on the first run
+    std::optional<std::uint64_t> priced;  // the minute's price last drawn, logged as it changes
 };
 void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Ui> ui, ecs::Res<helper::Setup> setup, BuildIn in,
            ecs::Local<Built> built);

@@ -151,7 +151,8 @@ std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint1
 std::pair<std::string, std::string> cost_lines(std::uint16_t level, const helper::Config& config, bool area_basic, bool golden,
                                                std::uint32_t seconds);
 // The zen a minute behind the first line.
-std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool golden, std::uint32_t seconds);
+std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool area_basic, bool golden,
+                              std::uint32_t seconds);
 // 1234567 -> "1,234,567".
 std::string grouped(std::uint64_t zen);
 

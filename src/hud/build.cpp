@@ -167,13 +167,13 @@ void bar_numbers(Commands& c) {
 
 void corner(Commands& c, White& white) {
     c.spawn(eui::Node::absolute(), image(picture_or_white(white, "Minimap_positionA.OZT")), Virt{0, 0, 22, 25}, PinCorner{},
-            HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
+            HudPart{}, eui::GlobalZIndex{1}, PositionBox{1}, Visibility::Hidden);
     c.spawn(eui::Node::absolute(), image(picture_or_white(white, "Minimap_positionB.OZT"), area(9.6f, 0, 76.8f, 75)),
-            Virt{22, 0, 134, 25}, PinCorner{}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
-    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "MacroUI/Minimap_positionC.OZT")), Virt{134, 0, 207, 20},
+            Virt{22, 0, POSITION_BOX_END, 25}, PinCorner{}, HudPart{}, eui::GlobalZIndex{1}, PositionBox{1}, Visibility::Hidden);
+    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "MacroUI/Minimap_positionC.OZT")), Virt{POSITION_BOX_END, 0, 207, 20},
             PinCorner{}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
     c.spawn(eui::Node::absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE}, Readout{},
-            Virt{10, 3.5f, 142, 14.5f}, PinCorner{}, FontScale{0.84f}, HudPart{}, eui::GlobalZIndex{3},
+            Virt{10, 3.5f, 142, 14.5f}, PinCorner{}, FontScale{0.84f}, HudPart{}, eui::GlobalZIndex{3}, PositionBox{3},
             Visibility::Hidden);
 }
 

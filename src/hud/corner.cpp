@@ -12,6 +12,7 @@
 #include "net/ids.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
+#include "ui/ui.hpp"
 #include "vorn/files.hpp"
 
 namespace hud {
@@ -288,6 +289,33 @@ void raven_mode(std::optional<Res<pet::Pets>> pets, Res<RavenFrame> frame, asset
         if (!children.empty())
             if (auto t = texts.try_get(children[0]); t && t->read().text != want) (*t)->text = want;
     }
+}
+
+// [SECTION] The position box over wide windows
+
+namespace {
+
+// A window opened in the corner keeps it: the box stays under such a window.
+bool corner_taken(const ui::Panes& panes) {
+    return std::ranges::any_of(panes.entries, [](const ui::Pane& p) {
+        const ui::Rect& r = p.rect;
+        return r.x1 > r.x0 && r.y1 > r.y0 && r.x0 < POSITION_BOX_END && r.y0 < 25;
+    });
+}
+
+}  // namespace
+
+void position_over_windows(std::optional<Res<windows::Open>> open, std::optional<Res<ui::Panes>> panes, PositionPieces pieces,
+                           Local<bool> lifted) {
+    const std::optional<float> edge = open ? (*open)->left_edge() : std::nullopt;
+    const bool under = edge && *edge < POSITION_BOX_END && !(panes && corner_taken(**panes));
+    if (under != *lifted)
+        log::info("hud: the position box stands {} the docked windows from x {:.0f}", under ? "over" : "back under", edge.value_or(640));
+    *lifted = under;
+    // Docked windows stand with the topmost window of the registry: one step above that.
+    const std::int32_t lift = under ? ui::STACK_STEP * std::int32_t((panes ? (*panes)->entries.size() : 0) + 1) : 0;
+    for (auto [piece, z] : pieces)
+        if (z.read().value != piece.depth + lift) z->value = piece.depth + lift;
 }
 
 }  // namespace hud

@@ -23,6 +23,7 @@
 #include "hud/parts.hpp"
 #include "pet/pet.hpp"
 #include "ui/asks.hpp"
+#include "ui/panes.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/dev/offscreen.hpp"
 #include "vocab/hud/buffs.hpp"
@@ -34,6 +35,7 @@
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/wiki/under.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace hud {
 
@@ -125,6 +127,16 @@ using RavenTips = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine:
 void raven_mode(std::optional<engine::ecs::Res<pet::Pets>> pets, engine::ecs::Res<RavenFrame> frame, assets::Loader loader,
                 RavenButtons buttons, RavenTips tips, engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Without<Virt>> texts,
                 engine::ecs::Local<std::optional<std::pair<std::uint8_t, Virt>>> shown);
+
+// [SECTION] The position box over wide windows
+
+using PositionPieces = engine::ecs::Query<const PositionBox, engine::ecs::Mut<engine::ui::GlobalZIndex>>;
+// PostUpdate, playing: docked windows that reach under the position box (the Grand Market
+// beside the bag, three columns) would hide where the hero stands; the box and its readout
+// then stand over them, though never over a window opened in the corner.
+void position_over_windows(std::optional<engine::ecs::Res<windows::Open>> open,
+                           std::optional<engine::ecs::Res<ui::Panes>> panes, PositionPieces pieces,
+                           engine::ecs::Local<bool> lifted);
 
 // [SECTION] Ale light
 

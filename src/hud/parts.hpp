@@ -57,6 +57,13 @@ struct BarButton {
     Kind kind = Kind::Shop;
 };
 struct Readout {};
+// Where the position box ends, before its tail (the readout's names fit inside it).
+inline constexpr float POSITION_BOX_END = 134;
+// A piece of the position box in the upper-left corner (the readout and the box behind it up
+// to its end), with the depth it was spawned at: lifted over docked windows that reach under it.
+struct PositionBox {
+    std::int32_t depth = 0;
+};
 struct TipBox {};
 struct BuffTip {};
 struct ArrowLine {};

@@ -61,6 +61,7 @@ void HudPlugin::build(engine::app::App& app) const {
     app.add_systems(OnExit(login::Screen::Playing), chain(clear_points, reset_game, reset_buffs));
     app.configure_sets(PostUpdate, set(HudLayout).before(sets::UiLayout));
     app.add_systems(PostUpdate, systems(layout, place_world_text, place_points).in_set(HudLayout));
+    app.add_systems(PostUpdate, systems(position_over_windows).in_set(HudLayout).run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace hud

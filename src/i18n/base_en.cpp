@@ -407,6 +407,7 @@ duel.back = The duel is over. You go back to where you stood in {s} seconds.
 # player_info
 player_info.armor = Armor
 player_info.boots = Boots
+player_info.card_not_asked = Too many requests under way: the card's page was not asked. Open it again.
 player_info.class_level = {class}, level {level}
 player_info.commend = Commend
 player_info.commend_name = Commend {name}
@@ -679,6 +680,7 @@ windows.stats = Stats
 windows.store = Store
 windows.strength = Strength
 windows.take = Take
+windows.the_extension_bags_open_beside = The extension bags open beside the inventory: V, then K.
 windows.the_fruit_failed = The fruit failed.
 windows.use = Use
 windows.use_this_fruit = Use this fruit?
@@ -701,7 +703,7 @@ world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folde
 trade.lv = Lv.
 trade.lv_band = Lv. {band}
 trade.lv_400 = Lv. 400
-trade.the_offer_changed_accept_in = The offer changed: accept again in {left} s.
+trade.accept_again_in_left_s = Accept again in {left} s
 trade.you_paid_n = You paid {n}.
 trade.prices_in_currency = Prices in {currency}
 trade.is_done_in_c = is done in {c}.
@@ -760,6 +762,7 @@ update.downloading_the_update = Downloading the update
 update.build_b_is_in_restarting = Build {b} is in: restarting
 update.kessa_vevidaz_is_updated_restarting = Kessa Zuvivaz is updated: restarting
 update.done_total_mb = {done} / {total} MB
+update.at_most_t_left = at most {t} left
 update.couldn_t_update_kessa_vevidaz = Couldn't update Kessa Zuvivaz
 update.a_new_kessa_vevidaz_is_5 = A new Kessa Zuvivaz is out
 update.update_it_in_testflight_then = Update it in TestFlight, then start the game again.
@@ -773,6 +776,9 @@ update.download_it_and_unzip_it = Download it and unzip it beside this one.
 # touch pads
 touch.slot_k = Slot {k}
 touch.potion_k = Potion {k}
+
+# market
+market.the_prices_were_not_asked = Too many requests under way: the prices were not asked. Click the item again.
 
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}

@@ -65,7 +65,7 @@ void InventoryPlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>();
     if (!app.world().has_resource<Inventory>()) app.init_resource<Inventory>();
     if (!app.world().has_resource<Drinks>()) app.init_resource<Drinks>();
-    // The HUD does not keep the hero's numbers yet; the potion rules read them from here.
+    // The potion rules read the hero's numbers, which the HUD keeps; without it they stay empty.
     if (!app.world().has_resource<hud::Stats>()) app.init_resource<hud::Stats>();
     app.add_systems(Update, systems(track, systems(pvp_lock, potions, pvp_cool)
                                                .chain()
@@ -137,8 +137,9 @@ std::vector<std::uint8_t> PotionInput::fired() {
     if (!typing || !(*typing)->any())
         for (std::uint8_t k = 0; k < 4 && !key; ++k)
             if (keys->just_pressed(KEYS[k])) key = k;
-    // Ctrl with a key sets the key only over a potion in the inventory window, which is not
-    // drawn yet; until then Ctrl+key drinks like the plain key.
+    // Ctrl with a key over a potion in the inventory window is meant to set the key, but the
+    // pointer over the window's grid is the windows module's, which builds on this one: here
+    // Ctrl+key drinks like the plain key.
     const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
     return fired_boxes(key, right, right ? bar_pointer(windows, display ? **display : hud::Display{}) : std::nullopt);
 }

@@ -12,7 +12,6 @@
 #include "engine/ui/text.hpp"
 #include "ui/veil.hpp"
 #include "vocab/hud/screen.hpp"
-#include "vocab/windows/on_top.hpp"
 
 namespace tooltip {
 
@@ -76,7 +75,7 @@ std::uint8_t hero_tier(const hud::Stats& stats, const windows::Hero* hero) {
 }  // namespace
 
 void spawn_help(ui::Paint& p, const Explain& e, float s, float ox, float oy) {
-    p.on_top = true;
+    p.on_top = true;  // over every game window, whenever it opened
     const Entity box = spawn_box(p, e, s, ox, oy);
     spawn_lines(p.commands(), box, e.lines, p.font, s);
     tag_rows(p, box);

@@ -101,7 +101,7 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
             if (!key.is(input::NamedKey::Enter) || f.down) continue;
             const std::size_t row = selected_row(f, sub.world.read().offset);
             engine::log::info("login: Enter on the server list, {} picked", SERVERS[row].label);
-            pick_server(commands, f, *sub.world, row);
+            pick_server(commands, f, *sub.world, row, sub.line_setup());
             f.dirty = true;
             continue;
         }
@@ -239,7 +239,7 @@ void act(Commands& commands, Front& f, const Act& a, Submitting& sub, ButtonWrit
         case K::Menu: f.menu_open = !f.menu_open; break;
         case K::Group: pick_group(f, a.row); break;
         case K::Server:
-            if (a.row < std::size(SERVERS)) pick_server(commands, f, *sub.world, a.row);
+            if (a.row < std::size(SERVERS)) pick_server(commands, f, *sub.world, a.row, sub.line_setup());
             break;
         case K::ToServers: out.to_servers.write(ToServerList{}); break;
         case K::Refresh: refresh(f, now); break;

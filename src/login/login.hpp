@@ -31,6 +31,9 @@ class Web;
 struct Registered;
 struct AccountStatus;
 }  // namespace web
+namespace online {
+struct Setup;
+}
 namespace phone_app {
 struct PutAway;
 }
@@ -124,8 +127,11 @@ static_assert(std::size(SERVERS) == 2, "two rows in the built-in server list");
 
 // [SECTION] Free functions of the screens
 
-// Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.
-void pick_server(engine::ecs::Commands& commands, Front& front, net::World& world, std::size_t row);
+// Picks row 0 or 1 of the server list: a new line when the world offset changes, dialled with
+// the online plug-in's settings (`setup`, none: the built-in ones) as every other new line is;
+// opens the form.
+void pick_server(engine::ecs::Commands& commands, Front& front, net::World& world, std::size_t row,
+                 const online::Setup* setup = nullptr);
 // Whether the form holds an account and a password; when not, says so on the status line and
 // focuses the empty field (a login without them would only be refused by the server).
 bool login_ready(Front& front);

@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "login/build.hpp"
 #include "net/addr.hpp"
+#include "update/panel.hpp"
 
 namespace login::build {
 
@@ -143,8 +144,9 @@ void login_screen(Kit& kit) {
     }
     if (!f.register_open) corner_button(kit);
 
-    const std::string a = fmt::format("build {} ({})", BUILD, VERSION);
-    Entity v = label(kit.commands, i18n::fill(i18n::tr("login.kessa_vevidaz_a"), {{"a", a}}), {170, 469, 300, 8}, GREY);
+    // The updater's build number: the one its manifests and the update screen speak of.
+    Entity v = label(kit.commands, i18n::fill(i18n::tr("login.kessa_vevidaz_a"), {{"a", update::version_text()}}),
+                     {170, 469, 300, 8}, GREY);
     scale_font(kit, v, fr.k);
 }
 

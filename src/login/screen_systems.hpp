@@ -61,12 +61,15 @@ struct Submitting {
     std::optional<engine::ecs::Res<web::Web>> web;
     engine::ecs::ResMut<net::World> world;
     engine::ecs::MessageWriter<phone_app::PutAway> put_away;
+    std::optional<engine::ecs::Res<online::Setup>> setup;  // how a picked server's line is dialled
     static Submitting from_params(std::optional<engine::ecs::Res<online::Server>> server,
                                   std::optional<engine::ecs::ResMut<net::LastLogin>> last,
                                   std::optional<engine::ecs::Res<web::Web>> web, engine::ecs::ResMut<net::World> world,
-                                  engine::ecs::MessageWriter<phone_app::PutAway> put_away) {
-        return {server, last, web, world, put_away};
+                                  engine::ecs::MessageWriter<phone_app::PutAway> put_away,
+                                  std::optional<engine::ecs::Res<online::Setup>> setup) {
+        return {server, last, web, world, put_away, setup};
     }
+    const online::Setup* line_setup() const { return setup ? &setup->get() : nullptr; }
 };
 
 // Update: keys into the focused field, Enter, Tab, Escape and Backspace.

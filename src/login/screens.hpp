@@ -84,10 +84,6 @@ struct Chevron {
 inline constexpr std::string_view SITE = "kessazuvivaz.net";
 inline constexpr std::string_view SIGNUP = "https://kessazuvivaz.net/#signup";
 
-// Build number and version shown on the login screen.
-inline constexpr std::string_view BUILD = "1897";
-inline constexpr std::string_view VERSION = "1.3.59";
-
 // [SECTION] Pure rules (the systems below use them; tests call them directly)
 
 // What a field displays: passwords as one "*" per character, e-mail and first class their

@@ -20,12 +20,6 @@ namespace {
 constexpr std::string_view CLASS_NAMES[] = {"", "Zori Vazara", "Dark Knight", "Elf", "Magic Gladiator", "Dark Lord"};
 static_assert(std::size(CLASS_NAMES) == 6, "an empty entry and five classes");
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 bool iequals_ascii(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -56,7 +50,7 @@ bool create_error(const Front& f) {
 }
 
 bool phrase_ok(std::string_view phrase, std::string_view name) {
-    std::string_view p = trim(phrase);
+    std::string_view p = text::trim(phrase);
     if (p.size() != 7 + name.size() || p[6] != ' ') return false;
     return iequals_ascii(p.substr(0, 6), "delete") && p.substr(7) == name;
 }
@@ -102,7 +96,7 @@ void delete_(Front& f, net::Net* net) {
             const bool have = f.picked < f.chars.size();
             if (have && phrase_ok(f.phrase, f.chars[f.picked].name)) {
                 const std::string& name = f.chars[f.picked].name;
-                engine::log::info("login: delete {} asked", name);
+                engine::log::info("login: delete {} asked", text::debug(name));
                 if (net) net->command(net::Cmd::Delete{name, f.code});
                 f.deleting = {K::Result, std::string(i18n::tr("login.deleting"))};
                 f.focus = Field::NewName;

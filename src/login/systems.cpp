@@ -36,11 +36,15 @@ using Time = engine::time::Time<>;
 namespace {
 
 // The address and settings of a new line: the online plug-in's set-up when it names them.
-std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup, const net::World& world) {
-    if (setup && (*setup)->address) return net::Net::connect(*(*setup)->address, (*setup)->net);
-    if (setup) return net::Net::connect(server_host(world.offset), (*setup)->net);
-    return net::Net::connect(server_host(world.offset));
+std::string address_of(const online::Setup* setup, const net::World& world) {
+    return setup && setup->address ? *setup->address : server_host(world.offset);
 }
+
+std::unique_ptr<net::Net> dial(const online::Setup* setup, const net::World& world) {
+    return setup ? net::Net::connect(address_of(setup, world), setup->net) : net::Net::connect(address_of(setup, world));
+}
+
+const online::Setup* setup_of(const std::optional<Res<online::Setup>>& setup) { return setup ? &setup->get() : nullptr; }
 
 std::string host_of_server(const net::World& world) { return net::addr(server_host(world.offset)).first; }
 
@@ -48,12 +52,11 @@ std::string host_of_server(const net::World& world) { return net::addr(server_ho
 
 // [SECTION] Screens' free functions
 
-void pick_server(Commands& commands, Front& front, net::World& world, std::size_t row) {
+void pick_server(Commands& commands, Front& front, net::World& world, std::size_t row, const online::Setup* setup) {
     const ServerRow& r = SERVERS[row < std::size(SERVERS) ? row : 0];
     if (std::exchange(world.offset, r.world) != r.world) {
-        std::string address = server_host(world.offset);
-        engine::log::info("login: {} picked, dialling {}", r.label, address);
-        commands.insert_resource(online::Server{net::Net::connect(address)});
+        engine::log::info("login: {} picked, dialling {}", r.label, address_of(setup, world));
+        commands.insert_resource(online::Server{dial(setup, world)});
         front.up = false;
     }
     front.form_open = true;
@@ -63,8 +66,10 @@ void pick_server(Commands& commands, Front& front, net::World& world, std::size_
 
 bool login_ready(Front& front) {
     if (!front.user.empty() && !front.pass.empty()) return true;
-    engine::log::info("login: login not sent, the {} is empty", front.user.empty() ? "account" : "password");
-    front.message = i18n::tr("login.enter_your_account_and_password");
+    // Says which field is missing: the form's own greeting already asks for both.
+    front.message = i18n::tr(front.user.empty() ? "login.account_names_are_4_to" : "login.enter_your_password");
+    engine::log::info("login: login not sent, the {} is empty: \"{}\"", front.user.empty() ? "account" : "password",
+                      front.message);
     front.focus = front.user.empty() ? Field::User : Field::Pass;
     front.dirty = true;
     return false;
@@ -137,7 +142,7 @@ void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::
     asks.clear();
     engine::log::info("login: back to the server list");
     if (server && (*server)->line) (*server)->line->logout(2);
-    commands.insert_resource(online::Server{dial(setup, *world)});
+    commands.insert_resource(online::Server{dial(setup_of(setup), *world)});
     server_list_reset(*front);
     next->set(Screen::Login);
 }
@@ -160,7 +165,7 @@ void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server
     RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env, update_holds);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
     if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
-    if (out.redial) commands.insert_resource(online::Server{dial(setup, *world)});
+    if (out.redial) commands.insert_resource(online::Server{dial(setup_of(setup), *world)});
 }
 
 void loading_up(Commands commands, assets::Loader loader, ResMut<Front> front) {

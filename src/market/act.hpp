@@ -50,6 +50,9 @@ struct Act {
 void press(Act& a, const Btn& b);
 // Opens a kind on the Buy tab: its first page of every level and, unless held, its history.
 void open_kind(Act& a, std::uint8_t group, std::uint16_t index);
+// Asks the price history of the kind now shown, or, with it held already, none; a look-up
+// dropped for want of a worker is said in the chat.
+void ask_prices(Act& a, Kind kind, bool held);
 // Asks to buy the picked listing; nothing without one.
 void ask_buy(Market& m, ui::Asks& asks);
 // Queues collecting everything that waits at the clerk, or says that nothing does.

@@ -10,6 +10,7 @@
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
 #include "market/act.hpp"
 #include "market/systems.hpp"
 #include "market/web.hpp"
@@ -210,8 +211,14 @@ void open_kind(Act& a, std::uint8_t group, std::uint16_t index) {
     m.variant.reset();
     const Bytes f = kind_packet(group, index, ALL_LEVELS, 0);
     if (a.line && a.line->in_world()) a.line->send(Bytes(f));
-    if (m.hist && m.hist->group == group && m.hist->index == index) return;
-    if (a.fetch) start_hist(*a.fetch, {group, index}, a.label);
+    ask_prices(a, {group, index}, m.hist && m.hist->group == group && m.hist->index == index);
+}
+
+void ask_prices(Act& a, Kind kind, bool held) {
+    if (!a.fetch) return;
+    if (held) return a.fetch->flying->forget_hist();  // a kind clicked past is not asked either
+    if (start_hist(*a.fetch, kind, a.label)) return;
+    if (a.log) a.log->push(std::string(i18n::tr("market.the_prices_were_not_asked")), chat::Colour::linear(1.0f, 0.1176f, 0.0f, 1.0f));
 }
 
 void ask_buy(Market& m, ui::Asks& asks) {

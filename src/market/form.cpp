@@ -60,8 +60,7 @@ void check_price(Act& a) {
         if (now) {
             engine::log::info("market: price check of {}/{}+{}", now->group, now->index, now->level);
             if (a.line && a.line->in_world()) a.line->send(kind_packet(now->group, now->index, now->level, 0));
-            if ((!m.hist || m.hist->group != now->group || m.hist->index != now->index) && a.fetch)
-                start_hist(*a.fetch, {now->group, now->index}, a.label);
+            ask_prices(a, {now->group, now->index}, m.hist && m.hist->group == now->group && m.hist->index == now->index);
         }
     }
     if (!m.lowest) return;

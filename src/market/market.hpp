@@ -426,18 +426,26 @@ struct Fetched : FetchedKinds, std::variant<FetchedKinds::Stalls, FetchedKinds::
     using variant::variant;
 };
 
-// The fetches under way, one of a kind at most: the store lists, and the price history per
-// kind. A fetch asked again while its first is still out is not started twice.
+// The fetches under way, one of a kind at most: the store lists, and the price look-ups. A
+// fetch asked again while its first is still out is not started twice. One look-up job runs
+// at a time and asks only for the kind shown last: a kind the player clicked past is never
+// asked, and a front that never answers holds one of the player's workers at most.
 struct InFlight {
     std::mutex lock;
     bool stalls = false;
-    std::vector<Kind> hists;
+    bool looking = false;            // a look-up job runs
+    std::optional<Kind> asking;      // the kind it asks for now
+    std::optional<Kind> wanted;      // the kind shown last, not asked yet
 
     // Marks the fetch as out; false when it already was.
     bool take_stalls();
-    bool take_hist(Kind kind);
     void done_stalls();
-    void done_hist(Kind kind);
+    // The prices of `kind` are shown: true when a look-up job must start for them.
+    bool want_hist(Kind kind);
+    // The next kind the look-up job asks for; none ends the job.
+    std::optional<Kind> next_hist();
+    // Nothing is shown any more (the market closed): what waits is not asked.
+    void forget_hist();
 };
 
 // Resource: the channel the fetch jobs answer over; every job gets a clone of the sending

@@ -126,7 +126,8 @@ void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageRea
     if (scroll != m.scroll) market->scroll = scroll;
 }
 
-void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {
+void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures,
+            std::optional<ecs::Res<Fetch>> fetch) {
     if (!market.read().open) return;
     if (window_up(open.read())) {
         if (open.read().npc) return;
@@ -138,6 +139,7 @@ void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::op
         open->held.reset();
     }
     engine::log::info("market: closed");
+    if (fetch) (*fetch)->flying->forget_hist();  // nothing shows the prices any more
     *market = reset_keeping_steps(*market);
     if (pictures) drop_pictures(**pictures);
 }

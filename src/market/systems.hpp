@@ -126,7 +126,8 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
              Wire line, std::optional<ecs::Res<hud::Stats>> stats);
 // The window is gone: the market empties, keeping the developer steps, and its pictures go.
 // The market's window stays only while the talk with the clerk lasts.
-void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures,
+            std::optional<ecs::Res<Fetch>> fetch);
 // Leaves the open kind for the kind list where it was scrolled and asks the kinds again.
 void back(Market& m, net::Net* line);
 void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);

@@ -45,21 +45,27 @@ bool InFlight::take_stalls() {
     return !std::exchange(stalls, true);
 }
 
-bool InFlight::take_hist(Kind kind) {
-    std::lock_guard g(lock);
-    if (std::ranges::find(hists, kind) != hists.end()) return false;
-    hists.push_back(kind);
-    return true;
-}
-
 void InFlight::done_stalls() {
     std::lock_guard g(lock);
     stalls = false;
 }
 
-void InFlight::done_hist(Kind kind) {
+bool InFlight::want_hist(Kind kind) {
     std::lock_guard g(lock);
-    std::erase(hists, kind);
+    wanted = asking == kind ? std::nullopt : std::optional<Kind>(kind);
+    return !std::exchange(looking, true);
+}
+
+std::optional<Kind> InFlight::next_hist() {
+    std::lock_guard g(lock);
+    asking = std::exchange(wanted, std::nullopt);
+    looking = asking.has_value();
+    return asking;
+}
+
+void InFlight::forget_hist() {
+    std::lock_guard g(lock);
+    wanted.reset();
 }
 
 void start_stalls(const Fetch& fetch, std::optional<std::string> name, std::string label) {
@@ -72,14 +78,23 @@ void start_stalls(const Fetch& fetch, std::optional<std::string> name, std::stri
     if (!started) fetch.flying->done_stalls();
 }
 
-void start_hist(const Fetch& fetch, Kind kind, std::string label) {
-    if (!fetch.flying->take_hist(kind))
-        return engine::log::info("market: the prices of {}/{} are still on their way", kind.first, kind.second);
-    const bool started = web::background("market-prices", [tx = fetch.tx, flying = fetch.flying, kind, label = std::move(label)]() mutable {
-        ask_hist(tx, kind, std::move(label));
-        flying->done_hist(kind);
-    });
-    if (!started) fetch.flying->done_hist(kind);
+bool start_hist(const Fetch& fetch, Kind kind, std::string label) {
+    if (!fetch.flying->want_hist(kind)) {
+        engine::log::info("market: the prices of {}/{} wait for the look-up under way", kind.first, kind.second);
+        return true;
+    }
+    const bool started = web::background(
+        "market-prices",
+        [tx = fetch.tx, flying = fetch.flying, label = std::move(label)] {
+            while (const auto next = flying->next_hist()) ask_hist(tx, *next, label);
+        },
+        web::Lane::player);
+    if (!started) {
+        // No job runs: what was wanted goes, and the next ask starts one again.
+        fetch.flying->forget_hist();
+        (void)fetch.flying->next_hist();
+    }
+    return started;
 }
 
 // [SECTION] Web pages

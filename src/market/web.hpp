@@ -67,9 +67,10 @@ std::optional<History> read_hist(std::string_view body, Kind kind);
 void ask_stalls(const engine::sync::Sender<Fetched>& tx, std::optional<std::string> name, std::string label);
 // Asks the history of `kind` and sends its answer.
 void ask_hist(const engine::sync::Sender<Fetched>& tx, Kind kind, std::string label);
-// The same on threads of their own; they return at once.
+// The same on the web client's workers; they return at once. The look-up is the player's
+// own request: false when his workers are all taken and it was dropped (say so on screen).
 void start_stalls(const Fetch& fetch, std::optional<std::string> name, std::string label);
-void start_hist(const Fetch& fetch, Kind kind, std::string label);
+[[nodiscard]] bool start_hist(const Fetch& fetch, Kind kind, std::string label);
 
 // [SECTION] Storing (front.cpp)
 

@@ -389,11 +389,13 @@ void hover(HoverRows rows, RowTexts texts) {
     }
 }
 
-void refused_rows(RefusedPresses pressed, std::optional<ResMut<chat::ChatLog>> log) {
+void refused_rows(RefusedPresses pressed, std::optional<ResMut<chat::ChatLog>> log, std::optional<ResMut<ui::Asks>> asks) {
     for (auto [state, row] : pressed) {
         if (state != engine::ui::Interaction::Pressed) continue;
         engine::log::info("menu: Move list row refused: {}", row.why);
         if (log) (*log)->push(row.why, row.orange ? chat::Colour::linear(1.0f, 120.0f / 255.0f, 80.0f / 255.0f, 1.0f) : chat::NOTICE_BLUE);
+        // The chat's lines lie under the list: a box over it says why.
+        if (asks) (*asks)->tell(row.why);
     }
 }
 

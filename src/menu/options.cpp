@@ -43,12 +43,13 @@ std::optional<std::uint8_t> chat_layout_override() {
     return std::nullopt;
 }
 
-// A number variable that reads as 0..255; anything else is ignored with a note.
+// A number variable that reads as 0..255; a larger number is ignored with a note, and one that
+// is no number at all is ignored (the switch check at start says so).
 std::optional<std::uint8_t> byte_env(std::string_view name) {
     const std::optional<std::string> v = env::raw(name);
     if (!v) return std::nullopt;
     auto n = text::parse_uint<std::uint8_t>(*v);
-    if (!n) engine::log::info("menu: {}={} is no number 0..255, ignored", name, text::debug(*v));
+    if (!n && text::parse_uint<std::uint64_t>(*v)) engine::log::info("menu: {}={} is above 255, ignored", name, text::debug(*v));
     return n;
 }
 

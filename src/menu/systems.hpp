@@ -272,7 +272,6 @@ void draw_moves(Draw& d, const Scene& s);
 
 // [SECTION] The Move list's window (warps.cpp)
 
-inline constexpr std::string_view MOVE_PANE = "move";  // its entry in ui::Panes
 // The Move list's rectangle, (1, 1) to (231, 1 + its backdrop's height).
 ui::Rect move_rect(bool big_rows);
 // Update: keeps the Move list an entry of the window registry while it is open, so that it is
@@ -359,8 +358,10 @@ using RowTexts = engine::ecs::Query<const RowText, engine::ecs::Mut<engine::ui::
 // Update: Move-list and bar's-menu rows light up under the pointer.
 void hover(HoverRows rows, RowTexts texts);
 using RefusedPresses = engine::ecs::Query<const engine::ui::Interaction, const RefusedRow, engine::ecs::Changed<engine::ui::Interaction>>;
-// Update: a click on a Move-list row that cannot be used says why in the chat.
-void refused_rows(RefusedPresses pressed, std::optional<engine::ecs::ResMut<chat::ChatLog>> log);
+// Update: a click on a Move-list row that cannot be used says why in a message box over the
+// list (and in the chat, which the list covers).
+void refused_rows(RefusedPresses pressed, std::optional<engine::ecs::ResMut<chat::ChatLog>> log,
+                  std::optional<engine::ecs::ResMut<ui::Asks>> asks);
 
 // [SECTION] Saving (save.cpp)
 

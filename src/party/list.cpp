@@ -27,10 +27,6 @@ using engine::render::Visibility;
 namespace {
 
 constexpr float CARD_W = 77, CARD_H = 23, PITCH = 24;
-constexpr float TOP = 14;        // the list's top below the screen's top, virtual units
-constexpr float REACH = 79;      // the list's width and its gap to the window on its right
-constexpr float HUD_RIGHT = 211;  // the top-left HUD's position box ends, and its buff row starts, here
-constexpr float LOW_TOP = 66;     // below that HUD's rows, a row of buffs moved under the box included
 constexpr float FONT = 10;       // the names' font size at scale 1
 constexpr std::uint32_t SHIELD_BUFF = 2;
 constexpr float DELIVERED = 3;   // interface pictures come three times enlarged
@@ -126,7 +122,7 @@ struct Placement {
 };
 
 Placement desktop(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
-                  const ui::Panes* panes, float h) {
+                  const ui::Panes* panes, std::size_t members) {
     const hud::Transform s = hud::scale(w, d);
     const float right = docked_right(open);
     std::vector<std::array<float, 4>> in_way;
@@ -134,8 +130,8 @@ Placement desktop(const engine::window::Window& w, const hud::Display& d, const 
     if (panes)
         for (const ui::Pane& p : panes->entries)
             if (p.id != "sidebar xp" && p.id != "sidebar target") in_way.push_back({p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1});
-    const auto [x, top] = desktop_spot(right, in_way, h);
-    return {s.x + s.scale * (x - REACH), safe::insets(d.safe, d.upright).top + top * s.scale, s.scale};
+    const ListSpot at = list_spot(right, in_way, members);
+    return {s.x + s.scale * at.x0, safe::insets(d.safe, d.upright).top + at.y0 * s.scale, s.scale * at.fit};
 }
 
 Placement phone(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
@@ -220,23 +216,6 @@ float name_fit(std::string_view name, bool leader) {
     return std::min((leader ? 48.0f : 58.0f) / width, 1.0f);
 }
 
-float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top) {
-    float x = right;
-    for (;;) {
-        std::optional<float> next;
-        for (const auto& [x0, y0, x1, y1] : obstacles)
-            if (x0 < x - 0.5f && x - 0.5f <= x1 && y0 < top + height && y1 > top) next = std::min(next.value_or(x0), x0);
-        if (!next) return x;
-        x = *next;
-    }
-}
-
-std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height) {
-    if (const float x = desktop_right(right, obstacles, height, TOP); x - REACH >= HUD_RIGHT) return {x, TOP};
-    const float x = desktop_right(right, obstacles, height, LOW_TOP);
-    return {std::max(x, REACH), LOW_TOP};
-}
-
 // [SECTION] Systems
 
 void list(Commands commands, assets::Loader loader, ListWorld w, ListRoots roots, Local<std::vector<Look>> built) {
@@ -260,7 +239,7 @@ void place_list(PrimaryWindow windows, std::optional<Res<hud::Display>> display,
     const ui::Panes* p = panes ? &**panes : nullptr;
     const float h = PITCH * float(std::max<std::size_t>(party->count(), 1)) - 1;
     const bool on_phone = phone_mode(display);
-    const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, h);
+    const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, party->count());
     const float left = std::round(at.left), top = std::round(at.top);
     place_node(*root, left, top, CARD_W * at.k, h * at.k);
     for (auto [name, font] : nodes.names)

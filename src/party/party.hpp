@@ -190,15 +190,6 @@ std::string cards_text(std::span<const Look> looks);
 // The factor that fits `name` into a card's name box (48 units on the leader's card, else 58).
 float name_fit(std::string_view name, bool leader);
 
-// Where the list goes on the desktop: its right edge starts at `right` and moves left past
-// every obstacle (virtual rectangles) that reaches into its band from y `top` to `top` + H.
-float desktop_right(float right, std::span<const std::array<float, 4>> obstacles, float height, float top = 14);
-// The list's right edge and top on the desktop: in the band at y 14 while it stays right of
-// the top-left HUD's position box (x 211, where the buff row starts); else, when wide windows
-// leave no room there, in a band below that HUD and a row of buffs moved under it (y 66), at
-// the left edge when even that band has no room: never off the screen nor over that HUD.
-std::pair<float, float> desktop_spot(float right, std::span<const std::array<float, 4>> obstacles, float height);
-
 // [SECTION] Life bars
 
 // The pieces of a 43 x 6 bar (bar units) in spawn order after the hover text, with their

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/hover.hpp"
 #include "combat/pk.hpp"
 #include "combat/rules.hpp"
 #include "vocab/actors/actor.hpp"
@@ -20,21 +21,6 @@ using namespace internal;
 namespace log = engine::log;
 
 namespace {
-
-bool trap(std::uint16_t kind, bool crown_open) {
-    return (kind >= 100 && kind <= 110) || kind == 204 || (kind == 216 && !crown_open);
-}
-
-bool hits(const Ray& r, glm::vec3 lo, glm::vec3 hi) {
-    float tn = -INFINITY, tf = INFINITY;
-    for (int a = 0; a < 3; ++a) {
-        const float t1 = (lo[a] - r.origin[a]) / r.direction[a], t2 = (hi[a] - r.origin[a]) / r.direction[a];
-        if (std::isnan(t1) || std::isnan(t2)) return false;
-        tn = std::max(tn, std::min(t1, t2));
-        tf = std::min(tf, std::max(t1, t2));
-    }
-    return tn <= tf && tf >= 0;
-}
 
 std::string opt_tile(const std::optional<Tile>& t) {
     return t ? fmt::format("Some(({}, {}))", t->x, t->y) : "None";
@@ -65,25 +51,15 @@ void walk_to(Player& p, MoveMarker& marker, const world::Map& map, Tile tile) {
 
 }  // namespace
 
-std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open) {
-    std::optional<std::uint64_t> best;
-    float best_d = INFINITY;
-    std::uint16_t best_id = 0;
-    for (const Pickable& p : actors) {
-        const actors::Actor& a = *p.actor;
-        if (a.dead || a.mute || (a.kind && !a.look && trap(*a.kind, crown_open))) continue;
-        const bool shape = a.look.has_value();
-        const float hi = shape ? 40.0f : 50.0f, top = shape ? 120.0f : 150.0f;
-        if (!hits(ray, p.at + glm::vec3(-60, -60, 0), p.at + glm::vec3(hi, hi, top))) continue;
-        const glm::vec3 d = p.at - ray.origin;
-        const float dd = glm::dot(d, d);
-        if (dd < best_d || (dd == best_d && a.id < best_id)) {
-            best = p.entity;
-            best_d = dd;
-            best_id = a.id;
-        }
-    }
-    return best;
+std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open,
+                                         std::optional<glm::vec3> hero) {
+    // The fighting's own pick, so a click takes what the hover shows; the mute are never picked.
+    std::vector<combat::PickActor> picks;
+    picks.reserve(actors.size());
+    for (const Pickable& p : actors)
+        picks.push_back({engine::ecs::Entity::from_bits(p.entity), p.actor, p.at, p.actor->mute});
+    const auto e = combat::pick({ray.origin, ray.direction}, picks, crown_open, hero);
+    return e ? std::optional(e->bits()) : std::nullopt;
 }
 
 std::optional<glm::vec3> ground_under(const Ray& ray, const std::function<float(float, float)>& height_at) {
@@ -208,9 +184,9 @@ void queue_busy_click(Frame& f) {
     const ClickInput& in = f.in;
     if (!in.left_pressed || f.press.claimed) return;
     std::optional<Click> candidate;
-    if (f.actor && may_attack(f, *f.actor)) candidate = Click{Click::Attack{f.actor->id}};
+    if (in.drop) candidate = Click{Click::Pick{in.drop->first, in.drop->second}};
+    else if (f.actor && may_attack(f, *f.actor)) candidate = Click{Click::Attack{f.actor->id}};
     else if (f.actor && talks_to(*f.actor, in)) candidate = Click{Click::Talk{f.actor->id}};
-    else if (in.drop) candidate = Click{Click::Pick{in.drop->first, in.drop->second}};
     else if (!in.shift && !in.alt && !f.hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
     if (in.mix_open || in.daredor_open || !candidate) {
         log::info("player: click dropped, action {} still playing (frame {:.1f}; target {})", in.action, in.frame,
@@ -276,15 +252,15 @@ bool press_on_actor(Frame& f, const actors::Actor& a) {
 bool press_on_target(Frame& f) {
     log_press(f);
     clear_targets(f.p);
-    f.press.lock = f.actor && talks_to(*f.actor, f.in) ? true : f.hovered_operate.has_value();
-    if (f.actor && press_on_actor(f, *f.actor)) return true;
-    // A drop under the pointer is picked up (the drops walk the hero to it); the ground under it
-    // is no walk goal, also while the button stays down.
+    // A drop under the pointer is picked up (the drops walk the hero to it), before any figure
+    // behind its name; the ground under it is no walk goal, also while the button stays down.
     if (f.in.drop) {
         f.p.pick = *f.in.drop;
         f.press.lock = true;
         return true;
     }
+    f.press.lock = f.actor && talks_to(*f.actor, f.in) ? true : f.hovered_operate.has_value();
+    if (f.actor && press_on_actor(f, *f.actor)) return true;
     if (!f.hovered_operate) return false;
     const world::Operate& o = *f.hovered_operate;
     if (walkable(f.map.terrain.attr, o.cell.col, o.cell.row)) go_operate(f.p, f.map, o);

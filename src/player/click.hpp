@@ -33,9 +33,12 @@ struct Pickable {
     glm::vec3 at{0.0f};        // translation in the map's frame
 };
 
-// The actor whose box the ray meets nearest to its origin (lower id on a tie). Dead, mute and
-// trap monsters are never picked; 216 only while the castle crown is open.
-std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open = false);
+// The actor under the ray as the fighting's hover picks it (combat::pick): the figure whose
+// body the ray passes, else whose box it meets, nearest to its origin; none when the hero,
+// standing at `hero`, covers it. Dead, mute and trap monsters are never picked; 216 only while
+// the castle crown is open.
+std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open = false,
+                                         std::optional<glm::vec3> hero = std::nullopt);
 
 // The first of 1000 samples 20 units apart along the ray at or below the ground.
 std::optional<glm::vec3> ground_under(const Ray& ray, const std::function<float(float, float)>& height_at);

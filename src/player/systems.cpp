@@ -390,7 +390,7 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
 // a low frame rate takes it out from under the pointer. The ray's own pick is the fallback.
 void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
                         const engine::render::Projection& proj, const world::Map& map, const ClickActors& actors,
-                        std::optional<Entity> hovered, std::vector<Pickable>& picks) {
+                        std::optional<Entity> hovered, glm::vec3 hero, std::vector<Pickable>& picks) {
     const Window* win = window_of(sense.window);
     if (!win || !win->cursor_position()) return;
     in.cursor_inside = true;
@@ -407,7 +407,7 @@ void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
     if (!in.actor_rec) {
         picks.clear();
         for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
-        if (auto bits = actor_under(*ray, picks))
+        if (auto bits = actor_under(*ray, picks, false, hero))
             for (const Pickable& pk : picks)
                 if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
         picks.clear();
@@ -434,7 +434,7 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
         in.drop = std::pair{d.id, Tile{d.tile.x, d.tile.y}};
     }
     pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors,
-                       state.actor ? (*state.actor)->actor : std::nullopt, scratch->picks);
+                       state.actor ? (*state.actor)->actor : std::nullopt, t.read().translation, scratch->picks);
     Player& before = scratch->before;
     before = p.read();
     Press pr = state.press.read();

@@ -41,6 +41,7 @@ struct ReplyKinds {
     struct Sheet {
         std::string name;
         std::optional<Public> public_;
+        bool dropped = false;  // never asked: the player's web workers were all taken
     };
     struct Answer {
         web::Result result;

@@ -68,10 +68,13 @@ void send(const Link& link, const std::optional<std::pair<std::string, std::stri
     const std::string_view path = pick == Pick::Commend ? "/kudos" : "/report-player";
     std::string b = body(account->first, account->second, realm(world_offset), name, op, kind);
     engine::log::info("player_info: sending {} {} {} for {}", word(pick), word(op), text::debug(kind), text::debug(name));
-    const bool queued = web::background("a player card's request", [tx = link.tx, path, b = std::move(b), name, kind, pick, op] {
-        web::Result r = web::http("POST", path, b, KUDOS_ANSWER);
-        (void)tx.send(Reply{answered(std::move(r), name, kind, pick, op)});
-    });
+    const bool queued = web::background(
+        "a player card's request",
+        [tx = link.tx, path, b = std::move(b), name, kind, pick, op] {
+            web::Result r = web::http("POST", path, b, KUDOS_ANSWER);
+            (void)tx.send(Reply{answered(std::move(r), name, kind, pick, op)});
+        },
+        web::Lane::player);
     // Answered at once, so the card does not wait for a request that never went.
     if (!queued) (void)link.tx.send(Reply{answered(std::unexpected(std::string(BUSY)), std::move(name), std::move(kind), pick, op)});
 }
@@ -79,16 +82,19 @@ void send(const Link& link, const std::optional<std::pair<std::string, std::stri
 void ask_profile(const Link& link, std::uint16_t world_offset, std::string name) {
     const std::string_view label = realm(world_offset);
     engine::log::info("player_info: asking the front what {} made public on {}", text::debug(name), label);
-    const bool queued = web::background("a player card's profile", [tx = link.tx, label, name] {
-        std::optional<Public> profile;
-        if (web::Result r = web::http("GET", fmt::format("/wiki-sync/{}/{}", label, segment(name)), "", PROFILE_ANSWER))
-            profile = sheet(r->status, r->body);
-        if (profile && profile->shows_stall)
-            if (web::Result s = web::http("GET", fmt::format("/stall/{}/{}", label, segment(name)), "", STALL_ANSWER))
-                profile->showcase = stall_items(s->status, s->body);
-        (void)tx.send(Reply{ReplyKinds::Sheet{name, std::move(profile)}});
-    });
-    if (!queued) (void)link.tx.send(Reply{ReplyKinds::Sheet{std::move(name), std::nullopt}});
+    const bool queued = web::background(
+        "a player card's profile",
+        [tx = link.tx, label, name] {
+            std::optional<Public> profile;
+            if (web::Result r = web::http("GET", fmt::format("/wiki-sync/{}/{}", label, segment(name)), "", PROFILE_ANSWER))
+                profile = sheet(r->status, r->body);
+            if (profile && profile->shows_stall)
+                if (web::Result s = web::http("GET", fmt::format("/stall/{}/{}", label, segment(name)), "", STALL_ANSWER))
+                    profile->showcase = stall_items(s->status, s->body);
+            (void)tx.send(Reply{ReplyKinds::Sheet{name, std::move(profile)}});
+        },
+        web::Lane::player);
+    if (!queued) (void)link.tx.send(Reply{ReplyKinds::Sheet{std::move(name), std::nullopt, true}});
 }
 
 }  // namespace player_info

@@ -141,7 +141,9 @@ void pick_kind(std::string_view kind, Card& card, ui::Panes& panes, const Web& w
 void handle(Reply reply, Card& card, ui::Panes& panes, chat::ChatLog* log) {
     if (auto* s = std::get_if<ReplyKinds::Sheet>(&reply)) {
         if (s->name != card.name) return;
-        if (!s->public_) {
+        if (s->dropped) {
+            line(log, std::string(i18n::tr("player_info.card_not_asked")), AMBER);
+        } else if (!s->public_) {
             engine::log::info("player_info: {} public: nothing", text::debug(s->name));
         } else {
             const Public& p = *s->public_;

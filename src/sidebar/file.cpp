@@ -62,7 +62,6 @@ void dev_open(Clock clock, ResMut<Sidebar> sidebar, Local<bool> done) {
     if (!want) return;
     if (*want == "xp") sidebar->panel = Panel::Xp;
     else if (*want == "target") sidebar->panel = Panel::Target;
-    else engine::log::warn("sidebar: VORN_SIDEBAR={}: xp or target", text::debug(*want));
     engine::log::info("sidebar: VORN_SIDEBAR opens {}", debug(sidebar.read().panel));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/env.hpp"
 #include "sidebar/sidebar.hpp"
+#include "vocab/party/party.hpp"
 #include "vocab/hud/screen.hpp"
 
 namespace sidebar {
@@ -11,8 +12,6 @@ namespace sidebar {
 namespace {
 
 constexpr float HOME_TOP = 34;
-constexpr float LIST_W = 79;
-constexpr float LIST_TOP = 14;
 
 // The x left of which nothing of `obstacles` crosses the vertical band [top, bottom) from `s`.
 float clear_left(float s, const std::vector<ui::Rect>& obstacles, float top, float bottom) {
@@ -27,8 +26,10 @@ float clear_left(float s, const std::vector<ui::Rect>& obstacles, float top, flo
     }
 }
 
-Dock home_dock(std::size_t members) {
-    const float y = members == 0 ? HOME_TOP : std::max(24.0f * float(members) + 20, HOME_TOP);
+// Below the party list wherever it stands (high up, or under the top-left HUD beside wide
+// windows), 6 units under its last card.
+Dock home_dock(const std::optional<ui::Rect>& party_list) {
+    const float y = party_list ? std::max(party_list->y1 + 6, HOME_TOP) : HOME_TOP;
     return Dock{{0, y}, true, false, false};
 }
 
@@ -61,15 +62,16 @@ Geometry layout(const Frame& f, const std::optional<Dock>& dock) {
     Geometry g;
     const float l = std::min(f.border, f.edge), r = std::max(f.border, f.edge);
     g.area = {l, 0, r, PLAY_BOTTOM};
-    const Dock d = dock ? *dock : home_dock(f.members);
     std::vector<ui::Rect> obstacles;
     if (f.left_edge) obstacles.push_back({std::min(*f.left_edge, r), 0, std::max(*f.left_edge, r), PLAY_BOTTOM});
     obstacles.insert(obstacles.end(), f.obstacles.begin(), f.obstacles.end());
     if (f.members > 0) {
-        const float bottom = 24.0f * float(f.members) + LIST_TOP;
-        const float s = clear_left(r, obstacles, LIST_TOP, bottom);
-        g.party_list = ui::Rect{s - LIST_W, LIST_TOP, s, bottom};
+        std::vector<std::array<float, 4>> in_way;
+        for (const ui::Rect& o : obstacles) in_way.push_back({o.x0, o.y0, o.x1, o.y1});
+        const party::ListSpot at = party::list_spot(r, in_way, f.members);
+        g.party_list = ui::Rect{at.x0, at.y0, at.right(), at.bottom()};
     }
+    const Dock d = dock ? *dock : home_dock(g.party_list);
     const float w = d.across ? 66 : 24, h = d.across ? 24 : 66;
     float y = d.bottom ? PLAY_BOTTOM - d.off.y - h : d.off.y;
     y = std::clamp(y, 0.0f, std::max(PLAY_BOTTOM - h, 0.0f));

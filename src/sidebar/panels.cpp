@@ -13,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "monster_level/monster_level.hpp"
 #include "sidebar/systems.hpp"
+#include "vocab/cashshop/toggle.hpp"
 
 namespace sidebar {
 
@@ -200,12 +201,17 @@ void draw_strip(ui::Canvas canvas, PrimaryWindow window, Around around, Res<ui::
     const Frame f = around.frame(*window, *panes);
     const Geometry g = layout(f, grab->shown(sidebar->dock));
     const std::array<int, 4> whole{int(g.strip.x0), int(g.strip.y0), int(g.strip.x1), int(g.strip.y1)};
-    const auto now = std::tuple(f.compact, sidebar->panel, whole, g.across);
+    // The full-screen shop leaves no column for the strip: pushed to the left edge it lay over
+    // the shop's wallet tabs.
+    const bool shop = panes->is_open(cashshop::PANE);
+    const auto now = std::tuple(f.compact, sidebar->panel, whole, g.across, shop);
     // A change of the state also repaints: leaving play marks it so, having removed the strip.
     if (memo->painted == now && !sidebar.is_changed()) return;
+    if (const bool was = memo->painted && std::get<4>(*memo->painted); shop != was)
+        engine::log::info("sidebar: the strip {} the cash shop", shop ? "gives way to" : "is back after");
     memo->painted = now;
     ui::Paint p = canvas.paint(STRIP_ID);
-    if (f.compact) return;
+    if (f.compact || shop) return;
     const ui::Rect& s = g.strip;
     if (auto back = p.stretch("newui_msgbox_back.OZJ", {s.x0, s.y0, s.width(), s.height()}, 20))
         p.entity(*back).insert(eui::Button{});

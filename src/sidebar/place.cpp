@@ -6,6 +6,7 @@
 
 #include "engine/log/log.hpp"
 #include "sidebar/systems.hpp"
+#include "vocab/cashshop/toggle.hpp"
 
 namespace sidebar {
 
@@ -47,6 +48,7 @@ void strip_drag(DragIn in, PrimaryWindow window, Around around, Res<ui::Panes> p
         if (in.asks && (*in.asks)->busy()) return;
         if (in.cover && menu::covering(**in.cover, *at)) return;
         if (in_pane(*panes, Panel::Xp, *at) || in_pane(*panes, Panel::Target, *at)) return;
+        if (panes->is_open(cashshop::PANE)) return;  // the strip stands aside for the shop
         grab->grab = *at - g.strip.min();
         grab->from = *at;
         grab->stage = Grab::Pressed{};

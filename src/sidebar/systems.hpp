@@ -88,7 +88,7 @@ using ActorQuery = engine::ecs::Query<const actors::Actor>;
 void aim(Maybe<combat::Hovered> hovered, engine::ecs::Query<const player::Player> heroes, Maybe<actors::Actors> ids,
          ActorQuery actors, engine::ecs::ResMut<Aim> aim);
 struct StripMemo {
-    std::optional<std::tuple<bool, std::optional<Panel>, std::array<int, 4>, bool>> painted;
+    std::optional<std::tuple<bool, std::optional<Panel>, std::array<int, 4>, bool, bool>> painted;
 };
 void draw_strip(ui::Canvas canvas, PrimaryWindow window, Around around, engine::ecs::Res<ui::Panes> panes,
                 engine::ecs::Res<Sidebar> sidebar, engine::ecs::Res<Grab> grab, Maybe<Icons> icons,

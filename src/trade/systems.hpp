@@ -50,6 +50,7 @@ struct Btn {
 };
 struct MyAccept {};  // the hero's accept picture
 struct Blink {};     // the blinking warning line
+struct LockLine {};  // the hero's half: how long the accept stays locked (empty while free)
 // A store sign over a player's head.
 struct Title {
     ecs::Entity owner;
@@ -163,7 +164,9 @@ void draw(ui::Canvas canvas, ecs::Res<windows::Open> open, ecs::Res<Trade> trade
           std::optional<ecs::Res<hud::Stats>> stats, MapRes map, Zen zen, ecs::Local<std::optional<Drawn>> drawn);
 using AcceptPics = ecs::Query<ecs::Mut<engine::ui::ImageNode>, ecs::With<MyAccept>>;
 using BlinkTexts = ecs::Query<ecs::Mut<engine::ui::TextColor>, ecs::With<Blink>>;
-void tint(Clock clock, ecs::Res<Trade> trade, AcceptPics pictures, BlinkTexts texts);
+using LockTexts = ecs::Query<ecs::Mut<engine::ui::Text>, ecs::With<LockLine>>;
+// Every frame: the accept picture red while locked, the lock's seconds in the window, the blink.
+void tint(Clock clock, ecs::Res<Trade> trade, AcceptPics pictures, BlinkTexts texts, LockTexts locks);
 void uncheck_first(Mouse mouse, PrimaryWindow window, std::optional<ecs::Res<hud::Display>> display,
                    ecs::Res<windows::Open> open, ecs::Res<ui::Asks> asks, ecs::ResMut<Trade> trade, Clock clock, Line line);
 

@@ -81,6 +81,14 @@ void warning_one(ui::Paint& p, ui::Line at) {
     p.commands().entity(span).insert(ChildOf{w});
 }
 
+// Where the accept lock's seconds show (filled by `tint`): the window goes with the trade, so
+// the words never outlive it as a chat line would.
+void lock_line(ui::Paint& p, ui::Line at) {
+    const Entity e = p.bold("", at, WARN_RED, ui::RIGHT, 7);
+    scaled(p, e, 0.85f);
+    p.entity(e).insert(LockLine{});
+}
+
 void classic_trade(const Kit& k, float x) {
     ui::Paint& p = k.p;
     p.frame_on({x, 0, 190, 429}, "");
@@ -96,6 +104,7 @@ void classic_trade(const Kit& k, float x) {
     p.bold(b.band == 400 ? std::string("400") : band_text(b.band), {x + 148, 48, 40}, b.colour, ui::LEFT, 7);
     p.bold(thousands(k.trade.their_zen), {x + 20, 158, 150}, zen_colour(k.trade.their_zen), ui::RIGHT, 7);
     p.bold(k.hero, {x + 20, 253, 150}, NAME_BLUE, ui::LEFT, 7);
+    lock_line(p, {x + 20, 254, 155});
     p.bold(thousands(k.trade.my_zen), {x + 20, 364, 150}, zen_colour(k.trade.my_zen), ui::RIGHT, 7);
     warning_one(p, {x + 20, 185, 125});
     scaled(p, p.bold(tooltip::gt(366), {x + 20, 200, 125}, WARN_BEIGE, ui::LEFT, 7), 0.85f);
@@ -137,6 +146,7 @@ void docked_trade(const Kit& k, const Dock& d) {
     warning_one(p, {l, t + 30, w});
     scaled(p, p.bold(tooltip::gt(366) + " " + tooltip::gt(367), {l, t + 42, w}, WARN_BEIGE, ui::LEFT, 7), 0.85f);
     p.bold(k.hero, {l + 18, b + 9, w - 30}, NAME_BLUE, ui::LEFT, 7);
+    lock_line(p, {l + 18, b + 10, w - 24});
     two_button(p, "newui_exit_00.OZT", {d.x0 + 10, BUTTON_Y, BW, BH}, 0);
     two_button(p, "newui_Bt_money01.OZT", {d.x0 + 10 + BW + 4, BUTTON_Y, BW, BH}, 1);
     const float bar = std::min(d.x1 - 55.4f - (d.x0 + 100.8f), 170.0f);
@@ -301,10 +311,9 @@ void buttons(Buttons pressed, Core core, Screen screen, Hero hero, Log log, Mess
             case 2: {
                 if (holding) break;
                 if (now < core.trade.read().lock_until) {
-                    const int left = accept_wait(core.trade.read().lock_until, now);
-                    engine::log::info("trade: accept refused, {} s left of the lock", left);
-                    say(log, i18n::fill(i18n::tr("trade.the_offer_changed_accept_in"), {{"left", fmt::format("{}", left)}}),
-                        RED);
+                    // The window's lock line says how long (see tint).
+                    engine::log::info("trade: accept refused, {} s left of the lock",
+                                      accept_wait(core.trade.read().lock_until, now));
                     break;
                 }
                 const bool on = !core.trade.read().my_ok;
@@ -421,11 +430,20 @@ void closed(Core core, Screen screen, Hero hero) {
 
 // [SECTION] Tint and accept-off
 
-void tint(Clock clock, Res<Trade> trade, AcceptPics pictures, BlinkTexts texts) {
+void tint(Clock clock, Res<Trade> trade, AcceptPics pictures, BlinkTexts texts, LockTexts locks) {
     const float now = now_of(clock);
-    const Color want = trade->lock_until > now ? Color::linear8(255, 0, 0) : Color::linear8(255, 255, 255);
+    const bool locked = trade->lock_until > now;
+    const Color want = locked ? Color::linear8(255, 0, 0) : Color::linear8(255, 255, 255);
     for (auto image : pictures)
         if (image.read().color != want) image->color = want;
+    const std::string lock =
+        locked ? i18n::fill(i18n::tr("trade.accept_again_in_left_s"), {{"left", fmt::format("{}", accept_wait(trade->lock_until, now))}})
+               : std::string();
+    for (auto text : locks)
+        if (text.read().text != lock) {
+            if (text.read().text.empty()) engine::log::info("trade: the window says \"{}\"", lock);
+            text->text = lock;
+        }
     const float a = std::min(200.0f * std::sin(now * 1000.0f / 200.0f) + 275.0f, 255.0f) / 255.0f;
     for (auto colour : texts)
         if (colour.read().color.a != a) {

@@ -81,8 +81,9 @@ constexpr float IMAGE_W = 54, IMAGE_H = 30, TEXT_W = 108;
 constexpr float GAP = 4;  // between the message box and an open box it keeps clear of
 constexpr engine::render::Color DIMMED = engine::render::Color::linear(0.8f, 0.8f, 0.8f, 0.902f);
 
-// The boxes of windows that a message box keeps clear of: a duel's result.
-bool box_window(std::string_view id) { return id == "duel_result"; }
+// The boxes of windows that a message box keeps clear of: a duel's result, the Gateway
+// Machine's dialog (both stand in the middle of the screen, where the message box comes).
+bool box_window(std::string_view id) { return id == "duel_result" || id == "daredor"; }
 
 struct BoxLine {
     std::string text;
@@ -123,9 +124,11 @@ float clear_top(const Panes& panes, float wanted, float height) {
 }
 
 void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
-             engine::ecs::Local<std::optional<float>> shown_top) {
+             engine::ecs::Local<std::optional<float>> shown_top, engine::ecs::Local<std::optional<std::string>> shown_text) {
     if (!asks.is_changed() && !panes.is_changed()) return;
     const Ask* a = asks->queue.empty() ? nullptr : &asks->queue.front();
+    if (a && *shown_text != a->text) engine::log::info("ui: message box up: {}", text::debug_cut(a->text, 80));
+    *shown_text = a ? std::optional(a->text) : std::nullopt;
     const std::vector<BoxLine> lines = a ? box_lines(*a) : std::vector<BoxLine>{};
     const BoxSize size = box_size(lines.size());
     const float h = size.height;

@@ -235,9 +235,9 @@ bool box_takes_keys(const Asks& asks, bool typing, BoxFocus& f) {
         return false;
     }
     const Ask& head = asks.queue.front();
-    if (f.asker != head.asker || f.code != head.code || f.text != head.text) {
-        f = {head.asker, head.code, head.text, typing};
-        if (typing && !head.arrived) engine::log::info("ui: a box of {} waits until the typing ends", head.asker);
+    if (!f.decided || f.asker != head.asker || f.code != head.code || f.text != head.text) {
+        f = {head.asker, head.code, head.text, typing, true};
+        if (typing && !head.arrived) engine::log::info("ui: a box of {} shows, its keys held back until the typing ends", head.asker);
     }
     if (!typing) f.yields = false;
     return !head.arrived && !f.yields;

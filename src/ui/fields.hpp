@@ -119,12 +119,13 @@ struct FieldOut {
 };
 // The keyboard belongs to what the player types into or opened: the head box takes it unless it
 // is a request from another player (Ask::arrived) or came up while the player was typing into
-// the chat line or a field (then it waits until that typing ends).
+// the chat line (then its keys wait until that line is sent or closed; the box shows at once).
 struct BoxFocus {
     std::string_view asker;  // the head box this was decided for
     std::uint32_t code = 0;
     std::string text;
     bool yields = false;  // the box came up during typing that has not ended
+    bool decided = false;  // set for a head box: a box without asker, code or text is a box too
 };
 bool box_takes_keys(const Asks& asks, bool typing, BoxFocus& focus);
 

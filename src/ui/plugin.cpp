@@ -96,8 +96,8 @@ void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
                  engine::ecs::Res<hud::Display> display, engine::ecs::Res<engine::time::Time<>> time,
                  engine::ecs::Local<HoverTrace> state) {
-    if (!state->on) state->on = env::present("VORN_HOVER_TRACE");
-    if (!*state->on) return;
+    // Read every frame, so a developer's switch takes effect while the client runs.
+    if (!env::present("VORN_HOVER_TRACE")) return;
     const std::optional<glm::vec2> at = window ? pointer(**window, *display) : std::nullopt;
     std::map<RectKey, std::uint32_t> rows;
     std::optional<std::uint32_t> under;

@@ -2,10 +2,11 @@
 // windows: ui::InPane marks nodes that stand with a registry window no painter of that id drew
 // (the Move list's, which the menu draws and zooms itself), ui::stack_in_panes lifts them and
 // logs each new stacking order; ui::clear_top and ui::ask_box keep the message box clear of an
-// open box window (a duel's result).
+// open box window (a duel's result, the Gateway Machine's dialog).
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,12 +34,12 @@ void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs:
                     engine::ecs::Local<std::vector<std::string_view>> logged);
 
 // The top of a message box `height` high that wants `wanted`: where that would lie over an open
-// box window (a duel's result), just below it, else just above it, so that neither hides the
-// other; `wanted` when it covers none or neither side has room.
+// box window (a duel's result, the Gateway Machine's dialog), just below it, else just above
+// it, so that neither hides the other; `wanted` when it covers none or neither side has room.
 float clear_top(const Panes& panes, float wanted, float height);
 // Update, in frames in which ui::Asks changed, or the windows changed and moved the head box:
-// draws the head box (or removes the old one).
+// draws the head box (or removes the old one), and logs each box as it comes to the head.
 void ask_box(Canvas canvas, engine::ecs::Res<Asks> asks, engine::ecs::Res<Panes> panes,
-             engine::ecs::Local<std::optional<float>> shown_top);
+             engine::ecs::Local<std::optional<float>> shown_top, engine::ecs::Local<std::optional<std::string>> shown_text);
 
 }  // namespace ui

@@ -75,10 +75,9 @@ struct HoverTrace {
     std::map<RectKey, std::uint32_t> rows;  // the row each button showed in the last run
     std::uint32_t on_button = 0, drawn_normal = 0, frames = 0;
     float last_summary = 0;
-    std::optional<bool> on;  // VORN_HOVER_TRACE is set; read on the first run
 };
 using TracedButtons = engine::ecs::Query<const Frames, const hud::Virt, const engine::ui::ImageNode>;
-// PostUpdate, with VORN_HOVER_TRACE set: logs buttons whose picture changed and, once a second,
+// PostUpdate, while VORN_HOVER_TRACE is set (read every frame): logs buttons whose picture changed and, once a second,
 // how often the pointer rested on a button drawn normal.
 void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,

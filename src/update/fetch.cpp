@@ -113,6 +113,12 @@ CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& s
     return rc;
 }
 
+// When a request must end: its own limit from now, or the shared one when that comes first.
+Clock::time_point deadline_of(const Bounds& bounds) {
+    const auto own = Clock::now() + std::chrono::seconds(bounds.total_secs);
+    return bounds.until ? std::min(own, *bounds.until) : own;
+}
+
 // What is left of a request's whole time; at least a millisecond (0 would mean no limit).
 long left_ms(Clock::time_point deadline) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -275,7 +281,8 @@ std::optional<std::uint64_t> content_length(std::string_view headers) {
 std::expected<std::string, std::string> fetch(std::string_view url, const char* protocols, std::size_t cap,
                                               const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    const auto deadline = Clock::now() + std::chrono::seconds(bounds.total_secs);
+    if (stopped(bounds.stop)) return std::unexpected(std::string{CANCELLED});
+    const auto deadline = deadline_of(bounds);
     for (int attempt = 0;; ++attempt) {
         Sink sink;
         sink.cap = cap;
@@ -300,6 +307,8 @@ std::expected<void, std::string> watched(std::string_view url, const std::filesy
                                          const std::function<void(std::uint64_t)>& progress, bool resume, std::uint64_t cap,
                                          const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    // A cancelled job starts no transfer and writes no file.
+    if (stopped(bounds.stop)) return std::unexpected(std::string{CANCELLED});
     const std::string u{url};
     FileSink sink;
     sink.cap = cap;
@@ -314,7 +323,7 @@ std::expected<void, std::string> watched(std::string_view url, const std::filesy
     char detail[CURL_ERROR_SIZE] = {};
     CURLcode rc = CURLE_FAILED_INIT;
     if (e.c) {
-        common(e.c, u, "https", detail, bounds, bounds.total_secs * 1000);
+        common(e.c, u, "https", detail, bounds, left_ms(deadline_of(bounds)));
         if (sink.size > 0) curl_easy_setopt(e.c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(sink.size));
         curl_easy_setopt(e.c, CURLOPT_WRITEFUNCTION, &to_file);
         curl_easy_setopt(e.c, CURLOPT_WRITEDATA, &sink);
@@ -333,11 +342,12 @@ std::expected<void, std::string> watched(std::string_view url, const std::filesy
 
 std::optional<std::uint64_t> length(std::string_view url, const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (stopped(bounds.stop)) return std::nullopt;
     Sink sink;
     sink.cap = 1u << 20;
     long status = 0;
     char detail[CURL_ERROR_SIZE] = {};
-    if (perform(url, "https", true, sink, status, detail, bounds, bounds.total_secs * 1000) != CURLE_OK) return std::nullopt;
+    if (perform(url, "https", true, sink, status, detail, bounds, left_ms(deadline_of(bounds))) != CURLE_OK) return std::nullopt;
     return internal::content_length(sink.bytes);
 }
 

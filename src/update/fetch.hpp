@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -15,14 +16,15 @@
 
 namespace update {
 
-// How long one request may take: at most `total_secs` in all (its retries too), and it ends
-// when fewer than `slow_bytes` a second came for `slow_secs`; a set `stop` ends it at once
-// with CANCELLED.
+// How long one request may take: at most `total_secs` in all (its retries too), and never past
+// `until` when one is set (tries that share one limit); it ends when fewer than `slow_bytes`
+// a second came for `slow_secs`; a set `stop` ends it at once with CANCELLED.
 struct Bounds {
     long total_secs = 60;
     long slow_bytes = 256;
     long slow_secs = 30;
     const std::atomic<bool>* stop = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> until{};
 };
 
 inline constexpr std::string_view CANCELLED = "the download was cancelled";

@@ -61,17 +61,25 @@ std::expected<void, std::string> put(const fs::path& file, std::string_view byte
     return {};
 }
 
-// Sends progress: `done` bytes of `total`, the part `step` of `steps`.
+// Sends progress: `done` bytes of `total`, the part `step` of `steps`, and the seconds the
+// download may still take at most when `ends_by` is known.
 struct Progress {
     const Sender& tx;
     std::uint64_t total = 0, steps = 0;
+    std::optional<Clock::time_point> ends_by{};
     void operator()(std::uint64_t done, std::uint64_t step) const {
-        tx.send(Msg{Msg::Progress{std::min(total, done), total, step, steps}});
+        std::uint64_t left = 0;
+        if (ends_by) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*ends_by - Clock::now()).count();
+            left = ms > 0 ? static_cast<std::uint64_t>(ms + 999) / 1000 : 0;
+        }
+        tx.send(Msg{Msg::Progress{std::min(total, done), total, step, steps, left}});
     }
 };
 
 // One part into the cache: a valid cached copy is kept; else it is downloaded (resuming, then
-// once from zero), decompressed up to its size and checked.
+// once from zero, both tries within the part's one limit), decompressed up to its size and
+// checked. A cancelled download leaves nothing of the part behind.
 std::expected<void, std::string> cache_part(const std::string& root, const Fetch& f, const fs::path& cache,
                                             const Progress& progress, std::uint64_t done, std::uint64_t step, const Bounds& bounds) {
     const fs::path cached = cache / f.part.sha256;
@@ -82,10 +90,13 @@ std::expected<void, std::string> cache_part(const std::string& root, const Fetch
     const std::string url = fmt::format("{}/files/{}.gz", root, f.part.sha256);
     auto heard = [&](std::uint64_t size) { progress(done + size, step); };
     auto got = watched(url, compressed, heard, true, compressed_cap(f.part.size), bounds);
-    if (!got && got.error() != CANCELLED) {
+    // The try from zero fits in what is left of the part's limit, or is not made.
+    if (!got && got.error() != CANCELLED && (!bounds.until || *bounds.until - Clock::now() >= std::chrono::seconds(1))) {
+        engine::log::info("update: {} is fetched again from zero ({})", text::debug(f.path), got.error());
         fs::remove(compressed, ignored);
         got = watched(url, compressed, heard, false, compressed_cap(f.part.size), bounds);
     }
+    if (!got && got.error() == CANCELLED) fs::remove(compressed, ignored);
     if (!got) return std::unexpected(got.error());
     auto unpacked = gunzip(compressed, cached, f.part.size);
     fs::remove(compressed, ignored);
@@ -243,14 +254,19 @@ void offer_download(std::string_view manifest, const fs::path& resources, const 
 
 namespace {
 
-// The bounds of the job's small requests (the manifest, its signature, a part's size) and of
-// the download of a part of `bytes`; the player's cancel ends any of them.
+// The bounds of the job's small requests (the manifest, its signature, the parts' sizes) and
+// of the download of a part, which ends `secs` after its start whatever its tries; the
+// player's cancel ends any of them.
 Bounds small_bounds(const Jobs& jobs) {
-    return {jobs.limits.small_secs, jobs.limits.slow_bytes, jobs.limits.slow_secs, &jobs.cancelled};
+    return {.total_secs = jobs.limits.small_secs,
+            .slow_bytes = jobs.limits.slow_bytes,
+            .slow_secs = jobs.limits.slow_secs,
+            .stop = &jobs.cancelled};
 }
-Bounds part_bounds(const Jobs& jobs, std::uint64_t bytes) {
+Bounds part_bounds(const Jobs& jobs, long secs) {
     Bounds b = small_bounds(jobs);
-    b.total_secs = jobs.limits.part_limit(bytes);
+    b.total_secs = secs;
+    b.until = Clock::now() + std::chrono::seconds(secs);
     return b;
 }
 
@@ -323,25 +339,43 @@ std::expected<Folders, std::string> folders() {
     return f;
 }
 
+// The download sizes the server announces for the parts, all asked within one small limit;
+// past it (or without an answer) a part counts at its manifest size.
+std::vector<std::uint64_t> download_sizes(const std::string& root, const std::vector<Fetch>& fetch, const Jobs& jobs) {
+    Bounds bounds = small_bounds(jobs);
+    bounds.until = Clock::now() + std::chrono::seconds(jobs.limits.small_secs);
+    std::vector<std::uint64_t> sizes;
+    for (const Fetch& f : fetch) {
+        std::optional<std::uint64_t> announced;
+        if (Clock::now() < *bounds.until) announced = length(fmt::format("{}/files/{}.gz", root, f.part.sha256), bounds);
+        sizes.push_back(announced.value_or(f.part.size));
+    }
+    return sizes;
+}
+
 // Every changed part downloaded into the cache, checked and copied into the next release,
-// with progress over the sizes the server announces.
+// with progress over the sizes the server announces. Each part's limit comes from its
+// download's size, at most what its signed size allows, so a server cannot stretch it.
 std::expected<void, std::string> fetch_parts(const std::string& root, const std::vector<Fetch>& fetch, const Folders& at,
                                              const Sender& tx, const Jobs& jobs) {
-    std::vector<std::uint64_t> sizes;
+    const std::vector<std::uint64_t> sizes = download_sizes(root, fetch, jobs);
     std::uint64_t total = 0;
-    for (const Fetch& f : fetch) {
-        auto announced = length(fmt::format("{}/files/{}.gz", root, f.part.sha256), small_bounds(jobs));
-        sizes.push_back(announced.value_or(f.part.size));
-        total += sizes.back();
+    std::vector<long> limits;
+    for (std::size_t i = 0; i < fetch.size(); ++i) {
+        total += sizes[i];
+        limits.push_back(jobs.limits.part_limit(std::min(sizes[i], compressed_cap(fetch[i].part.size))));
     }
     if (auto wanted = still_wanted(jobs); !wanted) return wanted;
-    const Progress progress{tx, total, fetch.size()};
+    Progress progress{tx, total, fetch.size()};
     progress(0, 0);
 
     std::uint64_t done = 0;
     for (std::size_t i = 0; i < fetch.size(); ++i) {
         const Fetch& f = fetch[i];
-        const Bounds bounds = part_bounds(jobs, compressed_cap(f.part.size));
+        const Bounds bounds = part_bounds(jobs, limits[i]);
+        long later = 0;
+        for (std::size_t k = i + 1; k < fetch.size(); ++k) later += limits[k];
+        progress.ends_by = *bounds.until + std::chrono::seconds(later);
         if (auto cached = cache_part(root, f, at.cache, progress, done, i + 1, bounds); !cached) return cached;
         done += sizes[i];
         progress(done, i + 1);
@@ -381,6 +415,18 @@ std::expected<void, std::string> assemble(const Signed& s, const fs::path& runni
 
 }  // namespace
 
+namespace {
+
+// A cancelled job takes back at once what it wrote for the release: the next release's folder
+// (and the part cache while it holds nothing). Whole checked parts stay for the next try.
+void take_back(const Folders& at) {
+    std::error_code ignored;
+    fs::remove_all(at.building, ignored);
+    fs::remove(at.cache, ignored);  // only when empty
+}
+
+}  // namespace
+
 std::expected<bool, std::string> update(const fs::path& resources, std::string_view base, const Sender& tx, Jobs& jobs) {
     if (!resources.has_parent_path() || !resources.parent_path().has_parent_path())
         return std::unexpected(std::string{"no release folder"});
@@ -397,9 +443,13 @@ std::expected<bool, std::string> update(const fs::path& resources, std::string_v
     const std::vector<Fetch> fetch = plan(s->next, old, running, tx, jobs);
     auto at = folders();
     if (!at) return std::unexpected(at.error());
-    if (auto got = fetch_parts(root, fetch, *at, tx, jobs); !got) return std::unexpected(got.error());
-    if (auto built = assemble(*s, running, resources, *at); !built) return std::unexpected(built.error());
-    if (auto wanted = still_wanted(jobs); !wanted) return std::unexpected(wanted.error());
+    auto built = fetch_parts(root, fetch, *at, tx, jobs);
+    if (built) built = assemble(*s, running, resources, *at);
+    if (built) built = still_wanted(jobs);
+    if (!built) {
+        if (jobs.cancelled.load(std::memory_order_acquire)) take_back(*at);
+        return std::unexpected(built.error());
+    }
     return install(at->target, at->building, !at->installed, s->next.release, at->cache);
 }
 

@@ -75,6 +75,17 @@ std::string offer_row(const Updater& u, std::optional<Btn> main, std::uint64_t m
 
 std::string megabytes(std::uint64_t bytes) { return fmt::format("{:.1f}", static_cast<double>(bytes) / 1'000'000.0); }
 
+// The pace of a download and the time it still takes; when its limit ends it before its speed
+// would, the most it may still take, so a trickling server never holds the login unsaid.
+std::string time_left(const Phase::Downloading& d, double speed) {
+    const std::uint64_t left = d.total - d.done;
+    const bool known = speed > 1000.0;
+    if (d.left == 0 || (known && std::ceil(static_cast<double>(left) / speed) <= static_cast<double>(d.left)))
+        return vorn::pace(left, speed);
+    const std::string most = fill(tr("update.at_most_t_left"), {{"t", vorn::time_text(static_cast<double>(d.left))}});
+    return (known ? " \u00B7 " + vorn::speed_text(speed) : std::string{}) + " \u00B7 " + most;
+}
+
 // The first `n` characters (code points) of `s`.
 std::string first_chars(std::string_view s, std::size_t n) {
     std::size_t at = 0, count = 0;
@@ -111,7 +122,7 @@ Content panel(const Updater& u) {
             c.head = b ? fill(tr("update.downloading_update_build_build_to"), {{"BUILD", BUILD}, {"b", *b}})
                        : std::string{tr("update.downloading_the_update")};
         std::string body = fill(tr("update.done_total_mb"), {{"done", megabytes(d->done)}, {"total", megabytes(d->total)}});
-        if (d->total > d->done) body += vorn::pace(d->total - d->done, u.speed);
+        if (d->total > d->done) body += time_left(*d, u.speed);
         c.lines.push_back(std::move(body));
         c.progress = d->total ? std::clamp(static_cast<float>(static_cast<double>(d->done) / static_cast<double>(d->total)), 0.0f, 1.0f) : 0.0f;
         // A download the player did not ask for must not keep them out of the game.

@@ -7,7 +7,9 @@
 #include "engine/sync/channel.hpp"
 #include "vocab/login/screen.hpp"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -27,16 +29,21 @@ using Clock = std::chrono::steady_clock;
 
 // How long a request of the update job may take. One that moves fewer than `slow_bytes` a
 // second for `slow_secs` ends, and none lasts past its whole limit: a release server that
-// stalls cannot keep a job (and the login it holds) for ever.
+// stalls or trickles cannot keep a job (and the login it holds) longer than a player would
+// wait for a download at `floor_rate`.
 struct Limits {
     long slow_bytes = 256;
     long slow_secs = 30;
-    long small_secs = 60;                  // the manifest, its signature, a part's size
-    long part_secs = 300;                  // a part: this, plus a second per `part_rate` bytes
-    std::uint64_t part_rate = 16u << 10;
+    long small_secs = 60;                    // the manifest; its signature; all the parts' sizes together
+    std::uint64_t floor_rate = 32u << 10;    // bytes a second: the slowest download a player waits for
+    long part_least = 60;                    // no part's limit is shorter
 
-    // The whole limit of a part download of `bytes`.
-    long part_limit(std::uint64_t bytes) const { return part_secs + static_cast<long>(bytes / part_rate); }
+    // The whole limit of a part download of `bytes`, both its tries in it: its time at the
+    // floor rate, rounded up, and never under `part_least`.
+    long part_limit(std::uint64_t bytes) const {
+        const std::uint64_t rate = floor_rate ? floor_rate : 1;
+        return std::max(part_least, static_cast<long>(std::min<std::uint64_t>(bytes / rate + (bytes % rate != 0), LONG_MAX)));
+    }
 };
 
 // What the Part calls process-wide: one value per app, shared by the record and its jobs
@@ -70,6 +77,7 @@ struct Msg {
     struct Installed {};
     struct Progress {
         std::uint64_t done = 0, total = 0, step = 0, steps = 0;
+        std::uint64_t left = 0;  // whole seconds the download may still take at most; 0: not known
         bool operator==(const Progress&) const = default;
     };
     struct Failed {

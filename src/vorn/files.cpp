@@ -330,15 +330,19 @@ UnixTime unix_now() {
     return {static_cast<std::uint64_t>(secs.count()), static_cast<std::uint32_t>(nanos.count())};
 }
 
+// Rounded halves away from zero (formatting alone would round halves to even).
+std::string speed_text(double rate) {
+    return rate < 1'000'000.0 ? fmt::format("{:.0f} KB/s", std::round(rate / 1000.0))
+                              : fmt::format("{:.1f} MB/s", std::round(rate / 100'000.0) / 10.0);
+}
+
+std::string time_text(double t) {
+    return t < 90.0 ? fmt::format("{:.0f} s", std::max(t, 1.0)) : fmt::format("{:.0f} min", std::round(t / 60.0));
+}
+
 std::string pace(std::uint64_t left, double rate) {
     if (!(rate > 1000.0)) return "";
-    // Rounded halves away from zero (formatting alone would round halves to even).
-    std::string speed = rate < 1'000'000.0 ? fmt::format("{:.0f} KB/s", std::round(rate / 1000.0))
-                                           : fmt::format("{:.1f} MB/s", std::round(rate / 100'000.0) / 10.0);
-    double t = std::ceil(static_cast<double>(left) / rate);
-    std::string time = t < 90.0 ? fmt::format("{:.0f} s", std::max(t, 1.0))
-                                : fmt::format("{:.0f} min", std::round(t / 60.0));
-    return " \u00B7 " + speed + " \u00B7 " + time;
+    return " \u00B7 " + speed_text(rate) + " \u00B7 " + time_text(std::ceil(static_cast<double>(left) / rate));
 }
 
 }  // namespace vorn

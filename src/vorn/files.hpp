@@ -140,6 +140,9 @@ UnixTime unix_now();
 
 // " · 2 KB/s · 5 s": rate and time left of a download; empty at 1000 bytes/s or less.
 std::string pace(std::uint64_t left, double rate);
+// Its two pieces: "2 KB/s" or "2.5 MB/s" (above 1000 bytes/s), and "5 s" or "2 min".
+std::string speed_text(double rate);
+std::string time_text(double secs);
 
 namespace internal {
 // The read log's name for a path, or none when the path is not logged.

@@ -76,18 +76,19 @@ Web::Web(std::pair<engine::sync::Sender<Reply>, engine::sync::Receiver<Reply>> e
 
 namespace {
 
-// The web jobs of the whole client share a few workers: a server or a front that floods the
-// client with reasons to ask cannot make it start a thread (and a socket) per request.
-// Never destroyed: a worker still waiting on a slow front must not hold the program's exit.
-engine::sync::Pool& pool() {
-    static auto* p = new engine::sync::Pool("web", BACKGROUND_WORKERS, BACKGROUND_WAITING);
-    return *p;
+// The web jobs of the whole client share a few workers per lane: a server or a front that
+// floods the client with reasons to ask cannot make it start a thread (and a socket) per
+// request. Never destroyed: a worker still waiting on a slow front must not hold the exit.
+engine::sync::Pool& pool(Lane lane) {
+    static auto* background = new engine::sync::Pool("web", BACKGROUND_WORKERS, BACKGROUND_WAITING);
+    static auto* player = new engine::sync::Pool("web-player", PLAYER_WORKERS, PLAYER_WAITING);
+    return lane == Lane::player ? *player : *background;
 }
 
 }  // namespace
 
-bool background(std::string_view name, std::function<void()> job) {
-    if (pool().run(std::move(job))) return true;
+bool background(std::string_view name, std::function<void()> job, Lane lane) {
+    if (pool(lane).run(std::move(job))) return true;
     engine::log::warn("web: too many requests under way, {} is dropped", name);
     return false;
 }

@@ -58,13 +58,20 @@ inline constexpr std::string_view TOO_LARGE = "the answer is too large";
 // client hold or parse a huge body.
 Result http(std::string_view method, std::string_view path, std::string_view body, std::size_t most = MAX_ANSWER);
 
+// Whose request a job is. The player's own (a report he sends, a price he asks for, a card he
+// opens) run on workers of their own, which background work (news, telemetry, census, lists)
+// can never fill, so a front that never answers the background still takes what he asked.
+enum class Lane : std::uint8_t { background, player };
+
 // Runs `job` (which calls http and hands its answer on) on one of the web client's few
-// background workers, and returns at once. Never blocks the caller. While that many jobs wait
+// workers of its lane, and returns at once. Never blocks the caller. While that many jobs wait
 // already, the job is dropped (logged with `name`) and false comes back: callers keep one
-// job of a kind in flight.
-bool background(std::string_view name, std::function<void()> job);
+// job of a kind in flight, and say on screen when a request of the player's is dropped.
+bool background(std::string_view name, std::function<void()> job, Lane lane = Lane::background);
 inline constexpr std::size_t BACKGROUND_WORKERS = 4;
 inline constexpr std::size_t BACKGROUND_WAITING = 64;
+inline constexpr std::size_t PLAYER_WORKERS = 2;
+inline constexpr std::size_t PLAYER_WAITING = 16;
 
 // [SECTION] The plug-in's handle and messages
 

@@ -213,10 +213,12 @@ bool hide_hero_wanted() {
     return v == "1" || v == "hud";
 }
 
-void hide_hero(HideTargets targets, Local<bool> once) {
+void hide_hero(Commands commands, HideTargets targets, BareRoots bare, ItemPictures pictures, Local<bool> once) {
     const bool hud_only = env::text("VORN_HIDE_HERO") == "hud";
+    for (const Entity e : bare) commands.entity(e).insert(engine::render::Visibility::Hidden);
     for (auto [vis, hero, child, node] : targets) {
-        if (!(hero && !hud_only) && !(node && !child)) continue;
+        const bool picture = child && pictures.contains(child->parent);
+        if (!(hero && !hud_only) && !(node && !child) && !picture) continue;
         if (*vis != engine::render::Visibility::Hidden) *vis = engine::render::Visibility::Hidden;
     }
     if (!*once) {

@@ -64,6 +64,7 @@ struct Panes;
 struct CursorOverride;
 }  // namespace ui
 namespace windows {
+struct ItemView;
 struct Open;
 struct Pictures;
 struct PointerOverUi;
@@ -268,10 +269,17 @@ void spawn_hint(engine::ecs::Commands commands);
 using HintNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Or<engine::ecs::With<HintBox>, engine::ecs::With<HintText>>>;
 void clean_up(engine::ecs::Commands commands, engine::ecs::ResMut<Lookup> lookup,
               std::optional<engine::ecs::ResMut<ui::CursorOverride>> cursor, HintNodes nodes);
-// Update, under VORN_HIDE_HERO: the hero and the root UI nodes hidden.
+// Update, under VORN_HIDE_HERO: the hero and the whole interface hidden: the root UI nodes and
+// the item models drawn in the interface (the windows' and the quick potions' pictures, whose
+// holders the windows show and hide themselves, so their models are hidden). A root node that
+// has no visibility of its own (many HUD pieces show by their display alone) is given a hidden one.
 using HideTargets = engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::Has<player::Player>,
-                                       engine::ecs::Has<engine::ecs::ChildOf>, engine::ecs::Has<engine::ui::Node>>;
-void hide_hero(HideTargets targets, engine::ecs::Local<bool> once);
+                                       engine::ecs::Opt<const engine::ecs::ChildOf>, engine::ecs::Has<engine::ui::Node>>;
+using BareRoots = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<engine::ui::Node>,
+                                     engine::ecs::Without<engine::ecs::ChildOf>, engine::ecs::Without<engine::render::Visibility>>;
+using ItemPictures = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<windows::ItemView>>;
+void hide_hero(engine::ecs::Commands commands, HideTargets targets, BareRoots bare, ItemPictures pictures,
+               engine::ecs::Local<bool> once);
 // The run condition of hide_hero: VORN_HIDE_HERO is exactly "1" or "hud".
 bool hide_hero_wanted();
 

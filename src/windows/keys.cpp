@@ -106,6 +106,10 @@ void letter_keys(Keys& k, const Pressed& p) {
         engine::log::info("windows: K {} the Expanded Inventory", opens(open.expanded));
         k.click = true;
         if (auto note = no_bags_note(open, k.bags)) k.refusals.push_back(std::move(*note));
+    } else if (p.expand) {
+        // The bags open beside the inventory only; a key that does nothing must say so.
+        engine::log::info("windows: K with the inventory closed opens nothing");
+        k.refusals.push_back(std::string(i18n::tr("windows.the_extension_bags_open_beside")));
     }
     if (p.vault_ext) key_vault_ext(open);
     if (p.bar_menu && !talk) k.menu.bar_menu = !k.menu.bar_menu;
@@ -123,7 +127,8 @@ bool hide_a_menu(menu::Menu& m) {
     return false;
 }
 
-// Esc does the first thing that applies, and nothing more that frame.
+// Esc does the first thing that applies, and nothing more that frame. The menus go before
+// any window, the Move list too, wherever it stands among them.
 void escape(Keys& k) {
     Open& open = k.open;
     if (hide_a_menu(k.menu)) return;
@@ -219,7 +224,7 @@ void closing_rule(Keys& k) {
 
 namespace {
 
-Pressed pressed_keys(const ToggleInputs::KeyState& keys) {
+Pressed pressed_keys(const ToggleInputs::KeyState& keys, const std::optional<engine::input::Modifiers>& l_press) {
     Pressed p;
     p.inventory = keys.just_pressed(KeyCode::KeyI) || keys.just_pressed(KeyCode::KeyV);
     p.character = keys.just_pressed(KeyCode::KeyC);
@@ -230,7 +235,7 @@ Pressed pressed_keys(const ToggleInputs::KeyState& keys) {
     p.bar_menu = keys.just_pressed(KeyCode::KeyU);
     p.repair = keys.just_pressed(KeyCode::KeyL);
     p.escape = keys.just_pressed(KeyCode::Escape);
-    p.shift = keys.pressed(KeyCode::ShiftLeft) || keys.pressed(KeyCode::ShiftRight);
+    p.shift = engine::input::shift_with(l_press, keys);  // as it went with L, however quick the chord
     return p;
 }
 
@@ -251,8 +256,10 @@ void walk_away(Open& open, ui::Panes& panes, const player::Player* hero, Remembe
 
 }  // namespace
 
-void toggle(ToggleInputs in, ResMut<Open> open, ResMut<ui::Panes> panes, MessageWriter<social::Social> social,
-            MessageWriter<audio::Sfx> sounds, Local<Remembered> goal) {
+void toggle(ToggleInputs in, MessageReader<engine::input::KeyboardInput> presses, ResMut<Open> open,
+            ResMut<ui::Panes> panes, MessageWriter<social::Social> social, MessageWriter<audio::Sfx> sounds,
+            Local<Remembered> goal) {
+    const auto l_press = engine::input::press_modifiers(presses.read(), KeyCode::KeyL);
     const player::Player* hero = nullptr;
     for (const player::Player& p : in.hero) hero = &p;
     // Change detection of the window state matters: work on copies, write back only changes.
@@ -267,7 +274,7 @@ void toggle(ToggleInputs in, ResMut<Open> open, ResMut<ui::Panes> panes, Message
     k.level = in.stats ? (*in.stats)->level : 0;
     k.line = in.server && (*in.server)->line ? (*in.server)->line.get() : nullptr;
     if (in.inv) k.bags = (*in.inv)->extensions;
-    if (in.keys) apply_keys(k, pressed_keys(**in.keys));
+    if (in.keys) apply_keys(k, pressed_keys(**in.keys, l_press));
     closing_rule(k);
     if (k.open_store) social.write(social::Social{social::Social::OpenStore{}});
     if (k.click) sounds.write(audio::Sfx{CLICK});

@@ -15,6 +15,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/ui/components.hpp"
@@ -105,7 +106,8 @@ struct ToggleInputs {
 using Remembered = std::optional<std::optional<player::Tile>>;
 
 // Update, second of the window chain: the walk-away rule, the keys, the closing rule.
-void toggle(ToggleInputs in, engine::ecs::ResMut<Open> open, engine::ecs::ResMut<ui::Panes> panes,
+void toggle(ToggleInputs in, engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
+            engine::ecs::ResMut<Open> open, engine::ecs::ResMut<ui::Panes> panes,
             engine::ecs::MessageWriter<social::Social> social, engine::ecs::MessageWriter<audio::Sfx> sounds,
             engine::ecs::Local<Remembered> goal);
 

@@ -62,6 +62,7 @@ void init(engine::app::App& app) {
 
 void WindowsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
+    engine::input::add_input_messages(app);  // Shift+L read from L's own press
     app.insert_resource(TopCamera{top_camera(app)});
     init<Open>(app);
     init<Hero>(app);

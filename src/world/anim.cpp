@@ -356,7 +356,7 @@ void AnimRoad::finish() {
         posed += set->parts.size();
         turns.insert(light_key(set->anim.light));
     }
-    engine::log::debug("world: {} shared animated sets, {} posed meshes, shaded in {} turns and scales, each posed only "
+    engine::log::info("world: {} shared animated sets, {} posed meshes, shaded in {} turns and scales, each posed only "
                       "near us",
                       order_.size(), posed, turns.size());
     for (const Set* set : order_) commands_.spawn(SharedAnim(set->anim), MapPart{});

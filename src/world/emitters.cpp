@@ -121,7 +121,7 @@ void place_emitters(engine::ecs::Commands& commands, assets::Loader& loader, con
     for (const auto& [at, g] : plan.glints)
         commands.spawn(Mesh3d{quad}, MeshMaterial3d{}, Transform::from_translation(at), Visibility::Inherited, g,
                        engine::ecs::ChildOf{root}, MapPart{});
-    engine::log::debug("world: {} glow sprites on the map's objects", plan.glints.size());
+    engine::log::info("world: {} glow sprites on the map's objects", plan.glints.size());
 }
 
 }  // namespace world

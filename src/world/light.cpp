@@ -382,7 +382,7 @@ void take_frame_lights(GroundScratch& g, Map& m, LightPass& pass, std::vector<Fr
     m.light_adds.clear();
     for (std::uint32_t k : g.cells) m.light_adds[Cell{std::int32_t(k % 256), std::int32_t(k / 256)}] = g.adds[k];
     if (!pass.told_sum) {
-        engine::log::debug("world: frame lights light models at their full sum, the ground eased past {} "
+        engine::log::info("world: frame lights light models at their full sum, the ground eased past {} "
                           "(VORN_RAW_LIGHT: both full)",
                           EASE_FROM);
         pass.told_sum = true;
@@ -391,7 +391,7 @@ void take_frame_lights(GroundScratch& g, Map& m, LightPass& pass, std::vector<Fr
     frame.clear();
     if (!pass.told_float) {
         const Float f = pass_float();
-        engine::log::debug("world: light passes float {} over the ground (jitter {}, VORN_PASS_LIFT / VORN_PASS_JITTER)",
+        engine::log::info("world: light passes float {} over the ground (jitter {}, VORN_PASS_LIFT / VORN_PASS_JITTER)",
                           f.lift, f.jitter);
         pass.told_float = true;
     }

@@ -144,7 +144,7 @@ std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets
     }
     add_terrain_normals(ns.sum, terrain->height);
     const std::size_t dark = shade_light(terrain->light, ns.sum);
-    engine::log::debug("world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dark);
+    engine::log::info("world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dark);
 
     if (const std::size_t raised = raise_cells(*terrain))
         engine::log::info("world: {} corners raised to 1200 on {}", raised, info.name);

@@ -377,7 +377,7 @@ std::vector<Operate> place_seats(std::span<const vorn::MapObj> objects, const wo
                                   Cell{std::int32_t(std::floor(o.position.x / 100)), std::int32_t(std::floor(o.position.y / 100))},
                                   o.position, s->height, s->pose});
     }
-    engine::log::debug("world: {} seats and lean spots", out.size());
+    engine::log::info("world: {} seats and lean spots", out.size());
     return out;
 }
 
@@ -701,17 +701,23 @@ void spawn_fires(Walk& wk, const vorn::MapObj& o) {
     ++wk.count.fires;
 }
 
-// One mesh child of an object with its own entity, coloured in the model's frame.
-void spawn_own_mesh(Walk& wk, engine::ecs::Entity e, const vorn::MapObj& o, const CachedMesh& m, std::size_t i,
-                    const Tone& tone) {
+// Normal v of a mesh turned and scaled with its object, then made unit (zero stays zero).
+glm::vec3 turned_normal(const CachedMesh& m, std::size_t v, const vorn::MapObj& o, glm::quat rot) {
+    const glm::vec3 raw = v < m.normals.size() ? rot * (m.normals[v] * o.scale) : glm::vec3(0.0f);
+    const float len = glm::length(raw);
+    return len > 0 ? raw / len : glm::vec3(0.0f);
+}
+
+// One mesh child of an object with its own entity: its corners stay in the model's frame (the
+// entity's transform places them), its shade follows the normals turned with the object.
+void spawn_own_mesh(Walk& wk, engine::ecs::Entity e, const vorn::MapObj& o, glm::quat rot, const CachedMesh& m,
+                    std::size_t i, const Tone& tone) {
     const MeshRole role = mesh_role(tone.look, i, m.number.has_value(), m.number, m.name);
     if (role.role == 2) return;
     engine::render::Mesh mesh = assets::tri_mesh(m.positions, m.normals, m.uvs);
     mesh.colors.resize(mesh.positions.size());
     for (std::size_t v = 0; v < mesh.colors.size(); ++v) {
-        const float k = role.role % 2 ? tone.factor
-                        : role.shine  ? 1.0f
-                                      : shade(o.scale, v < m.normals.size() ? m.normals[v] : glm::vec3(0));
+        const float k = role.role % 2 ? tone.factor : role.shine ? 1.0f : shade(o.scale, turned_normal(m, v, o, rot));
         mesh.colors[v] = clamp1(tone.colour * k);
     }
     assets::MaterialHandle mat = role.role % 2 ? wk.loader.glow_material(m.texture, assets::Sampling::Own)
@@ -736,7 +742,7 @@ void spawn_own(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vector
                        .spawn(t, hide ? Visibility::Hidden : Visibility::Inherited, MapObject{t, o.angles, o.kind},
                               ChildOf{wk.map.root}, MapPart{})
                        .id();
-    for (std::size_t i = 0; i < meshes.size(); ++i) spawn_own_mesh(wk, e, o, meshes[i], i, tone);
+    for (std::size_t i = 0; i < meshes.size(); ++i) spawn_own_mesh(wk, e, o, rot, meshes[i], i, tone);
     ++wk.count.own;
 }
 
@@ -764,9 +770,7 @@ Corners world_corners(const CachedMesh& m, const vorn::MapObj& o, glm::quat rot)
     Corners c{std::vector<glm::vec3>(n), std::vector<glm::vec3>(n), std::vector<glm::vec2>(n)};
     for (std::size_t v = 0; v < n; ++v) {
         c.pos[v] = rot * (m.positions[v] * o.scale) + o.position;
-        const glm::vec3 raw = v < m.normals.size() ? rot * (m.normals[v] * o.scale) : glm::vec3(0.0f);
-        const float len = glm::length(raw);
-        c.nrm[v] = len > 0 ? raw / len : glm::vec3(0.0f);
+        c.nrm[v] = turned_normal(m, v, o, rot);
         c.uv[v] = v < m.uvs.size() ? m.uvs[v] : glm::vec2(0.0f);
     }
     return c;
@@ -990,7 +994,7 @@ void log_moving_looks(const Walk& wk, std::span<const vorn::MapObj> objects) {
     for (const vorn::MapObj& o : objects)
         if (const auto look = worlds::object_look(wk.w, o.kind); look && (look->slides || look->rule != 0))
             kinds.insert(o.kind);
-    engine::log::debug("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", wk.looks.looks.size(),
+    engine::log::info("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", wk.looks.looks.size(),
                       fmt::join(kinds, ", "));
 }
 
@@ -1011,7 +1015,7 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
     wk.count.animated = anim.instances;
     std::size_t modelled = 0;
     for (const auto& [type, meshes] : wk.cache) modelled += !meshes.empty();
-    engine::log::debug("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
+    engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
                       anim.instances, wk.count.relit, modelled, wk.batches.size());
     anim.finish();
     keep_statics(wk);

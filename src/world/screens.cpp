@@ -277,9 +277,11 @@ void fit_pictures(Query<const engine::window::Window, With<engine::window::Prima
 
 void hush(Query<Entity, With<Loading>> screens,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
+          std::optional<ResMut<engine::input::ButtonInput<engine::input::Key>>> logical,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons) {
     if (screens.begin() == screens.end()) return;
     if (keys) (*keys)->reset_all();
+    if (logical) (*logical)->reset_all();
     if (buttons) (*buttons)->reset_all();
 }
 

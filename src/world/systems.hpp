@@ -142,6 +142,7 @@ void fit_pictures(Query<const engine::window::Window, With<engine::window::Prima
                   std::optional<Res<hud::Display>> display);
 void hush(Query<Entity, With<Loading>> screens,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
+          std::optional<ResMut<engine::input::ButtonInput<engine::input::Key>>> logical,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
 // Counts the stop screen down on the real clock (the player reads it) and ends the client.
 void halt(Commands commands, Res<engine::time::Time<engine::time::Real>> time, Query<Mut<Stopping>> stops);

@@ -133,6 +133,85 @@ TEST_F(Intake, AFloodOfCreaturesIsBounded) {
     EXPECT_EQ(log.count(APPEARS, fresh), 0);
 }
 
+// The terminal at the default level while a crowd comes and goes: a newly made monster says
+// its one trace, everything else an arrival, a walk or a leave does is a debug line.
+TEST_F(Intake, AtTheDefaultLevelACrowdSaysOnlyEachNewcomersTrace) {
+    const support::ScopedLogLevel info(engine::log::Level::info);
+    const auto fresh = [](std::uint16_t id) {
+        return testserver::frame(0xC2, {0x13, 1, std::uint8_t(0x80 | id >> 8), std::uint8_t(id), 0, 14, 9, 9, 12, 9, 0, 0});
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Intake&)> play;
+        int lines;
+        bool monsters = false;  // the lines are the newcomers' traces
+    };
+    const Case cases[] = {
+        {"twenty monsters already about come into view",
+         [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) {
+                 E e = t.in_view(id, 5, std::uint8_t(id));
+                 std::get<E::InView>(e).more = {5, std::uint8_t(id)};  // standing on its tile
+                 t.send(std::move(e));
+             }
+         },
+         0},
+        {"they walk", [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) t.send(t.walk(id, {5, id}, {7, id}));
+         },
+         0},
+        {"they leave", [](Intake& t) {
+             for (std::uint16_t id = 1; id <= 20; ++id) t.send(E{E::LeftView{{id}}});
+         },
+         0},
+        {"a newly made player, its own trace", [](Intake& t) { t.frame(sample("player in view")); }, 1},
+        {"twenty newly made monsters", [&](Intake& t) {
+             for (std::uint16_t id = 31; id <= 50; ++id) t.frame(fresh(id));
+         },
+         20, true},
+    };
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        c.play(*this);
+        app.update();
+        app.update();
+        EXPECT_EQ(int(log.lines().size()), c.lines) << c.what << ":\n" << ::testing::PrintToString(log.lines());
+        if (c.monsters) {
+            EXPECT_EQ(log.count(APPEARS), c.lines) << c.what;
+        }
+    }
+}
+
+// A summon newly made again less than 3 s after it left view (a warp of its owner) does not
+// fade in; later it does. Frames of 100 ms.
+TEST_F(Intake, ASummonBackWithinThreeSecondsOfLeavingDoesNotFadeIn) {
+    const support::ScopedLogLevel info(engine::log::Level::info);  // the trace of an appearance
+    const auto summon = [](std::uint16_t id) {  // Ayla's, newly made
+        testserver::Bytes b{0x1F, 0x01, std::uint8_t(0x80 | id >> 8), std::uint8_t(id), 0, 14, 9, 9, 9, 9, 0};
+        const std::string_view owner = "Ayla";
+        for (std::size_t i = 0; i < 10; ++i) b.push_back(i < owner.size() ? std::uint8_t(owner[i]) : 0);
+        return testserver::frame(0xC2, b);
+    };
+    struct Case {
+        int frames_away;
+        bool fades;
+    };
+    const Case cases[] = {{28, false}, {30, true}};
+    std::uint16_t id = 0x0120;
+    for (const Case& c : cases) {
+        ++id;
+        frame(summon(id));
+        app.update();
+        send(E{E::LeftView{{id}}});
+        app.update();
+        for (int i = 0; i < c.frames_away; ++i) app.update();
+        support::LogCapture log;
+        frame(summon(id));
+        app.update();
+        EXPECT_EQ(log.count(APPEARS, id), c.fades ? 1 : 0) << "back after " << (c.frames_away + 1) * 100 << " ms";
+    }
+}
+
 TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
     support::LogCapture log;
     for (std::uint16_t id = 1; id <= 50; ++id) {
@@ -177,6 +256,37 @@ TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
     send(walk(20, {10, 10}, {13, 13}));
     app.update();
     EXPECT_TRUE(log.has(WALKS, 20, 14, 10, 10, 13, 13, 1)) << "a new frame searches again";
+}
+
+// A walk up to 16 tiles is searched (without a map a search gives the target alone), a longer
+// one takes the straight steps; a walk that starts more than two tiles from where the actor
+// stands puts it on the walk's start first.
+TEST_F(Intake, WalksAtTheirReachesEdges) {
+    const support::ScopedLogLevel debug(engine::log::Level::debug);  // walks are debug lines
+    struct Case {
+        Tile stands, from, to;
+        std::size_t steps;
+        bool catches_up;
+    };
+    const Case cases[] = {
+        {{10, 10}, {10, 10}, {26, 10}, 1, false},  {{10, 10}, {10, 10}, {27, 10}, 17, false},
+        {{10, 10}, {10, 10}, {10, 26}, 1, false},  {{10, 10}, {12, 12}, {12, 13}, 1, false},
+        {{10, 10}, {13, 10}, {13, 11}, 1, true},   {{10, 10}, {10, 7}, {10, 8}, 1, true},
+    };
+    std::uint16_t id = 100;
+    for (const Case& c : cases) {
+        E e = in_view(++id, std::uint8_t(c.stands.x), std::uint8_t(c.stands.y));
+        std::get<E::InView>(e).more = {std::uint8_t(c.stands.x), std::uint8_t(c.stands.y)};
+        send(std::move(e));
+        app.update();
+        support::LogCapture log;
+        send(walk(id, c.from, c.to));
+        app.update();
+        EXPECT_TRUE(log.has(WALKS, id, 14, c.from.x, c.from.y, c.to.x, c.to.y, c.steps))
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(log.has(CATCHES_UP, id, c.stands.x, c.stands.y, c.from.x, c.from.y), c.catches_up)
+            << "standing on " << c.stands.x << "," << c.stands.y << ", a walk from " << c.from.x << "," << c.from.y;
+    }
 }
 
 TEST_F(Intake, AnActorCanEnterMoveAndLeaveInOneFrame) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +30,17 @@ using engine::render::Filter;
 using engine::render::Wrap;
 
 namespace {
+
+// The bytes this process has read so far (read() and its kin, every thread), where the system
+// counts them.
+std::optional<std::uint64_t> bytes_read() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return std::nullopt;
+}
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -57,6 +70,11 @@ protected:
     // Every enlargement `c` started (the fixture's cache unless said) put in its image.
     void settle(const assets::Cache& c) { EXPECT_TRUE(assets::finish_enlarging(c, images, std::chrono::seconds(30))); }
     void settle() { settle(cache); }
+    int times_logged(std::string_view part) {
+        settle();
+        std::lock_guard g(lines_lock);
+        return static_cast<int>(std::ranges::count_if(lines, [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
     bool logged(std::string_view part) {
         settle();
         std::lock_guard g(lines_lock);
@@ -144,13 +162,23 @@ TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame)
     marked.rgba.resize(6 * 6 * 4);
     tf::write(file, assets::encode_upscaled(marked, *source));
     EXPECT_EQ(fresh_load(), enlarged);
-    // A file swollen past what its head promises is refused on its head, never read whole.
+    // A file swollen past what its head promises, by one byte or by far, is refused on its head:
+    // the process reads little more than the head, never the swollen file up to the data limit.
     marked.width = 12;
     marked.rgba.assign(12 * 6 * 4, 77);
-    tf::write(file, assets::encode_upscaled(marked, *source));
-    fs::resize_file(file, 256u << 20);
-    EXPECT_EQ(fresh_load(), enlarged);
-    EXPECT_TRUE(logged("does not match its head"));
+    const tf::Bytes kept = assets::encode_upscaled(marked, *source);
+    for (const std::uint64_t size : {std::uint64_t{kept.size() + 1}, std::uint64_t{256u << 20}}) {
+        SCOPED_TRACE(size);
+        tf::write(file, kept);
+        fs::resize_file(file, size);
+        const int refused = times_logged("does not match its head");
+        const auto before = bytes_read();
+        EXPECT_EQ(fresh_load(), enlarged);
+        if (before) {
+            EXPECT_LT(*bytes_read() - *before, 4u << 20) << "read past the head";
+        }
+        EXPECT_EQ(times_logged("does not match its head"), refused + 1);
+    }
     // Spoilt: enlarged again and written anew.
     tf::write(file, tf::Bytes{1, 2, 3});
     EXPECT_EQ(fresh_load(), enlarged);

@@ -33,15 +33,27 @@ TEST(Private, HomePathsStartWithATilde) {
     for (const Case& c : cases) EXPECT_EQ(bugreport::home_short(c.line, c.home), c.want) << c.line;
 }
 
-TEST(Private, ThePasswordAnywhereAndNamesWhereTheyStandAlone) {
+// The password goes wherever it is typed; a name only where it stands as a name (in quotes, or
+// as a field's value), so an account named like a module or a word leaves those lines whole.
+TEST(Private, ThePasswordAnywhereAndNamesWhereTheyStandAsNames) {
     struct Case { std::string_view line, password; std::vector<std::string> names; std::string_view want; };
     const Case cases[] = {
         {"chat: Ayla: hunter22", "hunter22", {}, "chat: Ayla: (left out)"},
         {"typed xhunter22x here", "hunter22", {}, "typed x(left out)x here"},
         {"a short pw and pwned", "pw", {}, "a short (left out) and pwned"},
         {"select: characters: Ayla, Bo, Ayla2", "", {"Ayla", "Bo"}, "select: characters: (left out), (left out), Ayla2"},
+        {"login: characters: [\"Ayla\", \"Bo\"], unlocked 0", "", {"Ayla", "Bo"},
+         "login: characters: [\"(left out)\", \"(left out)\"], unlocked 0"},
         {"nothing kept", "", {}, "nothing kept"},
         {"hunter22hunter22", "hunter22", {}, "(left out)(left out)"},
+        // An account named like the GM console's module.
+        {"gm: /gm typed, the gm console opens", "", {"gm"}, "gm: /gm typed, the gm console opens"},
+        {"chat: gm: hello", "", {"gm"}, "chat: (left out): hello"},
+        {"wikisync: share=gm on 50x", "", {"gm"}, "wikisync: share=(left out) on 50x"},
+        {"server: playing as Ayla", "", {"Ayla"}, "server: playing as (left out)"},
+        {"bugreport: saved /tmp/reports/2026-03-05_14-07-09-Ayla", "", {"Ayla"}, "bugreport: saved /tmp/reports/2026-03-05_14-07-09-(left out)"},
+        {"chat: said \"meet gm at the gate\" twice", "", {"gm"}, "chat: said \"meet (left out) at the gate\" twice"},
+        {"ui: \"an \\\" inch\" then gm alone", "", {"gm"}, "ui: \"an \\\" inch\" then gm alone"},
     };
     for (const Case& c : cases) EXPECT_EQ(bugreport::left_out(c.line, c.password, c.names), c.want) << c.line;
 }

@@ -117,6 +117,33 @@ TEST_F(ReportRun, F12TypedTextAndSendReachTheFrontWithTheScreenshot) {
     EXPECT_FALSE(fs::exists(kept[0] / "unsent.txt"));
 }
 
+// The password the client logs in with, typed by mistake into the chat line and into the
+// report's own box, goes out in no part of the report and stays out of its folder: the login
+// hands it to the report's scrubbing, and the typed description is scrubbed too.
+TEST_F(ReportRun, TheLoginsPasswordTypedInChatAndInTheReportStaysOut) {
+    const std::string password = "Sekr1tPw";  // the client logs in with it (VORN_PASS)
+    auto front = testhttp::Server::start(testserver::report_routes({})).value();
+    // In the world by 8 s; the chat line (Enter, the text, Enter), then "/bug" opens the window,
+    // whose box has the keys once it is open.
+    const std::string typed = std::string(46, '~') + "|my pw " + password + " fails|" + "|/bug|" + "~~~~" + "at " + password +
+                              " it broke";
+    const std::string out = run_until("report-password",
+                                      env(front->https_base(), front->ca_file(),
+                                          {{"VORN_PASS", password}, {"VORN_TYPE", typed}, {"VORN_INPUT", "19 click 261,397"}}),
+                                      [&](const std::string&) { return !reports(*front).empty(); });
+    EXPECT_TRUE(support::logged_in(out, logged::bugreport::ASKED, "/bug")) << out;
+    const auto got = reports(*front);
+    ASSERT_EQ(got.size(), 1u) << out;
+    const std::string& body = got[0].body;
+    EXPECT_EQ(body.find(password), std::string::npos) << "the password went out";
+    EXPECT_NE(body.find("UTC\n\nat (left out) it broke\n"), std::string::npos) << body.substr(0, 400);
+    EXPECT_NE(body.find("my pw (left out) fails"), std::string::npos) << "the chat line, scrubbed";
+    const auto kept = folders(dir / "reports");
+    ASSERT_EQ(kept.size(), 1u);
+    for (const char* file : {"report.md", "log.txt"})
+        EXPECT_EQ(support::read_file(kept[0] / file).find(password), std::string::npos) << file;
+}
+
 // The window as the player sees it: its shade darkens the box the typed text shows in.
 TEST_F(ReportRun, TheWindowShowsTheTypedTextInItsBox) {
     auto front = testhttp::Server::start(testserver::report_routes({})).value();

@@ -8,6 +8,8 @@
 #include "logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "web/web.hpp"
+#include "engine/base/env.hpp"
 
 #include "engine/render/screenshot.hpp"
 #include "items/item.hpp"
@@ -23,7 +25,10 @@
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include <chrono>
+#include <future>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -262,6 +267,15 @@ TEST(ReportText, ReportAndBody) {
               "# Problem report, 1970-01-01 00:00:00 UTC\n\n(no description)\n\n## When and where\n\n- Time: t\n\n## Buffs\n\n- (none)\n");
     const std::string report = bugreport::report_text(0, "  stuck  ", {});
     EXPECT_EQ(report, "# Problem report, 1970-01-01 00:00:00 UTC\n\nstuck\n");
+    // What the player typed is scrubbed as the log lines are: the session's password, a typed
+    // "password=", the home folder; its lines stay as typed.
+    {
+        env::Scoped home{"HOME", "/home/zq7login"};
+        bugreport::keep_out_password("Sekr1tPw");
+        EXPECT_EQ(bugreport::report_text(0, "my pw Sekr1tPw fails\nsee /home/zq7login/x.txt\n\npassword=abc ok", {}),
+                  "# Problem report, 1970-01-01 00:00:00 UTC\n\nmy pw (left out) fails\nsee ~/x.txt\n\npassword=(left out) ok\n");
+        bugreport::keep_out_password("");
+    }
     EXPECT_EQ(bugreport::post_body(report, "m", {"a", "b"}, {}), report + "\n## Machine\n\n- m\n\n## Log\n\na\nb\n");
     EXPECT_TRUE(bugreport::post_body(report, "m", {}, {0xff, 0xd8}).ends_with("\n## Log\n\n\n\n## Screenshot\n\ndata:image/jpeg;base64,/9g=\n"));
     struct Case { std::vector<std::uint8_t> in; std::string_view out; };
@@ -306,6 +320,25 @@ TEST_F(Delivery, AFailureStopsTheRetriesAndLeavesTheRest) {
     EXPECT_EQ(front->requests().size(), 2u);
     EXPECT_FALSE(fs::exists(root / bugreport::folder_name(1'700'000'007, "Ayla") / "unsent.txt")) << "the newest went";
     EXPECT_EQ(bugreport::unsent_files(root, 10).size(), 6u);
+}
+
+// The start's own call: the five newest reports waiting in the client's report folder go,
+// newest first; the other two stay for a later start.
+TEST_F(Delivery, TheStartSendsTheFiveNewestAgain) {
+    auto front = testhttp::Server::start({{"POST", "/report", [](const testhttp::Request&) { return testhttp::Reply{200, "r"}; }}})
+                     .value();
+    testhttp::OverHttps https(*front);
+    set("VORN_REPORTS", root.string());
+    for (std::uint64_t t = 1; t <= 7; ++t) waiting(1'700'000'000 + t);
+    bugreport::retry_unsent();
+    ASSERT_TRUE(front->wait_requests(5, std::chrono::seconds(10)));
+    for (int i = 0; i < 250 && bugreport::unsent_files(root, 10).size() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = front->requests();
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked.front().body, "# Problem report, 1700000007\n");
+    EXPECT_EQ(asked.back().body, "# Problem report, 1700000003\n");
+    EXPECT_EQ(bugreport::unsent_files(root, 10).size(), 2u);
 }
 
 TEST_F(Delivery, AQueuedFileThatIsNoReportIsLeftAlone) {
@@ -377,6 +410,43 @@ TEST_F(Delivery, SendReportSavesTheFolderAndQueuesTheBody) {
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_TRUE(bodies[0].ends_with("\n## Screenshot\n\ndata:image/jpeg;base64,AQID\n"));
     EXPECT_FALSE(fs::exists(f / "unsent.txt"));
+}
+
+// A front that never answers the background (news, census, telemetry) holds every background
+// worker and fills their queue: the report the player sends still goes at once, on his own
+// workers. With those full too it is not dropped unsaid: its chat line says it waits here.
+TEST_F(Delivery, TheReportGoesWhileTheFrontNeverAnswersTheBackground) {
+    auto front = testhttp::Server::start(std::vector<testhttp::Route>{
+                                             {"POST", "/report", [](const testhttp::Request&) { return testhttp::Reply{200, "r1"}; }},
+                                             {"", ".*",
+                                              [](const testhttp::Request&) {
+                                                  return testhttp::Reply{.status = 200, .body = "", .delay = std::chrono::seconds(60)};
+                                              }},
+                                         })
+                     .value();
+    testhttp::OverHttps https(*front);
+    set("VORN_REPORTS", (root / "reports").string());
+    (void)bugreport::OUTCOMES.take();
+    for (std::size_t i = 0; i < web::BACKGROUND_WORKERS + web::BACKGROUND_WAITING; ++i)
+        ASSERT_TRUE(web::background("news", [] { (void)web::http("GET", "/news", ""); }));
+    ASSERT_FALSE(web::background("news", [] {})) << "the background is full";
+    chat::ChatLog chat;
+    auto report = finished("Ayla");
+    const auto start = std::chrono::steady_clock::now();
+    bugreport::send_report(report, "it broke", chat);
+    for (int i = 0; i < 250 && bugreport::OUTCOMES.codes.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(bugreport::OUTCOMES.take(), (std::vector<std::uint8_t>{bugreport::SENT}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+
+    std::promise<void> go;
+    const std::shared_future<void> held = go.get_future().share();
+    for (std::size_t i = 0; i < web::PLAYER_WORKERS + web::PLAYER_WAITING; ++i)
+        ASSERT_TRUE(web::background("held", [held] { held.wait(); }, web::Lane::player));
+    auto again = finished("Ayla");
+    again.taken->at += 1;
+    bugreport::send_report(again, "again", chat);
+    EXPECT_EQ(bugreport::OUTCOMES.take(), (std::vector<std::uint8_t>{bugreport::KEPT})) << "saved, to go at the next start";
+    go.set_value();
 }
 
 TEST_F(Delivery, AReportsFolderThatCannotBeMadeFallsBackToTheUserFolder) {

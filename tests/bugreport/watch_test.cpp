@@ -3,10 +3,17 @@
 #include "bugreport/bugreport.hpp"
 #include "bugreport/systems.hpp"
 
+#include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "vocab/freeze/record.hpp"
+#include "vocab/menu/menu.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/window/lifecycle.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -85,6 +92,37 @@ TEST_F(Lifecycle, TheMarkerFollowsTheAppToTheBackgroundAndBack) {
     put(root / "running.txt", "5\nrunning");
     state_after(AppLifecycle::Suspended);
     EXPECT_EQ(slurp(root / "running.txt"), "5\nrunning") << "a quiet run leaves the marker alone";
+}
+
+// The freeze report goes once a run, and only while the player sends usage stats: with the
+// option off, an unanswered click posts nothing until it is turned on.
+TEST_F(Lifecycle, AFreezeIsReportedOnceAndOnlyWhileSendingIsOn) {
+    set("VORN_STORE", root.string());
+    std::atomic<int> posts{0};
+    auto front = testhttp::Server::start({{"POST", "/crash", [&posts](const testhttp::Request&) {
+                                               ++posts;
+                                               return testhttp::Reply{200, "c1"};
+                                           }}})
+                     .value();
+    testhttp::OverHttps https(*front);
+    engine::App app;
+    menu::Menu options;
+    options.stats = false;
+    app.insert_resource(options);
+    app.add_systems(engine::app::Update, bugreport::freeze_report);
+    freeze::COUNT = 1;
+    app.update();
+    app.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(posts.load(), 0) << "sending is off";
+    app.world().resource_mut<menu::Menu>()->stats = true;
+    app.update();
+    EXPECT_TRUE(front->wait_requests(1, std::chrono::seconds(10)));
+    freeze::COUNT = 2;
+    app.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(posts.load(), 1) << "one freeze report a run";
+    freeze::COUNT = 0;
 }
 
 }  // namespace

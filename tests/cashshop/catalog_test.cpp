@@ -77,6 +77,11 @@ TEST(Catalog, AHugeCatalogKeepsItsBoundAndSaysSoOnce) {
     support::LogCapture log;
     EXPECT_EQ(cashshop::parse_catalog(text).lines.size(), cashshop::CATALOG_LINES);
     EXPECT_EQ(log.count(logged::cashshop::CATALOG_FULL, cashshop::CATALOG_LINES), 1);
+    // Exactly as many products as it keeps: all of them, nothing said.
+    text.clear();
+    for (std::size_t i = 0; i < cashshop::CATALOG_LINES; ++i) text += potion();
+    EXPECT_EQ(cashshop::parse_catalog(text).lines.size(), cashshop::CATALOG_LINES);
+    EXPECT_EQ(log.count(logged::cashshop::CATALOG_FULL, cashshop::CATALOG_LINES), 1);
 }
 
 TEST(Catalog, WalletsInUseAndTheShownOne) {
@@ -141,8 +146,28 @@ TEST(Texts, ANoticeNamesKessaGoldAndTheStackHasABound) {
     const auto& n = std::get<cashshop::Boxed::Notice>(shop.boxes[0]);
     EXPECT_EQ(n.text, "Not enough Kessa Gold, Kessa Gold!");
     EXPECT_EQ(shop.boxes[0].word(), "notice");
+    for (std::size_t i = 1; i + 1 < cashshop::BOXES_MOST; ++i) shop.notice("Shop", "again");
+    ASSERT_EQ(shop.boxes.size(), cashshop::BOXES_MOST - 1);
+    shop.notice("Shop", "the last that fits");
+    EXPECT_EQ(std::get<cashshop::Boxed::Notice>(shop.boxes.back()).text, "the last that fits");
     for (int i = 0; i < 20; ++i) shop.notice("Shop", "again");
     EXPECT_EQ(shop.boxes.size(), cashshop::BOXES_MOST);
+}
+
+// The first purchase is charged the deal's percent less, cut to whole units as the server
+// takes it; later purchases, and a catalogue without a deal, the price.
+TEST(Texts, WhatAPurchaseIsCharged) {
+    const struct {
+        std::uint32_t deal, bought, price, charged;
+    } cases[] = {
+        {10, 0, 120, 108}, {10, 0, 125, 113}, {10, 1, 120, 120}, {0, 0, 120, 120}, {150, 0, 120, 0}, {10, 0, 4294967295u, 3865470566u},
+    };
+    for (const auto& c : cases) {
+        cashshop::Shop shop;
+        shop.deal = c.deal;
+        shop.bought = c.bought;
+        EXPECT_EQ(shop.charged(c.price), c.charged) << c.deal << "% off " << c.price << " after " << c.bought;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     // Shop button of the main bar; I shows the bag (which closes the shop) and hides it; X
     // asks for the shop once more out of town.
     const std::string input = "8 click 504,449; 15 key i; 17 key i; 23 key x";
-    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
                                                                  {{"VORN_INPUT", input},
                                                                   {"VORN_SHOP", "buy:1101,take"},
                                                                   {"VORN_BOT", "goto"},
@@ -95,7 +96,8 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     const std::string input =
         "8 click 504,449; 12 click 188,139; 15 click 265,335; 16 click 286,278; 16.6 key Enter; "
         "18 click 598,409; 19 click 284,294; 19.6 click 284,278";
-    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
                                                                  {{"VORN_INPUT", input},
                                                                   {"VORN_BOT", "goto"},
                                                                   {"VORN_GOTO_AT", "1 134,131"},
@@ -127,6 +129,58 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     EXPECT_EQ(offer(4), 0u) << "gone after the first purchase";
     // The front's news are unread: their icon stands aside while the full-screen shop is open.
     EXPECT_TRUE(support::logged_in(r.output, logged::web::NEWS_ICON_AWAY)) << r.output;
+}
+
+// The player buys a Jewel of Bless (120 Kessa Gold in the catalogue) as the account's first
+// purchase, which the server charges a tenth less: the product box and the confirmation show
+// the 108 charged. The window's lines under the products' names keep inside their cells (the
+// discount was drawn over the title tab, the day price over the name below the row above), and
+// the sidebar's strip does not lie over the wallet tabs.
+TEST(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCells) {
+    support::TempDir dir{"vorn-cashshop-charged"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto front = testhttp::Server::start(testserver::front_routes({})).value();
+    testserver::WorldOptions world;
+    world.appear_after = 24h;
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // The Shop button; the jewel's Buy (second slot), the box's Buy (it offers one and ten), the
+    // confirmation's OK; Enter closes the result.
+    const std::string input = "8 click 504,449; 12 click 310,139; 13.5 click 265,363; 14.8 click 286,278; 16.2 key Enter";
+    const std::string name = "cashshop-charged";
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_INPUT", input},
+                            {"VORN_BOT", "goto"},
+                            {"VORN_GOTO_AT", "1 134,131"},
+                            {"VORN_FRONT", front->host_port()},
+                            {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                            {"VORN_SHOT_AT", "11"},
+                            {"VORN_SHOTS", "3"},
+                            {"VORN_SHOT_GAP", "1.6"}}),
+        BUILD / (name + ".log"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Jewel of Bless")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_ASKS, "package", "108 Kessa Gold", "Jewel of Bless")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_ASKS, "confirm", "108 Kessa Gold", "Jewel of Bless")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BUY_RESULT, 0, "Your purchase waits in the storage.")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 892, 25.5)) << "108 charged, as the boxes said\n" << r.output;
+
+    // 1.6 pixels a virtual unit. The title tab (95-171 x 0-23): white letters only, no price
+    // gold of a discount.
+    const fs::path window = BUILD / (name + "-1.png");
+    const auto gold = [](int r, int g, int b) { return r > 240 && g > 225 && b < 228; };
+    EXPECT_EQ(sample::pixels(window, 152, 0, 274, 37, gold), 0u) << "a discount over the title tab";
+    // Left of the first row's Buy buttons, above the second row's cells (110-158 x 146-156):
+    // nothing written there (a day price was).
+    const auto lit = [](int r, int g, int b) { return std::max({r, g, b}) > 200; };
+    EXPECT_EQ(sample::pixels(window, 176, 234, 253, 250, lit), 0u) << "a line between the rows";
+    // The day price of the week's scroll (the second row's first cell, under its name).
+    EXPECT_GT(sample::pixels(window, 176, 277, 328, 298, lit), 20u) << "the day price under the name";
+    // The sidebar's strip (its red cross-hair) no longer stands over the wallet tabs.
+    const auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
+    EXPECT_EQ(sample::pixels(window, 0, 54, 39, 160, red), 0u) << "the strip over the wallet tabs";
+    EXPECT_TRUE(sample::logged(r.output, "sidebar: the strip gives way to the cash shop")) << r.output;
 }
 
 }  // namespace

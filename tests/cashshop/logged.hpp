@@ -29,6 +29,8 @@ inline constexpr support::Logged STORED{"cashshop: stored item {} is {} (product
 
 // The window's clicks.
 inline constexpr support::Logged BUY_BOX{"cashshop: buy box for {}"};
+// What a buy box (package, confirm) shows it charges, and for what.
+inline constexpr support::Logged BOX_ASKS{"cashshop: the {} box asks {} for {}"};
 inline constexpr support::Logged BOX_OK{"cashshop: box {} answered OK"};
 inline constexpr support::Logged BOX_CANCELLED{"cashshop: box {} cancelled"};
 inline constexpr support::Logged PAGE{"cashshop: page {} of {}"};

@@ -275,6 +275,10 @@ TEST(CatalogFile, OnlyABoundedRegularFileInADeveloperRun) {
     EXPECT_FALSE(cashshop::catalog_file(dir.path().string(), true));
     EXPECT_FALSE(cashshop::catalog_file("/dev/zero", true));
     EXPECT_TRUE(log.has(logged::cashshop::CATALOG_NOT_FILE, support::any_text));
+    std::filesystem::resize_file(file, cashshop::CATALOG_BYTES);
+    const auto whole = cashshop::catalog_file(file.string(), true);
+    ASSERT_TRUE(whole) << "exactly the most it reads";
+    EXPECT_EQ(whole->size(), cashshop::CATALOG_BYTES);
     std::filesystem::resize_file(file, cashshop::CATALOG_BYTES + 1);
     EXPECT_FALSE(cashshop::catalog_file(file.string(), true));
     EXPECT_TRUE(log.has(logged::cashshop::CATALOG_TOO_LARGE, support::any_text));

@@ -88,8 +88,11 @@ TEST_F(ShopRender, TheOldPriceIsStruckAndABoxDimsTheWindow) {
     // 640 x 480 at scale 1 (the picture stores sRGB): the background over the game area.
     const glm::vec3 back = at(window, 60, 300);
     EXPECT_EQ(back, glm::vec3(133, 110, 152));
-    // The strike line of slot 0 runs through y 21 across x 157, in grey; below it the background.
-    EXPECT_EQ(at(window, 157, 21), glm::vec3(219, 219, 219));
+    // The old price of slot 0 stands under the name (y 52), after its "-15%", struck through at
+    // y 57 in grey (its text from x 131 to 211); above the cell, where it stood over the title
+    // tab and the row above, the background.
+    EXPECT_EQ(at(window, 170, 57), glm::vec3(219, 219, 219));
+    EXPECT_EQ(at(window, 157, 21), back);
     EXPECT_EQ(at(window, 157, 33), back);
 
     shop().boxes.emplace_back(cashshop::Boxed::Notice{"Title", "Text"});
@@ -132,7 +135,7 @@ TEST_F(ShopRender, ABoxShowsWithTheWindowClosedAndHidesTheProductPictures) {
     ASSERT_EQ(with_window.size(), 2u);
     EXPECT_EQ(with_window[0].source, "inventory") << "other windows first, kept";
     EXPECT_EQ(with_window[1].source, cashshop::WINDOW);
-    EXPECT_EQ(with_window[1].rect, (windows::Rect{102, 51, 210, 109})) << "the first slot's corners";
+    EXPECT_EQ(with_window[1].rect, (windows::Rect{102, 63, 210, 109})) << "the first slot's corners, below its discount's line";
 
     app.world().resource_mut<ui::Panes>()->close(cashshop::WINDOW);
     shop().boxes.emplace_back(cashshop::Boxed::Notice{"Server says", "Hello"});

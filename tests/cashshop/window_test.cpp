@@ -66,6 +66,11 @@ TEST(ShopWindowTables, NamedColoursAndStarsAreTranscribed) {
 
 // [SECTION] Drawing routines
 
+TEST(ShopDrawing, NineProductsAPageAndAlwaysOnePage) {
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 1}, {1, 1}, {9, 1}, {10, 2}, {18, 2}, {19, 3}};
+    for (auto [rows, pages] : cases) EXPECT_EQ(cashshop::pages_of(rows), pages) << rows << " rows";
+}
+
 TEST(ShopDrawing, FitShortensToTheWidthWithDots) {
     EXPECT_EQ(cashshop::fit("Potion", false, 104), "Potion");
     const std::string cut = cashshop::fit("Vault Expansion Certificate", false, 104);

@@ -156,6 +156,9 @@ TEST(Frames, AStoragePageListsItsEntries) {
     cashshop::handle(entry(259, 12, 5), shop);
     EXPECT_EQ(shop.stored, (std::vector<cashshop::Stored>{{258, 8801, 5}, {259, 12, 5}}));
     EXPECT_TRUE(log.has(logged::cashshop::STORED, 258, "\"Vazav\"", 8801, 5));
+    while (shop.stored.size() + 1 < cashshop::STORED_MOST) cashshop::handle(entry(1000, 12, 5), shop);
+    cashshop::handle(entry(999, 12, 5), shop);
+    EXPECT_EQ(shop.stored.back().serial, 999u) << "the last that fits";
     for (std::uint32_t i = 0; i < 300; ++i) cashshop::handle(entry(i, 12, 5), shop);
     EXPECT_EQ(shop.stored.size(), cashshop::STORED_MOST);
 }

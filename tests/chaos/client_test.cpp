@@ -8,6 +8,7 @@
 #include "chaos/systems.hpp"
 #include "chat/plugin.hpp"
 #include "combat/plugin.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/input/input.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
@@ -100,6 +101,17 @@ protected:
         return support::until(app, [&] { return boxed() == before + 1; });
     }
     std::size_t boxed() { return chaos::boxed(open()).value_or(std::vector<items::Item>{}).size(); }
+    // Whether a text on the screen holds `part`, or is exactly `whole`.
+    bool shows(std::string_view part) {
+        for (const engine::ui::Text& t : app.world().query<const engine::ui::Text>())
+            if (t.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    bool shows_exactly(std::string_view whole) {
+        for (const engine::ui::Text& t : app.world().query<const engine::ui::Text>())
+            if (t.text == whole) return true;
+        return false;
+    }
     bool mix_and_confirm() {
         const auto button = centre_of<chaos::MixButton>([](const auto&) { return true; });
         if (!button) return false;
@@ -144,6 +156,9 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     const auto first_row = [&] { return centre_of<npc::ChoiceButton>([](const npc::ChoiceButton& b) { return b.answer == std::size_t(0); }); };
     ASSERT_TRUE(support::until(app, [&] { return first_row().has_value(); })) << "the first machine's row";
     (void)support::capture_kept(app, "chaos-client-menu");
+    for (int i = 0; i < 2; ++i) app.update();
+    EXPECT_TRUE(shows("Weapon Blessing")) << "his menu says what his first machine makes";
+    EXPECT_FALSE(shows_exactly("Horn")) << "no kind of item stands alone on a line of his menu";
     const auto first = first_row();
     click(*first);
     ASSERT_TRUE(support::until(app, [&] { return !app.world().resource<npc::Choice>().box; }));
@@ -152,6 +167,8 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     ASSERT_TRUE(into_box(BLADE_SLOT)) << "the blade in the box";
     ASSERT_TRUE(into_box(BLESS_SLOT)) << "the jewel in the box";
     (void)support::capture_kept(app, "chaos-client-window");
+    EXPECT_TRUE(shows("Weapon +4~15")) << "the recipe's first ingredient, which the blade is";
+    EXPECT_FALSE(shows("Staff")) << "the box holds a blade";
     ASSERT_TRUE(mix_and_confirm());
     for (int i = 0; i < 3; ++i) app.update();
     (void)support::capture_kept(app, "chaos-client-sparkles");

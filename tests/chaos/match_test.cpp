@@ -205,8 +205,8 @@ TEST(Lines, IngredientLinesDescribeTheirRanges) {
     fine.count_lo = 0, fine.count_hi = 255;
     Source blade{5, 5, 9, 9, 0, 255, 20, 20, 2, 255, 0};
     EXPECT_EQ(chaos::ingredient(jewels), "Jewel of Bless 1~3 pieces");
-    EXPECT_EQ(chaos::ingredient(weapons), "Staff +4~15 1 pieces");
-    EXPECT_EQ(chaos::ingredient(fine), "Harmony Excellent Staff +4~15 Option+4 or more (any number)");
+    EXPECT_EQ(chaos::ingredient(weapons), "Weapon +4~15 1 pieces");
+    EXPECT_EQ(chaos::ingredient(fine), "Harmony Excellent Weapon +4~15 Option+4 or more (any number)");
     EXPECT_EQ(chaos::ingredient(blade), "Blade +9(20) 2 pieces or more");
 }
 

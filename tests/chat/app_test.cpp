@@ -33,7 +33,11 @@
 #include "tooltip/item_help.hpp"
 #include "engine/base/env.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vocab/menu/warps.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
+#include "net/ids.hpp"
 #include "worlds/worlds.hpp"
 
 #include <filesystem>
@@ -91,6 +95,35 @@ TEST_F(ChatApp, LinesReachTheLogAndTheModelInOrder) {
     ASSERT_EQ(win().entries.size(), 1u);
     EXPECT_EQ(win().entries[0].text, "third");
     EXPECT_EQ(win().entries[0].chan, Chan::General);
+}
+
+// The options' whisper sound and the hero's game-master mark (buff 28) as chat::receive reads them.
+TEST_F(ChatApp, WhispersSoundWhenTheOptionIsOnAndTheMarkedHeroSpeaksAsAGameMaster) {
+    const auto whispers = [&] {
+        std::size_t n = 0;
+        const auto& m = app.world().resource<engine::ecs::Messages<audio::Sfx>>();
+        for (const auto& e : m.newer()) n += e.value.path == chat::WHISPER_SOUND;
+        return n;
+    };
+    app.world().insert_resource(menu::Menu{});
+    app.world().init_resource<hud::Stats>();
+    app.world().resource_mut<hud::Stats>()->name = "Hero";
+    frame(said(0x02, "Mira", "quiet"));
+    app.update();
+    EXPECT_EQ(whispers(), 0u) << "the option is off";
+    app.world().resource_mut<menu::Menu>()->whisper_sound = true;
+    log().filter = {"gold"};
+    frame(said(0x02, "Mira", "heard"));
+    frame(said(0x00, "Tarn", "no filter word"));
+    frame(said(0x00, "Tarn", "gold for sale"));
+    app.update();
+    EXPECT_EQ(whispers(), 2u) << "the whisper and the public line with a filter word";
+    app.world().init_resource<effects::Buffs>();
+    app.world().resource_mut<effects::Buffs>()->lists[net::HERO_ID] = {chat::GM_BUFF};
+    frame(said(0x00, "Hero", "hear ye"));
+    app.update();
+    ASSERT_FALSE(log().lines.empty());
+    EXPECT_EQ(log().lines.back().kind, chat::Kind::Gm);
 }
 
 struct Balloons : ChatApp {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "combat/hover.hpp"
 
 namespace {
@@ -19,6 +21,12 @@ actors::Actor monster(std::uint16_t id, std::uint16_t kind) {
 // A ray straight down onto (x, y) from high above.
 combat::PickRay down(float x, float y) { return {{x, y, 1000}, {0, 0, -1}}; }
 
+// The play camera's ray (it looks down from +x, -y) through the point `at`.
+combat::PickRay slant(glm::vec3 at) {
+    const glm::vec3 d = glm::normalize(glm::vec3(-0.53f, 0.53f, -0.66f));
+    return {at - d * 1500.0f, d};
+}
+
 TEST(Hover, TheRayPicksTheNearestHoverableActor) {
     actors::Actor near = monster(7, 3), far = monster(8, 3), trap = monster(9, 100), dead = monster(10, 3),
                   hidden = monster(11, 3), crown = monster(12, 216), twin = monster(5, 3);
@@ -30,6 +38,7 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
         combat::PickRay ray;
         bool crown_open;
         std::optional<Entity> picked;
+        std::optional<glm::vec3> hero = std::nullopt;  // where the hero stands
     };
     const Row rows[] = {
         {"the higher of two under the ray", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {0, 0, 300}}}, down(0, 0), false, e_near},
@@ -45,8 +54,18 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
         {"216 with the crown open", {{Entity::from_bits(7), &crown, {0, 0, 0}}}, down(0, 0), true, Entity::from_bits(7)},
         {"a tie: the lower id", {{e_near, &near, {0, 0, 0}}, {e_twin, &twin, {0, 0, 0}}}, down(0, 0), false, e_twin},
         {"a box behind the ray's start", {{e_near, &near, {0, 0, 2000}}}, down(0, 0), false, std::nullopt},
+        // The play camera's slant, through the far figure's middle; the ray grazes the top of
+        // the box of a neighbour a tile nearer, which is nearer to the ray's start.
+        {"a figure's body beats a nearer box the ray only grazes", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {100, 0, 0}}},
+         slant({0, 0, 80}), false, e_far},
+        {"two bodies the ray passes: the nearer", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {20, -20, 0}}},
+         slant({0, 0, 80}), false, e_near},
+        {"the hero's own figure, nearer on the ray, covers it", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}), false,
+         std::nullopt, glm::vec3(60, -60, 0)},
+        {"the hero behind it covers nothing", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}), false, e_far,
+         glm::vec3(-60, 60, 0)},
     };
-    for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open), r.picked) << r.what;
+    for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open, r.hero), r.picked) << r.what;
 }
 
 }  // namespace

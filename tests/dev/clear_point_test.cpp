@@ -20,9 +20,9 @@ TEST(ClearRay, TakesTheFirstRayOnWhichThePickTakesTheNamedFigure) {
     dead_bull = bull;
     dead_bull.dead = true;
     const Entity v = Entity::from_bits(1), b = Entity::from_bits(2);
-    // The bull stands higher, so nearer the rays' start, and its box reaches x -10..100.
-    const combat::PickActor in_front{b, &bull, {50, 0, 300}};
-    const combat::PickRay rays[] = {down(0), down(20), down(-30)};
+    // The bull stands higher, so nearer the rays' start, and its body reaches x -15..45.
+    const combat::PickActor in_front{b, &bull, {15, 0, 300}};
+    const combat::PickRay rays[] = {down(0), down(20), down(-25)};
     struct Case {
         const char* what;
         std::vector<combat::PickActor> picks;
@@ -31,8 +31,9 @@ TEST(ClearRay, TakesTheFirstRayOnWhichThePickTakesTheNamedFigure) {
     const Case cases[] = {
         {"nobody else: the middle", {{v, &veyla, {0, 0, 0}}}, 0},
         {"a monster in front of the middle: the side it leaves clear", {{v, &veyla, {0, 0, 0}}, in_front}, 2},
-        {"a dead one is no cover", {{v, &veyla, {0, 0, 0}}, {b, &dead_bull, {50, 0, 300}}}, 0},
-        {"covered everywhere", {{v, &veyla, {0, 0, 0}}, {b, &bull, {-10, 0, 300}}}, std::nullopt},
+        {"a dead one is no cover", {{v, &veyla, {0, 0, 0}}, {b, &dead_bull, {15, 0, 300}}}, 0},
+        {"covered everywhere", {{v, &veyla, {0, 0, 0}}, {b, &bull, {-5, 0, 300}}}, std::nullopt},
+        {"a box in front that leaves her body clear is no cover", {{v, &veyla, {0, 0, 0}}, {b, &bull, {70, 0, 300}}}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(dev::clear_ray(v, rays, c.picks), c.want) << c.what;
 }

@@ -17,8 +17,8 @@ inline constexpr support::Logged CAST_NO_SUMMON{"dev: cast {} on summon: no summ
 inline constexpr support::Logged CAST_ON_SUMMON{"dev: cast {} on summon {}"};
 // A developer switch naming a model that cannot be read.
 inline constexpr support::Logged FX_MODEL_UNREAD{"dev: VORN_FX_MODEL shows \"{}\" nowhere: the file cannot be read"};
-// A developer switch whose feature is a stand-in says so.
-inline constexpr support::Logged NOT_BUILT{"is not built yet"};
+// A set switch whose value is not of the form its row takes, once at start.
+inline constexpr support::Logged UNREADABLE{"dev: {}={} {}; what holds: {}"};
 // How the turn switch turned the window.
 inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager for {}x{}"};
 // How the turn switch turned the window.

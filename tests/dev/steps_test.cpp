@@ -56,16 +56,33 @@ TEST(Steps, SwitchGrammar) {
 
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
-    for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
+    for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect, int(s.reads), s.words);
     EXPECT_EQ(digest.rows(), 224u);
-    EXPECT_TRUE(digest.check("eacee00915bd150a"));
+    EXPECT_TRUE(digest.check("bb1a793b26438f00"));
 }
 
-TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
-    std::vector<std::string_view> quiet;
-    for (const Switch& s : SWITCHES)
-        if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_TRUE(quiet.empty()) << "every feature the switch table names is built";
+TEST(Switches, TheValueCheckReadsEachFormAsLooselyAsTheFeatures) {
+    struct Case {
+        Reads reads;
+        std::string_view words, value;
+        bool readable;
+    };
+    const Case cases[] = {
+        {Reads::number, "", "2.5", true},      {Reads::number, "", " +4 ", true},   {Reads::number, "", "-1e3", true},
+        {Reads::number, "", "abc", false},     {Reads::number, "", "12abc", false}, {Reads::number, "", "", false},
+        {Reads::number, "", "inf", false},     {Reads::whole, "", "7", true},       {Reads::whole, "", "+07", true},
+        {Reads::whole, "", "1.5", false},      {Reads::whole, "", "-1", false},     {Reads::whole, "", "", false},
+        {Reads::word, "error|warn", "warn", true}, {Reads::word, "error|warn", "WARN", true},
+        {Reads::word, "error|warn", "chatty", false}, {Reads::word, "error|warn", "", false},
+        {Reads::word, "smooth|#", "4", true},  {Reads::word, "smooth|#", "smooth", true},
+        {Reads::word, "smooth|#", "fast", false}, {Reads::size, "", "800x600", true},
+        {Reads::size, "", "800X600", false},   {Reads::size, "", "800", false},     {Reads::size, "", "x600", false},
+        {Reads::any, "", "", true},            {Reads::any, "", "anything", true},
+    };
+    for (const Case& c : cases) {
+        const Switch s{"VORN_X", "", "", "", "", c.reads, c.words};
+        EXPECT_EQ(!unreadable(s, c.value), c.readable) << int(c.reads) << " " << c.words << " \"" << c.value << "\"";
+    }
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {
@@ -99,14 +116,6 @@ windows::Shop shop_of(std::string title) {
     shop.title = std::move(title);
     shop.name = "shop";
     return shop;
-}
-
-TEST_F(StepApp, BuiltSwitchesAreNotCalledUnbuilt) {
-    set("VORN_VIEW_TURN", "");
-    set("VORN_VIEW_COLS", "3");
-    start();
-    run_to(0.5f);
-    EXPECT_FALSE(log.has(NOT_BUILT));
 }
 
 TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {

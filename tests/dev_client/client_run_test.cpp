@@ -45,16 +45,6 @@ using dev_client::Outcome;
 using dev_client::run;
 using namespace dev_client;
 
-// Width and height from a PNG file's header; none when it is not a PNG.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> png_size(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 24> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;
-    if (h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
-    auto be = [&](std::size_t at) { return std::uint32_t(h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]); };
-    return std::pair(be(16), be(20));
-}
-
 TEST_F(ClientRun, ScreenshotRunEndsWithZeroAndAPictureOfTheWindow) {
     const fs::path shot = root / "shot.png";
     const Outcome r = client({{"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "1.5"}});

@@ -8,8 +8,10 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,6 +139,16 @@ inline constexpr long MEMORY_BOUND_KIB = 2L << 20;
 #else
 inline constexpr long MEMORY_BOUND_KIB = 512L << 10;
 #endif
+
+// Width and height from a PNG file's header; none when it is not a PNG.
+inline std::optional<std::pair<std::uint32_t, std::uint32_t>> png_size(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> h{};
+    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;
+    if (h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
+    auto be = [&](std::size_t at) { return std::uint32_t(h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]); };
+    return std::pair(be(16), be(20));
+}
 
 inline testserver::Bytes cat(std::initializer_list<testserver::Bytes> parts) {
     testserver::Bytes out;

@@ -17,6 +17,7 @@
 #include "tests/login/logged.hpp"
 #include "tests/update/logged.hpp"
 #include "tests/vorn/logged.hpp"
+#include "update/fetch.hpp"
 #include "update/job.hpp"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
     std::unique_ptr<testhttp::Server> front;
     const std::string stub = support::slurp(UPDATE_STUB);
     std::chrono::seconds part_delay = 5s;  // how long each part takes to come
+    std::string trickled;                  // a part ("<sha256>.gz") that trickles at 300 bytes a second instead
 
     void SetUp() override {
         ClientRun::SetUp();
@@ -46,9 +48,11 @@ protected:
         program = installed / "bin/vorn-client";
         auto serve = testserver::release_routes(served).at(0).handler;
         // The parts come slowly, as over a real line: the download outlasts the typed login.
-        auto started = testhttp::Server::start([serve, delay = part_delay](const testhttp::Request& r) {
+        auto started = testhttp::Server::start([this, serve, delay = part_delay](const testhttp::Request& r) {
             testhttp::Reply reply = r.path.starts_with(testserver::RELEASES) ? serve(r) : testhttp::Reply{404, ""};
-            if (r.method == "GET" && r.path.find("/files/") != std::string::npos) reply.delay = delay;
+            if (r.method != "GET" || r.path.find("/files/") == std::string::npos) return reply;
+            if (trickled.empty()) reply.delay = delay;
+            else if (r.path.ends_with(trickled)) reply.trickle = 100ms, reply.piece = 30;
             return reply;
         });
         ASSERT_TRUE(started) << started.error();
@@ -67,11 +71,12 @@ protected:
         std::ofstream(installed / "share/vorn-client/update.txt")
             << front->https_base() << testserver::RELEASES << "/\n";
     }
-    // Release 8, whose program is `program_bytes` (the stub, unless said).
-    void publish(const support::ReleaseKey& by, std::optional<std::string> program_bytes = std::nullopt) {
+    // Release 8, whose program is `program_bytes` (the stub, unless said), and its readme.
+    void publish(const support::ReleaseKey& by, std::optional<std::string> program_bytes = std::nullopt,
+                 std::string readme = "release 8\n") {
         support::publish_release(update::root_of(served.string()),
                                  {.release = 8,
-                                  .files = {{"bin/vorn-client", program_bytes.value_or(stub)}, {"share/vorn-client/readme.txt", "release 8\n"}}},
+                                  .files = {{"bin/vorn-client", program_bytes.value_or(stub)}, {"share/vorn-client/readme.txt", readme}}},
                                  by, 1901);
     }
     // The player picks the server at 2 s, then types the account and password at the login
@@ -126,6 +131,38 @@ TEST_F(UpdateRun, AReleaseSignedByAnotherKeyLeavesTheClientAsItWasWithOneMessage
     EXPECT_FALSE(fs::exists(update::sibling(installed, "next")));
     EXPECT_FALSE(fs::exists(user_dir() / "release"));
     for (const auto& q : front->requests()) EXPECT_EQ(q.path.find("/files/"), std::string::npos) << q.path;
+}
+
+// A release server that trickles the second part at 300 bytes a second: the download screen
+// says the most the download may still take, and Play anyway, pressed once the first part
+// came, ends the job at once. What it wrote for the release goes with it (the next release's
+// folder, the part that was coming); the first part stays checked in the cache; the login goes.
+TEST_F(UpdateRun, PlayAnywayAfterTheFirstPartTakesBackWhatTheJobWrote) {
+    std::string noise(30'000, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : noise) x ^= x << 13, x ^= x >> 17, x ^= x << 5, c = static_cast<char>(x);
+    trickled = support::sha256_hex(noise) + ".gz";
+    publish(key, std::nullopt, noise);
+    std::error_code ec;
+    const Outcome r = client({{"VORN_USER", ""},
+                              {"VORN_PASS", ""},
+                              {"VORN_TIME_STEP", "40"},
+                              {"VORN_FPS_CAP", "25"},
+                              {"VORN_INPUT", "9 click 320,382"},
+                              {"VORN_TYPE", std::string(60, '~') + "|~~~~~hero\tsecret|"},
+                              {"VORN_UPDATE_SIGNER", key.public_line()},
+                              {"VORN_FRONT_HTTPS", front->https_base()},
+                              {"VORN_FRONT_CA", front->ca_file().string()}},
+                             dev_client::Quit{{"login: characters: "}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::CANCELLED_DOWNLOAD)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::JOB_CANCELLED, update::CANCELLED)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::login::CHARACTERS, support::any_text)) << r.output;
+    EXPECT_EQ(update::release(installed), 7u);
+    EXPECT_FALSE(fs::exists(update::sibling(installed, "next"))) << "the next release's folder";
+    std::vector<std::string> cached;
+    for (const auto& e : fs::directory_iterator(user_dir() / "release.parts", ec)) cached.push_back(e.path().filename().string());
+    EXPECT_EQ(cached, std::vector<std::string>{support::sha256_hex(stub)}) << "the first part, checked; no part that was coming";
 }
 
 // [SECTION] As an installed copy

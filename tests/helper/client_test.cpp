@@ -82,8 +82,9 @@ TEST_F(HelperClient, TheServerConsentsChargesAndKeepsTheSettings) {
         play(*server, "consent", "6 key Escape; 6.5 click 320,227; 7 click 369,106; 7.5 click 320,288; 8 key z; 14 key z", "15",
              {{"VORN_FPS_CAP", "25"}});
     ASSERT_EQ(first.code, 0) << first.output;
+    // Level 30 at the base rate, not a Golden Member: 20 zen a level.
     for (const char* step : {"helper: mana potion level 50%\n", "helper: start asked at", "helper: server says Start",
-                             "helper: server says Paid\\(480\\)", "helper: 480 zen taken, 960 in all",
+                             "helper: server says Paid\\(600\\)", "helper: 600 zen taken, 1200 in all",
                              "helper: stopped \\(Z\\)"})
         EXPECT_TRUE(has(first.output, step)) << step << "\n" << first.output;
     auto saved = blocks(*server);
@@ -107,6 +108,36 @@ TEST_F(HelperClient, TheServerConsentsChargesAndKeepsTheSettings) {
     saved = blocks(*next);
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved[0][4 + 40], 6) << "the server's copy came back and was saved again as it was";
+}
+
+// Shift+Z as a key tool types it (Shift down, Z down, Z up, Shift up, all within a frame)
+// opens the settings and leaves the helper alone; the price the window shows is what the server
+// takes, at a level and with a setting where a fixed price would differ.
+TEST_F(HelperClient, AQuickShiftZOpensTheSettingsAndTheWindowsPriceIsWhatIsCharged) {
+    testserver::WorldOptions world;
+    world.appear_after = 24h;  // nobody about
+    world.helper_charge_every = 2s;
+    world.script.push_back({500ms, testserver::level_up_frame(std::uint32_t{40})});
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // The chord; then "Repair" on the Obtaining tab (the tab at L+67, 48, its tick at L+102, 79
+    // with L = 450) makes it an extra; then Z starts the helper and Z stops it two charges on.
+    const support::Ran r = play(*server, "chord", "7 qkey Shift+z; 8 click 545,59; 8.6 click 556,86; 9.5 key z; 15 key z", "16",
+                                {{"VORN_FPS_CAP", "25"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "helper: Shift\\+Z, settings open")) << r.output;
+    std::size_t starts = 0;
+    for (const Bytes& f : server->received()) starts += f == Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00};
+    EXPECT_EQ(starts, 1u) << "only the Z at 9.5 s starts it, not the chord\n" << r.output;
+    std::smatch paid;
+    std::string last_price;
+    const std::regex priced("the window prices a minute at (\\d+) zen");
+    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), priced); it != std::sregex_iterator(); ++it)
+        last_price = (*it)[1];
+    ASSERT_FALSE(last_price.empty()) << r.output;
+    ASSERT_TRUE(std::regex_search(r.output, paid, std::regex("helper: server says Paid\\((\\d+)\\)"))) << r.output;
+    EXPECT_EQ(paid[1].str(), last_price) << "the window's price is what was charged\n" << r.output;
+    EXPECT_NE(last_price, "800") << "the repair extra counts (level 40 alone is 800 a minute)\n" << r.output;
 }
 
 TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClick) {

@@ -72,7 +72,9 @@ TEST_F(Swap, AnOldSkillKnownFiveSecondsLaterWasTheHerosOwn) {
     wield(ws[0]);
     frame();
     wield(ws[1]);
-    frame(130);  // 5.2 s
+    frame(120);  // 4.8 s
+    EXPECT_TRUE(h().swap_pending) << "the old skill may still go";
+    frame(10);  // 5.2 s
     EXPECT_FALSE(h().swap_pending);
     forget(ws[0].skill);
     frame();
@@ -125,7 +127,11 @@ TEST(Raven, AWarpResetsTheHoldAndSomeMapsTakeNoOrders) {
     in.order = 1;  // in force
     in.now = 11;
     EXPECT_FALSE(helper::raven_order(hold, in));
-    in.hero = {107, 100};  // 7 tiles in one frame
+    in.hero = {106, 100};  // 6 tiles: a walk
+    in.now = 11.5f;
+    EXPECT_FALSE(helper::raven_order(hold, in));
+    EXPECT_FALSE(hold.reset);
+    in.hero = {113, 100};  // 7 tiles in one frame
     in.now = 12;
     EXPECT_EQ(helper::raven_order(hold, in), (helper::Order{1, 0xFFFF})) << "the server's state is unknown again";
     EXPECT_TRUE(hold.reset);
@@ -134,6 +140,12 @@ TEST(Raven, AWarpResetsTheHoldAndSomeMapsTakeNoOrders) {
         helper::RavenIn there = raven_in(c, 10);
         there.map = map;
         EXPECT_FALSE(helper::raven_order(fresh, there)) << map;
+    }
+    for (std::uint16_t map : {17, 24, 52, 54}) {
+        helper::RavenHold fresh;
+        helper::RavenIn there = raven_in(c, 10);
+        there.map = map;
+        EXPECT_TRUE(helper::raven_order(fresh, there)) << map;
     }
     helper::RavenHold fresh;
     helper::RavenIn off = raven_in(c, 10);

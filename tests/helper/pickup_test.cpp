@@ -94,6 +94,59 @@ TEST(Worth, MoneyIsNeverPreciousAndThePandaLeavesWhatIsNotWorthARun) {
     EXPECT_TRUE(helper::precious(ancient)) << "either nibble of the ancient byte";
 }
 
+// Each switch of the settings on and off, and a row's least level and flags at their edge: a
+// kind is taken by its own switch, and with that switch off only by another rule.
+TEST(Wanted, EachSwitchTakesItsKindAndOffLeavesIt) {
+    items::Item ancient = SWORD;
+    ancient.ancient = 5;
+    items::Item axe = kind(1, 0);
+    axe.level = 5;
+    items::Item lucky_axe = axe;
+    lucky_axe.luck = true;
+    items::Item skilled_axe = axe;
+    skilled_axe.skill = true;
+    items::Item optioned_axe = axe;
+    optioned_axe.option = 1;
+    const auto row = [](std::uint8_t level, bool skill = false, bool luck = false, bool option = false) {
+        return [=](helper::Config& c) { c.gear[0] = {true, skill, luck, option, level}; };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(helper::Config&)> set;
+        Item item;
+        bool want;
+    };
+    const Case cases[] = {
+        {"jewels on", [](helper::Config&) {}, JEWEL, true},
+        {"jewels off", [](helper::Config& c) { c.jewel = false; }, JEWEL, false},
+        {"ancients on", [](helper::Config&) {}, ancient, true},
+        {"ancients off", [](helper::Config& c) { c.set = false; }, ancient, false},
+        {"excellent on", [](helper::Config&) {}, excellent(SWORD), true},
+        {"excellent off", [](helper::Config& c) { c.exc = false; }, excellent(SWORD), false},
+        {"excellent off, its row takes it", [](helper::Config& c) { c.exc = false, c.gear[0].on = true; }, excellent(SWORD), true},
+        {"zen on", [](helper::Config&) {}, MONEY, true},
+        {"zen off", [](helper::Config& c) { c.zen = false; }, MONEY, false},
+        {"a name with named items on", [](helper::Config& c) { c.extra = true, c.names = {"kris"}; }, kind(0, 0), true},
+        {"a name with named items off", [](helper::Config& c) { c.names = {"kris"}; }, kind(0, 0), false},
+        {"pick all with every switch off",
+         [](helper::Config& c) { c.pick_all = true, c.jewel = c.set = c.exc = c.zen = false; }, MONEY, true},
+        {"a row off", [](helper::Config&) {}, axe, false},
+        {"a row at the item's level", row(5), axe, true},
+        {"a row one level above", row(6), axe, false},
+        {"a row asking skill, without", row(0, true), axe, false},
+        {"a row asking skill, with", row(0, true), skilled_axe, true},
+        {"a row asking luck, without", row(0, false, true), axe, false},
+        {"a row asking luck, with", row(0, false, true), lucky_axe, true},
+        {"a row asking an option, without", row(0, false, false, true), axe, false},
+        {"a row asking an option, with", row(0, false, false, true), optioned_axe, true},
+    };
+    for (const Case& k : cases) {
+        helper::Config c;
+        k.set(c);
+        EXPECT_EQ(c.wanted(k.item), k.want) << k.what;
+    }
+}
+
 // The hero and the circle's centre on (100, 100), the circle of `radius` tiles, at 50 s.
 helper::PickView view(std::int32_t radius) {
     helper::PickView v;
@@ -152,6 +205,11 @@ TEST(Verdict, TheFirstRuleThatApplies) {
         {drop(7, {102, 100}, JEWEL), at, std::pair{std::uint8_t(3), 45.0f}, "asked, waiting for the server"},
         {drop(7, {102, 100}, JEWEL), walking, std::pair{std::uint8_t(2), 47.5f}, "walking to it"},
         {drop(8, {102, 100}, JEWEL), fighting, std::nullopt, "wanted, waiting its turn"},
+        // Each distance rule at its edge.
+        {drop(8, {103, 100}, JEWEL), fighting, std::nullopt, "wanted, waiting its turn"},
+        {drop(8, {104, 100}, JEWEL), fighting, std::nullopt, "wanted, the fight goes on"},
+        {drop(5, {105, 100}, JEWEL), small, std::nullopt, "wanted, waiting its turn"},
+        {drop(6, {108, 100}, MONEY), panda, std::nullopt, "left to the Vazav, not worth a run"},
     };
     for (const Case& k : cases) {
         helper::Helper h;
@@ -161,6 +219,21 @@ TEST(Verdict, TheFirstRuleThatApplies) {
     }
     // Drop 2 lies on the radius's edge, 12 tiles off: in range; 13 is not.
     EXPECT_EQ(helper::pick_radius(c), 12);
+}
+
+// A drop asked for waits 2 s after each of its first two tries and 8 s after the third to the
+// seventh; the eighth is the last.
+TEST(Tries, ADropWaitsForTheServerByItsTries) {
+    struct Case {
+        std::uint8_t tries;
+        float age;
+        bool waits;
+    };
+    const Case cases[] = {
+        {1, 2.0f, true},  {1, 2.01f, false}, {2, 2.0f, true},  {2, 2.01f, false}, {3, 2.01f, true},
+        {3, 8.0f, true},  {3, 8.01f, false}, {7, 8.0f, true},  {7, 8.01f, false}, {8, 0.0f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(helper::tries_wait(c.tries, c.age), c.waits) << int(c.tries) << " tries, " << c.age << " s";
 }
 
 TEST(Reason, TheRuleThatWantsIt) {

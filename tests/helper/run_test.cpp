@@ -92,6 +92,7 @@ TEST_F(Run, RefusalsSayWhyAndSendNothing) {
     };
     const Case cases[] = {
         {15, false, "The Kessa Helper can be used from level 20."},
+        {19, false, "The Kessa Helper can be used from level 20."},
         {50, true, "The Kessa Helper can't start while you are dead."},
     };
     for (const Case& c : cases) {
@@ -319,6 +320,60 @@ TEST_F(Run, StartOverridesOfTheEnvironment) {
         EXPECT_TRUE(c.holds(setup().config)) << c.what;
         key(KeyCode::KeyZ);
         (void)sent();
+    }
+}
+
+// The developer's pick-up switches, applied when the settings come; each case starts from
+// weapons and rings rows of the player's own.
+TEST(DevObtaining, TheDevelopersPickUpSwitches) {
+    using G = helper::Gear;
+    using C = helper::Config;
+    constexpr std::size_t W = 0, A = 1, WINGS = 2, R = 3;
+    const G weapons{true, true, true, true, 7}, rings{true, false, false, true, 0};
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> vars;
+        std::function<bool(const C&)> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{{"VORN_HELPER_ROWS", "wings:20:sl"}},
+         [&](const C& c) { return c.gear[WINGS] == G{true, false, true, false, 15} && c.gear[W] == G{} && c.gear[R] == G{}; },
+         "wings at 15 with luck, no skill; the rows it does not name off"},
+        {{{"VORN_HELPER_ROWS", "weap:3:slo, rings:9:slo, arm:4:so, nothing:2, :5, weap:1"}},
+         [&](const C& c) {
+             return c.gear[W] == G{true, false, false, false, 1} && c.gear[R] == G{true, false, false, true, 0} &&
+                    c.gear[A] == G{true, false, false, true, 4} && c.gear[WINGS] == G{};
+         },
+         "a later entry replaces, rings take only the option, armour no skill"},
+        {{{"VORN_HELPER_ROWS", "weap:255, arm:256"}},
+         [&](const C& c) { return c.gear[W].level == 15 && c.gear[A] == G{true, false, false, false, 0}; },
+         "a level past a byte is none"},
+        {{{"VORN_HELPER_LEAST", "20"}},
+         [&](const C& c) {
+             return c.gear[W] == G{true, false, false, false, 15} && c.gear[WINGS] == G{true, false, false, false, 15} &&
+                    c.gear[R] == rings;
+         },
+         "least level 15 at most, rings untouched"},
+        {{{"VORN_HELPER_LEAST", "14"}}, [&](const C& c) { return c.gear[A].level == 14; }, "least level 14"},
+        {{{"VORN_HELPER_LEAST", "256"}}, [&](const C& c) { return c.gear[W] == weapons && c.gear[A] == G{}; }, "not a byte"},
+        {{{"VORN_HELPER_NAMES", "a, ,b,c,d,e,f,g,h,i,j,k,l,m"}},
+         [&](const C& c) {
+             return c.extra && c.names == std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+         },
+         "named items: the first twelve, the empty one dropped"},
+        {{{"VORN_HELPER_PICK_ALL", ""}}, [&](const C& c) { return c.pick_all && c.gear[W] == weapons; }, "pick all, present"},
+        {{}, [&](const C& c) { return !c.pick_all && !c.extra && c.gear[W] == weapons && c.gear[R] == rings; }, "none set"},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::unique_ptr<env::Scoped>> vars;
+        for (const char* name : {"VORN_HELPER_PICK_ALL", "VORN_HELPER_LEAST", "VORN_HELPER_ROWS", "VORN_HELPER_NAMES"})
+            vars.push_back(std::make_unique<env::Scoped>(name, std::nullopt));
+        for (auto [name, value] : k.vars) vars.push_back(std::make_unique<env::Scoped>(name, value));
+        C c;
+        c.gear[W] = weapons;
+        c.gear[R] = rings;
+        helper::dev_obtaining(c);
+        EXPECT_TRUE(k.holds(c)) << k.what << ": " << helper::rows_line(c);
     }
 }
 

@@ -135,6 +135,8 @@ TEST(HealPick, TheHeroFirstThenTheWeakestMember) {
         {heal, 61, {{300, 7}}, {false, 0}},             // above the party's threshold
         {no_party, 10, {{300, 1}}, {false, 0}},
         {buff_heals, 30, {{300, 1}}, {true, 512}},      // the party buff's heal heals us too
+        {heal, 60, {}, {true, 512}},                    // at the hero's threshold
+        {heal, 61, {{300, 6}}, {true, 300}},            // at the party's threshold
     };
     for (const Case& c : cases) EXPECT_EQ(helper::heal_pick(c.c, c.life, c.members), c.want) << c.life;
 }

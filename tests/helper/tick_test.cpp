@@ -114,6 +114,42 @@ TEST_F(Tick, WornGearIsMendedOrItsCostSaidOnceAMinute) {
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0x34, 0x02, 0x01}}));
 }
 
+// What is mended: durability at half or under (a Bronze Helm's 34: 17 is half, 12 between a
+// third and half), only with the switch on, and not the kinds some slots leave alone.
+TEST_F(Tick, GearAtHalfItsDurabilityOrUnderIsMended) {
+    struct Case {
+        const char* what;
+        bool repair;
+        std::uint8_t slot, group;
+        std::uint16_t number;
+        std::uint8_t durability;
+        bool mended;
+    };
+    const Case cases[] = {
+        {"a helm at 3 of 34", true, 2, 7, 0, 3, true},
+        {"between a third and half", true, 2, 7, 0, 12, true},
+        {"at half", true, 2, 7, 0, 17, true},
+        {"one over half", true, 2, 7, 0, 18, false},
+        {"repair off", false, 2, 7, 0, 3, false},
+        {"arrows in the right hand", true, 0, 4, 15, 1, false},
+        {"bolts in the left hand", true, 1, 4, 7, 1, false},
+        {"bolts in the right hand are a weapon", true, 0, 4, 7, 1, true},
+        {"slot 8", true, 8, 7, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        setup().config.repair = c.repair;
+        res<inventory::Inventory>().items.clear();
+        h().repair_tried.clear();
+        carry(c.slot, c.group, c.number, c.durability);
+        run();
+        tick();
+        const Bytes mend{0xC1, 0x05, 0x34, c.slot, 0x01};
+        EXPECT_EQ(std::ranges::count(sent(), mend), c.mended ? 1 : 0) << c.what;
+        key(KeyCode::KeyZ);
+        (void)sent();
+    }
+}
+
 TEST_F(Tick, ATradeHoldsTheHelperAndStopsTheHero) {
     run();
     hero_().path = {{101, 100}};
@@ -164,6 +200,34 @@ TEST_F(Tick, TheFirstRunKnowsNoEarlierTileAndAWalkStartsWhereTheHeroStands) {
     hero_().tile = {105, 100};
     tick();
     EXPECT_EQ(log.count(logged::helper::WALK_FROM, "(104, 100)"), 1);
+}
+
+// The player's pause lasts its time, and past it while the hero still walks or stands in town.
+TEST_F(Tick, APauseEndsOnlyOnceItsTimeIsOverTheWalkDoneAndTheHeroOutOfTown) {
+    struct Case {
+        const char* what;
+        float left;  // seconds of the pause still to come
+        bool walking, in_town, resumes;
+    };
+    const Case cases[] = {
+        {"over, standing, out of town", -0.1f, false, false, true},
+        {"a second to come", 1.0f, false, false, false},
+        {"over, still walking", -0.1f, true, false, false},
+        {"over, in town", -0.1f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        hero_().tile = c.in_town ? player::Tile{40, 40} : player::Tile{100, 100};
+        run();
+        tick();
+        h().paused = true;
+        h().paused_until = res<engine::time::Time<>>().elapsed_secs() + c.left;
+        if (c.walking) hero_().path = {{101, 100}, {102, 100}, {103, 100}};
+        tick();
+        EXPECT_EQ(!h().paused, c.resumes) << c.what;
+        hero_().path.clear();
+        key(KeyCode::KeyZ);
+        (void)sent();
+    }
 }
 
 TEST_F(Tick, AtThePausesEndTheHomeMovesToTheHeroUnlessTheTimedWalkHomeKeepsIt) {

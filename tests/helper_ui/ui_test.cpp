@@ -113,6 +113,9 @@ TEST(AddName, TrimsCutsAndKeepsTheListShortAndWithoutDoubles) {
     const std::vector<std::string> twelve(12, "x");
     std::vector<std::string> full;
     for (int i = 0; i < 12; ++i) full.push_back("n" + std::to_string(i));
+    const std::vector<std::string> eleven(full.begin(), full.end() - 1);
+    std::vector<std::string> eleven_more = eleven;
+    eleven_more.push_back("more");
     const Case cases[] = {
         {"trimmed", {}, "  Jewel  ", {"Jewel"}},
         {"cut to 14 characters", {}, "Twenty characters ab", {"Twenty charact"}},
@@ -120,6 +123,8 @@ TEST(AddName, TrimsCutsAndKeepsTheListShortAndWithoutDoubles) {
         {"only spaces", {}, "    ", {}},
         {"a double", {"Jewel"}, "Jewel", {"Jewel"}},
         {"a thirteenth", full, "more", full},
+        {"the twelfth", eleven, "more", eleven_more},
+        {"exactly 14 characters", {}, "Fourteen chars", {"Fourteen chars"}},
     };
     for (const Case& c : cases) {
         Config config;

@@ -191,6 +191,9 @@ TEST_F(Screen, ChatTransform) {
     touch_build(true);
     EXPECT_EQ(chat_scale(desk, display, true), (Transform{1.6f, 0, 768 - 300 - 429 * 1.6f}));
     EXPECT_EQ(chat_scale(desk, display, false), bottom(desk, display));
+    // No on-screen keyboard: the open line stays above the bar instead of on the window's foot.
+    display.safe.keyboard = 0;
+    EXPECT_EQ(chat_scale(desk, display, true), bottom(desk, display));
 }
 
 TEST_F(Screen, ChatCursorNeedsThePointerInsideTheWindow) {

@@ -257,7 +257,9 @@ protected:
 };
 
 TEST_F(EmptyFields, EmptyAccountOrPasswordIsRefusedAndNothingIsSent) {
-    const std::string refusal = "Enter your account and password.";
+    // Each names the missing field: the form's greeting already asks for both, so the same
+    // words again would show nothing new.
+    const std::string no_account = "Account names are 4 to 10 letters or digits.", no_password = "Enter your password.";
     ASSERT_TRUE(until([&] { return front().up; }));
     ASSERT_TRUE(click_act(Act::server(1)));
     ASSERT_TRUE(until([&] { return front().box_slide == 1; }));
@@ -267,16 +269,17 @@ TEST_F(EmptyFields, EmptyAccountOrPasswordIsRefusedAndNothingIsSent) {
         const char* what;
         std::function<void()> fill_and_submit;
         Field focus;  // the empty field gets the keyboard
+        const std::string& refusal;
     };
     const Case cases[] = {
-        {"both empty, the OK button", [&] { ASSERT_TRUE(click_act(Act::of(K::Connect))); }, Field::User},
+        {"both empty, the OK button", [&] { ASSERT_TRUE(click_act(Act::of(K::Connect))); }, Field::User, no_account},
         {"no password, Enter",
          [&] {
              type("hero");
              named(engine::input::NamedKey::Tab);
              named(engine::input::NamedKey::Enter);
          },
-         Field::Pass},
+         Field::Pass, no_password},
         {"no account, the OK button",
          [&] {
              type("secret");
@@ -284,13 +287,13 @@ TEST_F(EmptyFields, EmptyAccountOrPasswordIsRefusedAndNothingIsSent) {
              for (int i = 0; i < 4; ++i) named(engine::input::NamedKey::Backspace);
              ASSERT_TRUE(click_act(Act::of(K::Connect)));
          },
-         Field::User},
+         Field::User, no_account},
     };
     for (const Case& c : cases) {
         front().message.clear();
         c.fill_and_submit();
-        EXPECT_EQ(front().message, refusal) << c.what;
-        EXPECT_TRUE(has_text(refusal)) << c.what;
+        EXPECT_EQ(front().message, c.refusal) << c.what;
+        EXPECT_TRUE(has_text(c.refusal)) << c.what;
         EXPECT_EQ(front().focus, c.focus) << c.what;
         EXPECT_EQ(state(), login::Screen::Login) << c.what;
     }

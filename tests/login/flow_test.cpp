@@ -2,11 +2,14 @@
 // scripted game server and the loopback HTTP front, with the engine clock driven by hand.
 #include "login/login.hpp"
 #include "login/plugin.hpp"
+#include "login/screens.hpp"
 #include "login/systems.hpp"
+#include "net/session.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/base/env.hpp"
+#include "engine/ui/components.hpp"
 #include "i18n/i18n.hpp"
 #include "online/plugin.hpp"
 #include "phone_app/phone_app.hpp"
@@ -67,7 +70,9 @@ struct Flow {
     engine::app::App app;
 
     // `server`: the game server's address; `version`: the front's "/version" answer.
-    Flow(const std::string& server, std::string version = "", testhttp::Handler other = {}) {
+    // `key`: the identity key the line trusts (none: the built-in one).
+    Flow(const std::string& server, std::string version = "", testhttp::Handler other = {},
+         std::optional<net::IdentityKey> key = std::nullopt) {
         web_front = testhttp::Server::start([version, other](const testhttp::Request& r) {
                         if (r.path == "/version") return testhttp::Reply{200, version};
                         if (other) return other(r);
@@ -78,6 +83,7 @@ struct Flow {
         net::Settings quick;
         quick.connect_timeout = 500ms;
         quick.command_poll = 50ms;
+        if (key) quick.identity_key = *key;
         app.add_plugins(engine::app::HeadlessPlugins());
         app.world().resource<engine::time::TimeUpdateStrategy>() = engine::time::TimeUpdateStrategy::manual(0s);
         app.world().resource<engine::time::Time<engine::time::Virtual>>().context().max_delta = 24h;
@@ -336,6 +342,23 @@ TEST(LoginFlow, PickingTheCurrentWorldOnlyOpensTheForm) {
     EXPECT_NE(flow.line(), before) << "another world: a new line";
     EXPECT_FALSE(flow.front().up);
     EXPECT_EQ(flow.front().focus, login::Field::Pass);
+}
+
+// A picked world's line keeps the set-up every other new line gets: here the identity key that
+// trusts a local product server, which the built-in key refuses before any login.
+TEST(LoginFlow, AServerRowPressedDialsWithTheLinesSettings) {
+    testserver::Config cfg;
+    cfg.entry = testserver::product_entry();
+    cfg.product_keys = true;
+    cfg.game = {testserver::hello()};
+    auto srv = testserver::Server::start(std::move(cfg)).value();
+    // The start-up line dials 1000 ports below, where nothing listens; the Low XP row's offset
+    // of 1000 reaches the server.
+    Flow flow("127.0.0.1:" + std::to_string(srv->entry_port() - 1000), "", {}, testserver::PUBLIC_KEY);
+    ASSERT_TRUE(flow.until([&] { return flow.front().down; }));
+    flow.app.world().spawn(engine::ui::Interaction::Pressed, login::Act::server(0));
+    ASSERT_TRUE(flow.until([&] { return flow.front().up || flow.front().message == net::UNPROVEN; }));
+    EXPECT_TRUE(flow.front().up) << flow.front().message;
 }
 
 TEST(LoginFlow, RestartSwitchAtStartAnnouncesTheRestart) {

@@ -90,6 +90,7 @@ TEST(LoginSelect, DeletionPhrase) {
     const Case cases[] = {
         {"DELETE Hero", true}, {"  delete Hero ", true}, {"DeLeTe Hero", true},   {"DELETE hero", false},
         {"DELETE  Hero", false}, {"DELETE Heroo", false}, {"xDELETE Hero", false}, {"", false},
+        {"\u00A0DELETE Hero\u3000", true},  // white space is Unicode's, as everywhere else
     };
     for (const Case& c : cases) EXPECT_EQ(login::phrase_ok(c.phrase, "Hero"), c.ok) << c.phrase;
 }

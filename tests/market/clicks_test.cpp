@@ -4,6 +4,8 @@
 // store sellers and the close button.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "endurance/endurance.hpp"
 #include "market/act.hpp"
 #include "market/systems.hpp"
@@ -258,6 +260,36 @@ TEST_F(Desk, StoreItemsGoUniqueFirstThenAlikeOnesAsLots) {
     EXPECT_EQ(market::stall_reqs({{99, 5}}, inv), (std::vector<Req>{Req::List{99, 5}})) << "an empty slot is asked as it is";
 }
 
+// Alike store items go in lots of at most 50: exactly 50 is one lot, one more a listing of its
+// own, two more a second lot; and a lot's frame never carries more than 50 slots.
+TEST_F(Desk, StoreLotsHoldAtMostFiftyItems) {
+    struct Case {
+        std::size_t alike;
+        std::vector<std::size_t> lots;  // the slots of each request; 1 for a listing of its own
+    };
+    const Case cases[] = {{50, {50}}, {51, {50, 1}}, {52, {50, 2}}, {100, {50, 50}}};
+    for (const Case& c : cases) {
+        inv.items.clear();
+        std::vector<std::pair<std::uint8_t, std::uint32_t>> list;
+        for (std::size_t i = 0; i < c.alike; ++i) {
+            inv.items[std::uint8_t(12 + i)] = potions();
+            list.emplace_back(std::uint8_t(12 + i), 70);
+        }
+        std::vector<std::size_t> got;
+        for (const Req& r : market::stall_reqs(list, inv)) {
+            if (const auto* lot = std::get_if<Req::Lot>(&r)) got.push_back(lot->slots.size());
+            else got.push_back(std::holds_alternative<Req::List>(r) ? 1 : 0);
+        }
+        EXPECT_EQ(got, c.lots) << c.alike << " alike";
+    }
+    std::vector<std::uint8_t> slots;
+    for (std::uint8_t s = 12; s < 63; ++s) slots.push_back(s);
+    const market::Bytes f = market::req_frame(Req::Lot{slots, 70}, 7);
+    ASSERT_GT(f.size(), 9u);
+    EXPECT_EQ(f[9], 50) << "the count";
+    EXPECT_EQ(f.back(), 61) << "the fiftieth slot ends the frame";
+}
+
 TEST_F(Desk, TheStoreQuestionListsThePricedItemsAndANoKeepsThem) {
     inv.items = {{12, potions()}, {13, lucky_blade()}};
     m.my_gold = {{12, 50}, {13, 1200}, {30, 9}};
@@ -344,6 +376,24 @@ TEST_F(Desk, WithdrawAndCollectGoAsSinglesForRowsThatExist) {
     press(Btn{Btn::Collect{1}});
     press(Btn{Btn::Collect{7}});
     EXPECT_EQ(m.singles, (std::deque<Req>{Req::Withdraw{5}, Req::Collect{6}}));
+}
+
+// At most SINGLES_MAX single requests wait: with one fewer waiting a withdrawal, a collection
+// or a buy still goes in, with that many it is dropped.
+TEST_F(Desk, SinglesWaitUpToTheirMostAndTheNextIsDropped) {
+    m.mine = {mine_row(5, 0), mine_row(6, 1)};
+    m.listings = {listing(7, 40, lucky_blade())};
+    const std::function<void(Desk&)> acts[] = {
+        [](Desk& d) { d.press(Btn{Btn::Withdraw{0}}); },
+        [](Desk& d) { d.press(Btn{Btn::Collect{1}}); },
+        [](Desk& d) { d.yes(market::ASK_BUY, 7); },
+    };
+    for (const auto& act : acts)
+        for (std::size_t waiting : {market::SINGLES_MAX - 1, market::SINGLES_MAX}) {
+            m.singles.assign(waiting, Req{Req::Zen{}});
+            act(*this);
+            EXPECT_EQ(m.singles.size(), market::SINGLES_MAX) << waiting << " waiting";
+        }
 }
 
 TEST_F(Desk, TheCloseButtonEndsTheTalkSoTheMarketEmpties) {

@@ -20,6 +20,8 @@ inline constexpr support::Logged NO_RESULT{"market: no result after"};
 inline constexpr support::Logged FRONT_ANSWERED{"market: front answered {}"};
 // The store lists read from the front, with the server label.
 inline constexpr support::Logged STALLS_READ{"market: {} stall listings of {} read"};
+// A store list longer than the market keeps, said once with the most kept.
+inline constexpr support::Logged STALLS_CUT{"market: the front's store list holds more than {} rows; the rest are left out"};
 // The hero's own store matched to the bag.
 inline constexpr support::Logged MY_STALL{"market: my stall: {} items in the bag priced in Kessa Gold, {} priced otherwise"};
 

@@ -215,6 +215,36 @@ TEST(MarketPackets, ListingsArePagedUpToAboutSixHundred) {
     EXPECT_EQ(m.listings.size(), 600u) << "nor taken when it comes unasked";
 }
 
+// The next page is asked while 599 rows or fewer are held, for the kind's listings and for one
+// level's (the price check): pages of 255, 255 and the last one's rows.
+TEST(MarketPackets, TheNextPageIsAskedUpTo599RowsHeld) {
+    struct Case {
+        std::uint8_t level;
+        std::size_t last;  // rows of page 2
+        bool asks;
+    };
+    const Case cases[] = {{0xFF, 89, true}, {0xFF, 90, false}, {7, 89, true}, {7, 90, false}};
+    for (const Case& c : cases) {
+        Market m = open_market();
+        m.kind = market::Kind{14, 13};
+        m.checked = market::Checked{14, 13, 7};
+        market::Effects fx;
+        std::uint32_t first = 1;
+        for (std::uint16_t pg = 0; pg < 3; ++pg) {
+            const std::size_t n = pg < 2 ? 255 : c.last;
+            fx = market::handle(page(14, 13, pg, 1000, n, first, c.level), m, opening());
+            first += std::uint32_t(n);
+        }
+        const std::size_t held = c.level == 0xFF ? m.listings.size() : m.price_rows->rows.size();
+        EXPECT_EQ(held, 510 + c.last) << int(c.level);
+        EXPECT_EQ(fx.send, c.asks ? std::vector<Bytes>{market::kind_packet(14, 13, c.level, 3)} : std::vector<Bytes>{})
+            << int(c.level) << " with " << held << " held";
+        (void)market::handle(page(14, 13, 3, 1000, 10, first, c.level), m, opening());
+        const std::size_t after = c.level == 0xFF ? m.listings.size() : m.price_rows->rows.size();
+        EXPECT_EQ(after, held + (c.asks ? 10 : 0)) << int(c.level) << ": the page asked is taken, one past 599 is not";
+    }
+}
+
 TEST(MarketPackets, PagesOutOfOrderOrOfAnotherKindAreDropped) {
     Market m = open_market();
     m.kind = market::Kind{14, 13};
@@ -359,6 +389,9 @@ TEST(MarketPackets, AResultWithAnUnknownOutcomeSaysSoEscaped) {
     (void)market::handle(result(0x01, 7, "bad\x1b[2Jtext"), m, opening());
     EXPECT_TRUE(log.has(logged::market::UNKNOWN_RESULT, 0x01, "\"bad\\u{1b}[2Jtext\""));
     EXPECT_FALSE(m.status_ok);
+    // The server's text is read up to 200 bytes.
+    (void)market::handle(result(0x01, 7, std::string(250, 'x')), m, opening());
+    EXPECT_TRUE(log.has(logged::market::UNKNOWN_RESULT, 0x01, "\"" + std::string(200, 'x') + "\""));
 }
 
 TEST(MarketRequests, FramesAreBuiltByteByByte) {

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <limits>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
 #include "engine/base/env.hpp"
 #include "engine/time/time.hpp"
+#include "market/act.hpp"
 #include "market/plugin.hpp"
 #include "market/systems.hpp"
 #include "market/web.hpp"
@@ -22,6 +26,11 @@
 #include "support/server/world.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/market/logged.hpp"
+#include "ui/asks.hpp"
+#include "ui/fields.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/windows/windows.hpp"
+#include "web/web.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 
@@ -73,6 +82,36 @@ TEST(MarketWeb, StoreListKeepsPersonalStoresOfThisServerWithAReadableItemPriceAn
         EXPECT_EQ(r.id, 0u);
     }
     EXPECT_EQ((*rows)[1].item.level, 7);
+}
+
+// A list of exactly the most rows kept, and one more: the last row is the one left out, and
+// an entry that does not read is no row and leaves room for the next.
+TEST(MarketWeb, TheStoreListKeepsItsMostRowsAndSaysWhenItCutsOne) {
+    const auto body = [](std::size_t rows, bool unread_first) {
+        std::string b = R"({"listings": [)";
+        if (unread_first) b += R"({"server": "50x", "seller": "Un", "item": {}, "price": {"kind": "gold"}}, )";
+        for (std::size_t i = 0; i < rows; ++i)
+            b += fmt::format(R"({}{{"server": "50x", "seller": "S{}", "item": {{"g": 14, "n": 13}}, "price": {{"kind": "gold", "amount": 1}}}})",
+                             i ? ", " : "", i);
+        return b + "]}";
+    };
+    struct Case {
+        std::size_t sent;
+        bool unread_first;
+        std::size_t kept;
+        bool cut;
+    };
+    const std::size_t most = market::STALL_ROWS_MOST;
+    const Case cases[] = {{most - 1, false, most - 1, false}, {most, false, most, false}, {most + 1, false, most, true},
+                          {most, true, most, false}};
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        const auto rows = market::read_stalls(body(c.sent, c.unread_first), "50x");
+        ASSERT_TRUE(rows) << c.sent;
+        EXPECT_EQ(rows->size(), c.kept) << c.sent;
+        EXPECT_EQ(rows->back().seller, fmt::format("S{}", c.kept - 1)) << c.sent;
+        EXPECT_EQ(log.count(logged::market::STALLS_CUT, most), c.cut ? 1 : 0) << c.sent;
+    }
 }
 
 TEST(MarketWeb, BodiesThatDoNotReadGiveNothingAndAnObjectWithoutListingsNoRows) {
@@ -229,6 +268,43 @@ TEST_F(Front, TheSampleWorldsFrontGivesFourStoresAndTwoOfTheHerosItemsInGold) {
     }
 }
 
+// Each of the three answers is read up to its own most and dropped one byte past it: the
+// store list's allowance is not the hero's store's, nor the prices'.
+TEST_F(Front, EachAnswerIsTakenUpToItsOwnMost) {
+    const auto padded = [](std::string_view json, std::size_t size) {
+        std::string b(json.substr(0, json.size() - 1));
+        b.append(size - json.size(), ' ');
+        return b + "}";
+    };
+    enum Which { List, Own, Prices };
+    struct Case {
+        Which which;
+        std::size_t size;
+        bool taken;
+    };
+    const Case cases[] = {{List, market::STALLS_ANSWER, true},  {List, market::STALLS_ANSWER + 1, false},
+                          {Own, market::STALL_ANSWER, true},    {Own, market::STALL_ANSWER + 1, false},
+                          {Prices, market::HIST_ANSWER, true},  {Prices, market::HIST_ANSWER + 1, false}};
+    for (const Case& c : cases) {
+        const std::string list = c.which == List ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string own = c.which == Own ? padded(R"({"listings": []})", c.size) : R"({"listings": []})";
+        const std::string prices = padded(R"({"days": []})", c.size);
+        serve({{"GET", "/market", [&](const testhttp::Request&) { return testhttp::Reply{200, list}; }},
+               {"GET", "/stall/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, own}; }},
+               {"GET", "/market/v2/item/.*", [&](const testhttp::Request&) { return testhttp::Reply{200, prices}; }}});
+        const market::Fetch fetch;
+        if (c.which == Prices) market::ask_hist(fetch.tx, {14, 13}, "50x");
+        else market::ask_stalls(fetch.tx, "Ayla", "50x");
+        bool got = false;
+        for (const Fetched& f : drain(fetch)) {
+            if (c.which == List) got = got || std::holds_alternative<FetchedKinds::Stalls>(f);
+            if (c.which == Own) got = got || std::holds_alternative<FetchedKinds::Stall>(f);
+            if (c.which == Prices) got = got || std::holds_alternative<FetchedKinds::Hist>(f);
+        }
+        EXPECT_EQ(got, c.taken) << int(c.which) << " of " << c.size << " bytes";
+    }
+}
+
 TEST_F(Front, NoAnswerSendsNothing) {
     serve({});
     const std::string gone = front->host_port();
@@ -284,6 +360,49 @@ TEST_F(Front, OpenMarketAsksTheStoreListsAtOnceAndAgainAMinuteLater) {
     EXPECT_EQ(front->requests().size(), 2u) << "50 s later nothing more is asked";
     for (int i = 0; i < 50; ++i) app.update();
     EXPECT_TRUE(front->wait_requests(4, 10s)) << "after 60 s both again";
+}
+
+// The player clicks through forty kinds while the front is slow: one look-up runs at a time,
+// and a kind clicked past before its turn is never asked, only the first and the one shown
+// last. With the player's web workers all taken, a dropped look-up is said in the chat.
+TEST_F(Front, APriceLookUpClickedPastIsNeverAskedAndADroppedOneIsSaid) {
+    serve({{"GET", "/market/v2/item/.*",
+            [](const testhttp::Request&) { return testhttp::Reply{.status = 200, .body = R"({"days": [{"med": 3}]})", .delay = 500ms}; }}});
+    market::Market m;
+    m.open = true;
+    ui::Fields fields;
+    ui::Asks asks;
+    inventory::Inventory inv;
+    windows::Open open;
+    chat::ChatLog chat;
+    const market::Fetch fetch;
+    market::Act a{m, fields, asks, inv, open, nullptr, &fetch, "50x", &chat, {}, {}};
+    market::open_kind(a, 14, 0);
+    ASSERT_TRUE(front->wait_requests(1, 10s));
+    for (std::uint16_t k = 1; k < 40; ++k) market::open_kind(a, 14, k);
+    std::vector<Fetched> got;
+    for (int i = 0; i < 3000 && got.size() < 2; ++i) {
+        std::this_thread::sleep_for(10ms);
+        for (Fetched& f : drain(fetch)) got.push_back(std::move(f));
+    }
+    std::vector<std::string> paths;
+    for (const testhttp::Request& r : front->requests()) paths.push_back(r.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/market/v2/item/14-0?server=50x", "/market/v2/item/14-39?server=50x"}));
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_TRUE(chat.strip.empty());
+
+    std::promise<void> go;
+    const std::shared_future<void> held = go.get_future().share();
+    for (std::size_t i = 0; i < web::PLAYER_WORKERS + web::PLAYER_WAITING; ++i)
+        ASSERT_TRUE(web::background("held", [held] { held.wait(); }, web::Lane::player));
+    market::open_kind(a, 14, 40);
+    go.set_value();
+    ASSERT_EQ(chat.strip.size(), 1u);
+    EXPECT_EQ(chat.strip[0].text, "Too many requests under way: the prices were not asked. Click the item again.");
+    // Once the player's workers are free, the next click asks again.
+    for (int i = 0; i < 3000 && !web::background("free", [] {}, web::Lane::player); ++i) std::this_thread::sleep_for(10ms);
+    market::open_kind(a, 14, 41);
+    EXPECT_TRUE(front->wait_requests(3, 10s));
 }
 
 // A server repeating the rules frame: without a talk with the clerk the market stays shut and

@@ -103,6 +103,27 @@ TEST(Encrypt, CounterByteLeadsTheBody) {
     }
 }
 
+// Blocks worked out by hand from the cipher's steps with the default outgoing set, so a
+// slip in the bit stream or the two check bytes shows even though both ends of the round
+// trips above share the packing. Each row has a value with its bits 17-16 set.
+TEST(Block, ElevenBytesWorkedOutByHand) {
+    struct Case { Bytes chunk; std::array<std::uint8_t, 11> block; };
+    const Case cases[] = {
+        {{0x07, 0xC3, 0x11, 0x42, 0x99}, {0x1A, 0x66, 0x18, 0x2E, 0xD4, 0x45, 0xB1, 0xD9, 0x20, 0xCE, 0xF6}},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0x3C, 0x58, 0x92, 0xF4, 0xCC, 0xEF, 0x0D, 0xCA, 0x54, 0xCD, 0xF8}},
+        {{0x00}, {0x11, 0xC7, 0x21, 0x87, 0x50, 0x8D, 0xB2, 0x68, 0x08, 0xC4, 0xF8}},
+    };
+    const auto out = net::Modulus::to_server(false);
+    const auto in = net::Modulus::from(net::keys::inverted(net::keys::DEFAULT_TO_SERVER));
+    for (const Case& c : cases) {
+        EXPECT_EQ(net::encipher_block(c.chunk, out), c.block) << c.chunk.size() << " bytes";
+        auto back = net::decipher_block(c.block, in);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->count, c.chunk.size());
+        EXPECT_TRUE(std::equal(c.chunk.begin(), c.chunk.end(), back->bytes.begin()));
+    }
+}
+
 TEST(Encrypt, OversizedC3IsDroppedNotWrapped) {
     auto keys = net::Modulus::to_server(false);
     Bytes p(300, 0);

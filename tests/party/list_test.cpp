@@ -126,23 +126,30 @@ TEST_F(ListApp, StandsLeftOfTheWindowsAndComesBack) {
     EXPECT_EQ(root_node().left, eui::Val::px(450 - 79)) << "the docked inventory";
 }
 
-// Wide windows never push the list off the screen's left edge nor over the top-left HUD (the
-// position box ends at x 211, its rows with a row of buffs under it at y 66).
-TEST(DesktopSpot, WideWindowsLeaveTheListOnScreenAndClearOfTheTopLeftHud) {
+// Wide windows never push the list off the screen's left edge, under a window nor over the
+// top-left HUD (the position box ends at x 211, its rows with a row of buffs under it at y 66):
+// where the windows leave less than a card beside them, the cards shrink to the room.
+TEST(ListSpot, WideWindowsLeaveTheListOnScreenClearOfTheWindowsAndTheTopLeftHud) {
     using Obstacles = std::vector<std::array<float, 4>>;
     const struct {
         const char* what;
         Obstacles in_way;
-        std::pair<float, float> want;
+        float x0, y0, fit;
     } cases[] = {
-        {"nothing open", {}, {640, 14}},
-        {"the bag", {{450, 0, 640, 429}}, {450, 14}},
-        {"the bag and a side window", {{450, 0, 640, 429}, {290, 0, 450, 429}}, {290, 14}},
-        {"the chaos machine beside the bag", {{260, 0, 640, 429}}, {260, 66}},
-        {"the Grand Market with the bag", {{70, 0, 640, 429}}, {79, 66}},
-        {"a wide window high up only", {{20, 0, 640, 50}}, {640, 66}},
+        {"nothing open", {}, 561, 14, 1},
+        {"the bag", {{450, 0, 640, 429}}, 371, 14, 1},
+        {"the bag and a side window", {{450, 0, 640, 429}, {290, 0, 450, 429}}, 211, 14, 1},
+        {"the chaos machine beside the bag", {{260, 0, 640, 429}}, 181, 66, 1},
+        {"the Grand Market with the bag: 68 units of room", {{70, 0, 640, 429}}, 0, 66, 68.0f / 77},
+        {"a window at the left edge: half size at most", {{20, 0, 640, 429}}, 0, 66, 0.5f},
+        {"a wide window high up only", {{20, 0, 640, 50}}, 561, 66, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(party::desktop_spot(640, c.in_way, 47), c.want) << c.what;
+    for (const auto& c : cases) {
+        const party::ListSpot at = party::list_spot(640, c.in_way, 2);
+        EXPECT_FLOAT_EQ(at.x0, c.x0) << c.what;
+        EXPECT_FLOAT_EQ(at.y0, c.y0) << c.what;
+        EXPECT_FLOAT_EQ(at.fit, c.fit) << c.what;
+    }
 }
 
 TEST_F(ListApp, NamesFitTheirBoxAndFollowTheScale) {

@@ -96,6 +96,34 @@ TEST_F(Click, AClickOnADropOrdersItsPickUpAndWalksNowhereElse) {
     EXPECT_EQ(to_string(*queue.click), "Pick((4, (12, 10)))") << "a busy hero keeps the pick for later";
 }
 
+// A drop's name lies over the figures behind it: the click picks the drop up, also when a
+// monster stands there, now or once the busy hero is free.
+TEST_F(Click, ADropUnderThePointerWinsOverTheMonsterBehindIt) {
+    actors::Actor monster;
+    monster.id = 40;
+    monster.kind = 1;
+    monster.fighter = true;
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        hero.attack.reset();
+        hero.pick.reset();
+        queue.click.reset();
+        frame(up());
+        ClickInput in = press_at({14, 10});
+        in.actor_rec = &monster;
+        in.drop = std::pair{std::uint16_t(9), Tile{11, 10}};
+        in.busy = busy;
+        frame(in);
+        EXPECT_FALSE(hero.attack);
+        if (busy) {
+            ASSERT_TRUE(queue.click);
+            EXPECT_EQ(to_string(*queue.click), "Pick((9, (11, 10)))");
+        } else {
+            EXPECT_EQ(hero.pick, (std::optional<std::pair<std::uint16_t, Tile>>{{9, {11, 10}}}));
+        }
+    }
+}
+
 TEST_F(Click, BusyHeroQueuesTheClick) {
     ClickInput in = press_at({14, 10});
     in.busy = true;

@@ -11,6 +11,8 @@ inline constexpr support::Logged FOCUS_BACK{"player: focus back: over ui {}, but
 inline constexpr support::Logged FOCUS_LOST{"player: focus lost with the mouse button down, the press is let go"};
 // The operate under the pointer, said once as it comes.
 inline constexpr support::Logged HOVER{"player: hover {} at {}, cursor {}"};
+// A new press: where, from which tile, the actor it takes and whether the hover named one.
+inline constexpr support::Logged CLICK{"player: click at screen {} from {} hit tile {} actor {} (hover {})"};
 // The server's step echoes stopped, warned once.
 inline constexpr support::Logged NO_ECHO{"player: no echo for our steps in 10 s; walking on"};
 // The game data lacks the hero's model: the client stops.

@@ -196,9 +196,9 @@ TEST(CardRequests, TheProfileAndShowcaseComeFromTheFrontAndAKudosIsPosted) {
 }
 
 // Cards opened on player after player while the front takes the connections and never
-// answers: the requests wait on the web client's few workers, not a thread each, and those
-// past its queue are answered at once as not found, so no card waits for a request that
-// never went.
+// answers: the requests wait on the few workers of the player's own lane, not a thread each,
+// and those past its queue are answered at once as dropped, which the card's chat line says,
+// so no card waits for a request that never went.
 TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
     auto front = net::Listener::open(0);
     ASSERT_TRUE(front) << front.error();
@@ -210,15 +210,23 @@ TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
         ask_profile(link, 0, "Rosk" + std::to_string(i));
         most = std::max(most, support::thread_count());
     }
-    EXPECT_LE(most, before + web::BACKGROUND_WORKERS + 2);
+    EXPECT_LE(most, before + web::PLAYER_WORKERS + 2);
     std::size_t answered = 0;
+    Card card;
+    ui::Panes panes;
+    chat::ChatLog log;
     while (auto r = link.inbox->rx.try_recv()) {
         const auto* sheet = std::get_if<ReplyKinds::Sheet>(&*r);
         ASSERT_TRUE(sheet);
         EXPECT_FALSE(sheet->public_);
+        EXPECT_TRUE(sheet->dropped);
+        card.name = sheet->name;
+        handle(std::move(*r), card, panes, &log);
         ++answered;
     }
-    EXPECT_GE(answered, 300 - web::BACKGROUND_WORKERS - web::BACKGROUND_WAITING);
+    EXPECT_EQ(answered, 300 - web::PLAYER_WORKERS - web::PLAYER_WAITING);
+    ASSERT_FALSE(log.strip.empty());
+    EXPECT_EQ(log.strip.back().text, "Too many requests under way: the card's page was not asked. Open it again.");
     // The front closes as the test ends: the waiting requests fail and give the workers back.
 }
 

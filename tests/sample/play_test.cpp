@@ -211,4 +211,37 @@ TEST(SamplePlay, AtALowFrameRateAPressOnAWalkingMonsterTakesIt) {
     EXPECT_GE(presses, 3u) << r.output;
 }
 
+// Rosk's party invitation box holds the world's clicks while it is up: quick clicks and slow
+// ones on the ground reach nothing in the world (a key still works: a request holds no keys),
+// and once a click on its OK answers it a click on the ground is the world's again.
+TEST(SamplePlay, ARequestBoxHoldsTheGroundsClicksUntilItIsAnswered) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 2s;
+    world.walk_every = 0ms;
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string input =
+        "8 qclick 120,300; 8.2 qclick 130,310; 8.4 qclick 120,300; 8.6 click 140,320; 8.8 key v; 9 qclick 120,300; "
+        "10 click 262,182; 11 click 120,300";
+    const fs::path log = BUILD / ("sample-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_CHAR", "Ayla"},
+                                                                  {"VORN_INPUT", input},
+                                                                  {"VORN_SHOT", (BUILD / "sample-play-box.png").string()},
+                                                                  {"VORN_SHOT_AT", "12"}}),
+                                              log);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t up = r.output.find("ui: message box up: \"Rosk");
+    const std::size_t answered = r.output.find("party: accept", up);
+    ASSERT_NE(up, std::string::npos) << r.output;
+    ASSERT_NE(answered, std::string::npos) << "the click on OK answers the invitation\n" << r.output;
+    const std::string during = r.output.substr(up, answered - up), after = r.output.substr(answered);
+    EXPECT_GE(count_lines(during, "player: click blocked by UI"), 5u) << during;
+    EXPECT_EQ(count_lines(during, "player: click at screen|player: walk to"), 0u) << "no click reaches the world\n" << during;
+    EXPECT_GE(count_lines(during, "audio: windows .*inventory"), 1u) << "V opened the bag meanwhile\n" << during;
+    EXPECT_GE(count_lines(after, "player: click at screen"), 1u) << "the world takes clicks again\n" << after;
+}
+
 }  // namespace

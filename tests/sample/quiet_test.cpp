@@ -1,9 +1,10 @@
 // The terminal at the default level: with the hero standing idle in the sample world while
 // everything the sample server plays goes on round him (the dwellers, the timed buffs, the
-// whispers, the requests), the client says at most about a line a second; what repeats per
-// frame, per item or per event is at debug level.
+// whispers, the requests, a pack of monsters passing), the client says at most about a line a
+// second; what repeats per frame, per item, per monster or per event is at debug level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/sample_options.hpp"
+#include "support/server/world.hpp"
 
 namespace {
 
@@ -46,10 +48,33 @@ std::vector<Stamped> stamped(const std::string& output) {
     return out;
 }
 
+// A pack of hounds already about walks into view in the middle of the stretch, takes a step
+// and goes again: what a crowd's every member does is a debug line.
+constexpr std::uint16_t PACK = 24, PACK_FIRST = 0x0480;
+void pack_comes_and_goes(testserver::WorldOptions& world) {
+    using namespace std::chrono_literals;
+    testserver::Bytes in_view{0x13, std::uint8_t(PACK)};
+    std::vector<testserver::TimedFrame> walks, gone;
+    for (std::uint16_t i = 0; i < PACK; ++i) {
+        const std::uint16_t id = PACK_FIRST + i;
+        const std::uint8_t x = std::uint8_t(124 + i % 6), y = std::uint8_t(131 + i / 6);
+        in_view.insert(in_view.end(), {std::uint8_t(id >> 8), std::uint8_t(id), 0, 1, x, y, x, y, 0x00, 0x00});
+        walks.push_back({22s, testserver::walk_frame(id, {x, y}, {x, std::uint8_t(y + 1)})});
+        gone.push_back({26s, testserver::gone_frame(id)});
+    }
+    world.script.push_back({20s, testserver::frame(0xC2, in_view)});
+    world.script.insert(world.script.end(), walks.begin(), walks.end());
+    world.script.insert(world.script.end(), gone.begin(), gone.end());
+    // The server plays its script in order of time.
+    std::ranges::stable_sort(world.script, {}, &testserver::TimedFrame::at);
+}
+
 TEST(QuietTerminal, AnIdleStretchInTheSampleWorldSaysAtMostALineASecond) {
     support::TempDir dir{"vorn-quiet"};
     ASSERT_TRUE(sample::write(dir / "sample"));
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), testserver::sample_options(false, false));
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    pack_comes_and_goes(world);
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
     ASSERT_TRUE(server);
     // Real time, as a player's: the server's goings-on come by the wall clock.
     const auto env = sample::client_env(dir.path(), *server,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -122,7 +123,7 @@ TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
     testserver::WorldOptions world = quiet_world();
     world.tower = true;
     world.invite_in_gateway_dialog = true;
-    const support::Ran r = play(name, world, "12 key Enter; 14 click 262,182; 14.5 move 600,300", "11",
+    const support::Ran r = play(name, world, "12 key Enter; 14 click 262,372; 14.5 move 600,300", "11",
                                 {{"VORN_TALK", std::string(testserver::WORLD_GATEWAY.name)}, {"VORN_TALK_AT", "4"}});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::size_t dialog = r.output.find("ui: windows bottom to top [daredor]");
@@ -132,6 +133,37 @@ TEST(StackingPlay, TheInvitationOverTheGatewayDialogTakesNoEnter) {
     EXPECT_LT(dialog, invited) << "the invitation came over the open dialog\n" << r.output;
     EXPECT_TRUE(logged(r.output, "ui: message box answered by click")) << "Enter left the invitation to its OK\n" << r.output;
     EXPECT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
+    // The invitation stands below the dialog (205-435 x 20-287), which it covered, and its OK
+    // there took the click: the dialog's middle, under where the box stood, shows the dialog's
+    // own dark back.
+    EXPECT_TRUE(logged(r.output, "ui: message box at y 291, clear of an open box")) << r.output;
+    const auto lit = [](int r, int g, int b) { return std::max({r, g, b}) > 170; };
+    EXPECT_LT(in_box(BUILD / (name + "-1.png"), 215, 150, 425, 210, lit), 200u) << "a box over the dialog's middle";
+}
+
+// The Archangel's word comes while the player types a chat line: its box waits for the typing
+// to end, the Enter that ends the line sends the whole line, and the next Enter closes the box.
+TEST(StackingPlay, ABoxThatComesWhileTheChatLineIsTypedLeavesItsEnterToTheLine) {
+    const std::string name = "stacking-play-" + test_name();
+    // The line opens at 9.5 s, its text is typed by 11.3 s and it goes at about 14.3 s.
+    const std::string typed = std::string(50, '~') + "|hello there" + std::string(20, '~') + "|";
+    const std::string word = fake("10.5", {0xC1, 0x06, 0xF3, 0x40, 0x01, 0x00});
+    const support::Ran r = play(name, quiet_world(), "17 key Enter; 17.5 move 600,300", "16", {{"VORN_TYPE", typed}, {"VORN_FAKE", word}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t box = r.output.find("events: Archangel says 0");
+    const std::size_t sent = r.output.find("chat: sent from the line: hello there");
+    const std::size_t next = r.output.find("input: 17 key Enter");
+    ASSERT_NE(box, std::string::npos) << r.output;
+    ASSERT_NE(sent, std::string::npos) << "the whole line went\n" << r.output;
+    EXPECT_LT(box, sent) << "the box came while the line was typed\n" << r.output;
+    EXPECT_LT(sent, next) << "the line's own Enter sent it\n" << r.output;
+    // The box's grey body (screen 350-670 x 175-255) stands at 16 s and is gone at 18 s, after
+    // the next Enter.
+    const auto grey = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 24 && r >= 60 && r <= 110; };
+    const std::size_t up = pixels(BUILD / (name + "-1.png"), 350, 175, 670, 255, grey);
+    const std::size_t after = pixels(BUILD / (name + "-2.png"), 350, 175, 670, 255, grey);
+    EXPECT_GT(up, 320u * 80u * 8 / 10) << "the box waits once the line went";
+    EXPECT_LT(after, 320u * 80u / 10) << "the next Enter closed it";
 }
 
 // On a first start the sound question stands over the world once the hero is in, as the
@@ -189,6 +221,75 @@ TEST(StackingPlay, TheItemHelpLiesOverTheMoveList) {
     EXPECT_LT(covered * 5, bare) << "the help is drawn over the list";
 }
 
+// The mean brightness of the pixels of the virtual box (x0, y0)-(x1, y1).
+double brightness(const fs::path& png, double x0, double y0, double x1, double y1) {
+    double sum = 0;
+    std::size_t n = 0;
+    (void)in_box(png, x0, y0, x1, y1, [&](int r, int g, int b) {
+        sum += (r + g + b) / 3.0;
+        ++n;
+        return true;
+    });
+    return n ? sum / double(n) : 0;
+}
+
+// The registry's orders, bottom to top, that the log gives after `from`, each once: where each
+// of `want` first appears, npos where it does not.
+std::vector<std::size_t> orders_after(const std::string& out, std::size_t from, const std::vector<std::string>& want) {
+    std::vector<std::size_t> at;
+    for (const std::string& ids : want) {
+        from = out.find("ui: windows bottom to top [" + ids + "]", from == std::string::npos ? from : from + 1);
+        at.push_back(from);
+    }
+    return at;
+}
+
+// F1's help, then the Move list, then the Kris's item help. Esc hides the Move list first,
+// though the item help opened after it; M shows the list again and the item help stays over
+// it; Esc hides the list again, then closes the item help, then the help. Both helps lie over
+// every window and let a fifth of the world under them show through.
+TEST(StackingPlay, EscHidesTheMoveListFirstAndTheHelpsStayOverTheWindows) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r = sample::play_input(
+        name, quiet_world(),
+        "8.3 key F1; 8.6 key M; 10.6 move 600,440; 11.8 key Escape; 13 key M; 14.6 key Escape; 15.8 key Escape; "
+        "17.6 key Escape",
+        {"8", 8, "1.5"}, {{"VORN_TYPE", typed_at_ten("/kris")}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t all = r.output.find("ui: windows bottom to top [help, move, item help]");
+    ASSERT_NE(all, std::string::npos) << "the three windows, the item help on top\n" << r.output;
+    const struct {
+        const char* ids;
+        const char* after;
+    } steps[] = {{"help, item help", "the first Esc hid the Move list"},
+                 {"help, item help, move", "M showed it again"},
+                 {"help, item help", "the second Esc hid it"},
+                 {"help", "the third closed the item help"},
+                 {"", "the fourth the help"}};
+    std::vector<std::string> want;
+    for (const auto& s : steps) want.push_back(s.ids);
+    const std::vector<std::size_t> at = orders_after(r.output, all, want);
+    for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << steps[i].after << "\n" << r.output;
+    // The help's lines over the Move list opened after it: white letters between the list's cost
+    // column and its scroll bar (x 205 to 215).
+    const auto bright = [](int r, int g, int b) { return std::min({r, g, b}) > 200; };
+    EXPECT_GT(in_box(BUILD / (name + "-2.png"), 205, 60, 215, 215, bright), 20u) << "the help's lines under the Move list";
+    // The Move list's light blue heads (y 25 to 37) bare beside the help, and under the item help
+    // once the list is shown again over it.
+    const auto blue = [](int r, int g, int b) { return b > 200 && r < 170 && g > 140; };
+    const std::size_t heads = in_box(BUILD / (name + "-2.png"), 18, 26, 205, 36, blue);
+    const std::size_t covered = in_box(BUILD / (name + "-5.png"), 18, 26, 205, 36, blue);
+    EXPECT_GT(heads, 100u) << "the Move list's heads";
+    EXPECT_LT(covered * 5, heads) << "the Move list shown after the item help is drawn over it";
+    // Right of where the Move list stood, only the help (x 240 to 285, y 60 to 200): the world
+    // shows at about a fifth of its brightness (half of it showed through).
+    const double bare = brightness(BUILD / (name + "-1.png"), 240, 60, 285, 200);
+    const double under = brightness(BUILD / (name + "-7.png"), 240, 60, 285, 200);
+    ASSERT_TRUE(logged(r.output, "help: open true false")) << r.output;
+    EXPECT_GT(bare, 60) << "the world there";
+    EXPECT_LT(under, bare * 0.35) << "the help lets " << under << " of " << bare << " through";
+}
+
 // F1 opens its help below the position box and the buff row, a second F1 closes it, Shift+F1
 // shows the other page.
 TEST(StackingPlay, F1OpensAndClosesItsHelpClearOfTheTopLeftHud) {
@@ -206,43 +307,72 @@ TEST(StackingPlay, F1OpensAndClosesItsHelpClearOfTheTopLeftHud) {
     EXPECT_GE(open * 10, closed * 8) << "the help leaves the position box readable";
 }
 
-// The party list's places as the log gives them: (left, top) in screen pixels.
-std::vector<std::pair<int, int>> list_places(const std::string& out) {
-    std::vector<std::pair<int, int>> places;
-    const std::regex re(R"(party: list at (-?[0-9]+),(-?[0-9]+) px)");
+// The party list's places as the log gives them: (left, top) in screen pixels and the pixels a
+// card unit takes.
+struct ListPlace {
+    int left = 0, top = 0;
+    double k = 0;
+};
+std::vector<ListPlace> list_places(const std::string& out) {
+    std::vector<ListPlace> places;
+    const std::regex re(R"(party: list at (-?[0-9]+),(-?[0-9]+) px, ([0-9.]+) px a unit)");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-        places.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+        places.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stod((*it)[3])});
     return places;
+}
+
+// The sidebar strip's last place as the log gives it: (x, y) in virtual units.
+std::optional<std::pair<double, double>> strip_place(const std::string& out) {
+    const std::regex re(R"(sidebar: strip at x (-?[0-9]+), y (-?[0-9]+))");
+    std::optional<std::pair<double, double>> last;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+        last = std::pair{std::stod((*it)[1]), std::stod((*it)[2])};
+    return last;
 }
 
 // In Rosk's party with buffs on the hero, the player opens a wide window (the goblin's chaos
 // machine beside the bag, the Grand Market): the party cards stay on the screen, clear of the
-// position box and the buff row (x 211 and y 66 on the virtual screen: 337 and 105 pixels), and
-// (at the left edge beside the market) their life bars show.
+// position box and the buff row (x 211 and y 66 on the virtual screen: 337 and 105 pixels) and
+// of the window (the market from x 70: 112 pixels; there they shrink to the room), their life
+// bars show, and the sidebar's strip stands below them. Beside the market the position box's
+// readout stands over the market's corner, whole.
 TEST(StackingPlay, WideWindowsLeaveThePartyCardsOnScreenAndOffTheBuffRow) {
     for (const char* who : {"Devaz Ododov", "Market Clerk"}) {
         SCOPED_TRACE(who);
-        const std::string name = "stacking-play-" + test_name() + (who[0] == 'D' ? "-chaos" : "-market");
+        const bool market = who[0] == 'M';
+        const std::string name = "stacking-play-" + test_name() + (market ? "-market" : "-chaos");
         testserver::WorldOptions world = quiet_world();
         world.invite_after = 5s;
         world.buffs_after = 3s;
         world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});  // the goblin serves level 10 on
         const support::Ran r = play(name, world, "7 click 262,182; 7.5 move 320,300", "13",
-                                    {{"VORN_TALK", who}, {"VORN_TALK_AT", "8.5"}});
+                                    {{"VORN_TALK", who}, {"VORN_TALK_AT", "8.5"}, {"VORN_LOG", "debug"}});
         ASSERT_EQ(r.code, 0) << r.output;
         ASSERT_TRUE(logged(r.output, "party: list 2 cards")) << r.output;
         ASSERT_TRUE(logged(r.output, "dev: talking to")) << r.output;
         const auto places = list_places(r.output);
         ASSERT_GE(places.size(), 2u) << "the list moved for the window\n" << r.output;
-        for (const auto& [left, top] : places) {
+        for (const auto& [left, top, k] : places) {
             EXPECT_GE(left, 0) << "on the screen";
             EXPECT_TRUE(left >= 337 || top >= 105) << left << "," << top << ": over the position box or the buff row";
         }
+        const auto [left, top, k] = places.back();
+        const double right = left + 77 * k, bottom = top + 47 * k;
+        EXPECT_LE(right, market ? 112.5 : 416.5) << "the cards under the window";
         // The first card's life bar (4 units in, 16 down, 69 x 3 units) shows in the picture.
-        const auto [left, top] = places.back();
-        const std::size_t bar = pixels(BUILD / (name + "-2.png"), left + 8, top + 26, left + 100, top + 30,
-                                       [](int r, int g, int b) { return r > 150 && g < 110 && b < 90; });
+        const std::size_t bar = pixels(BUILD / (name + "-2.png"), left + int(5 * k), top + int(16.5 * k), left + int(60 * k),
+                                       top + int(18.5 * k), [](int r, int g, int b) { return r > 180 && r > g + 60 && r > b + 80; });
         EXPECT_GT(bar, 30u) << "the first card's life bar at " << left << "," << top;
+        const auto strip = strip_place(r.output);
+        ASSERT_TRUE(strip) << r.output;
+        const double sx0 = strip->first * PX, sy0 = strip->second * PX, sx1 = sx0 + 24 * PX, sy1 = sy0 + 66 * PX;
+        EXPECT_FALSE(sx0 < right && left < sx1 && sy0 < bottom && top < sy1)
+            << "the strip at " << sx0 << "," << sy0 << " over the cards at " << left << "," << top;
+        if (!market) continue;
+        // The readout's ", 125)" and the like (virtual x 70 to 100, in white) over the market.
+        EXPECT_TRUE(logged(r.output, "hud: the position box stands over the docked windows from x 70")) << r.output;
+        const auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+        EXPECT_GT(in_box(BUILD / (name + "-2.png"), 72, 3, 100, 15, white), 15u) << "the readout under the market";
     }
 }
 

@@ -67,7 +67,8 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
 
 // In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
 // offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
-// player reads why (it was refused in silence).
+// player reads why in the trade window (it was refused in silence; then said by a chat line,
+// which outlived the trade).
 TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.trade_after = 2s;
@@ -79,9 +80,60 @@ TEST(WindowsPlay, AnAcceptInsideTheTradesLockSaysWhy) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "trade: open with Rosk")) << r.output;
     EXPECT_TRUE(logged(r.output, "trade: accept refused")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "The offer changed: accept again in [1-6] s\.")"))
-        << "the refused accept is said on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(trade: the window says "Accept again in [1-6] s")")) << "the lock is said in the window\n" << r.output;
+    EXPECT_FALSE(logged(r.output, R"(chat: system line ".*ccept again)")) << "no chat line to outlive the trade\n" << r.output;
     EXPECT_FALSE(logged(r.output, "trade: accept true")) << r.output;
+}
+
+// K with the bag closed opens nothing, and says where the extension bags open; with the bag
+// open it opens them and, the sample's hero having none, says why the four stay locked.
+TEST(WindowsPlay, KWithTheBagClosedSaysWhereTheExtensionBagsOpen) {
+    const std::string name = "windows-play-" + test_name();
+    const support::Ran r = play(name, testserver::sample_options(true, false), "8.5 key K; 9.5 key V; 10 key K; 10.5 move 100,300", "9",
+                                {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t closed = r.output.find(R"(chat: system line "The extension bags open beside the inventory: V, then K.")");
+    const std::size_t opened = r.output.find("windows: K opens the Expanded Inventory");
+    ASSERT_NE(closed, std::string::npos) << "K with the bag closed says why nothing opens\n" << r.output;
+    ASSERT_NE(opened, std::string::npos) << r.output;
+    EXPECT_LT(closed, opened) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "You have no extension bags: the four bags stay locked.")")) << r.output;
+    EXPECT_EQ(r.output.find("windows: K opens the Expanded Inventory"), r.output.rfind("windows: K opens the Expanded Inventory"))
+        << "the first K opened nothing";
+}
+
+// The options window (Esc, then Option): each row of the Game tab has one check box or value
+// box on its right; the mark at the row's start is a round dot, not a second check box.
+TEST(WindowsPlay, TheOptionsRowsShowOneCheckBoxEach) {
+    const std::string name = "windows-play-" + test_name();
+    const support::Ran r = play(name, testserver::sample_options(true, false), "8.5 key Escape; 9.5 click 320,227; 10 move 600,440", "11");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(menu: Options Game tab on a computer \(8 rows)")) << r.output;
+    const fs::path shot = BUILD / (name + "-1.png");
+    const auto gold = [](int r, int, int b) { return r > 150 && r > b + 40; };
+    const auto lit = [](int r, int g, int b) { return std::min({r, g, b}) > 140; };
+    // The rows' marks at (245, y + 6), 10 x 10, y from 74 a row of 22: gold in the middle, and
+    // lit over no more than a round dot's share of their square (a square mark, lit over most
+    // of it as a check box is, read as a second check box).
+    for (int row = 0; row < 8; ++row) {
+        const double y = 74 + 22.0 * row + 6;
+        EXPECT_GT(pixels(shot, int(248 * 1.6), int((y + 3) * 1.6), int(252 * 1.6), int((y + 7) * 1.6), gold), 10u) << "row " << row;
+        EXPECT_LT(pixels(shot, int(245 * 1.6), int(y * 1.6), int(255 * 1.6), int((y + 10) * 1.6), lit), 125u)
+            << "row " << row << ": a square mark";
+    }
+}
+
+// The wheel moves the camera 40 units a notch between 1300 and 1800, as docs/play.md says: a
+// notch away from the player at the nearest does nothing, one towards him moves it out, and
+// twenty take it to the farthest.
+TEST(WindowsPlay, TheWheelMovesTheCameraFortyUnitsANotchFromTheNearest) {
+    const std::string name = "windows-play-" + test_name();
+    const support::Ran r =
+        play(name, testserver::sample_options(true, false), "8.4 move 320,300; 8.5 wheel 1; 9 wheel -1; 9.5 wheel -20", "10.5");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(player: wheel 1\.00 notches, camera 1300 -> 1300)")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(player: wheel -1\.00 notches, camera 1300 -> 1340)")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(player: wheel -20\.00 notches, camera 1340 -> 1800)")) << r.output;
 }
 
 }  // namespace
@@ -360,7 +412,8 @@ TEST(WindowsPlay, TheCharacterWindowShowsLifeAndManaWithinTheMaximaSent) {
 namespace {
 
 // The hero, level 30, on an event map opens the Move list (M): the rows he may take are drawn
-// white, not red, and a click on a row he may not take says why on the screen (it did nothing).
+// white, not red, and a click on a row he may not take says why on the screen (it did nothing),
+// in a box over the list: the chat's lines, where it is said as well, lie under the list.
 TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(true, false);
@@ -375,7 +428,8 @@ TEST(WindowsPlay, OnAnEventMapTheMoveListSaysWhyARowIsRefused) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(logged(r.output, "You have entered Zeruz Ozedar")) << "the hero on the event map\n" << r.output;
     ASSERT_TRUE(logged(r.output, "menu: Move list row refused: .+")) << r.output;
-    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << "the refusal on the screen\n" << r.output;
+    EXPECT_TRUE(logged(r.output, R"(chat: system line "This place opens at level 70\.")")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(ui: message box up: "This place opens at level 70\.")")) << "the refusal over the list\n" << r.output;
     // In the rows' name column (x 18 to 108): Dodiduze white, Revavo red.
     const fs::path shot = BUILD / (name + "-1.png");
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };

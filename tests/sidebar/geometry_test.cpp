@@ -23,6 +23,10 @@ TEST(Geometry, HomeStripAndTracker) {
     const auto beside = sidebar::layout(desk(3, 450.0f), std::nullopt);
     EXPECT_EQ(beside.strip.x1, 450);
     EXPECT_EQ(beside.party_list, (ui::Rect{371, 14, 450, 86}));
+    // Beside the Grand Market and the bag the cards stand low and small; the strip below them.
+    const auto market = sidebar::layout(desk(2, 70.0f), std::nullopt);
+    EXPECT_EQ(market.party_list->y0, 66);
+    EXPECT_EQ(market.strip, (ui::Rect{46, 114, 70, 180}));
 }
 
 TEST(Geometry, DockingADroppedStrip) {

@@ -11,6 +11,8 @@
 #include "net/event.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "vocab/login/screen.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 
 #include <fmt/core.h>
@@ -51,6 +53,26 @@ TEST(UsageLine, FrameTimesHitchesAndPercentile) {
     EXPECT_EQ(telemetry::p95({}), 0u);
 }
 
+// A hitch is a frame of 250 ms or more: frames on either side of that edge and of others a
+// developer might pick (200 ms, a second).
+TEST(UsageLine, AHitchIsAFrameOfAQuarterSecondOrMore) {
+    struct Case {
+        double secs;
+        std::size_t counter;
+        bool hitch;
+    };
+    const Case cases[] = {
+        {0.2, 200, false}, {0.22, 220, false}, {0.2499, 249, false}, {0.25, 250, true},
+        {0.9999, 999, true}, {1.0, 1000, true}, {0.0004, 0, false},
+    };
+    for (const Case& c : cases) {
+        telemetry::Session s;
+        s.frame(c.secs, 5);
+        EXPECT_EQ(s.histogram[c.counter], 1u) << c.secs;
+        EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "hitches"), c.hitch ? "1" : "0") << c.secs;
+    }
+}
+
 TEST(UsageLine, ThePercentileIsTheNinetyFifthOfTheFrames) {
     // Frame times that tell the 95th from its neighbours, and the frame where exactly 95% is reached.
     struct Case {
@@ -80,6 +102,19 @@ TEST(UsageLine, MapsLargestFirstAndUnderASecondLeftOut) {
     telemetry::Session s;
     s.by_map = {{0, 250.7}, {3, 0.4}, {2, 40.0}, {5, 40.9}};
     EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maps"), "0:250,2:40,5:40");
+    // Fifteen maps are told, the sixteenth (the shortest) is not, in a pair longer than the
+    // others may be.
+    s.by_map.clear();
+    std::string fifteen;
+    for (std::uint16_t m = 1; m <= 16; ++m) {
+        s.by_map[std::uint16_t(1000 + m)] = 100017.0 - m;
+        if (m <= 15) fifteen += fmt::format("{}{}:{}", m > 1 ? "," : "", 1000 + m, 100017 - m);
+    }
+    ASSERT_GT(fifteen.size(), 80u);
+    EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maps"), fifteen);
+    telemetry::LineIn in;
+    in.model = std::string(100, 'm');
+    EXPECT_EQ(pair_of(telemetry::line_of(s, in), "model"), std::string(80, 'm')) << "other pairs are cut at 80";
 }
 
 TEST(UsageLine, ARunThatNeverEnteredTheWorld) {
@@ -165,6 +200,31 @@ TEST_F(Record, OfflineStatusesCountAsDisconnectionsAndTheHerosMovesSetTheMap) {
     feed(net::Event{net::Event::Moved{std::nullopt, std::uint16_t(5), 10, 10, true}});
     app.update();
     EXPECT_EQ(app.world().resource<telemetry::Session>().map, std::optional<std::uint16_t>(5)) << "the hero's move";
+}
+
+// The options' usage-stats switch in a playing headless app whose line is due every frame:
+// off, no line is even kept for sending; on, it is kept and sent (the front refuses it).
+TEST_F(Record, TheStatsSwitchOffSendsNoLine) {
+    auto front = testhttp::Server::start({{"POST", "/telemetry", [](const testhttp::Request&) {
+                                               return testhttp::Reply{500, "no"};
+                                           }}})
+                     .value();
+    testhttp::OverHttps https(*front);
+    set("VORN_TELEMETRY_EVERY", "0.000001");
+    for (bool stats : {false, true}) {
+        engine::app::App app;
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_state(login::Screen::Playing);
+        menu::Menu options;
+        options.stats = stats;
+        app.insert_resource(std::move(options));
+        app.add_plugins(telemetry::TelemetryPlugin{});
+        app.update();  // the first frame enters the world at no time
+        app.update();  // the line is due: one, kept until the front takes it
+        EXPECT_EQ(fs::exists(root / "telemetry.txt"), stats) << "stats " << stats;
+    }
+    EXPECT_TRUE(front->wait_requests(1, std::chrono::milliseconds(20000))) << "the line that was kept went";
+    EXPECT_EQ(front->requests().size(), 1u);
 }
 
 TEST(Quiet, DeveloperRunsSendOnlyWhenAsked) {

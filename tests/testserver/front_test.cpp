@@ -190,9 +190,9 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
     }
     EXPECT_NE(testserver::npc_list(0).find("npc\tHanzo The Blacksmith\t128\t121\n"), std::string::npos);
     std::lock_guard g(lock);
-    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /chat-purge/page/2: not served yet (404)",
+    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /chat-purge/page/2: not served (404)",
                                                 "front: seen hero 3 -> 3", "front: seen hero 1 -> 3",
-                                                "front: POST /bug: not served yet (404)",
+                                                "front: POST /bug: not served (404)",
                                                 "front: /telemetry took \"session\\tsid=1\"",
                                                 "front: /crash took crash-1: \"crash\\tkind=panic\" (2 log lines)",
                                                 "front: /report took report-2: \"# Stuck\\u{1b}\" (0 log lines)"}))

@@ -14,6 +14,8 @@
 #include <set>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "net/line.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/castle_world.hpp"
@@ -30,6 +32,11 @@
 #include "support/server/sample_options.hpp"
 #include "support/server/timeline.hpp"
 #include "support/server/weapons_world.hpp"
+#include "support/server/map_fx_world.hpp"
+#include "support/server/model_looks_world.hpp"
+#include "support/server/monster_looks_world.hpp"
+#include "support/server/rirevo_world.hpp"
+#include "support/server/twins_world.hpp"
 
 namespace {
 
@@ -272,6 +279,46 @@ TEST(SmallWorld, EveryoneOnEveryMapOfTheSampleWorldHasAnIdOfHisOwn) {
         EXPECT_TRUE(who.contains(d.id)) << d.name << " in view on his map";
 }
 
+// Every id the worlds' tables give, the undrawn ones (the fortress's altars, known to the
+// server by id) and those of maps no test visits together among them: two of them meet on one
+// id only when they are the same dweller.
+TEST(SmallWorld, EveryIdTheWorldsGiveBelongsToOneDweller) {
+    std::vector<std::pair<std::uint16_t, std::string>> ids;
+    const auto who = [&](std::uint16_t id, std::uint16_t number, std::string_view name) {
+        ids.emplace_back(id, fmt::format("{} ({})", name, number));
+    };
+    const auto dweller = [&](const Dweller& d) { who(d.id, d.number, d.name); };
+    who(WORLD_HERO_ID, 0, "the hero");
+    who(WORLD_PLAYER_ID, 0, "Rosk");
+    for (const Dweller& d : WORLD_DWELLERS) dweller(d);
+    for (const Dweller& d : FORTRESS_NPCS) dweller(d);
+    for (const Dweller& d : {WORLD_KEEPER, WORLD_BALL, WORLD_GOBLIN, WORLD_MESSENGER, WORLD_CHARON, DIZIZI_WARDED, DIZIZI_GATE,
+                             FORTRESS_VIDAZOZ, FORTRESS_DAREZ, CASTLE_SENIOR, CASTLE_GUARD, CASTLE_KEEPER, CASTLE_LEVER,
+                             CASTLE_CATAPULT, CASTLE_GATE_DOOR, CASTLE_STONE, WORLD_CLERK, LOOKS_KNIGHT, WORLD_SEVINA,
+                             RIREVO_BOSS, WORLD_GATEWAY, TWIN_RED, TWIN_VIOLET})
+        dweller(d);
+    for (const LookDweller& d : LOOK_DWELLERS)
+        who(d.id, d.number, d.number == WORLD_CHARON.number ? WORLD_CHARON.name : "a look dweller");
+    for (const Hunted& m : HUNT_MONSTERS) who(m.id, m.number, "a hunted monster");
+    who(CASTLE_GATE, CASTLE_GATE_DOOR.number, CASTLE_GATE_DOOR.name);
+    who(DUELLIST_ID, 0, DUELLIST_NAME);
+    who(WORLD_GUILD_MASTER_ID, 0, "the guild master");
+    who(HUNT_SUMMON_ID, HUNT_SUMMON_KIND, "the hero's summon");
+    who(HUNT_LEADER_ID, 0, HUNT_LEADER);
+    who(HUNT_STRANGER_ID, 0, HUNT_STRANGER);
+    who(FX_SKELETON_ID, 0, "the map effects' skeleton");
+    who(FX_GOLEM_ID, 0, "the map effects' golem");
+    who(FX_CORVAN_ID, 0, "the map effects' Corvan");
+    who(RIVIDA_RIDER_ID, 0, RIDER_NAME);
+    who(TINTED_PLAYER_ID, 0, TINTED_NAME);
+    who(WEAPONS_ARCHER_ID, 0, "the weapons' archer");
+    std::map<std::uint16_t, std::string> first;
+    for (const auto& [id, as] : ids) {
+        const auto [it, fresh] = first.emplace(id, as);
+        EXPECT_EQ(it->second, as) << fmt::format("id {:#06x}", id);
+    }
+}
+
 TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {
     auto server = serve(std::make_shared<Accounts>("Ayla"));
     auto line = logged_in(*server, "hero");
@@ -324,15 +371,92 @@ TEST(SmallWorld, HeroesEnterWhereTheyAreToldAndAWarpLeavesThatMap) {
         auto w = line->until<Event::EnteredWorld>();
         ASSERT_TRUE(w);
         EXPECT_EQ((Spot{w->map, w->x, w->y}), c.spot);
-        // Off the home map: the dwellers stay away; a warp home is a move to another map.
-        line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+        // Off the home map the dwellers stay away; a warp home is a move to another map, where
+        // they are.
         std::vector<Event> got;
-        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
-        EXPECT_TRUE(hero_moves(got)[0].map_flag) << "from map " << c.spot.map << " to Dodiduze";
         EXPECT_FALSE(gather(*line, got, [](const auto& g) { return !all<Event::InView>(g).empty(); }, 400ms))
             << "nobody comes into view off the home map";
+        line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
+        EXPECT_TRUE(hero_moves(got)[0].map_flag) << "from map " << c.spot.map << " to Dodiduze";
+        EXPECT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 4; }))
+            << "the home map's people come into view";
         line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
         ASSERT_TRUE(line->until<Event::CharList>());
+    }
+}
+
+// The ids of the world's dwellers and its standing player that `got` shows coming into view.
+std::set<std::uint16_t> town_in_view(const std::vector<Event>& got) {
+    std::set<std::uint16_t> town;
+    for (const auto& v : all<Event::InView>(got))
+        if (v.id == WORLD_PLAYER_ID || std::ranges::any_of(WORLD_DWELLERS, [&](const Dweller& d) { return d.id == v.id; }))
+            town.insert(v.id);
+    return town;
+}
+
+// Away on Noria nobody of the town walks or comes into view (the client forgot them with the
+// town); back home by the Move list they all come into view again and walk on.
+TEST(SmallWorld, AWarpAwayAndHomeBringsTheTownsPeopleIntoViewAgain) {
+    auto server = serve(std::make_shared<Accounts>("Ayla"));
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return town_in_view(g).size() == 4 && !all<Event::Walk>(g).empty(); }));
+
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0});  // Noria
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
+    EXPECT_EQ(hero_moves(got)[0].map, WORLD_WARPS[1].map);
+    got.clear();
+    (void)gather(*line, got, [](const auto&) { return false; }, 500ms);
+    EXPECT_TRUE(all<Event::Walk>(got).empty()) << "the town walks out of the hero's view";
+    EXPECT_TRUE(town_in_view(got).empty());
+
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});  // Dodiduze
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return town_in_view(g).size() == 4 && !all<Event::Walk>(g).empty(); }))
+        << town_in_view(got).size() << " of the town in view again";
+    EXPECT_TRUE(hero_moves(got)[0].map_flag) << "home from another map";
+}
+
+// Sevina's quest counts every Hound the hero kills: the one walking by the well and the
+// hunting ground's beside the town alike.
+TEST(SmallWorld, EveryHoundTheHeroKillsCountsForSevinasQuest) {
+    WorldOptions o = quick();
+    o.quests = true;
+    o.hunt = true;
+    o.walk_every = 0ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    const Hunted& ground = HUNT_MONSTERS[1];
+    const Dweller& well = WORLD_DWELLERS[1];
+    ASSERT_EQ(ground.number, WORLD_QUEST_PREY);
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        const auto v = all<Event::InView>(g);
+        return std::ranges::any_of(v, [&](const auto& e) { return e.id == ground.id; }) &&
+               std::ranges::any_of(v, [&](const auto& e) { return e.id == well.id; });
+    }, 3000ms));
+    // Whether `got` holds the kill count `kills` (C1 A4).
+    const auto counted = [](std::uint32_t kills) {
+        return [frame = quest_kills_frame(0, WORLD_QUEST_PREY, kills)](const std::vector<Event>& g) {
+            return std::ranges::any_of(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == frame; });
+        };
+    };
+    line->packets->send(Bytes{0xC1, 0x05, 0xA2, 0x00, 0x01});  // takes the quest
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, counted(0)));
+    for (const auto& [id, kills] : {std::pair{ground.id, 1u}, std::pair{well.id, 2u}}) {
+        SCOPED_TRACE(id);
+        for (int i = 0; i < 10; ++i) line->packets->send(Bytes{0xC1, 0x07, 0x11, std::uint8_t(id >> 8), std::uint8_t(id), 0x78, 0x00});
+        got.clear();
+        EXPECT_TRUE(gather(*line, got, counted(kills)));
     }
 }
 
@@ -622,6 +746,7 @@ TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
     WorldOptions o = quick();
     o.appear_after = 24h;
     o.helper_charge_every = 200ms;
+    o.script.push_back({0ms, level_up_frame(std::uint32_t{40})});
     auto server = serve(std::make_shared<Accounts>("Ayla"), o);
     auto line = logged_in(*server, "hero");
     ASSERT_TRUE(line->until<Event::CharList>());
@@ -631,12 +756,16 @@ TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
     block.resize(HELPER_BLOCK_FRAME, 0x2A);
     line->packets->send(block);
     line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    // The minute as the window prices these settings at level 40, not golden: roaming with the
+    // area at its most (base 200 x 5) and four extras (both activation skills, repair, combo)
+    // make the rate 2000 %, so 100 x 40 x 20 x 2000 / 10000.
+    constexpr std::uint32_t FEE = 16000;
     std::vector<Event> got;
-    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(HELPER_FEE)) >= 2; }));
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(FEE)) >= 2; }));
     EXPECT_EQ(count_frames(got, helper_start_frame()), 1u);
     const auto zen = all<Event::Money>(got);
     ASSERT_FALSE(zen.empty());
-    EXPECT_EQ(zen[0].zen, WORLD_ZEN - HELPER_FEE);
+    EXPECT_EQ(zen[0].zen, WORLD_ZEN - FEE);
     line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
     const Bytes still = notice_frame("Kessa Helper is already running");
     got.clear();

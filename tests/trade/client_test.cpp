@@ -80,6 +80,11 @@ protected:
         support::press(app, engine::input::NamedKey::Enter, engine::input::KeyCode::Enter);
         app.update();
     }
+    // The text of the trade window's lock line; empty when there is none or it says nothing.
+    std::string lock_line() {
+        for (const engine::ui::Text& t : app.world().query<const engine::ui::Text, engine::ecs::With<trade::LockLine>>()) return t.text;
+        return {};
+    }
     bool box_up(std::string_view asker) {
         const auto& q = app.world().resource<ui::Asks>().queue;
         return !q.empty() && q.front().asker == asker;
@@ -138,13 +143,12 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     enter_key();
     ASSERT_TRUE(support::until(app, [&] { return deal().my_zen == 1000; })) << "the zen offer confirmed";
     (void)support::capture_kept(app, "trade-client-window");
-    // Accept inside the lock that the new offer set: refused, and the player reads why.
+    // Accept inside the lock that the new offer set: refused, and the window says how long; the
+    // words go with the window, so no line about a lock outlives the trade.
     if (app.world().resource<engine::time::Time<>>().elapsed_secs() < deal().lock_until) {
         push(2);
         EXPECT_FALSE(deal().my_ok);
-        EXPECT_TRUE(std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
-                                        [](const auto& l) { return l.text.find("accept again in") != std::string::npos; }))
-            << "the refused accept is said";
+        EXPECT_TRUE(lock_line().starts_with("Accept again in ")) << "the window says why: " << lock_line();
     }
     ASSERT_TRUE(accept_when_free());
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Ledger>().settled.has_value(); }))
@@ -159,6 +163,9 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN - 1000 + testserver::TRADER_ZEN;
     }));
     EXPECT_FALSE(open().shop) << "the trade window closed";
+    EXPECT_FALSE(std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
+                                     [](const auto& l) { return l.text.find("ccept again") != std::string::npos; }))
+        << "no stale word of the lock after the trade";
 }
 
 TEST_F(TradeClient, ATradeTheTraderCancelsGivesTheBladeBack) {

@@ -161,6 +161,28 @@ TEST_F(Boxes, DimmedYesCannotBePressedButEnterStillAnswersYes) {
     EXPECT_TRUE(answers()[0].yes);
 }
 
+// Another player's request takes no Enter, and Escape declines it only while nothing is typed
+// into: at each moment the keys go where they belong.
+TEST_F(Boxes, AnInvitationTakesNoEnterAndEscapeOnlyWhileNothingIsTyped) {
+    asks()->invite("party", 1, "Rosk invites you");
+    frame();
+    named(input::NamedKey::Enter, input::KeyCode::Enter);
+    frame();
+    EXPECT_TRUE(answers().empty()) << "Enter stays the chat line's";
+    w().resource_mut<hud::Typing>()->chat = true;
+    named(input::NamedKey::Escape, input::KeyCode::Escape);
+    frame();
+    EXPECT_TRUE(answers().empty()) << "Escape ends the typing, not the request";
+    w().resource_mut<hud::Typing>()->chat = false;
+    named(input::NamedKey::Escape, input::KeyCode::Escape);
+    frame();
+    ASSERT_EQ(answers().size(), 1u);
+    EXPECT_EQ(answers()[0].id, "party");
+    EXPECT_FALSE(answers()[0].yes);
+    EXPECT_FALSE(w().resource<input::ButtonInput<input::KeyCode>>().just_pressed(input::KeyCode::Escape))
+        << "the game does not see the Escape that declined";
+}
+
 TEST_F(Boxes, WithdrawShowsTheNextAskersBoxWithoutAnswering) {
     asks()->ask("trade", 1, "first");
     asks()->ask("party", 2, "second");

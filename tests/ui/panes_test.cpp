@@ -153,6 +153,18 @@ TEST_F(Registry, SmallFloatingDialogsAreHitAtTheirZoomedRectangle) {
     EXPECT_FALSE(p.covers({250, 200}));
 }
 
+// A floating window as wide as the zoom allows is zoomed, one unit wider is not: a point just
+// above its rectangle is hit only when it is.
+TEST_F(Registry, DialogsUpToTheZoomsWidthAreZoomed) {
+    for (const auto& [width, zoomed] : {std::pair{ZOOM_MAX_WIDTH, true}, {ZOOM_MAX_WIDTH + 1, false}}) {
+        Panes p;
+        p.open("ask", {100, 200}, {width, 100});
+        p.zoom = 1.5f;
+        EXPECT_TRUE(p.floating_covers({100 + width / 2, 250})) << width;
+        EXPECT_EQ(p.floating_covers({100 + width / 2, 190}), zoomed) << width;
+    }
+}
+
 TEST_F(Registry, DialogZoomKeepsTheDialogOnScreen) {
     DialogZoom z = dialog_zoom({220, 150, 420, 250}, 1.5f);
     EXPECT_FLOAT_EQ(z.factor, 1.5f);

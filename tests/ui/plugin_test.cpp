@@ -6,6 +6,7 @@
 #include "toolkit.hpp"
 
 #include "engine/app/state.hpp"
+#include "logged.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -164,6 +165,46 @@ TEST_F(Feedback, RedrawnButtonUnderTheRestingPointerStartsHovered) {
     EXPECT_EQ(row_rect(again), ui::frame_row({54, 30}, 1));
     Entity moved = draw(101.0f);  // a whole pixel away
     EXPECT_EQ(row_rect(moved), ui::frame_row({54, 30}, 0));
+}
+
+// The trace follows its switch frame by frame: set while the client runs, it starts logging.
+TEST_F(Feedback, HoverTraceFollowsItsSwitchWhileTheClientRuns) {
+    std::optional<Entity> b;
+    paint([&](ui::Canvas& c) { b = c.paint("shop").picture_button("newui_button_ok.OZT", {100, 100, 54, 30}, 1); });
+    support::LogCapture log;
+    pointer_at({120, 110});
+    frame();
+    pointer_at({10, 10});
+    frame();
+    EXPECT_FALSE(log.has(logged::ui::HOVER_DRAWN, support::any_text)) << "switch unset";
+    env::Scoped trace("VORN_HOVER_TRACE", "1");
+    pointer_at({120, 110});
+    frame();
+    pointer_at({10, 10});
+    frame();
+    EXPECT_TRUE(log.has(logged::ui::HOVER_DRAWN, "[100, 100, 154, 130]", 1, 0));
+}
+
+// "nokeep" from the start: a button redrawn under the resting pointer starts normal, and the
+// trace sees its picture go back to the normal row.
+class NoKeep : public Feedback {
+protected:
+    env::Scoped nokeep{"VORN_HOVER_TRACE", "nokeep"};
+};
+
+TEST_F(NoKeep, RedrawnButtonUnderTheRestingPointerStartsNormal) {
+    auto draw = [&] {
+        std::optional<Entity> b;
+        paint([&](ui::Canvas& c) { b = c.paint("shop").picture_button("newui_button_ok.OZT", {100, 100, 54, 30}, 1); });
+        return *b;
+    };
+    draw();
+    pointer_at({120, 110});
+    frame();
+    support::LogCapture log;
+    const Entity again = draw();
+    EXPECT_EQ(row_rect(again), ui::frame_row({54, 30}, 0));
+    EXPECT_TRUE(log.has(logged::ui::HOVER_DRAWN, "[100, 100, 154, 130]", 1, 0));
 }
 
 TEST_F(Feedback, ScrollBarTrackClickCentresTheThumbAndDragsWhileHeld) {

@@ -4,6 +4,7 @@
 
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "tests/update/logged.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,13 @@ TEST(Curl, DownloadsOverHttpsOnly) {
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().starts_with(base + "/r/none: ")) << missing.error();
     EXPECT_FALSE(update::curl(base + "/r/manifest.txt", 4));  // over the cap
+    // The cap at its edge: a body of exactly the cap comes whole, one byte more fails.
+    support::TempDir dir;
+    struct Cap { std::size_t cap; bool ok; };
+    for (const Cap c : {Cap{10, true}, Cap{9, false}}) {
+        EXPECT_EQ(update::curl(base + "/r/manifest.txt", c.cap).has_value(), c.ok) << c.cap;
+        EXPECT_EQ(update::watched(base + "/r/manifest.txt", dir / "part.gz", {}, false, c.cap).has_value(), c.ok) << c.cap;
+    }
     EXPECT_FALSE(update::curl("http://" + (*srv)->host_port() + "/r/manifest.txt"));  // plain http
     EXPECT_FALSE(update::curl("file:///etc/hostname"));
 }

@@ -21,6 +21,8 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -224,6 +226,20 @@ TEST_F(Job, FaultsEndTheJobWithOneTextAndLeaveTheInstallAlone) {
          },
          base() + "/linux-", true},
         {"no manifest", [&] { fs::remove_all(folder()); }, base() + "/linux-"},
+        // A manifest of 4 MiB and a signature of 4 KiB are more than any release has: one byte
+        // past each ends the job as it comes.
+        {"a manifest past its cap",
+         [&] {
+             publish(two, key);
+             put(folder() / "manifest.txt", "release 2\n" + std::string((4u << 20) - 9, '#'));
+         },
+         update::root_of(base()) + "/manifest.txt: more than 4194304 bytes"},
+        {"a signature past its cap",
+         [&] {
+             publish(two, key);
+             put(folder() / "manifest.txt.sig", std::string(4097, 's'));
+         },
+         update::root_of(base()) + "/manifest.txt.sig: more than 4096 bytes"},
         {"a manifest that is no text",
          [&] {
              publish(two, key);
@@ -360,58 +376,152 @@ TEST_F(Job, AnSshKeygenWithoutDashYAsksForTheDownload) {
     EXPECT_EQ(none.error(), update::NO_SSH_KEYGEN);
 }
 
-// A release server that sends a head and then stalls, or trickles a byte at a time, cannot
-// keep the job: each request ends at its limit and the job ends with its failure.
-TEST_F(Job, AStallingReleaseServerEndsTheJobAtItsLimits) {
+// Bytes that gzip cannot shrink, so a trickled part takes as long as its size says.
+std::string noise(std::size_t n) {
+    std::string out(n, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : out) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return out;
+}
+
+// A release server that stalls, trickles below the low-speed bound or trickles just above it
+// cannot keep the job: a request ends at its low-speed bound ("too slow") or at its whole
+// limit ("timed out"), the two tries of a part share the part's one limit (from its real
+// size at the floor rate), and the job ends with the failure. The screen's time left never
+// says more than the job may still take.
+TEST_F(Job, AStallingOrTricklingReleaseServerEndsTheJobWithinItsLimits) {
+    two.files["share/vorn-client/noise.bin"] = noise(3000);  // its gzip is about 3 KB
     publish(two, key);
-    jobs.limits = {.slow_bytes = 256, .slow_secs = 1, .small_secs = 2, .part_secs = 2, .part_rate = 1u << 30};
+    using Twist1 = testhttp::Reply (*)(testhttp::Reply);
+    const update::Limits slow_for_a_second{.slow_bytes = 256, .slow_secs = 1, .small_secs = 20, .floor_rate = 1u << 30, .part_least = 20};
+    // 300 bytes a second passes the low-speed bound; the noise's part may take 4 s at 1000 B/s.
+    const update::Limits thousand_a_second{.slow_bytes = 256, .slow_secs = 30, .small_secs = 20, .floor_rate = 1000, .part_least = 2};
+    // The parts' sizes, which only the progress needs, are asked within one small limit in all.
+    const update::Limits two_seconds_small{.slow_bytes = 256, .slow_secs = 30, .small_secs = 2, .floor_rate = 1u << 30, .part_least = 20};
     struct Case {
         const char* what;
-        std::string_view path;  // the request that stalls
-        testhttp::Reply (*twist)(testhttp::Reply);
+        std::string_view path;  // the requests that stall (GET, or "HEAD " and the path)
+        update::Limits limits;
+        Twist1 twist;
+        std::string_view why;       // in the job's error
+        double at_least, at_most;   // seconds the job takes
+        int again;                  // parts fetched again from zero
+        std::uint64_t most_left;    // the parts' limits together: the most the screen may say is left
     };
     const Case cases[] = {
-        {"a manifest that never comes", "/manifest.txt",
-         [](testhttp::Reply a) { return a.delay = std::chrono::milliseconds(20'000), a; }},
-        {"a manifest at a byte a second", "/manifest.txt",
-         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(1000), a.piece = 1, a; }},
-        {"a part at a byte a second", "/files/",
-         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(1000), a.piece = 1, a; }},
+        {"a manifest that never comes", "/manifest.txt", slow_for_a_second,
+         [](testhttp::Reply a) { return a.delay = std::chrono::milliseconds(60'000), a; }, "too slow", 0.5, 10, 0, 0},
+        {"a manifest at a byte a second", "/manifest.txt", slow_for_a_second,
+         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(1000), a.piece = 1, a; }, "too slow", 0.5, 10, 0, 0},
+        {"a part at 100 bytes a second", "/files/", slow_for_a_second,
+         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(100), a.piece = 10, a; }, "too slow", 1.5, 8, 1, 3 * 20},
+        {"a part at 300 bytes a second", "/files/", thousand_a_second,
+         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(100), a.piece = 30, a; }, "timed out", 3.5, 6.5, 0, 2 + 2 + 4},
+        // Last: the release goes in.
+        {"the parts' sizes that never come", "HEAD /files/", two_seconds_small,
+         [](testhttp::Reply a) { return a.delay = std::chrono::milliseconds(60'000), a; }, "", 1.5, 4, 0, 3 * 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        jobs.limits = c.limits;
         set_twist([&c](const testhttp::Request& q, testhttp::Reply a) {
-            return q.method == "GET" && q.path.find(c.path) != std::string::npos ? c.twist(std::move(a)) : a;
+            const bool head = c.path.starts_with("HEAD ");
+            const std::string_view path = head ? c.path.substr(5) : c.path;
+            return q.method == (head ? "HEAD" : "GET") && q.path.find(path) != std::string::npos ? c.twist(std::move(a)) : a;
         });
+        fs::remove_all(cache);
+        drain(channel.second);
+        support::LogCapture log;
         const auto start = std::chrono::steady_clock::now();
         auto r = run();
-        EXPECT_FALSE(r);
-        // Two tries of a part (resuming, then from zero) at their limit each, with room to spare.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
-        EXPECT_EQ(update::release(installed), 1u);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (c.why.empty()) {
+            ASSERT_TRUE(r) << r.error();
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.error().find(c.why), std::string::npos) << r.error();
+            EXPECT_EQ(update::release(installed), 1u);
+        }
+        EXPECT_GE(took, c.at_least);
+        EXPECT_LE(took, c.at_most);
+        EXPECT_EQ(log.count(logged::update::FROM_ZERO, support::any_text, support::any_text), c.again);
+        bool told = false;
+        for (const auto& p : all_of<update::Msg::Progress>(drain(channel.second))) {
+            EXPECT_LE(p.left, c.most_left) << "the time left said on screen";
+            told = told || p.left > 0;
+        }
+        EXPECT_EQ(told, c.most_left > 0) << "the download screen hears the time left";
     }
 }
 
-// The player's cancel ends a download that trickles at once, without the retry from zero.
-TEST_F(Job, ACancelEndsTheDownloadAtOnce) {
+// Play anyway ends the job at any moment of it. Nothing starts again, and what the job wrote
+// for the release goes at once: the next release's folder and the part that was coming (a
+// cancel after the first part used to leave both); whole checked parts stay for the next try.
+TEST_F(Job, ACancelAtAnyMomentEndsTheJobAndTakesBackWhatItWrote) {
+    two.files["share/vorn-client/noise.bin"] = noise(3000);
     publish(two, key);
-    set_twist([](const testhttp::Request& q, testhttp::Reply a) {
-        if (q.method == "GET" && q.path.find("/files/") != std::string::npos) a.trickle = std::chrono::milliseconds(500), a.piece = 1;
-        return a;
-    });
-    std::thread cancel([this] {
-        front->wait_requests(5, std::chrono::seconds(5));  // manifest, signature, two sizes, a part
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        jobs.cancelled = true;
-    });
-    const auto start = std::chrono::steady_clock::now();
-    auto r = run();
-    cancel.join();
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), update::CANCELLED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(part_requests().size(), 1u);
-    EXPECT_EQ(update::release(installed), 1u);
+    const std::string first = support::sha256_hex("program two"), second = support::sha256_hex(std::string(20000, 'n'));
+    struct Case {
+        const char* what;
+        std::string method, path;        // the request that is slow when the cancel comes
+        std::vector<std::string> kept;   // what the part cache holds after it
+    };
+    const Case cases[] = {
+        {"while the manifest comes", "GET", "/manifest.txt", {}},
+        {"while the parts' sizes are asked", "HEAD", "/files/" + first + ".gz", {}},
+        {"in the middle of the first part", "GET", "/files/" + first + ".gz", {}},
+        {"after the first part, in the middle of the second", "GET", "/files/" + second + ".gz", {first}},
+        {"in the middle of the last part", "GET", "/files/" + support::sha256_hex(noise(3000)) + ".gz", {first, second}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cache);
+        jobs.cancelled = false;
+        const std::size_t before = front->requests().size();
+        set_twist([&c](const testhttp::Request& q, testhttp::Reply a) {
+            if (q.method != c.method || !q.path.ends_with(c.path)) return a;
+            a.delay = std::chrono::milliseconds(q.method == "HEAD" ? 20'000 : 0);
+            return a.trickle = std::chrono::milliseconds(500), a.piece = 1, a;
+        });
+        std::atomic<std::size_t> at_cancel{0};
+        std::thread cancel([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto slow_came = [&] {
+                const auto all = front->requests();
+                for (std::size_t i = before; i < all.size(); ++i)
+                    if (all[i].method == c.method && all[i].path.ends_with(c.path)) return true;
+                return false;
+            };
+            while (!slow_came() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            jobs.cancelled = true;
+            at_cancel = front->requests().size();
+        });
+        support::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        auto r = run();
+        cancel.join();
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), update::CANCELLED);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(front->requests().size(), at_cancel.load()) << "a request after the cancel";
+        EXPECT_EQ(log.count(logged::update::FROM_ZERO, support::any_text, support::any_text), 0) << "a try after the cancel";
+        EXPECT_FALSE(fs::exists(update::sibling(installed, "next")));
+        std::vector<std::string> held;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec)) held.push_back(e.path().filename().string());
+        std::ranges::sort(held);
+        std::vector<std::string> want = c.kept;
+        std::ranges::sort(want);
+        EXPECT_EQ(held, want);
+        EXPECT_EQ(fs::exists(cache), !c.kept.empty()) << "an empty part cache goes too";
+        EXPECT_EQ(update::release(installed), 1u);
+        EXPECT_EQ(support::slurp(installed / "bin/vorn-client"), "program one");
+    }
 }
 
 // What the job thread sends for each outcome; its last message always clears the flag.

@@ -29,6 +29,8 @@ inline constexpr support::Logged BASE_FROM_ENV{"update: the release base comes f
 inline constexpr support::Logged BASE_IGNORED{"update: VORN_UPDATE is ignored outside developer runs"};
 // An offer at the login.
 inline constexpr support::Logged OFFERED{"update: {} is out (build {}{}), offered at the login: {}{}"};
+// A part whose first try failed, tried again from zero within its limit.
+inline constexpr support::Logged FROM_ZERO{"update: {} is fetched again from zero ({})"};
 // The first progress of a download.
 inline constexpr support::Logged HOLDING{"update: holding the login for the download ({} MB)"};
 

@@ -74,6 +74,31 @@ TEST(Panel, HeadLinesAndButtonsByPhase) {
          "Kessa Zuvivaz is updated: restarting", {"3.0 / 3.0 MB"}, {}},
         {"nothing known of the download", "linux", true, [](Updater& u) { u.phase.value = Phase::Downloading{0, 0, 0, 0}; },
          "Downloading the update", {"0.0 / 0.0 MB"}, {Btn::Anyway}},
+        // The time left: the speed's while the limit allows it, else the most the limit leaves.
+        {"a trickle its limit ends", "linux", true,
+         [](Updater& u) {
+             u.speed = 300;
+             u.phase.value = Phase::Downloading{1'500'000, 3'000'000, 1, 2, 3780};
+         },
+         "Downloading the update", {"1.5 / 3.0 MB \u00B7 at most 63 min left"}, {Btn::Anyway}},
+        {"a quick download well inside its limit", "linux", true,
+         [](Updater& u) {
+             u.speed = 150'000;
+             u.phase.value = Phase::Downloading{1'500'000, 3'000'000, 1, 2, 3780};
+         },
+         "Downloading the update", {"1.5 / 3.0 MB \u00B7 150 KB/s \u00B7 10 s"}, {Btn::Anyway}},
+        {"a speed that ends exactly at the limit", "linux", true,
+         [](Updater& u) {
+             u.speed = 2000;
+             u.phase.value = Phase::Downloading{1'500'000, 3'000'000, 1, 2, 750};
+         },
+         "Downloading the update", {"1.5 / 3.0 MB \u00B7 2 KB/s \u00B7 13 min"}, {Btn::Anyway}},
+        {"a speed a second past the limit", "linux", true,
+         [](Updater& u) {
+             u.speed = 2000;
+             u.phase.value = Phase::Downloading{1'500'000, 3'000'000, 1, 2, 749};
+         },
+         "Downloading the update", {"1.5 / 3.0 MB \u00B7 2 KB/s \u00B7 at most 12 min left"}, {Btn::Anyway}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

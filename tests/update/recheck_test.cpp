@@ -56,16 +56,22 @@ TEST(Recheck, WhoMayAskAndWhen) {
     }
 }
 
+// An idle copy that updates itself asks again once the gap has passed, at its very edge too.
 TEST(Recheck, AnIdleSelfUpdatingCopyAsksAgainAndRemembersTheWait) {
-    support::LogCapture log;
     env::Scoped no_update{"VORN_UPDATE", std::nullopt};  // no base address: own() starts nothing
-    Updater u{"linux", true};
-    const auto now = update::Clock::now();
-    u.asked = now - 20s;
-    EXPECT_FALSE(update::recheck(u, true, 15.0f, now));  // nothing started, so nothing to wait for
-    EXPECT_EQ(u.asked, now);
-    EXPECT_TRUE(u.waits);
-    EXPECT_TRUE(log.has(logged::update::ASKING_AGAIN, ", the login waits"));
+    struct Case { std::chrono::milliseconds ago; bool asks; };
+    const Case cases[] = {{14'990ms, false}, {15'010ms, true}, {20'000ms, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ago.count());
+        support::LogCapture log;
+        Updater u{"linux", true};
+        const auto now = update::Clock::now();
+        u.asked = now - c.ago;
+        EXPECT_FALSE(update::recheck(u, true, 15.0f, now));  // nothing started, so nothing to wait for
+        EXPECT_EQ(u.asked, c.asks ? now : now - c.ago);
+        EXPECT_EQ(u.waits, c.asks);
+        EXPECT_EQ(log.has(logged::update::ASKING_AGAIN, ", the login waits"), c.asks);
+    }
 }
 
 TEST(Recheck, WhatTheThreadMakesOfTheVersionText) {

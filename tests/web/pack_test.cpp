@@ -56,12 +56,19 @@ TEST(PackNames, AListBombIsHeldToWhatAPackCanList) {
     EXPECT_EQ(listed.size(), web::MOST_LISTED);
     EXPECT_TRUE(log.has(logged::web::PACK_LIST_CUT, web::MOST_LISTED, 5000));
 
-    std::string huge(web::MOST_LIST + 1, 'x');
-    auto src = source({{"/pack/files.txt", Reply{200, huge}}, {"/pack/a.txt", Reply{200, A}}});
-    web::Packs p({{"http://" + src->host_port() + "/pack", false}});
-    const web::GetSummary s = web::pack_get(p, "a.txt");
-    EXPECT_EQ(s.ok, 0u);
-    EXPECT_TRUE(log.has(logged::web::PACK_GET_FAILED, "\"a.txt\"", "not listed in files.txt, so it cannot be checked"));
+    // The list itself swollen: read up to its own cap, not a pack file's whole allowance.
+    struct Case { std::uint64_t size; bool read; };
+    const Case cases[] = {{web::MOST_LIST, true}, {web::MOST_LIST + 1, false}, {web::MOST_LIST * 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string list = "a.txt\t" + A_SUM + "\n";
+        list += std::string(c.size - list.size() - 1, 'x') + "\n";  // one long line without a tab
+        auto src = source({{"/pack/files.txt", Reply{200, list}}, {"/pack/a.txt", Reply{200, A}}});
+        web::Packs p({{"http://" + src->host_port() + "/pack", false}});
+        const web::GetSummary s = web::pack_get(p, "a.txt");
+        EXPECT_EQ(s.ok, c.read ? 1u : 0u);
+        EXPECT_EQ(log.has(logged::web::PACK_GET_FAILED, "\"a.txt\"", "not listed in files.txt, so it cannot be checked"), !c.read);
+    }
 }
 
 TEST(PackGet, HashedSourceTakesKnownHashesAndPlainOneTheRest) {

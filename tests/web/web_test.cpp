@@ -13,7 +13,10 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/sandbox/threads.hpp"
+#include "net/event.hpp"
+#include "net/net.hpp"
 #include "net/socket.hpp"
+#include "vocab/online/online.hpp"
 #include "tests/web/logged.hpp"
 
 #include <gtest/gtest.h>
@@ -88,12 +91,22 @@ TEST(WebBases, LocalAndLoopbackHosts) {
     };
     for (auto c : {Case{"localhost", true, true}, Case{"127.3.4.5", true, true}, Case{"[::1]", true, true},
                    Case{"10.1.2.3", false, true}, Case{"172.16.0.1", false, true}, Case{"172.32.0.1", false, false},
+                   Case{"172.31.255.255", false, true}, Case{"172.15.0.1", false, false}, Case{"192.168.0.1", false, true},
+                   Case{"11.0.0.1", false, false},
                    Case{"192.169.0.1", false, false}, Case{"127.0.0.1.example.org", false, false},
                    Case{"::2", false, false}}) {
         SCOPED_TRACE(c.host);
         EXPECT_EQ(web::internal::is_loopback(c.host), c.loopback);
         EXPECT_EQ(web::internal::is_local(c.host), c.local);
     }
+}
+
+// The statuses that move on to the next candidate, at the edges of their ranges.
+TEST(WebBases, GatewayStatusesMoveOn) {
+    struct Case { std::uint16_t status; bool moves; };
+    for (auto c : {Case{501, false}, Case{502, true}, Case{504, true}, Case{505, false}, Case{519, false}, Case{520, true},
+                   Case{526, true}, Case{527, false}, Case{404, false}})
+        EXPECT_EQ(web::internal::gateway(c.status), c.moves) << c.status;
 }
 
 TEST(WebStatusWord, Table) {
@@ -380,6 +393,32 @@ TEST(WebStatus, WordArrivesAsMessage) {
     auto status = std::ranges::find(reqs, std::string("/auth/status"), &testhttp::Request::path);
     ASSERT_NE(status, reqs.end());
     EXPECT_EQ(status->body, "hero\npw");
+}
+
+// The refusal "That account is blocked." asks the front why, with the account and password
+// of the login that was refused, as the client keeps them; any other refusal, even the same
+// words without their full stop, asks nothing.
+TEST(WebStatus, OnlyTheBlockedRefusalAsksWithTheLastLogin) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, R"({"status":"prereg"})"}; })
+                   .value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    WebApp w;
+    net::LastLogin last;
+    last.remember(net::Cmd::Login{"hero", "Sekr1tPw"});
+    w.app.insert_resource(last);
+    const auto refused = [&](std::string text) {
+        w.app.world().write_message(online::NetEvent{net::Event{net::Event::Refused{std::move(text)}}});
+    };
+    refused("That account is blocked");
+    refused("Wrong password.");
+    w.app.update();
+    refused("That account is blocked.");
+    ASSERT_EQ(w.wait_for<web::AccountStatus>(5s).size(), 1u);
+    std::vector<testhttp::Request> asked;
+    for (const auto& r : srv->requests())
+        if (r.path == "/auth/status") asked.push_back(r);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, "hero\nSekr1tPw");
 }
 
 // A server that refuses the login as blocked over and over makes the client ask the front

@@ -228,6 +228,23 @@ TEST_F(Lookup, HideHeroOnlyForExactValues) {
     EXPECT_EQ(w().get<Visibility>(hero), Visibility::Hidden);
 }
 
+// The interface hidden whole: a root node that shows by its display alone (no visibility of its
+// own) and the model of an item picture, whose holder the windows show and hide themselves.
+TEST_F(Lookup, HideHeroHidesTheWholeInterface) {
+    const engine::ecs::Entity bare = w().spawn(engine::ui::Node::absolute());
+    const engine::ecs::Entity holder = w().spawn(windows::ItemView{}, Visibility::Inherited);
+    const engine::ecs::Entity model = w().spawn(Visibility::Inherited, engine::ecs::ChildOf{holder});
+    const engine::ecs::Entity other = w().spawn(Visibility::Inherited, engine::ecs::ChildOf{bare});
+    env::Scoped hide("VORN_HIDE_HERO", "hud");
+    frame();
+    frame();
+    ASSERT_TRUE(w().try_get<Visibility>(bare));
+    EXPECT_EQ(w().get<Visibility>(bare), Visibility::Hidden);
+    EXPECT_EQ(w().get<Visibility>(model), Visibility::Hidden);
+    EXPECT_EQ(w().get<Visibility>(holder), Visibility::Inherited) << "the holder is the windows' own";
+    EXPECT_EQ(w().get<Visibility>(other), Visibility::Inherited) << "a child follows its hidden root";
+}
+
 TEST_F(Lookup, LeavingTheWorldForgetsTheSharing) {
     w().resource<hud::Stats>().name = "Tarq";
     support::LogCapture log;

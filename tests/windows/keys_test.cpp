@@ -97,8 +97,10 @@ TEST_F(KeySteps, StoreKeyOpensOrClosesTheOwnStore) {
 }
 
 TEST_F(KeySteps, ExpandedInventoryKey) {
-    EXPECT_FALSE(press(only(&Pressed::expand)).click) << "the inventory is closed";
+    const Keys closed = press(only(&Pressed::expand));
+    EXPECT_FALSE(closed.click) << "the inventory is closed";
     EXPECT_FALSE(open.expanded);
+    EXPECT_EQ(closed.refusals.size(), 1u) << "it says where the bags open";
     open.inventory = true;
     shop("vault", {grid(2, 15), grid(-5, 15)});
     const Keys k = press(only(&Pressed::expand));
@@ -196,6 +198,19 @@ TEST_F(KeySteps, EscapeClosesOneThingAtATime) {
     open.inventory = true;
     press(esc);
     EXPECT_TRUE(open.inventory) << "a leave counting down keeps Esc";
+}
+
+// The Move list goes before any window, even one opened over it.
+TEST_F(KeySteps, EscapeHidesTheMoveListBeforeTheWindowOnTop) {
+    menu.move_open = true;
+    panes.open(menu::MOVE_PANE, {1, 1}, {230, 427});
+    panes.open("item help", {0, 1}, {184, 300});
+    press(only(&Pressed::escape));
+    EXPECT_FALSE(menu.move_open) << "the Move list first";
+    EXPECT_TRUE(panes.is_open("item help"));
+    panes.close(menu::MOVE_PANE);  // as the menu's system follows the list
+    press(only(&Pressed::escape));
+    EXPECT_FALSE(panes.is_open("item help")) << "then the window on top";
 }
 
 TEST_F(KeySteps, AShopClosesWithTheInventoryUnlessItsMixBoxHoldsItems) {

@@ -183,7 +183,6 @@ TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
     vorn::Terrain t = level_terrain(0.4f);
     for (int row = 9; row <= 11; ++row)
         for (int col = 13; col <= 14; ++col) t.light[std::size_t(row * 256 + col)] = glm::vec3(0.8f);
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     (void)build(folder(1), std::move(t));
 

@@ -106,7 +106,6 @@ TEST_F(Emitters, FlameSpotsAndBubblers) {
     EXPECT_EQ(sea.bubblers[0], glm::vec3(7, 7, 7));
     EXPECT_TRUE(sea.flames.empty());
 
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     place(lost);
     place(plan(5, {obj(3, {})}));
@@ -152,7 +151,6 @@ TEST_F(Emitters, GlintsAtOffsetsAndBones) {
     EXPECT_EQ(boned_plan.glints[0].second.scale, 64.0f) << "no texture: 64";
     EXPECT_EQ(boned_plan.glints[0].second.seed, 0u) << "the first object's glints have seed 0";
 
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     place(p);
     EXPECT_TRUE(log.has(GLOW_SPRITES, 4));

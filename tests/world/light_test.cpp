@@ -158,7 +158,6 @@ protected:
 };
 
 TEST_F(Lit, BrighteningPassAddsTheEasedLightOverItsTile) {
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     shine({{1050, 1050, {1, 0, 0}, 3}});
     ASSERT_TRUE(map().light_adds.contains({10, 10}));
@@ -184,6 +183,7 @@ TEST_F(Lit, BrighteningPassAddsTheEasedLightOverItsTile) {
     EXPECT_TRUE(mat.unlit && mat.base_color_texture);
     EXPECT_TRUE(app.world().has<world::LitPass>(bright.entity));
     EXPECT_TRUE(log.has(FRAME_LIGHTS, 0.3));
+    EXPECT_TRUE(log.has(PASSES_FLOAT, 1, 0));
     EXPECT_FALSE(pass().darken) << "nothing got darker";
 }
 

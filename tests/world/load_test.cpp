@@ -138,7 +138,6 @@ TEST_F(Load, FlatFirstMapKeepsItsLightAndCountsNoDarkCorners) {
     Planes p;
     p.light = tf::Pic::solid(256, 256, 200, 100, 50);
     p.write(data(), 1);
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);
@@ -151,7 +150,6 @@ TEST_F(Load, SlopeFacingAwayHalvesTheLight) {
     Planes p;
     p.heights_by([](int, int y) { return 100 * (255 - y); });
     p.write(data(), 1);
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     auto map = load(0);
     ASSERT_TRUE(map);

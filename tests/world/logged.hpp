@@ -23,6 +23,10 @@ inline constexpr support::Logged FRAME_LIGHT{"world: grass takes the ground's fr
 inline constexpr support::Logged FRAME_LIGHTS{"world: frame lights light models at their full sum, the ground eased past {}"};
 // The sea's glaze, by vertex.
 inline constexpr support::Logged GLAZED{"world: Dizizi's sea, {} glazed vertices"};
+// How high the light passes float over the ground, said once a map.
+inline constexpr support::Logged PASSES_FLOAT{"world: light passes float {} over the ground (jitter {}"};
+// The seats and lean spots of the map.
+inline constexpr support::Logged SEATS{"world: {} seats and lean spots"};
 // The glow sprites placed on the map's objects.
 inline constexpr support::Logged GLOW_SPRITES{"world: {} glow sprites on the map's objects"};
 // The grass grown, blades and blocks.

@@ -66,7 +66,6 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
                        {0, {-500, 4000, 0}, {}, 1.0f},           // off the map, twice
                        {0, {4000, 30000, 0}, {}, 1.0f},
                    });
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const auto map = build(*worlds::record_of(0));
 
@@ -74,6 +73,7 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     EXPECT_EQ(log.count(OFF_MAP), 1);
     EXPECT_TRUE(log.has(OBJECTS, 7, 0, 1, 5, 4));
     EXPECT_TRUE(log.has(MOVING_LOOKS, 1, "{52}"));
+    EXPECT_TRUE(log.has(SEATS, 1));
     ASSERT_EQ(map.lamps.size(), 1u);
     EXPECT_EQ(map.lamps[0].kind, 2u);
     EXPECT_FLOAT_EQ(map.lamps[0].radius, 4);
@@ -165,6 +165,26 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
     }
     EXPECT_EQ(pyres, 1u);
     EXPECT_TRUE(log.has(OBJECTS, 3, 0, 0, 2, 1));
+}
+
+// An object with its own entity shades its meshes by their normals turned with the object, as
+// the batches do: a door turned half round faces its lit side away.
+TEST_F(Objects, OwnEntityMeshesShadeByTheTurnedNormal) {
+    tf::Model door = model_of({{"door.jpg", 0}});
+    for (auto& n : door.meshes[0].normals) n.second = {1, 0, 0};
+    put_model("Object3/Object21.bmd", door);
+    put_objects(3, {{20, {500, 600, 10}, {0, 0, 0}, 1.0f}, {20, {900, 600, 10}, {0, 0, 180}, 1.0f}});
+    worlds::WorldInfo info = *worlds::record_of(2);
+    info.map = 200;
+    (void)build(info, 0.5f);
+    auto& w = app.world();
+    std::map<float, float> red_by_x;  // object x -> its mesh's vertex red
+    for (auto [e, obj, t] : w.query<engine::ecs::Entity, const world::MapObject, const engine::render::Transform>())
+        for (auto [child, mesh] : w.query<const engine::ecs::ChildOf, const engine::render::Mesh3d>())
+            if (child.parent == e) red_by_x[t.translation.x] = w.resource<assets::Meshes>().get(mesh.mesh).colors.at(0).r;
+    ASSERT_EQ(red_by_x.size(), 2u);
+    EXPECT_NEAR(red_by_x[500], 0.5f * (0.8f * 1.3f + 0.4f), 1e-5f) << "facing +x: lit";
+    EXPECT_NEAR(red_by_x[900], 0.5f * 0.2f, 1e-5f) << "turned to -x: the floor of the shade";
 }
 
 TEST_F(Objects, AnAnimatedPyreStillBurns) {

@@ -150,10 +150,13 @@ TEST_F(Screens, KeysAndButtonsAreSwallowedWhileItIsUp) {
     with_commands([](auto& c, auto& l) { return world::show_loading(c, l); });
     app.update();
     const auto key = KeyCode(10);
+    const auto enter = engine::input::Key::of(engine::input::NamedKey::Enter);
     app.world().resource<ButtonInput<KeyCode>>().press(key);
+    app.world().resource<ButtonInput<engine::input::Key>>().press(enter);
     app.world().resource<ButtonInput<MouseButton>>().press(MouseButton::Left);
     app.world().run_schedule(engine::app::PreUpdate);
     EXPECT_FALSE(app.world().resource<ButtonInput<KeyCode>>().pressed(key));
+    EXPECT_FALSE(app.world().resource<ButtonInput<engine::input::Key>>().pressed(enter)) << "the logical keys too";
     EXPECT_FALSE(app.world().resource<ButtonInput<MouseButton>>().just_pressed(MouseButton::Left));
 }
 

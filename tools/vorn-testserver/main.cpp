@@ -20,7 +20,7 @@
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
 // --front FILE a web front answers over HTTPS and plain HTTP (her player card, the wiki
 // sharing, the NPC lists, the market's personal stores, the hero's own store and the price
-// histories; 404 for paths still to come; --front-market error or invalid makes the market's
+// histories; the paths it does not serve answer 404; --front-market error or invalid makes the market's
 // paths answer 503 or JSON cut short): its addresses go to FILE as
 // "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE; with
 // --releases DIR the front also serves DIR below /releases (the self-update's release folder).
@@ -33,17 +33,14 @@
 // the siege is fought 20 s after the NPCs came, then the battle's (5).
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
-// Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
-//                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
-//                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR] [--gm] [--fortress-opening] [--older]
-//                        [--castle-period N]
+// Usage: options.hpp lists the options (the usage line prints them).
 // --gm makes every hero a game master (the account "gm" always plays one): the GM console's
 // commands are answered, /who with the world's players, and the world map's players request.
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
-// --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
+// --alone keeps the town's dwellers away (the hunting helper's monsters still come; with --still
+// as well only the script's frames put others in view).
 // --older makes the entry server find the client older than itself (the login's update panel).
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
@@ -71,6 +68,7 @@
 #include "support/server/sample_options.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
+#include "tools/vorn-testserver/options.hpp"
 #include "worlds/worlds.hpp"
 
 namespace {
@@ -102,12 +100,20 @@ struct Args {
     std::map<std::string, Entry> entries;
 };
 
-constexpr const char* USAGE =
-    "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
-    "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
-    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB] [--gm]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening] [--older]\n"
-    "                      [--castle-period N]\n";
+// The usage line from the option table, wrapped under its first option.
+std::string usage() {
+    std::string out, line = "usage: vorn-testserver";
+    for (const testserver_tool::Option& o : testserver_tool::OPTIONS) {
+        const std::string item = o.argument.empty() ? fmt::format("[{}]", o.name) : fmt::format("[{} {}]", o.name, o.argument);
+        if (line.size() + 1 + item.size() > 100) {
+            out += line + "\n";
+            line = std::string(22, ' ') + item;
+        } else {
+            (line += ' ') += item;
+        }
+    }
+    return out + line + "\n";
+}
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -141,6 +147,8 @@ std::optional<Args> parse(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        const testserver_tool::Option* known = testserver_tool::option(arg);
+        if (!known || (!known->argument.empty() && i + 1 >= argc)) return std::nullopt;
         if (arg == "--alone") {
             a.alone = true;
         } else if (arg == "--gm") {
@@ -264,7 +272,7 @@ std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const 
 int main(int argc, char** argv) {
     auto args = parse(argc, argv);
     if (!args) {
-        fmt::print(stderr, "{}", USAGE);
+        fmt::print(stderr, "{}", usage());
         return 2;
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);

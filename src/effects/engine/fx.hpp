@@ -39,7 +39,7 @@ enum class ModelStage : std::uint8_t {
     Own,     // the kind places its model itself, or has none
 };
 
-// The fields each kind keeps; kinds whose behaviour is not built yet keep none.
+// The fields each kind keeps; kinds that need nothing of their own between ticks keep none.
 namespace kinds {
 struct EnergyBolt {};  // 0
 struct FireBall {};  // 1
@@ -454,7 +454,7 @@ bool fading_model(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const T
 // The context of one effect's tick: its draw, its target and the ground under it.
 FxTick context(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll);
 
-// The behaviour of kind `number` (the plain ending at life < 1 for kinds not built yet).
+// The behaviour of kind `number` (for a number beyond the kinds, the plain ending at life < 1).
 KindStep kind_step(std::uint8_t number);
 
 // Spawns one effect under the map root: the kind with its fields, age 0, no velocity or speed,

@@ -114,7 +114,7 @@ constexpr std::optional<std::uint8_t> skill_effect(std::uint16_t skill) {
 }
 
 // Resource: spells on their way per target object id, which the HUD's damage numbers wait
-// for. Nothing casts yet, so it stays empty and hits show at once.
+// for; effects::inbound fills it each frame, and while it is empty hits show at once.
 struct Inbound {
     std::unordered_map<std::uint16_t, std::uint32_t> counts;  // target id -> spells still flying
     std::uint32_t stamp = 0;  // raised when a queued cast with a target is released

@@ -81,7 +81,7 @@ struct Asked {
     friend bool operator==(const Asked&, const Asked&) = default;
 };
 
-// Name plate colours (linear, out of 255).
+// Name tag colours (linear, out of 255).
 struct Plate {
     engine::render::Color text, back;
 };

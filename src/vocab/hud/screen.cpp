@@ -127,7 +127,10 @@ Transform chat_scale(const Window& window, const Display& display, bool typing) 
         return {r.scale, x, y};
     }
     Transform t = n.cls == Class::Tablet ? scale_of(n) : bottom_of(n);
-    if (typing && display.touch_build) t.y = n.s.game - display.safe.keyboard - BAR_TOP * t.scale;
+    // The line rides on top of an on-screen keyboard; with none up (a mouse and keyboard, as
+    // here) it keeps its place above the bar, which row 429 on the window's foot would cover.
+    if (typing && display.touch_build && display.safe.keyboard > 0)
+        t.y = n.s.game - display.safe.keyboard - BAR_TOP * t.scale;
     return t;
 }
 

@@ -20,6 +20,9 @@
 
 namespace menu {
 
+// The Move list's entry in ui::Panes while it is shown: Esc closes it in the registry's order.
+inline constexpr std::string_view MOVE_PANE = "move";
+
 // Resource: the player's options and the game menu's state. Built once by menu::load before
 // any system runs; the options window writes it and menu::save keeps "options.txt" in step.
 struct Menu {

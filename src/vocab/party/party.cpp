@@ -1,6 +1,8 @@
 // The party's own rules over its state: member look-up, the preference text (reading and
-// writing the six key=value pairs) and the preferences' file name.
+// writing the six key=value pairs), the preferences' file name and where the list stands.
 #include "vocab/party/party.hpp"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -95,5 +97,43 @@ std::string Settings::pairs(std::string_view between) const {
 }
 
 std::string Settings::file_text() const { return pairs("\n") + "\n"; }
+
+// [SECTION] The list's place
+
+namespace {
+
+constexpr float CARD_W = 77, PITCH = 24;
+constexpr float GAP = 2;          // between the cards and the window on their right
+constexpr float TOP = 14;         // the list's top below the screen's top
+constexpr float HUD_RIGHT = 211;  // the top-left HUD's position box ends, and its buff row starts, here
+constexpr float LOW_TOP = 66;     // below that HUD's rows, a row of buffs moved under the box included
+constexpr float SMALLEST = 0.5f;  // the cards shrink to half their size at most
+
+// The x left of which nothing of `in_way` crosses the rows [top, bottom) from `right`.
+float clear_left(float right, std::span<const std::array<float, 4>> in_way, float top, float bottom) {
+    float x = right;
+    for (;;) {
+        std::optional<float> next;
+        for (const auto& [x0, y0, x1, y1] : in_way)
+            if (x0 < x - 0.5f && x - 0.5f <= x1 && y0 < bottom && y1 > top) next = std::min(next.value_or(x0), x0);
+        if (!next) return x;
+        x = *next;
+    }
+}
+
+}  // namespace
+
+float ListSpot::right() const { return x0 + (CARD_W + GAP) * fit; }
+float ListSpot::bottom() const { return y0 + PITCH * float(cards) * fit; }
+
+ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members) {
+    const std::size_t n = std::max<std::size_t>(members, 1);
+    const float h = PITCH * float(n) - 1;
+    if (const float x = clear_left(right, obstacles, TOP, TOP + h); x - CARD_W - GAP >= HUD_RIGHT)
+        return {x - CARD_W - GAP, TOP, 1, n};
+    const float x = clear_left(right, obstacles, LOW_TOP, LOW_TOP + h);
+    const float fit = std::clamp((x - GAP) / CARD_W, SMALLEST, 1.0f);
+    return {std::max(x - GAP - CARD_W * fit, 0.0f), LOW_TOP, fit, n};
+}
 
 }  // namespace party

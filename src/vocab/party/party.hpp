@@ -5,9 +5,11 @@
 // The party plug-in (party/plugin.hpp) fills them from the server.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -118,6 +120,21 @@ const actors::Actor* living_player(const Actors& in_view, std::string_view name)
         if (a.name == name && !a.kind && !a.dead) return &a;
     return nullptr;
 }
+
+// Where the list stands on a desktop screen, in virtual units: at the top, left of the docked
+// windows and every obstacle in its rows; lower down, below the top-left HUD, when that leaves
+// no room up there; and smaller, never off the left edge nor under a window, when the windows
+// leave less than a card's width beside them. The party list is placed by it and the sidebar
+// keeps its strip below it.
+struct ListSpot {
+    float x0 = 0, y0 = 0;    // the top-left corner
+    float fit = 1;           // the cards' size: 1 whole, less where the room beside the windows is narrow
+    std::size_t cards = 0;
+    float right() const;     // what stops the list on its right: the cards' right end and their gap
+    float bottom() const;    // the last card's foot and its gap
+};
+// `right`: where the docked windows begin; `obstacles`: rectangles (x0, y0, x1, y1) in the way.
+ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members);
 
 // What aiming at a party-list card finds.
 struct NoCard {

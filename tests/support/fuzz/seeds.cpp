@@ -40,6 +40,8 @@
 //   market_front [road: 0 store list, 1 the hero's store, 2 prices; +4 not 200][body] (tests/market/fuzz/front_fuzz.cpp)
 //   events_frames [map index]([length][frame])...     (tests/events/fuzz/frames_fuzz.cpp)
 //   queue      [most]("name[\tbody]" or "@name", ended by 0)... (tests/bugreport/fuzz/queue_fuzz.cpp)
+//   manifest   [manifest.txt or version text]          (tests/update/fuzz/manifest_fuzz.cpp)
+//   upscale_cache [width][height][cache file]          (tests/assets/fuzz/upscale_cache_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,11 +54,13 @@
 #include <utility>
 #include <vector>
 
+#include "assets/upscale.hpp"
 #include "bugreport/report.hpp"
 #include "chatroom/link.hpp"
 #include "chatwin/formats.hpp"
 #include "support/formats/mix.hpp"
 #include "support/http/test_http.hpp"
+#include "support/release/release.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
 #include "support/server/events_world.hpp"
@@ -904,6 +908,47 @@ Seeds news_seeds() {
     };
 }
 
+// Release manifests as the release tool writes them (with and without a build line), and
+// lines a server may break: paths that leave the folder, short hashes, the version text.
+Seeds manifest_seeds() {
+    const support::ReleaseSpec one{.release = 1, .files = {{"bin/vorn-client", "program one"}, {"share/vorn-client/same.txt", "same"}}};
+    const support::ReleaseSpec two{.release = 2,
+                                   .files = {{"bin/vorn-client", "program two"},
+                                             {"bin/kessa-onlain", "second"},
+                                             {"share/vorn-client/new.txt", std::string(200, 'n')}}};
+    const std::string hash(64, 'A');
+    return {
+        {"one", text(support::manifest_of(one))},
+        {"two", text(support::manifest_of(two, 1900))},
+        {"odd", text("release +3\r\nbuild x\nbuild 7\n" + hash + "\t5\t../x\n" + hash + "\t5\t./a\n" + hash +
+                     "\t+9\ta//b/./c\n" + hash + "\t1\tshare/vorn-client/Data/x\n" + hash.substr(1) + "\t1\tshort\n" + hash +
+                     "\t\tno size\n" + hash + "\t2\tbin/vorn-client\t tab\n")},
+        {"version", text("linux\t1900\nwindows-size\t12\nmaintenance-left\t60\n")},
+    };
+}
+
+// Picture-cache files as the loader writes them ([width][height][file]): flat and patterned
+// enlargements of the seeds' one source, and one cut short.
+Seeds upscale_cache_seeds() {
+    const assets::Source source{"Data/Interface/fuzz.OZT", 1234, 5678};
+    const auto file = [&](std::uint32_t w, std::uint32_t h, bool pattern) {
+        vorn::Texture t;
+        t.width = w;
+        t.height = h;
+        t.alpha = true;
+        t.rgba.assign(std::size_t{w} * h * 4, 40);
+        if (pattern)
+            for (std::size_t i = 0; i < t.rgba.size(); ++i) t.rgba[i] = static_cast<std::uint8_t>(i * 7 / 3);
+        return assets::encode_upscaled(t, source);
+    };
+    const Bytes flat = file(12, 6, false);
+    return {
+        {"flat", lead(12, lead(6, flat))},
+        {"pattern", lead(9, lead(3, file(9, 3, true)))},
+        {"short", lead(12, lead(6, Bytes(flat.begin(), flat.end() - 5)))},
+    };
+}
+
 // Report folders as the client leaves them when the front is away, with folders and bodies
 // that are not its own beside them.
 Seeds queue_seeds() {
@@ -1114,7 +1159,8 @@ int main(int argc, char** argv) {
         {"queue", queue_seeds},         {"record", record_seeds},
         {"notices", notices_seeds},     {"helper_settings", helper_settings_seeds},
         {"market_frames", market_frames_seeds}, {"market_front", market_front_seeds},
-        {"events_frames", events_frames_seeds}};
+        {"events_frames", events_frames_seeds}, {"manifest", manifest_seeds},
+        {"upscale_cache", upscale_cache_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;

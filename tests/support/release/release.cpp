@@ -97,16 +97,12 @@ std::string sha256_hex(std::string_view bytes) {
     return hex(md, n);
 }
 
-namespace {
-
 std::string manifest_of(const ReleaseSpec& spec, std::optional<std::uint64_t> build) {
     std::string manifest = fmt::format("release {}\n", spec.release);
     if (build) manifest += fmt::format("build {}\n", *build);
     for (const auto& [path, bytes] : spec.files) manifest += fmt::format("{}\t{}\t{}\n", sha256_hex(bytes), bytes.size(), path);
     return manifest;
 }
-
-}  // namespace
 
 std::string write_release(const fs::path& root, const ReleaseSpec& spec, const ReleaseKey& key) {
     const std::string manifest = manifest_of(spec, std::nullopt);

@@ -41,6 +41,10 @@ struct ReleaseSpec {
     bool data = true;                          // a game-data folder "share/vorn-client/Data"
 };
 
+// The manifest of `spec` ("release N", "build N" when given, a line per file), as the release
+// tool writes it.
+std::string manifest_of(const ReleaseSpec& spec, std::optional<std::uint64_t> build = std::nullopt);
+
 // Writes the release folder `root`: the files (programs get mode 0755), a manifest listing them
 // and its signature by `key`. Returns the manifest's text.
 std::string write_release(const std::filesystem::path& root, const ReleaseSpec& spec, const ReleaseKey& key);

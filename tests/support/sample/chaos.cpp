@@ -86,13 +86,15 @@ std::vector<test_texts::Record> chaos_texts() {
             {1554, "Recover your pet?"},
             {1622, "Cost: %s zen (%s zen before tax)"},
             {1636, "Cost: %s zen (%s zen and more)"},
-            {1680, "Horn, Feather, Crest"},
+            // Not the three kinds the full game lists here (the sample hides two of them, and the
+            // goblin makes none): what his first machine does with the bag's blade and jewel.
+            {1680, "Weapon Blessing: a weapon +4 or more and a Jewel of Bless."},
             {2193, "Special Mix"},
             {2194, "Special recipes"},
             {2334, "Recipe: %s"},
             {2335, "Level-380 item"},
             {2336, "Accessory"},
-            {2337, "Staff"},
+            {2337, "Weapon"},  // any kind of groups 0 to 5: blades, axes, maces, spears, bows, staffs
             {2338, "Armour piece"},
             {2339, "First wings"},
             {2340, "Chaos weapon"},

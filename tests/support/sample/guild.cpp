@@ -36,7 +36,8 @@ std::vector<test_texts::Record> guild_texts() {
             {1308, "Dismiss"},       {1309, "Expel"},                     {1310, "Members: %d"},
             {1321, "Rival"},         {1323, "Guild notices"},             {1330, "Members"},
             {1332, "Guild page"},    {1352, "Alliance"},                  {1361, "none"},
-            {1362, "Members: %d / %d"}, {1389, "Name"}};
+            {1362, "Members: %d / %d"}, {1389, "Name"},
+            {1976, "A guild stands by its mark."}};  // the guild master says it now and then
 }
 
 }  // namespace sample::internal

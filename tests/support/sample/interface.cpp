@@ -115,6 +115,13 @@ tf::Pic labelled(std::uint32_t w, std::uint32_t h, std::string_view label, Rgb c
     return p;
 }
 
+// `src` laid over `dst` with its top-left corner at (x, y), opaque pixels only.
+void paste(tf::Pic& dst, const tf::Pic& src, std::uint32_t x, std::uint32_t y) {
+    for (std::uint32_t j = 0; j < src.h && y + j < dst.h; ++j)
+        for (std::uint32_t i = 0; i < src.w && x + i < dst.w; ++i)
+            if (src.at(i, j)[3] != 0) std::copy_n(src.at(i, j), 4, dst.at(x + i, y + j));
+}
+
 // A frame piece: a rim of `rim` pixels round a see-through middle.
 tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t inside = 0) {
     tf::Pic p = panel(w, h, FRAME);
@@ -288,7 +295,7 @@ void login_pictures(Sink& out) {
     put(out, "Interface/server_b2_loding.OZJ", filled(16, 4, {230, 180, 60}));
     put(out, "Interface/message_ok_b_all.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/loding_cancel_b_all.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
-    tf::Pic back = panel(329, 245, {30, 34, 52}, 235);
+    tf::Pic back = panel(329, 245, {30, 34, 52});  // a box: the scene does not show through it
     centred(back, 0, 20, 329, 40, "LOGIN", GOLD, 3);
     put(out, "Interface/login_back.OZT", back);
     put(out, "Interface/login_me.OZT", panel(156, 23, FIELD));
@@ -297,27 +304,47 @@ void login_pictures(Sink& out) {
     put(out, "Interface/lo_lo.jpg", labelled(256, 64, "KESSA ZUVIVAZ", {60, 50, 40}));
 }
 
+// Where the create card's top lies in the title ornament's picture (the card at y 30, the
+// ornament at y 0).
+constexpr std::uint32_t CARD_TOP = 30;
+
 void select_pictures(Sink& out) {
     put(out, "Logo/Interface01.ozt", rim(192, 37, 4, 160));
     put(out, "Logo/Interface02.ozt", rim(106, 256, 4, 0));
     put(out, "Logo/Interface03.ozt", rim(106, 222, 4, 0));
-    tf::Pic title = rim(256, 71, 4, 200);
-    centred(title, 0, 0, 256, 71, "CHARACTERS", GOLD, 3);
+    // The title ornament stands over the top of the create card (from y 30 of its 71): the
+    // title keeps to the band above the card and the rest is only the side rims. Its top row
+    // stays clear: the picture's filtering wraps its edges, and an opaque top row drew a line
+    // along its foot across the card.
+    tf::Pic title = rim(256, 71, 4, 0);
+    for (std::uint32_t y = 0; y < 71; ++y)
+        for (std::uint32_t x = 0; x < 256; ++x) title.at(x, y)[3] = (y > 0 && y < CARD_TOP) || x < 4 || x >= 252 ? 255 : 0;
+    for (std::uint32_t x = 0; x < 256; ++x)
+        for (std::uint32_t y = CARD_TOP - 3; y < CARD_TOP; ++y) {
+            std::uint8_t* px = title.at(x, y);
+            px[0] = FRAME.r / 2, px[1] = FRAME.g / 2, px[2] = FRAME.b / 2;
+        }
+    centred(title, 0, 2, 256, CARD_TOP - 6, "CHARACTERS", GOLD, 3);
     put(out, "Logo/Interface04.ozt", title);
     // The card with the create spot at (30, 107) and the two side panels with theirs.
-    tf::Pic card = panel(172, 148, FRAME, 220);
+    tf::Pic card = panel(172, 148, FRAME);
     centred(card, 0, 20, 172, 60, "NEW HERO", GOLD, 2);
     centred(card, 30, 107, 112, 23, "CREATE", WHITE, 2);
     put(out, "Logo/New_Character201.OZT", card);
     put(out, "Logo/New_Character202.OZJ", labelled(112, 23, "CREATE", {150, 120, 60}));
-    tf::Pic del = panel(179, 61, FRAME, 220);
-    centred(del, 103, 14, 60, 18, "DELETE", WHITE);
-    put(out, "Logo/Delete01.OZT", del);
-    put(out, "Logo/Delete02.OZJ", labelled(60, 18, "DELETE", {150, 60, 50}));
-    tf::Pic ok = panel(179, 61, FRAME, 220);
-    centred(ok, 16, 14, 60, 18, "ENTER", WHITE);
-    put(out, "Logo/Ok01.OZT", ok);
-    put(out, "Logo/Ok02.OZJ", labelled(60, 18, "ENTER", {60, 130, 60}));
+    // Each side panel carries its button where its hot spot lies, the word centred on it, so
+    // the word does not float off the panel's middle.
+    const auto side_panel = [&](std::uint32_t spot_x, std::string_view word, Rgb face) {
+        tf::Pic p = panel(179, 61, FRAME);
+        paste(p, panel(60, 18, face), spot_x, 14);
+        centred(p, spot_x, 14, 60, 18, word, WHITE);
+        return p;
+    };
+    constexpr Rgb DELETE_FACE{150, 60, 50}, ENTER_FACE{60, 130, 60};
+    put(out, "Logo/Delete01.OZT", side_panel(103, "DELETE", DELETE_FACE));
+    put(out, "Logo/Delete02.OZJ", labelled(60, 18, "DELETE", {190, 80, 66}));
+    put(out, "Logo/Ok01.OZT", side_panel(16, "ENTER", ENTER_FACE));
+    put(out, "Logo/Ok02.OZJ", labelled(60, 18, "ENTER", {80, 170, 80}));
     // The create panel: name and class rows, arrows at (61, 227) and (158, 227); the foot
     // with its cancel and create spots at (58, 0) and (122, 0).
     tf::Pic create = panel(240, 256, FRAME, 235);
@@ -467,7 +494,12 @@ void menu_pictures(Sink& out) {
     put(out, "Interface/newui_guild_tab01.OZT", panel(166, 22, {45, 40, 35}));
     put(out, "Interface/newui_guild_tab02.OZT", panel(56, 22, {120, 95, 50}));
     put(out, "Interface/newui_option_line.OZJ", filled(154, 2, {90, 75, 50}));
-    put(out, "Interface/newui_option_point.OZT", panel(10, 10, GOLD));
+    // The row's bullet: a round dot, so that it reads as a mark and not as a second check box.
+    tf::Pic point = filled(10, 10, GOLD, 0);
+    for (std::uint32_t y = 0; y < 10; ++y)
+        for (std::uint32_t x = 0; x < 10; ++x)
+            if ((2 * x + 1.0f - 10) * (2 * x + 1.0f - 10) + (2 * y + 1.0f - 10) * (2 * y + 1.0f - 10) <= 36) point.at(x, y)[3] = 255;
+    put(out, "Interface/newui_option_point.OZT", point);
     // The check box: ticked above, empty below.
     tf::Pic check = filled(15, 30, FIELD);
     for (std::uint32_t i = 3; i < 12; ++i) check.at(i, i)[0] = check.at(i, i)[1] = check.at(14 - i, i)[0] = check.at(14 - i, i)[1] = 240;

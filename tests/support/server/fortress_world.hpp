@@ -22,7 +22,7 @@ inline constexpr std::uint16_t FORTRESS_MAP = 34;
 inline constexpr std::uint8_t FORTRESS_X = 100, FORTRESS_Y = 100;  // where the sample's fortress folder is laid out
 // The Wolf Statue (204), the five Wolf Altars (205 to 209) and a dark elf who hides (buff 27).
 inline constexpr std::array<Dweller, 7> FORTRESS_NPCS = {{
-    {0x0170, 204, 100, 97, "Wolf Statue"},  // the altars themselves are not drawn (their circles are effects)
+    {0x0179, 204, 100, 97, "Wolf Statue"},  // the altars themselves are not drawn (their circles are effects)
     {0x0171, 205, 96, 104, "Wolf Altar 1"},
     {0x0172, 206, 98, 106, "Wolf Altar 2"},
     {0x0173, 207, 100, 107, "Wolf Altar 3"},

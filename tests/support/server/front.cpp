@@ -204,7 +204,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     for (testhttp::Route& news : news_routes(log)) routes.push_back(std::move(news));
     for (std::string_view stub : FRONT_STUBS)
         routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {
-                              if (log) log(fmt::format("front: {} {}: not served yet (404)", r.method, r.path));
+                              if (log) log(fmt::format("front: {} {}: not served (404)", r.method, r.path));
                               return Reply{404, ""};
                           }});
     return routes;

@@ -1,5 +1,5 @@
-// The test server's web front (vorn-testserver --front): what the client asks of a front
-// today, answered for the small world, and stubs for the paths later features will ask for.
+// The test server's web front (vorn-testserver --front): what the client asks of a front,
+// answered for the small world, and the paths it knows and leaves unserved.
 //
 //     auto front = testhttp::Server::start(testserver::front_routes(log)).value();
 //
@@ -23,7 +23,9 @@
 
 namespace testserver {
 
-// The paths (and what lies below them) that the front answers 404 for now.
+// The paths (and what lies below them) the front answers 404, with a log line each: the chat
+// purge list (the small world purges no chat, so the client keeps its histories whole) and
+// "/bug" (the client sends its reports to "/report" and "/crash").
 inline constexpr std::array<std::string_view, 2> FRONT_STUBS = {
     "/chat-purge", "/bug",
 };

@@ -1,6 +1,8 @@
 // The small world's helper: kept blocks, start and stop answers, zen by the minute.
 #include "support/server/helper_world.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "net/frames.hpp"
@@ -20,7 +22,33 @@ Bytes zen_frame_of(std::uint32_t zen) {
     return frame(net::C3, {0x22, 0xFE, std::uint8_t(zen >> 24), std::uint8_t(zen >> 16), std::uint8_t(zen >> 8), std::uint8_t(zen)});
 }
 
+Bytes out_of_zen(std::uint32_t fee) { return notice_frame(fmt::format("Kessa Helper requires {} zen a minute", fee)); }
+
+bool bit(const Bytes& f, std::size_t at, int b) { return at < f.size() && ((f[at] >> b) & 1) != 0; }
+bool word(const Bytes& f, std::size_t at) { return at + 1 < f.size() && (f[at] != 0 || f[at + 1] != 0); }
+
+// The cost rate of the block (frame byte k + 4 is block byte k): base x (100 + 25 extras) / 100.
+std::uint64_t rate_of(const Bytes& f) {
+    constexpr std::size_t B = 4;
+    const std::uint64_t roam_size = B + 38 < f.size() && f[B + 38] != 0 ? std::min<std::uint64_t>(f[B + 38], 5) : 2;
+    const std::uint64_t base = bit(f, B + 36, 1) ? 200 * roam_size : bit(f, B + 36, 6) ? 200 : 100;
+    const bool extras[] = {word(f, B + 7),       word(f, B + 11),      bit(f, B + 27, 6), bit(f, B + 1, 7),
+                           bit(f, B + 27, 5),    bit(f, B + 25, 7),    bit(f, B + 26, 0), bit(f, B + 25, 5),
+                           bit(f, B + 36, 4)};  // skills 1 and 2, pick all, extra, repair, party heal and buff, combo, resummon
+    std::uint64_t n = 0;
+    for (bool e : extras) n += e;
+    return base * (100 + 25 * n) / 100;
+}
+
 }  // namespace
+
+std::uint32_t helper_fee(HelperPayer payer, const std::optional<Bytes>& frame, std::chrono::milliseconds run) {
+    constexpr std::uint64_t BY_HOUR[] = {20, 25, 30, 40, 50};
+    const auto hours = std::min<std::int64_t>(std::max<std::int64_t>(run / std::chrono::hours(1), 0), 4);
+    const std::uint64_t rate = frame ? rate_of(*frame) : 100;
+    const std::uint64_t k = payer.golden ? 80 : 100;
+    return std::uint32_t(k * payer.level * BY_HOUR[hours] * rate / 10000);
+}
 
 bool HelperBlocks::store(const std::string& name, const Bytes& f) {
     if (f.size() != HELPER_BLOCK_FRAME || f[0] != net::C2 || f[1] != 0x01 || f[2] != 0x05 || f[3] != 0xAE) return false;
@@ -54,7 +82,7 @@ std::vector<Bytes> HelperPlay::enter() {
     return out;
 }
 
-std::optional<Answer> HelperPlay::answer(const Bytes& f, Stock& stock, std::chrono::milliseconds t) {
+std::optional<Answer> HelperPlay::answer(const Bytes& f, Stock& stock, HelperPayer payer, std::chrono::milliseconds t) {
     if (blocks_->store(name_, f)) return Answer{};
     if (is_stop(f)) {
         blocks_->set_running(name_, false);
@@ -62,24 +90,30 @@ std::optional<Answer> HelperPlay::answer(const Bytes& f, Stock& stock, std::chro
     }
     if (!is_start(f)) return std::nullopt;
     if (blocks_->running(name_)) return Answer{{notice_frame(STILL_RUNNING)}};
-    if (stock.zen() < HELPER_FEE) return Answer{{notice_frame(fmt::format("Kessa Helper requires {} zen a minute", HELPER_FEE))}};
+    if (const std::uint32_t due = fee(payer, {}); stock.zen() < due) return Answer{{out_of_zen(due)}};
     blocks_->set_running(name_, true);
+    started_ = t;
     next_charge_ = t + every_;
     return Answer{{helper_start_frame()}};
 }
 
-void HelperPlay::tick(std::chrono::milliseconds t, Stock& stock, std::vector<Bytes>& out) {
+void HelperPlay::tick(std::chrono::milliseconds t, Stock& stock, HelperPayer payer, std::vector<Bytes>& out) {
     if (!blocks_->running(name_) || every_.count() <= 0) return;
     // Left running by an earlier connection: this one charges from its own first tick.
-    if (next_charge_.count() == 0) next_charge_ = t + every_;
+    if (next_charge_.count() == 0) {
+        started_ = t;
+        next_charge_ = t + every_;
+    }
     for (; t >= next_charge_; next_charge_ += every_) {
-        if (stock.zen() < HELPER_FEE) {
+        // The minute is priced by the hour it began in, as the window showed it then.
+        const std::uint32_t due = fee(payer, next_charge_ - every_ - started_);
+        if (stock.zen() < due) {
             blocks_->set_running(name_, false);
-            out.push_back(notice_frame(fmt::format("Kessa Helper requires {} zen a minute", HELPER_FEE)));
+            out.push_back(out_of_zen(due));
             return;
         }
-        stock.set_zen(stock.zen() - HELPER_FEE);
-        out.push_back(helper_paid_frame(HELPER_FEE));
+        stock.set_zen(stock.zen() - due);
+        out.push_back(helper_paid_frame(due));
         out.push_back(zen_frame_of(stock.zen()));
     }
 }

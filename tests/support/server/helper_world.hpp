@@ -1,7 +1,8 @@
 // The hunting helper on the small world's server: each character's 257-byte settings block is
 // kept when the client saves it (as the skill bars are) and sent back on entering; a start
 // request is answered with the start answer and the zen of every minute the helper runs is
-// taken with a paid answer, or the out-of-zen notice when the purse cannot pay; a stop request
+// taken with a paid answer (the price its settings window shows: helper_fee), or the out-of-zen
+// notice when the purse cannot pay; a stop request
 // is answered with the stop answer, and a start while the server still runs the character's
 // helper (asked twice, or left running by a client that went away) with the already-running
 // notice. Part of the small world (world.hpp).
@@ -23,7 +24,19 @@ namespace testserver {
 class Stock;
 
 inline constexpr std::size_t HELPER_BLOCK_FRAME = 261;  // C2 01 05 AE and the block
-inline constexpr std::uint32_t HELPER_FEE = 480;        // zen a minute (level 30 at the base rate)
+
+// Who pays a minute of the helper: the hero's level and whether he is a Golden Member.
+struct HelperPayer {
+    std::uint16_t level = 0;
+    bool golden = false;
+};
+
+// The zen a minute of the helper costs, as its settings window prices it:
+// k x level x c x (A x (100 + 25 n) / 100) / 10000 in whole numbers, k 80 for a Golden Member
+// and 100 otherwise, c 20, 25, 30, 40 and 50 from the first to the fifth hour `run` on, A the
+// base (200 a roaming area step, 200 to gather, else 100) and n the extras of the settings
+// `frame` (C2 AE; none: the base rate).
+std::uint32_t helper_fee(HelperPayer payer, const std::optional<Bytes>& frame, std::chrono::milliseconds run);
 
 // The blocks and the server's running helpers of every character; safe to share between
 // sessions and threads.
@@ -51,15 +64,18 @@ public:
     // The frames of entering: the kept block, and the notice when the server still runs the helper.
     std::vector<Bytes> enter();
     // The answer to one of the client's frames; none when it is not the helper's.
-    std::optional<Answer> answer(const Bytes& frame, Stock& stock, std::chrono::milliseconds t);
+    std::optional<Answer> answer(const Bytes& frame, Stock& stock, HelperPayer payer, std::chrono::milliseconds t);
     // A minute's zen while the helper runs.
-    void tick(std::chrono::milliseconds t, Stock& stock, std::vector<Bytes>& out);
+    void tick(std::chrono::milliseconds t, Stock& stock, HelperPayer payer, std::vector<Bytes>& out);
 
 private:
     std::shared_ptr<HelperBlocks> blocks_;
     std::string name_;
+    std::uint32_t fee(HelperPayer payer, std::chrono::milliseconds run) { return helper_fee(payer, blocks_->frame(name_), run); }
+
     std::chrono::milliseconds every_;
     std::chrono::milliseconds next_charge_{0};
+    std::chrono::milliseconds started_{0};
 };
 
 // The server's helper answers (C1 0D BF 51): start, a minute's zen taken, stop.

@@ -218,8 +218,17 @@ void HuntPlay::drank(std::uint8_t group, std::uint16_t number, std::vector<Bytes
     out.push_back(state());
 }
 
+void HuntPlay::moved(const Spot& at) {
+    away_ = at.map != at_.map;
+    shown_ = false;
+    hero_ = {at.x, at.y};
+    // They come back whole, as the dead do in time.
+    for (std::size_t i = 0; i < foes_.size(); ++i) foes_[i] = Foe{HUNT_MONSTERS[i].life, std::nullopt, false};
+}
+
 void HuntPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
     now_ = t;
+    if (away_) return;
     if (!shown_ && t >= HUNT_APPEAR) {
         Bytes body{0x13, std::uint8_t(HUNT_MONSTERS.size())};
         for (std::size_t i = 0; i < HUNT_MONSTERS.size(); ++i) {

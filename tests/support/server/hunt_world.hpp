@@ -104,6 +104,9 @@ public:
     // A potion of kind (group, number) drunk: the life or mana it gives back.
     void drank(std::uint8_t group, std::uint16_t number, std::vector<Bytes>& out);
     void tick(std::chrono::milliseconds t, std::vector<Bytes>& out);
+    // The hero went to `at`: off the map he entered on, the ground's monsters are out of his
+    // view and bite nobody; back on it, they come into view again.
+    void moved(const Spot& at);
     // The ground's drops laid at their time.
     void lay(std::chrono::milliseconds t, Ground& ground, std::vector<Bytes>& out);
     // The hero's life now.
@@ -134,6 +137,7 @@ private:
     std::array<Foe, HUNT_MONSTERS.size()> foes_{};
     std::uint32_t hits_ = 0;
     bool shown_ = false;
+    bool away_ = false;  // the hero is on another map
     bool laid_ = false;
     bool partied_ = false, hurt_ = false;
     std::uint8_t leader_share_ = 10;

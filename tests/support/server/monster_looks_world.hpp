@@ -12,7 +12,9 @@
 
 namespace testserver {
 
-inline constexpr Dweller LOOKS_KNIGHT{0x0120, 63, 131, 124, "Death Beam Knight"};
+// He stands south-west of the start, clear of the hero: a tall figure on the camera's side of
+// him would hide him on the first screen.
+inline constexpr Dweller LOOKS_KNIGHT{0x0120, 63, 131, 121, "Death Beam Knight"};
 
 // The knight in view (C2 13) on his tile.
 Bytes knight_in_view();

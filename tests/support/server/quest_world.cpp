@@ -74,13 +74,13 @@ std::optional<Answer> QuestPlay::answer(const Bytes& f, Stock& stock) {
     stock.set_zen(stock.zen() - WORLD_QUEST_ZEN);
     states_[0] = ACTIVE;
     kills_ = 0;
-    return Answer{{quest_set_frame(q, 0, group(q)), stock.zen_frame(), quest_kills_frame(q, WORLD_DWELLERS[WORLD_QUEST_PREY].number, 0)}};
+    return Answer{{quest_set_frame(q, 0, group(q)), stock.zen_frame(), quest_kills_frame(q, WORLD_QUEST_PREY, 0)}};
 }
 
-void QuestPlay::killed(std::size_t dweller, std::vector<Bytes>& out) {
-    if (dweller != WORLD_QUEST_PREY || states_[0] != ACTIVE || kills_ >= WORLD_QUEST_KILLS) return;
+void QuestPlay::killed(std::uint16_t number, std::vector<Bytes>& out) {
+    if (number != WORLD_QUEST_PREY || states_[0] != ACTIVE || kills_ >= WORLD_QUEST_KILLS) return;
     ++kills_;
-    out.push_back(quest_kills_frame(0, WORLD_DWELLERS[dweller].number, kills_));
+    out.push_back(quest_kills_frame(0, number, kills_));
 }
 
 }  // namespace testserver

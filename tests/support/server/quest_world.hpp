@@ -3,7 +3,8 @@
 // answered with every quest state (C1 A0); the set-quest request (C1 05 A2 q 01) takes an open
 // quest, and reports a quest whose Hounds are all driven off, which completes it and gives
 // the hero five stat points (C1 A3). While the quest runs, each Hound the hero kills is
-// counted (C1 A4). Part of the small world (world.hpp, WorldOptions::quests).
+// counted (C1 A4): the one walking by the well and the hunting ground's alike. Part of the
+// small world (world.hpp, WorldOptions::quests).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace testserver {
 
 inline constexpr Dweller WORLD_SEVINA{0x0141, 235, 125, 125, "Sevina the Priestess"};
-inline constexpr std::size_t WORLD_QUEST_PREY = 1;       // index of the Hound in WORLD_DWELLERS
+inline constexpr std::uint16_t WORLD_QUEST_PREY = 1;     // the Hound's monster number
 inline constexpr std::uint32_t WORLD_QUEST_KILLS = 2;    // Hounds to drive off
 inline constexpr std::uint32_t WORLD_QUEST_ZEN = 1000;   // the offering the quest takes
 inline constexpr std::uint8_t WORLD_QUEST_POINTS = 5;    // stat points of the reward
@@ -35,8 +36,8 @@ class QuestPlay {
 public:
     // The talk with Sevina, the state request and the set-quest request; none for the rest.
     std::optional<Answer> answer(const Bytes& f, Stock& stock);
-    // A monster of WORLD_DWELLERS index `dweller` died by the hero's hand.
-    void killed(std::size_t dweller, std::vector<Bytes>& out);
+    // A monster of number `number` died by the hero's hand.
+    void killed(std::uint16_t number, std::vector<Bytes>& out);
     const std::vector<std::uint8_t>& states() const { return states_; }
 
 private:

@@ -23,7 +23,8 @@ namespace testserver {
 
 namespace {
 
-// Private half of the built-in identity key; it exists only here, for tests and the tool.
+// Private half of the test identity key (PUBLIC_KEY), for tests and the tool; the client trusts
+// it only where its settings name it.
 constexpr const char* TEST_KEY_PEM =
     "-----BEGIN EC PRIVATE KEY-----\n"
     "MHcCAQEEIPHMawd1/mOCEqW2HW2NdKU9byeuAOUnau5f7Xeqxh7XoAoGCCqGSM49\n"

@@ -15,7 +15,7 @@
 
 namespace testserver {
 
-// Ids of their own: the hunt's crowd and the other dwellers use 0x0101 to 0x0170.
+// Ids of their own: the hunt's crowd and the other dwellers use 0x0101 to 0x0179.
 inline constexpr Dweller TWIN_RED{0x0180, 760, 143, 131, "Rirevo's Hunger"};
 inline constexpr Dweller TWIN_VIOLET{0x0181, 761, 146, 129, "Rirevo's Vigil"};
 

@@ -129,8 +129,10 @@ struct WorldState {
     std::optional<std::string> account;  // after the login
     std::optional<std::string> hero;     // in the world as this character
     Spot at;                             // where he entered, or was warped to since
-    bool home = true;                    // he entered on the home map, where the dwellers are
-    Timeline clock;  // every timed event reads it
+    bool home = true;                    // he stands on the home map, where the dwellers are
+    std::uint16_t on_map = WORLD_MAP;    // the map the last tick found him on
+    Timeline clock;                      // every timed event reads it
+    std::chrono::milliseconds home_since{0};  // on it: when he last came onto the home map
     bool shown = false;
     std::size_t walks = 0;
     std::size_t script_at = 0;
@@ -149,6 +151,7 @@ struct WorldState {
     std::array<Foe, LOOK_FOES.size()> look_foes{};  // while their looks are in view
     std::uint32_t hits = 0;
     bool elf = false;
+    bool elf_stocked = false;  // the elf's bow and arrows were sent
     bool whispered = false;  // the standing player's own whisper went
     bool said = false;       // ... and his line aloud
     Stock stock;  // the hero's items and zen
@@ -186,14 +189,13 @@ struct WorldState {
         const auto own = options.enter_as.find(c.name);
         at = own == options.enter_as.end() ? options.enter : own->second;
         home = at.map == WORLD_MAP;
+        on_map = at.map;
         clock.enter(Timeline::Wall::now(), options.client_clock);
-        shown = false;
+        home_since = std::chrono::milliseconds{0};
         low_dropped = false;
-        walks = 0;
         script_at = 0;
-        for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
-        for (std::size_t i = 0; i < look_foes.size(); ++i) look_foes[i] = Foe{LOOK_FOES[i].life};
         elf = c.class_byte == WORLD_ELF;
+        elf_stocked = false;
         const Carried elf_gear[] = {{RIGHT_HAND, 4, 15, 0, WORLD_ARROWS}, {LEFT_HAND, 4, 0, 0, 255},
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
@@ -202,9 +204,7 @@ struct WorldState {
         if (options.hunt) carried.insert(carried.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
-        ball_shown = false;
-        kicks = poisons = 0;
-        poisoned = buffed = gm_marked = false;
+        poisoned = buffed = false;
         gm_hero = options.gm && account && (options.gm->everyone || options.gm->accounts.contains(*account));
         gm_hero_marked = false;
         if (gm_hero) gm_play.enter(c.name, *account, at.map, at.x, at.y);
@@ -219,12 +219,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
-        armed = false;
-        knight = MonsterLooksPlay{options.monster_attack_every};
-        rirevo = RirevoPlay{options.rirevo_every, options.rirevo_dies_after};
-        twins = TwinsPlay{options.twins_every};
-        map_fx = MapFxPlay{options.map_fx_every, at.x, at.y};
-        model_looks = ModelLooksPlay{options.model_looks};
+        home_view();
         duel = DuelPlay{};
         chaos = ChaosPlay{};
         quests = QuestPlay{};
@@ -244,6 +239,36 @@ struct WorldState {
             const Info info = entry_info(at);
             hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
+    }
+    // The helper's payer: the hero's level as the level-ups left it, golden once the buffs came.
+    HelperPayer payer() const { return {looks.level, buffed}; }
+    // The home map's people and doings as the hero finds them when he comes onto it: out of
+    // view until the dwellers' time, the dead whole again, each timed doing from its start.
+    void home_view() {
+        shown = false;
+        walks = 0;
+        for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
+        for (std::size_t i = 0; i < look_foes.size(); ++i) look_foes[i] = Foe{LOOK_FOES[i].life};
+        ball_shown = false;
+        kicks = shots = casts = poisons = 0;
+        gm_marked = armed = false;
+        looks.steps = 0;
+        knight = MonsterLooksPlay{options.monster_attack_every};
+        rirevo = RirevoPlay{options.rirevo_every, options.rirevo_dies_after};
+        twins = TwinsPlay{options.twins_every};
+        map_fx = MapFxPlay{options.map_fx_every, at.x, at.y};
+        model_looks = ModelLooksPlay{options.model_looks};
+    }
+    // A move to another map (a warp, an event's entry or exit): the client forgets whoever was
+    // in view with the old map, so leaving the home map takes its people out of view and
+    // coming back shows them again, as on entering.
+    void follow_map() {
+        if (at.map == on_map) return;
+        on_map = at.map;
+        home = at.map == WORLD_MAP;
+        if (hunt) hunt->moved(at);
+        home_since = clock.now();
+        home_view();
     }
     std::chrono::milliseconds since_entered() const { return clock.now(); }
 
@@ -313,10 +338,23 @@ struct WorldState {
             foe.died = clock.now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
-            if (options.quests) quests.killed(*i, out.frames);
+            if (options.quests) quests.killed(WORLD_DWELLERS[*i].number, out.frames);
             const auto [x, y] = dweller_tile(*i, walks);
             ground.died(*i, x, y, out);
         }
+    }
+
+    // The hunting ground's monsters that fell among `frames` (C1 17, the id big-endian) count
+    // for the quest as the world's own do.
+    void count_hunted(std::vector<Bytes>& frames) {
+        std::vector<Bytes> counted;
+        for (const Bytes& f : frames) {
+            if (f.size() < 5 || f[0] != net::C1 || f[2] != 0x17) continue;
+            const std::uint16_t id = std::uint16_t(((f[3] << 8) | f[4]) & 0x7FFF);
+            for (const Hunted& m : HUNT_MONSTERS)
+                if (m.id == id) quests.killed(m.number, counted);
+        }
+        frames.insert(frames.end(), counted.begin(), counted.end());
     }
 
     // A cast (C3 07 19: skill and target big-endian): its echo, then a hit on the monster.
@@ -395,9 +433,12 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
         if (helper)
-            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
+            if (std::optional<Answer> a = helper->answer(f, stock, payer(), since_entered())) return *a;
         if (hunt)
-            if (std::optional<Answer> a = hunt->answer(f)) return *a;
+            if (std::optional<Answer> a = hunt->answer(f)) {
+                if (options.quests) count_hunted(a->frames);
+                return *a;
+            }
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)
@@ -535,7 +576,10 @@ struct WorldState {
         std::vector<Bytes> out;
         if (!hero) return out;
         const auto t = clock.now();
-        if (!shown && home && t >= options.appear_after) {
+        follow_map();
+        // The home map's doings count from when he came onto it.
+        const auto h = t - home_since;
+        if (!shown && home && h >= options.appear_after) {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
             out.push_back(dwellers_in_view(tiles));
@@ -548,15 +592,16 @@ struct WorldState {
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
-            if (elf) out.push_back(elf_inventory(options.pet));
+            if (elf && !elf_stocked) out.push_back(elf_inventory(options.pet));
+            elf_stocked = elf_stocked || elf;
             shown = true;
         }
-        while (shown && options.walk_every.count() > 0 && t >= options.appear_after + options.walk_every * (walks + 1)) {
+        while (shown && options.walk_every.count() > 0 && h >= options.appear_after + options.walk_every * (walks + 1)) {
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i)
                 if (!foes[i].died) out.push_back(walk_frame(WORLD_DWELLERS[i].id, dweller_tile(i, walks), dweller_tile(i, walks + 1)));
             ++walks;
         }
-        if (shown) effects(t, out);
+        if (shown) effects(h, out);
         if (shown && options.buffs_after.count() > 0 && !buffed && t >= options.appear_after + options.buffs_after) {
             for (const TimedBuff& b : WORLD_BUFFS) out.push_back(timed_buff_frame(b.type, b.secs));
             out.push_back(ale_frame(WORLD_ALE_SECS));
@@ -566,7 +611,7 @@ struct WorldState {
             for (Bytes& m : gm_play.marks()) out.push_back(std::move(m));
             gm_hero_marked = true;
         }
-        if (shown && options.gm_after.count() > 0 && !gm_marked && t >= options.appear_after + options.gm_after) {
+        if (shown && options.gm_after.count() > 0 && !gm_marked && h >= options.appear_after + options.gm_after) {
             out.push_back(object_buff_frame(WORLD_PLAYER_ID, GM_BUFF, true));
             gm_marked = true;
         }
@@ -575,7 +620,7 @@ struct WorldState {
             party->tick(t, out, zen);
             stock.set_zen(zen);
         }
-        if (helper) helper->tick(t, stock, out);
+        if (helper) helper->tick(t, stock, payer(), out);
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
         if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
