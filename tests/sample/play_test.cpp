@@ -55,8 +55,8 @@ TEST(SamplePlay, ABoxTakesAClickAWhisperGoesToItsPartnerAndTheCommandWindowAsksA
     world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});
     auto server = sample::small_server(accounts, world);
     ASSERT_TRUE(server);
-    // Times are the client's (40 ms a frame), which runs behind the server's wall clock: the
-    // invitation waits when the click comes. The hero first walks to where Veyla stands clear
+    // Times are the client's (40 ms a frame), which the world's timeline keeps to: the
+    // invitation is up when the click comes. The hero first walks to where Veyla stands clear
     // of the command window on the screen.
     const std::string input =
         "10 click 262,182; "

@@ -54,7 +54,7 @@ TEST(TwinsPlay, TheHeroMeetsTheTwinsSeesThemArriveStrikeCastAndFall) {
     const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
                                                                  {{"VORN_CHAR", "Ayla"},
                                                                   {"VORN_LOG", "debug"},  // the effects' lines checked are debug
-                                                                  // the twins fall by the server's wall clock
+                                                                  // what takes real time keeps pace with the client's clock
                                                                   {"VORN_FPS_CAP", "25"},
                                                                   {"VORN_INPUT", "4 over Rirevo's Hunger; 4.1 click"},
                                                                   {"VORN_SHOT", (BUILD / "twins-play.png").string()},
