@@ -55,8 +55,8 @@ protected:
     }
 
     std::string run_until(const std::string& name, const std::map<std::string, std::string>& vars,
-                          const std::function<bool(const std::string&)>& done) {
-        return sample::run_client(vars, BUILD / (name + ".log"), done).output;
+                          const std::function<bool(const std::string&)>& done, int stop = SIGTERM) {
+        return sample::run_client(vars, BUILD / (name + ".log"), done, stop).output;
     }
 
     support::TempDir dir{"vorn-usage"};
@@ -98,9 +98,18 @@ TEST_F(UsageRun, TheLineOfARunThatCrashedGoesAtTheNextStart) {
         auto gone = testhttp::Server::start(testserver::usage_routes({})).value();
         down = gone->https_base();
     }
+    // The run crashes (a segmentation fault sent to it) once it has logged its second line: the
+    // first is kept by then, whatever its frames' pace. A crash at a fixed time came on a loaded
+    // machine before any line was written.
+    const auto lines = [](const std::string& log) {
+        constexpr std::string_view LINE = "telemetry: session\\tsid=";  // the log shows a tab as \t
+        std::size_t n = 0;
+        for (std::size_t at = log.find(LINE); at != std::string::npos; at = log.find(LINE, at + 1)) ++n;
+        return n;
+    };
     const std::string first = run_until(
-        "usage-crash", env(down, {{"VORN_TELEMETRY_EVERY", "1"}, {"VORN_CRASH_FAKE", "segv@4"}}),
-        [&](const std::string& log) { return log.find("bugreport: VORN_CRASH_FAKE segv") != std::string::npos; });
+        "usage-crash", env(down, {{"VORN_TELEMETRY_EVERY", "1"}}), [&](const std::string& log) { return lines(log) >= 2; },
+        SIGSEGV);
     const std::string kept = support::read_file(dir / "store" / "telemetry.txt");
     ASSERT_TRUE(kept.starts_with("session\tsid=")) << first;
     const std::string next = run_until("usage-crash-next", env(front->https_base(), {}),

@@ -4,6 +4,8 @@
 // with a fixed time step. Header-only; link test_server.
 #pragma once
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -117,11 +119,11 @@ inline Reached until_logged(const std::vector<std::string>& patterns) {
 }
 
 // The built client with `env`, its output in `log`, until `reached` holds for its log (then it
-// is asked to end) or it ends by itself, within RUN_LIMIT.
+// is sent `stop`, by default asked to end) or it ends by itself, within RUN_LIMIT.
 inline support::Ran run_client(const std::map<std::string, std::string>& env, const std::filesystem::path& log,
-                               const Reached& reached = {}) {
+                               const Reached& reached = {}, int stop = SIGTERM) {
     return support::run_until({(std::filesystem::path(support::binary_dir()) / "vorn-client").string()}, env, log, RUN_LIMIT,
-                              [&](const std::string& so_far) { return reached && reached(so_far); });
+                              [&](const std::string& so_far) { return reached && reached(so_far); }, stop);
 }
 
 // Ayla's run of the built client on a fresh sample folder against the small world of `world`,
