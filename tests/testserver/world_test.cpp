@@ -735,6 +735,32 @@ TEST(SmallWorld, TheLooksLevelUpsKeepTheMaximaTheHuntFillsTo) {
 
 namespace {
 
+// A level-up of the looks (none in the script) raises the most mana: a mana potion on the hunt
+// fills to it. It filled to the entry's 40 of the client's 200, so the idle hero, at 20 %, drank
+// one every few seconds.
+TEST(SmallWorld, AManaPotionFillsToTheMostManaOfTheLooksLevelUp) {
+    WorldOptions o = quick();
+    o.hunt = true;
+    o.looks_every = 200ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    std::vector<Event> got;
+    // The entry's maxima, then the level-up's.
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::LifeManaMax>(g).size() >= 2; }));
+    const auto most = all<Event::LifeManaMax>(got);
+    ASSERT_GT(most.back().mana, 40u) << "above the entry's";
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, HUNT_ITEMS[0].slot, 0x00, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::LifeMana>(g).empty(); }));
+    EXPECT_EQ(all<Event::LifeMana>(got).back().mana, most.back().mana);
+}
+
+}  // namespace
+
+namespace {
+
 // The raw frames among `got` that equal `f`.
 std::size_t count_frames(const std::vector<Event>& got, const Bytes& f) {
     return std::ranges::count_if(all<Event::Raw>(got), [&](const Event::Raw& r) { return r.frame == f; });

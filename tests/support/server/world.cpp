@@ -652,9 +652,13 @@ struct WorldState {
         }
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);
-            if (hunt) hunt->levelled(options.script[script_at].frame, out);
             looks.levelled(options.script[script_at].frame);
         }
+        // Every level-up the hero is told of, the script's or the looks', gives the hunt its new
+        // maxima: one it missed left its potions filling to the old most mana, under the share
+        // the client drinks at, and the idle hero drank a potion every few seconds.
+        if (hunt)
+            for (std::size_t i = 0, sent = out.size(); i < sent; ++i) hunt->levelled(Bytes(out[i]), out);
         return out;
     }
 
