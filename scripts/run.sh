@@ -27,9 +27,10 @@
 #   VORN_RUN_UPDATE=job  the client runs as an installed release 1 whose update.txt names the
 #                       web front's release folder, where release 2 waits, signed by a key of the
 #                       build folder's own: the update job downloads it part by part while the
-#                       login waits, and puts it in place (the next start runs it)
+#                       login waits, puts it in place and restarts into it
 #   VORN_RUN_UPDATE=job-badkey  the same with release 2 signed by another key: the job refuses
-#                       it with one message and release 1 plays on
+#                       it with one message and the login waits for Retry or Play anyway,
+#                       which plays release 1
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
@@ -135,7 +136,7 @@ client_pid=""
 stop() {
   trap - EXIT INT TERM
   if [ -n "$client_pid" ]; then
-    kill "$client_pid" 2>/dev/null || true
+    kill -- "-$client_pid" 2>/dev/null || kill "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
   fi
   if [ ${#pids[@]} -gt 0 ]; then
@@ -225,12 +226,17 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
 fi
 
-# In the background, so that a signal reaches the trap at once and stops both.
+# In the background, so that a signal reaches the trap at once and stops both; in a process
+# group of its own, which the new copy an update restarts into shares.
+set -m
 "$CLIENT" "$@" &
 client_pid=$!
+set +m
 set +e
 wait "$client_pid"
 code=$?
+# After an update's restart the new copy plays on in that group: the servers stay while it runs.
+while kill -0 -- "-$client_pid" 2>/dev/null; do sleep 0.5; done
 set -e
 client_pid=""
 exit "$code"

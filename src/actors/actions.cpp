@@ -27,6 +27,9 @@ namespace {
 
 float degrees(float r) { return r * 180.0f / std::numbers::pi_v<float>; }
 
+constexpr std::uint16_t PIERCING = 52;
+constexpr float CAST_HOLD = 3.2f;
+
 void face_point(Transform& t, glm::vec3 p) {
     const glm::vec2 d{p.x - t.translation.x, p.y - t.translation.y};
     if (d.x == 0 && d.y == 0) return;
@@ -69,7 +72,7 @@ void swing_at(Frame& fr, const View& v, const Aim& aim, std::uint16_t id, std::u
     }
     if (a.look) {
         auto [moved, off] = settle(a, t, fr.map, fr.crown_open);
-        if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
+        if (moved) log::info("actors: player {} ({}) swings {:.1f} tiles short of its walk's end: stops there", a.name, id, off);
     }
     const auto [act, speed] = a.swing(fr.roll, action_count(v.anim));
     if (v.anim) switch_to(*v.anim, act, speed, false);
@@ -155,11 +158,11 @@ void stop_to_cast(Frame& fr, Actor& a, Transform& t, std::uint16_t caster, std::
                   const std::string& towards) {
     const glm::vec2 end = centre_of(a.path.empty() ? a.tile : a.path.back());
     const float off = glm::length(end - glm::vec2(t.translation.x, t.translation.y)) / 100.0f;
-    log::debug("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
+    log::debug("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0f},{:.0f} ({:.1f} tiles off), "
               "path {}",
               a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off, a.path.size());
     auto [moved, tiles] = settle(a, t, fr.map, fr.crown_open);
-    if (moved) log::info("actors: player {} ({}) casts {:.1} tiles short of its walk's end: stops there", a.name, caster, tiles);
+    if (moved) log::info("actors: player {} ({}) casts {:.1f} tiles short of its walk's end: stops there", a.name, caster, tiles);
 }
 
 // The cast's sound: Triple Shot by what the hands hold; a few skills sound elsewhere.
@@ -207,12 +210,16 @@ void play_cast(Frame& fr, Actor& a, assets::Animated* anim, std::uint16_t skill,
     std::optional<std::pair<std::uint64_t, float>> cast_act;
     if (a.look) {
         cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m, fr.roll);
-        log::debug("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
+        log::debug("actors: player {} ({}) plays cast action {} at {:.1f} ({} keys), was {} frame {:.1f}", a.name, caster,
                   cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
     }
     if (!cast_act && a.kind) cast_act = monster_cast(fr, a, skill, caster, m, count);
     if (!cast_act) cast_act = a.swing(fr.roll, count);
-    if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
+    if (!anim) return;
+    switch_to(*anim, cast_act->first, cast_act->second, false);
+    // Piercing holds its cast pose, as the hero's does.
+    anim->trail = skill == PIERCING;
+    if (anim->trail) anim->blend_time = CAST_HOLD;
 }
 
 // Triple Shot of a fighting monster: a volley at the aim, or 600 ahead.

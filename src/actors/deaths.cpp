@@ -79,7 +79,7 @@ void deaths(Commands commands, MessageReader<online::NetEvent> events, Res<engin
         if (!item) continue;
         Actor& a = *std::get<0>(*item);
         if (a.id != p.id) continue;
-        log::info("actors: {} dies after {:.2}s", p.id, waited);
+        log::info("actors: {} dies after {:.2f}s", p.id, waited);
         a.corpse_time = 0;
         const std::uint8_t b = a.breaks();
         if (b != 255) {

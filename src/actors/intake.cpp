@@ -257,8 +257,8 @@ bool Frame::walk(const net::Event::Walk& w) {
         a.pace = pace_of(a, behind, length, n);
         const bool summon = a.owner && a.kind != 700 && a.kind != 701;
         const float speed = !summon ? 166.67f : a.kind == 11 ? 375.0f : 250.0f;
-        log::debug("actors: monster {} ({}) walks {},{} -> {},{}, {} steps, {:.1}s a step, {:.1} tiles behind the server: "
-                  "pace x{:.2}",
+        log::debug("actors: monster {} ({}) walks {},{} -> {},{}, {} steps, {:.1f}s a step, {:.1f} tiles behind the server: "
+                  "pace x{:.2f}",
                   a.id, *a.kind, from.x, from.y, to.x, to.y, n, 100.0f / speed, behind, a.pace);
     }
     return true;

@@ -57,8 +57,10 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
         if (!a.kind) continue;
         const assets::Animated& anim = animated.read();
         if (*a.kind == ARCHER && !a.dead && a.path.empty()) {
-            if (number == worlds::MAP_DODIDUZE) t->rotation = turn(90.0f);
-            else if (number == worlds::MAP_DEVIAS) t->rotation = glm::quat(1, 0, 0, 0);
+            const std::optional<glm::quat> facing = number == worlds::MAP_DODIDUZE ? std::optional(turn(90.0f))
+                                                    : number == worlds::MAP_DEVIAS  ? std::optional(glm::quat(1, 0, 0, 0))
+                                                                                    : std::nullopt;
+            if (facing && t.read().rotation != *facing) t->rotation = *facing;
             const float n = key_count(anim);
             if (anim.frame < (anim.looping ? n : n - 1)) continue;
             const std::uint64_t ended = anim.action;

@@ -56,8 +56,6 @@ void switch_to(assets::Animated& a, std::uint64_t action, float speed, bool loop
 // safe tile 30 (90 on maps 8 and 10); anyone else 0.
 float height_offset(const Actor& a, std::uint16_t map);
 
-// The walking speed of a player figure, units a second (the hero's rule).
-float player_walk_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for);
 
 // Speed of one step under the server's step timing: a step takes whole 0.3 s ticks.
 float step_speed(glm::vec2 d, float slow, float pace);

@@ -77,13 +77,14 @@ std::optional<std::string_view> cry_of(std::uint16_t k) {
     return "Sound/mBullAttack1.wav";
 }
 
-Entity name_tag(Commands& commands, Entity actor, bool player) {
+// The tag floats at the actor's label height, where his speech balloons stand too.
+Entity name_tag(Commands& commands, Entity actor, bool player, float height) {
     using namespace engine::ui;
     using engine::render::Color;
     Node root = Node::absolute();
     root.flex_direction = FlexDirection::Column;
     root.align_items = AlignItems::Center;
-    auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, 0, {0, 0}, 0), NameTag{});
+    auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, height, {0, 0}, 0), NameTag{});
     const TextFont font{{}, 11, {}};
     // The guild's two lines, shown once the guild of a player is known.
     Node line;
@@ -466,12 +467,13 @@ std::optional<Ball> add_extras(Frame& f, Entity e, const Arrival& in, const Plac
     return ball;
 }
 
-// The head that turns toward the camera and the height of the name label.
-void head_and_label(Commands& commands, Entity e, const Actor& a, const Body& b) {
+// The head that turns toward the camera and the height of the name label, which it returns.
+float head_and_label(Commands& commands, Entity e, const Actor& a, const Body& b) {
     if (auto head = monsters::head_bone(a.look ? PLAYER_MODEL : std::string_view(b.model)))
         commands.entity(e).insert(HeadTurn{*head});
     const float label = b.top && *b.top > 0 ? *b.top * b.scale + 10.0f : DEFAULT_LABEL;
     commands.entity(e).insert(LabelHeight{label, false}).insert(WeaponHide{});
+    return label;
 }
 
 }  // namespace
@@ -523,20 +525,20 @@ void Frame::spawn(const net::Event::InView& v) {
     }
     assets::Animated* anim = body->anim ? &*body->anim : nullptr;
     if (anim) first_action(*anim, a, in);
-    const bool fades_in = in.monster && fade ? appear(*this, anim, in, *body, p.at) : fade;
+    // The cry comes from the tile's centre, also for the monsters that stand off it.
+    const bool fades_in = in.monster && fade ? appear(*this, anim, in, *body, centre_of(in.tile)) : fade;
     // A monster already on its way.
     if (in.monster && !trap_like(in.kind, crown_open) && in.target != in.tile) {
         const std::vector<Tile> steps = tile_path(in.tile, in.target);
         a.path.assign(steps.begin(), steps.end());
     }
     const std::optional<Ball> ball = add_extras(*this, e, in, p, fades_in);
-    head_and_label(commands, e, a, *body);
+    const float label = head_and_label(commands, e, a, *body);
 
     // The record goes in after the frame's events.
     t.scale = glm::vec3(body->scale);
-    // A fighter's tag too: it shows only while the pointer is on him (as a monster's does),
-    // so a hovered monster is named over its head and not only in the target bar.
-    name_tag(commands, e, !in.monster);
+    // A fighter has no tag: the target bar names him while the pointer is on him.
+    if (!a.fighter) name_tag(commands, e, !in.monster, label);
     staged.emplace(e.bits(), Staged{std::move(a), t, std::move(body->anim), ball});
     actors.by_id[in.id] = e;
 }

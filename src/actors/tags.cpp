@@ -1,5 +1,5 @@
 // The name tags over actors: which show (hovered, a few special monsters, players unless a
-// balloon or store title covers them), their name and colours, the Gold Member crown, sizes by
+// balloon or a store sign covers them), their name and colours, the Gold Member crown, sizes by
 // the UI scale, and the tag kept centred on its name row. Components are written only on change.
 #include <algorithm>
 #include <cmath>
@@ -53,6 +53,7 @@ struct TagFrame {
     std::optional<Entity> hovered;
     bool names_on = true;
     const guild::Guild* guild = nullptr;
+    const trade::Store* store = nullptr;  // none: no store title shows
 };
 
 using States = ByEntity<TagState>;  // by tag root
@@ -101,8 +102,9 @@ TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std:
     f.speaking = std::binary_search(speaking.begin(), speaking.end(), actor);
     f.special = special_tag(a);
     f.hovered = fr.hovered == actor && !fr.zeruz;
-    // Personal-store titles are not shown yet, so no tag gives way to one.
-    f.store = false;
+    // A seller's store sign carries his name: his tag gives way to it, hovered or not. A dead
+    // seller has no sign (trade::titles), so nothing covers his tag then.
+    f.store = f.player && !a.dead && fr.store && fr.store->show_titles && fr.store->titles.contains(a.id);
     if (fr.guild) {
         const guild::Plate plate = fr.guild->plate_colors(a.id);
         st.text = plate.text;
@@ -242,6 +244,7 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     fr.hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     fr.names_on = !in.menu || (*in.menu)->show_player_names;
     fr.guild = in.guild ? &**in.guild : nullptr;
+    fr.store = in.store ? &**in.store : nullptr;
     note_hover(fr, nodes, *memory);
     show_tags(fr, nodes, *memory);
     fill_rows(fr, nodes, *memory);

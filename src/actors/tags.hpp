@@ -24,6 +24,7 @@
 #include "vocab/world/map.hpp"
 #include "vocab/hud/world_text.hpp"
 #include "vocab/hud/display.hpp"
+#include "trade/trade.hpp"
 
 
 namespace actors {
@@ -83,14 +84,16 @@ struct TagInputs {
     std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window;
     std::optional<engine::ecs::Res<hud::Display>> display;
     std::optional<engine::ecs::Res<guild::Guild>> guild;
+    std::optional<engine::ecs::Res<trade::Store>> store;  // the store titles over players
     static TagInputs from_params(
         std::optional<engine::ecs::Res<combat::Hovered>> hovered, std::optional<engine::ecs::Res<world::Map>> map,
         std::optional<engine::ecs::Res<gold_look::NameColors>> colors,
         std::optional<engine::ecs::Res<gold_look::Crown>> crown, std::optional<engine::ecs::Res<menu::Menu>> menu,
         std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>>
             window,
-        std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<guild::Guild>> guild) {
-        return {hovered, map, colors, crown, menu, window, display, guild};
+        std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<guild::Guild>> guild,
+        std::optional<engine::ecs::Res<trade::Store>> store) {
+        return {hovered, map, colors, crown, menu, window, display, guild, store};
     }
 };
 

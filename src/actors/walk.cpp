@@ -67,23 +67,6 @@ float height_offset(const Actor& a, std::uint16_t map) {
     return 0;
 }
 
-float player_walk_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
-    if (safe) return 300;
-    if (const auto& pet = look[player::PET]; pet && pet->group == 13) {
-        if (pet->index == 4) return 425;
-        if (pet->index == 37) {
-            if (moving_for < 0.4f) return 375;
-            if (moving_for < 0.8f) return 400;
-            return pet->extra != 0 ? 475 : 425;
-        }
-        if ((pet->index == 2 || pet->index == 3) && !look[player::WINGS]) return 375;
-    }
-    if (const auto& w = look[player::WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
-    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
-    const auto& feet = look[map7 ? player::GLOVES : player::BOOTS];
-    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
-}
-
 float step_speed(glm::vec2 d, float slow, float pace) {
     const float ax = std::abs(d.x), ay = std::abs(d.y);
     const bool diagonal = std::min(ax, ay) > 0.4f * std::max(ax, ay);
@@ -120,7 +103,7 @@ void glide(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env, f
 float walk_speed(const Actor& a, const WalkEnv& env, std::uint16_t map_no, float f) {
     if (!a.look) return (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
     const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
-    return player_walk_speed(a.class_, *a.look, safe, map_no == worlds::MAP_REVAVO, a.walk_time) * f * a.pace;
+    return player::move_speed(a.class_, *a.look, safe, map_no == worlds::MAP_REVAVO, a.walk_time) * f * a.pace;
 }
 
 // Walks from `p` toward the tile and on along the path for this frame's time; where it ends.
@@ -154,7 +137,7 @@ void count_walk(Actor& a, bool moved, float delta) {
     if (a.path.empty()) a.pace = 1.0f;
     if (a.tiles_walked != 0) {
         if (a.owner && a.kind != 700 && a.kind != 701 && a.walk_time > 0)
-            log::info("actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", a.id, a.tiles_walked,
+            log::info("actors: summon {} walked {} tiles in {:.2f} s ({:.2f} tiles a second)", a.id, a.tiles_walked,
                       a.walk_time, float(a.tiles_walked) / a.walk_time);
         a.tiles_walked = 0;
     }
@@ -180,7 +163,7 @@ void pick_action(const Actor& a, assets::Animated& anim, bool moved, float v, fl
     if (moved && v > RUN_ABOVE && !monster) want = a.run, speed = a.run.speed * f;
     else if (moved) want = a.walk, speed = a.walk.speed * f;
     if (one_shot && !monster)
-        log::info("actors: player {} ({}) walks {:.2} units (glide {:.2}, path {}): its action {} cut at frame {:.1}",
+        log::info("actors: player {} ({}) walks {:.2f} units (glide {:.2f}, path {}): its action {} cut at frame {:.1f}",
                   a.name, a.id, walked, a.glide, a.path.size(), anim.action, anim.frame);
     switch_to(anim, want.action, speed, true);
 }

@@ -248,7 +248,9 @@ void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Ma
     }
     spawned->done = true;
     const world::Map& m = **map;
-    std::uint32_t rng = 0;
+    // One state for the flock, the drops and the leaves alike: seeded here, not by the first
+    // draw, so that the drops of a map without a flock draw from it too.
+    std::uint32_t rng = SPAWN_SEED;
     Place p{commands, loader, m, at->translation, rng, *kit};
     std::optional<Entity> camera;
     for (Entity e : cams) camera = e;

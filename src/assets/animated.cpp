@@ -93,6 +93,15 @@ float Animated::last_frame() const {
     return static_cast<float>(std::max<std::uint32_t>(n, 1) - 1);
 }
 
+float Animated::cycle_frame() const {
+    if (!model || model->actions.empty()) return frame;
+    const std::size_t n = vorn::Bmd::loop_keys(model->actions[action < model->actions.size() ? action : 0]);
+    if (n == 0) return frame;
+    const float loop = static_cast<float>(n);
+    const float f = std::fmod(frame, loop);
+    return f < 0.0f ? f + loop : f;
+}
+
 bool Animated::finished() const {
     if (looping) return false;
     if (!model || action >= model->actions.size()) return frame >= 0.0f;

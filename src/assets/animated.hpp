@@ -139,6 +139,10 @@ struct Animated {
     bool finished() const;
     // The last frame of the current action (0 when the action is out of range).
     float last_frame() const;
+    // `frame` within one loop of the current action, as the pose plays it (an action out of
+    // range loops action 0): a looping action's frame only grows. `frame` itself when there
+    // is no model or no key to loop over.
+    float cycle_frame() const;
 };
 
 // Component: the opacity of a model, moved toward `target` by `rate` per second. Without it a

@@ -219,7 +219,7 @@ struct ServerParams {
 };
 void on_server(ServerParams p, engine::ecs::Local<ServerState> state);
 
-// Kept by audio::footsteps: the hero's action and frame last frame.
+// Kept by audio::footsteps: the hero's action and its frame within the cycle, last frame.
 struct StepState {
     std::size_t action = 0;
     float frame = 0;

@@ -395,7 +395,7 @@ void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<Mu
 
     const bool muted = options.master == 0 || options.music == 0;
     if (state->logged != t.current) {
-        engine::log::debug("audio: music {}{}", t.current.value_or("none"), muted ? " (muted)" : "");
+        engine::log::info("audio: music {}{}", t.current.value_or("none"), muted ? " (muted)" : "");
         state->logged = t.current;
     }
     const float gain = muted ? 0.0f : volume_gain(options.master) * 0.35f * volume_gain(options.music);

@@ -13,11 +13,13 @@ void footsteps(std::optional<Res<world::Map>> map, HeroFigure hero, MessageWrite
     if (!got || !map) return;  // no ground to sound yet
     auto [tf, anim] = *got;
     StepState last = *state;
-    *state = {anim.action, anim.frame};
+    // The footfalls lie in every cycle: the frame within it, not the ever-growing frame.
+    const float frame = anim.cycle_frame();
+    *state = {anim.action, frame};
     if (!step_action(anim.action)) return;
     // A new action or a wrapped cycle counts from 0.
-    float prev = last.action == anim.action && last.frame <= anim.frame ? last.frame : 0.0f;
-    if (!footfall(prev, anim.frame)) return;
+    float prev = last.action == anim.action && last.frame <= frame ? last.frame : 0.0f;
+    if (!footfall(prev, frame)) return;
     std::uint16_t number = 0;
     std::uint8_t texture = 0;
     bool safe = false;

@@ -107,7 +107,7 @@ void census(std::optional<Res<CensusClock>> time, std::optional<Res<engine::app:
         f.res = (*menu)->scale;
         f.cap = (*menu)->fps;
     }
-    if (work) f.work = (*work)->value;
+    if (work) f.work = (*work)->value;  // none before the pacing's first window
     f.entered_after = run->started_at;
     std::tie(f.locale, f.zone) = place();
     if (rtt)

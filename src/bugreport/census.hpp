@@ -49,7 +49,7 @@ struct CensusFacts {
     std::uint32_t frames = 0;
     double world_secs = 0;
     std::uint8_t res = 100, cap = 0;
-    std::optional<float> work;  // ms; none: no frame pacing measures it
+    std::optional<float> work;  // ms; none: no frame pacing measures it, or not yet
     float entered_after = 0;
     std::string locale, zone;
     std::optional<std::array<std::uint32_t, 3>> rtt;

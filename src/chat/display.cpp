@@ -14,6 +14,7 @@
 #include "chat/systems.hpp"
 #include "chat/pictures.hpp"
 #include "vocab/hud/display.hpp"
+#include "i18n/i18n.hpp"
 
 namespace chat {
 
@@ -122,7 +123,7 @@ void setup(Commands commands) {
     Node hidden = Node::absolute();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
-        .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
+        .with_child(Node{}, Text{std::string(i18n::tr("chat.macro_time"))}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
     const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, Colour::linear8(0, 0, 0, 128)},
                                                    {{295, 404, 349, 410}, Colour::linear8(0, 51, 51, 255)},
                                                    {{297, 406, 347, 408}, Colour::linear8(0, 50, 50, 255)}};
@@ -449,50 +450,59 @@ bool expire_strip(ChatLog& log, Instant now) {
 
 namespace {
 
-// A new strip row at the end of `box`, showing `line`.
-void spawn_strip_row(Commands& commands, Entity box, const StripLine& line) {
+constexpr float STRIP_ROW = 12;  // virtual pixels
+
+// A new strip row at the end of `box`, showing `line` at the HUD's scale `s`.
+void spawn_strip_row(Commands& commands, Entity box, const StripLine& line, float s) {
     Node row;
-    row.height = Val::px(12);
+    row.height = Val::px(STRIP_ROW * s);
     commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
-        .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
+        .with_child(Node{}, Text{line.text}, TextFont{{}, 10 * s, {}}, TextColor{line.colour},
                     BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
 }
 
-// Refills a kept strip row with `line` (or hides and empties it: none), writing only what differs.
-void fill_strip_row(StripRows& rows, Entity e, const StripLine* line) {
+// Refills a kept strip row with `line` (or hides and empties it: none) at the HUD's scale `s`,
+// writing only what differs.
+void fill_strip_row(StripRows& rows, Entity e, const StripLine* line, float s) {
     auto got = rows.rows.try_get(e);
     if (!got) return;
     auto& [row, texts] = *got;
     const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
     if (row.read().display != d) row->display = d;
+    if (row.read().height != Val::px(STRIP_ROW * s)) row->height = Val::px(STRIP_ROW * s);
     if (!texts || texts->empty()) return;
     auto text = rows.texts.try_get((*texts)[0]);
     if (!text) return;
-    auto& [t, colour] = *text;
+    auto& [t, font, colour] = *text;
     const std::string_view want = line ? std::string_view(line->text) : std::string_view{};
     if (t.read().text != want) t->text.assign(want);
+    if (font.read().font_size != 10 * s) font->font_size = 10 * s;
     if (line) colour.set_if_neq(TextColor{line->colour});
 }
 
 }  // namespace
 
-void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
+void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands, Windows windows,
+                 std::optional<Res<hud::Display>> display, Local<float> drawn_scale) {
     for (auto [e, node, kids] : boxes) {
         const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
     }
+    float s = 1;
+    for (const engine::window::Window& w : windows) s = hud::scale(w, display ? **display : hud::Display{}).scale;
     const Instant now = std::chrono::steady_clock::now();
     if (!log.read().strip.empty() && std::chrono::duration<float>(now - log.read().strip.front().at).count() >= RECENT_SECS)
         expire_strip(*log, now);
-    if (!log.read().strip_changed) return;
-    log->strip_changed = false;
+    if (!log.read().strip_changed && s == *drawn_scale) return;
+    if (log.read().strip_changed) log->strip_changed = false;
+    *drawn_scale = s;
     const std::deque<StripLine>& strip = log.read().strip;
     for (auto [box, node, kids] : boxes) {
         const std::size_t kept = kids ? kids->size() : 0;
         for (std::size_t i = 0; i < std::max(kept, strip.size()); ++i) {
             const StripLine* line = i < strip.size() ? &strip[i] : nullptr;
-            if (i < kept) fill_strip_row(rows, (*kids)[i], line);
-            else spawn_strip_row(commands, box, *line);
+            if (i < kept) fill_strip_row(rows, (*kids)[i], line, s);
+            else spawn_strip_row(commands, box, *line, s);
         }
     }
 }
@@ -534,7 +544,8 @@ void tick_notices(Notices& n, float dt) {
     if (any) n.push("", 1);
 }
 
-void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows) {
+void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows,
+             std::optional<Res<hud::BoldFont>> bold) {
     const float dt = clock ? (*clock)->delta_secs() : 0.0f;
     const float now = now_of(clock);
     {
@@ -542,7 +553,8 @@ void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, 
         tick_notices(held, dt);
     }
     const Notices& held = n.read();
-    for (auto [row, text, colour, back] : rows) {
+    for (auto [row, text, colour, back, font] : rows) {
+        if (bold && font.read().font != (*bold)->font) font->font = (*bold)->font;
         std::string want;
         Colour c = notice_colour(1, now);
         if (row.n < held.rows.size()) {
@@ -558,10 +570,12 @@ void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, 
 
 // [SECTION] Balloons
 
-void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              Commands commands) {
+void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts, BalloonKids kids,
+              Commands commands, Windows windows, std::optional<Res<hud::Display>> display) {
     const float now = now_of(clock);
     constexpr float FADE = 0.4f;
+    float size = BALLOON_TEXT;
+    for (const engine::window::Window& w : windows) size = BALLOON_TEXT * hud::scale(w, display ? **display : hud::Display{}).scale;
     for (auto [e, b, world_text, children] : roots) {
         if (b.rows.empty() || !(b.rows.back().end > now)) {
             // Put aside for the next balloon of its shape.
@@ -574,11 +588,11 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
             if (!got) return;
             auto [id, row, colour, font] = std::tuple(std::get<0>(*got), std::get<1>(*got), std::get<2>(*got),
                                                       std::get<3>(*got));
-            if (font.read().font_size != 10.0f) font->font_size = 10.0f;
+            if (font.read().font_size != size) font->font_size = size;
             if (!row) return;
             if (!(row->end > now)) {
                 // Hidden, not despawned: the tree keeps its shape for its next balloon.
-                if (auto& node = std::get<5>(*got); node && node.read().display != engine::ui::Display::None)
+                if (auto& node = std::get<4>(*got); node && node.read().display != engine::ui::Display::None)
                     node->display = engine::ui::Display::None;
                 return;
             }
@@ -592,8 +606,8 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
         if (children)
             for (Entity kid : *children) {
                 visit(kid);
-                if (auto got = texts.try_get(kid); got && std::get<4>(*got))
-                    for (Entity grand : *std::get<4>(*got)) visit(grand);
+                if (const engine::ecs::Children* grand = kids.try_get(kid))
+                    for (Entity g : *grand) visit(g);
             }
         const glm::vec2 offset{0, -6.0f * static_cast<float>(b.tags + live + 1)};
         if (world_text.read().offset != offset) world_text->offset = offset;

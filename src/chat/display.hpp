@@ -155,11 +155,16 @@ struct StripRows {
     engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Opt<const engine::ecs::Children>,
                        engine::ecs::With<StripRow>, engine::ecs::Without<SystemBox>>
         rows;
-    engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextColor>> texts;
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextFont>,
+                       engine::ecs::Mut<engine::ui::TextColor>>
+        texts;
     static StripRows from_params(decltype(rows) rows, decltype(texts) texts) { return {rows, texts}; }
 };
-// The system strip: its lines expire after RECENT_SECS; redrawn when it changed.
-void draw_system(engine::ecs::ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, engine::ecs::Commands commands);
+// The system strip: its lines expire after RECENT_SECS; redrawn when it changed or the HUD's
+// scale did (its rows sit under the strip's box, so the layout does not size their text).
+void draw_system(engine::ecs::ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, engine::ecs::Commands commands,
+                 Windows windows, std::optional<engine::ecs::Res<hud::Display>> display,
+                 engine::ecs::Local<float> drawn_scale);
 // Drops strip lines RECENT_SECS old or older; true when any went.
 bool expire_strip(ChatLog& log, Instant now);
 
@@ -184,9 +189,11 @@ void hover_lines(std::optional<engine::ecs::Res<engine::input::ButtonInput<engin
                  engine::ecs::MessageWriter<social::Social> social, HoverLines lines);
 
 using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
-                                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;
+                                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>,
+                                       engine::ecs::Mut<engine::ui::TextFont>>;
+// The notice rows: texts and colours of the held rows, in the bold font (its size stays).
 void notices(engine::ecs::ResMut<Notices> notices, std::optional<engine::ecs::Res<engine::time::Time<>>> clock,
-             NoticeTexts rows);
+             NoticeTexts rows, std::optional<engine::ecs::Res<hud::BoldFont>> bold);
 // One frame of the notice clock: a blank row after NOTICE_QUIET seconds of quiet.
 void tick_notices(Notices& n, float dt);
 
@@ -194,10 +201,13 @@ using BalloonRoots = engine::ecs::Query<engine::ecs::Entity, const Balloon, engi
                                         engine::ecs::Opt<const engine::ecs::Children>>;
 using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const BalloonRow>,
                                         engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::TextFont>,
-                                        engine::ecs::Opt<const engine::ecs::Children>,
                                         engine::ecs::Opt<engine::ecs::Mut<engine::ui::Node>>>;
+// The children of a balloon's nodes, texts or not (the name row holds the name).
+using BalloonKids = engine::ecs::Query<const engine::ecs::Children>;
+// Balloon text is 10 virtual pixels high: 10 x the virtual screen's scale of the window.
 void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
-              engine::ecs::Commands commands);
+              BalloonKids kids, engine::ecs::Commands commands, Windows windows,
+              std::optional<engine::ecs::Res<hud::Display>> display);
 
 
 }  // namespace chat

@@ -1,6 +1,7 @@
 // The chat input line's drawing and its phone close rule.
 #include "chat/line_draw.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "caret/caret.hpp"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr float MSG_WIDTH = 248 - 72;
 constexpr float NAME_WIDTH = 55 - 5;
+
+// The left edge of button slot `slot`: 27 a slot and 6 more after every third.
+float slot_x(std::uint64_t slot) { return 27.0f * static_cast<float>(slot) + 6.0f * static_cast<float>(slot / 3); }
 
 // A node its own system places and shows.
 Node until_shown() {
@@ -105,7 +109,7 @@ void setup_line(Commands commands) {
                    BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
     box(false, {72, 413, 248, 427}, MSG_COLOUR).insert(phone_app::Line{});
     for (std::uint64_t i = 0; i < 10; ++i) {
-        const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
+        const float x = slot_x(i);
         auto slot = commands.spawn(until_shown(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{},
                                    hud::Virt{x, 382, x + 27, 408}, engine::ui::Button{}, engine::ui::Interaction::None,
                                    engine::ui::GlobalZIndex{4});
@@ -113,6 +117,18 @@ void setup_line(Commands commands) {
         if (i >= 8) slot.insert(Picture{SLOTS[i].picture, SLOT_UP, SLOT_DOWN});
         else slot.insert(Picture{SLOTS[i].picture, {}, {}});
     }
+    // The tip over the buttons: shown by chat::buttons for the slot under the pointer. Its box
+    // allows 5 a letter, a little less than the font's own letters: the text stays on one line,
+    // centred, rather than breaking out below the box.
+    Node tip = until_shown();
+    tip.justify_content = engine::ui::JustifyContent::Center;
+    tip.align_items = engine::ui::AlignItems::Center;
+    commands.spawn(tip, BtnTip{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 368, 60, 381},
+                   BackgroundColor{Colour::linear(0, 0, 0, 180.0f / 255.0f)}, engine::ui::GlobalZIndex{40},
+                   engine::ui::Pickable::ignore())
+        .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE}, BtnTipText{},
+                    engine::ui::TextLayout{engine::ui::Justify::Center, engine::ui::LineBreak::NoWrap},
+                    engine::ui::Pickable::ignore());
     Node hidden = until_shown();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, CloseLine{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{284, 388, 325, 422},
@@ -166,6 +182,11 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
             *last = LastEdit{name, text, car.at, now};
         const float room = name ? NAME_WIDTH : MSG_WIDTH;
         auto [first, x] = car.view(text, room, [&](std::size_t a, std::size_t b) { return line_width(text, a, b); });
+        if (!name && first != last->logged_first) {
+            engine::log::debug("chat: the line's view starts at letter {} of {}, the caret at {}", first,
+                               text::char_count(text), car.at);
+            last->logged_first = first;
+        }
         return View{first, x};
     };
     const View views[2] = {view_of(false), view_of(true)};
@@ -217,12 +238,49 @@ void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log
 }  // namespace chat
 
 #include "chat/display.hpp"
+#include "tooltip/texts.hpp"
 
 namespace chat {
 
+namespace {
+
+// The slot whose tip shows: the last one hovered or pressed (never slot 3), and slots 8 and 9
+// only while the frame is open.
+std::optional<std::uint64_t> tipped(const ButtonTip& tip, bool frame_open) {
+    std::optional<std::uint64_t> out;
+    for (auto [btn, state] : tip.slots)
+        if (state != engine::ui::Interaction::None && btn.slot != 3 && btn.slot < SLOTS.size()) out = btn.slot;
+    if (out && *out >= 8 && !frame_open) return std::nullopt;
+    return out;
+}
+
+void show_tip(ButtonTip& tip, std::optional<std::uint64_t> slot) {
+    const auto d = slot ? engine::ui::Display::Flex : engine::ui::Display::None;
+    const std::string text = slot ? tooltip::gt(SLOTS[*slot].tip) : std::string();
+    for (auto [virt, node] : tip.boxes) {
+        if (node.read().display != d) node->display = d;
+        if (!slot) continue;
+        const hud::Virt at = tip_rect(*slot, text::char_count(text));
+        if (!(virt.read() == at)) *virt = at;
+    }
+    if (slot)
+        for (auto shown : tip.texts)
+            if (shown.read().text != text) shown->text = text;
+}
+
+}  // namespace
+
+hud::Virt tip_rect(std::uint64_t slot, std::size_t letters) {
+    const float w = 5.0f * static_cast<float>(letters) + 6.0f;
+    const float left = std::max(0.0f, slot_x(slot) + 10.0f - w / 2.0f);
+    return {left, 368, left + w, 381};
+}
+
 void buttons(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes) {
-    if (!typing || !(*typing)->chat) return;
+             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes, ButtonTip tip) {
+    const bool open = typing && (*typing)->chat;
+    show_tip(tip, open ? tipped(tip, log.read().frame_open) : std::nullopt);
+    if (!open) return;
     for (auto [btn, state] : nodes)
         if (state == engine::ui::Interaction::Pressed && btn.slot != 3) press_button(btn.slot, *chat, *log);
 }

@@ -70,6 +70,7 @@ struct LastEdit {
     std::string text;
     std::size_t at = 0;
     float when = 0;
+    std::size_t logged_first = 0;  // the message box's first visible letter as last logged
 };
 // A button slot of the line, 0 to 9.
 struct ChatBtn {
@@ -111,9 +112,27 @@ void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log
 }  // namespace chat
 
 namespace chat {
+// The tip box above the buttons and its text child.
+struct BtnTip {};
+struct BtnTipText {};
+// Where the tip of `slot` stands for a tip text of `letters` letters: 5 a letter and 6 more
+// wide, centred 10 right of the slot's left edge, never left of the screen.
+hud::Virt tip_rect(std::uint64_t slot, std::size_t letters);
+
 // A slot acts in the frame its interaction becomes Pressed, only while the line is open.
 using ButtonNodes = engine::ecs::Query<const ChatBtn, const engine::ui::Interaction,
                                        engine::ecs::Changed<engine::ui::Interaction>>;
+// The slots as they are now, and the tip's box and text.
+struct ButtonTip {
+    engine::ecs::Query<const ChatBtn, const engine::ui::Interaction> slots;
+    engine::ecs::Query<engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<BtnTip>> boxes;
+    engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::With<BtnTipText>> texts;
+    static ButtonTip from_params(decltype(slots) slots, decltype(boxes) boxes, decltype(texts) texts) {
+        return {slots, boxes, texts};
+    }
+};
+// Presses of the open line's slots, and the tip of the slot under the pointer (slots 8 and 9
+// only while the frame is open, never slot 3; none while the line is closed).
 void buttons(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes);
+             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes, ButtonTip tip);
 }  // namespace chat

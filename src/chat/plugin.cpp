@@ -49,9 +49,10 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
     app.add_message<social::Social>().add_message<audio::Sfx>().add_message<player::Gesture>();
     app.init_resource<chatwin::PostGate>();
-    // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
+    // The chat box's chain: the server reader, the line's keys, sending, macros, then drawing
+    // (a click's caret first, so the line draws where it was put).
     app.add_systems(Startup, chain(setup, setup_line));
-    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, place_caret, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
+    app.add_systems(Update, chain(receive, input, close_line, wheel, buttons, send, macros, place_caret, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pictures);
     // The item help window stands beside the chain: the sending step opens it, it follows.

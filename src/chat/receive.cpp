@@ -215,7 +215,6 @@ using engine::ui::Text;
 using engine::ui::TextColor;
 using engine::ui::TextFont;
 
-constexpr float FONT_SIZE = 10;
 constexpr float WORLD_TEXT_EXTRA = 10;
 
 // What building a balloon consults, gathered once per run of the system.
@@ -228,6 +227,7 @@ struct Builder {
     std::optional<Entity> hero;
     engine::asset::Handle<engine::asset::Font> bold;
     const guild::Guild* guild = nullptr;
+    const NameLooks& looks;
 
     bool is_gone(Entity e) const { return std::find(spares.gone.begin(), spares.gone.end(), e) != spares.gone.end(); }
     // Balloons spawned or taken earlier in this run (commands apply after the system).
@@ -279,7 +279,12 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const auto actor = b.in_view.try_get(speaker);
     const bool is_hero = b.hero && *b.hero == speaker;
     const bool monster = actor && !std::get<1>(*actor).look.has_value();
-    const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : colours::PLAYER_NAME;
+    const auto player_colour = [&] {
+        const auto c = b.looks.colours ? (*b.looks.colours)->try_get(name) : std::nullopt;
+        return c.value_or(colours::PLAYER_NAME);
+    };
+    const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : player_colour();
+    const bool crowned = b.looks.crown && b.looks.gilded.contains(speaker);
     // The guild's colours, and its tag lines over the hero and players (never monsters or NPCs).
     const std::uint16_t key = is_hero ? HERO_ID : actor ? std::get<1>(*actor).id : 0;
     std::optional<guild::Tags> tag_lines;
@@ -296,10 +301,10 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const Colour row_back = row_background(team);
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
     const float lift = -6.0f * static_cast<float>(rows.size() + tag_count + 1);
-    const TextFont plain{{}, FONT_SIZE, {}};
-    const TextFont name_font = gm ? TextFont{b.bold, FONT_SIZE, {}} : plain;
+    const TextFont plain{{}, BALLOON_TEXT, {}};
+    const TextFont name_font = gm ? TextFont{b.bold, BALLOON_TEXT, {}} : plain;
 
-    if (tag_count == 0)
+    if (tag_count == 0 && !crowned)
         if (const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size())) {
             BalloonSpares::Fill& f = next_fill(b.spares);
             f.root = *root, f.speaker = speaker, f.anchor = anchor, f.lift = lift, f.gm = gm;
@@ -325,11 +330,17 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     if (!tags.empty()) engine::log::info("chat: {}'s balloon carries {}", name, text::debug(tags));
     for (const std::string& t : tags)
         r.with_child(Node{}, Text{t}, plain, TextColor{plate_text}, engine::ui::BackgroundColor{plate_back});
-    // The name row: (the crown of a gilded speaker, once it is known) and the name.
+    // The name row: the crown of a Gold Member (sized with the name tags' crowns), then the name.
     Node name_row;
     name_row.flex_direction = engine::ui::FlexDirection::Row;
-    r.with_child(name_row, engine::ui::BackgroundColor{plate_back})
-        .with_child(Node{}, Text{std::string(name)}, name_font, TextColor{name_colour});
+    auto row = r.with_child(name_row, engine::ui::BackgroundColor{plate_back});
+    if (crowned) {
+        engine::ui::ImageNode crown;
+        crown.image = (*b.looks.crown)->image;
+        row.with_child(Node{}, std::move(crown), gold_look::CrownIcon{});
+        engine::log::info("chat: Gold Member crown on {}'s balloon", name);
+    }
+    row.with_child(Node{}, Text{std::string(name)}, name_font, TextColor{name_colour});
     for (const Balloon::Row& row : rows)
         r.with_child(Node{}, Text{row.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
                      engine::ui::BackgroundColor{row_back}, BalloonRow{row.end});
@@ -351,10 +362,11 @@ void change(engine::ecs::World& w, Entity e, F&& fn) {
     if (auto m = w.try_get_mut<T>(e)) fn(**m);
 }
 
-// The name row and the said rows of a tree without guild lines; false for another shape.
+// The name row and the said rows of a tree without guild lines or a crown; false for another
+// shape.
 bool parts_of(const engine::ecs::World& w, Entity root, std::size_t rows, std::array<Entity, 8>& out) {
     const auto kids = w.children(root);
-    if (kids.size() != rows + 1 || kids.size() > out.size()) return false;
+    if (kids.size() != rows + 1 || kids.size() > out.size() || w.children(kids[0]).size() != 1) return false;
     std::copy(kids.begin(), kids.end(), out.begin());
     return true;
 }
@@ -501,7 +513,7 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
     spares.gone.clear();
     Builder b{in.commands, in.balloons, in.in_view, spares, engine::time::now_of(in.time), in.heroes.try_single(),
               in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
-              in.guild ? &**in.guild : nullptr};
+              in.guild ? &**in.guild : nullptr, in.looks};
     speakers(b, heard, in, hero_name);
     npc_balloons(b, npc, in);
 }

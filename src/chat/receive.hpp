@@ -27,6 +27,7 @@
 #include "vocab/player/player.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
+#include "gold_look/gold_look.hpp"
 
 namespace chat {
 
@@ -81,6 +82,7 @@ inline constexpr Colour OTHER_BACK = Colour::linear(10 / 255.0f, 30 / 255.0f, 50
 }  // namespace colours
 
 inline constexpr float ANCHOR_HEIGHT = 220;  // over a speaker without a label height
+inline constexpr float BALLOON_TEXT = 10;    // virtual pixels: balloon text grows with the screen's scale
 
 // The rows of a new balloon: two halves of a long text, or the row still showing of the
 // speaker's previous balloon (if any) followed by the whole text.
@@ -88,7 +90,7 @@ std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std:
 // The same into `out`, whose rows keep their room.
 void balloon_rows_into(const Balloon::Row* carried, std::string_view text, float end, std::vector<Balloon::Row>& out);
 
-// Resource: balloon trees without guild lines put aside when they end, hidden and out of the
+// Resource: balloon trees without guild lines or a crown put aside when they end, hidden and out of the
 // world's places, so a new balloon of as many rows takes one instead of spawning its nodes:
 // their texts, glyph lists and layout entries keep their room. At most SPARE_BALLOONS wait.
 struct BalloonSpares {
@@ -123,7 +125,7 @@ struct BalloonSpares {
 inline constexpr std::size_t SPARE_BALLOONS = 32;
 
 // Ends the balloon at `root`: put aside for a later balloon, or despawned when it carries
-// guild lines or the spares are full. For a command.
+// guild lines or a crown, or the spares are full. For a command.
 void retire_balloon(engine::ecs::World& world, engine::ecs::Entity root);
 // Shows fill `index` of the spares in its tree. For a command.
 void refill_balloon(engine::ecs::World& world, std::size_t index);
@@ -150,6 +152,7 @@ using InView = engine::ecs::Query<engine::ecs::Entity, const actors::Actor,
                                   engine::ecs::Opt<const actors::LabelHeight>>;
 using Heroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
 using Balloons = engine::ecs::Query<engine::ecs::Entity, const Balloon>;
+using Gilded = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<gold_look::Gilded>>;
 
 // Where the server's chat lines go: the log, the notices, the game masters' names and the
 // whisper sound (played when the options' whisper sound is on); the hero's game-master mark.
@@ -171,6 +174,16 @@ struct Logs {
         return {log, notices, gms, chat, stats, menu, buffs, sounds};
     }
 };
+// The players' name colours and the Gold Members' crown, for the balloons' name rows.
+struct NameLooks {
+    std::optional<engine::ecs::Res<gold_look::NameColors>> colours;
+    std::optional<engine::ecs::Res<gold_look::Crown>> crown;
+    Gilded gilded;
+    static NameLooks from_params(std::optional<engine::ecs::Res<gold_look::NameColors>> colours,
+                                 std::optional<engine::ecs::Res<gold_look::Crown>> crown, Gilded gilded) {
+        return {colours, crown, gilded};
+    }
+};
 // What the balloons over speakers need.
 struct BalloonsIn {
     std::optional<engine::ecs::Res<engine::time::Time<>>> time;
@@ -182,13 +195,14 @@ struct BalloonsIn {
     Balloons balloons;
     engine::ecs::ResMut<BalloonSpares> spares;
     engine::ecs::Commands commands;
+    NameLooks looks;
     static BalloonsIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                                   std::optional<engine::ecs::Res<hud::BoldFont>> bold,
                                   std::optional<engine::ecs::Res<actors::Actors>> actors,
                                   std::optional<engine::ecs::Res<guild::Guild>> guild, InView in_view, Heroes heroes,
                                   Balloons balloons, engine::ecs::ResMut<BalloonSpares> spares,
-                                  engine::ecs::Commands commands) {
-        return {time, bold, actors, guild, in_view, heroes, balloons, spares, commands};
+                                  engine::ecs::Commands commands, NameLooks looks) {
+        return {time, bold, actors, guild, in_view, heroes, balloons, spares, commands, looks};
     }
 };
 

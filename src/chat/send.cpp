@@ -9,6 +9,7 @@
 #include "chat/macros.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
 #include "net/net.hpp"
 #include "tooltip/texts.hpp"
 #include "worlds/worlds.hpp"
@@ -57,7 +58,7 @@ void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatL
     }
     if (s.pk >= 5) {
         engine::log::info("chat: {}: refused, a murderer (PK state {})", line, s.pk);
-        log.push("An outlaw cannot use the /warp command.", NOTICE_BLUE);
+        log.push(std::string(i18n::tr("menu.murderer_move")), NOTICE_BLUE);
         return;
     }
     const std::optional<menu::Warp> it = menu::find(s.moves, arg);
@@ -66,7 +67,7 @@ void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatL
         return;
     }
     if (!s.world_known(it->map)) {
-        log.push(std::string(it->name) + " isn't in this client's game data, so it can't be shown.", ORANGE);
+        log.push(i18n::fill(i18n::tr("chat.args_isn_t_in_this"), {{"args", it->name}}), ORANGE);
         return;
     }
     const std::string lower = text::to_lower(arg);
@@ -252,7 +253,11 @@ Outcome decide(const Said& said, const Scene& s, ChatLog& log, Chat& chat, Macro
     }
     if (line.size() >= 2 && line[0] == '/' && line[1] >= '0' && line[1] <= '9') {
         const std::size_t slot = line[1] == '0' ? 9 : static_cast<std::size_t>(line[1] - '1');
-        const std::string body = line.size() > 3 ? line.substr(3) : std::string();
+        // Slash, digit and the separator after them are three characters: a separator of
+        // several bytes goes whole, so the slot never starts inside a character.
+        std::size_t at = 0;
+        for (int i = 0; i < 3 && at < line.size(); ++i) (void)text::next_char(line, at);
+        const std::string body = line.substr(at);
         if (macro_limited(body)) {
             engine::log::info("chat: {}: not a macro, to the server", line);
             out.direct.push_back(line);

@@ -12,8 +12,8 @@
 #include "vocab/hud/display.hpp"
 #include "i18n/i18n.hpp"
 #include "items/item.hpp"
-#include "items/names.hpp"
 #include "safe/safe.hpp"
+#include "vocab/tooltip/item_lines.hpp"
 #include "vocab/upright/upright.hpp"
 
 namespace chatwin {
@@ -111,7 +111,7 @@ void game_event(const net::Event& event, const Lookup& lookup, std::string_view 
         auto item = items::decode(p->item);
         if (!item) return;
         const std::string luck = item->luck ? std::string(i18n::tr("chatwin.luck")) : std::string();
-        log.event("", tr_fill("chatwin.you_picked_up_text_luck", {{"text", items::title(*item).first}, {"luck", luck}}));
+        log.event("", tr_fill("chatwin.you_picked_up_text_luck", {{"text", tooltip::name_line(*item).text}, {"luck", luck}}));
         return;
     }
     auto* raw = std::get_if<net::Event::Raw>(&event);

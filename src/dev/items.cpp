@@ -196,7 +196,7 @@ void spawn_item(Commands& commands, assets::Loader& loader, std::string_view tex
     const std::vector<glm::vec3> points = drawn_points(model, measure, shine, view);
     const glm::vec3 centre = box_centre(points);
     const float scale = g.side * 0.46f / reach(points, centre, tilt, yaw, roll, g.turn != 0);
-    engine::log::info("VORN_VIEW_ITEM {}/{}+{} exc {} anc {}: {}, turn {}°/s, {:.2} px a model unit, action {} frame {} "
+    engine::log::info("VORN_VIEW_ITEM {}/{}+{} exc {} anc {}: {}, turn {}°/s, {:.2f} px a model unit, action {} frame {} "
                       "of {} ({} actions)",
                       entry.group, entry.index, entry.level, entry.excellent, entry.ancient, *path, g.turn, scale,
                       g.pose.action, g.pose.frame, frames_of(model, g.pose.action), model.actions.size());

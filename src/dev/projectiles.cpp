@@ -70,7 +70,7 @@ void arrow_shot(Commands commands, std::optional<Res<engine::time::Time<>>> time
     const bool fresh = !added.empty();
     if (!s.planned && fresh) {
         s.planned = now + *s.delay;
-        engine::log::info("dev: arrow in the air, screenshot at +{:.2} s", *s.delay);
+        engine::log::info("dev: arrow in the air, screenshot at +{:.2f} s", *s.delay);
     }
     if (s.planned && now >= *s.planned) {
         if (!arrows.empty()) {

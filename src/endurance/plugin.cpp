@@ -21,6 +21,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/wiki/under.hpp"
+#include "vocab/windows/windows.hpp"
 #include "vocab/windows/on_top.hpp"
 #include "vorn/files.hpp"
 
@@ -64,7 +65,17 @@ struct Pointer {
 
 void load(assets::Loader loader, Commands commands);
 void spawn(Commands commands);
-void update(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<Images>> images, Local<std::string> last,
+// What the warning stands beside: the worn gear and the docked windows (a trade docks as the
+// shop named "trade").
+struct Gear {
+    std::optional<Res<inventory::Inventory>> inv;
+    std::optional<Res<windows::Open>> open;
+    static Gear from_params(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<windows::Open>> open) {
+        return {inv, open};
+    }
+};
+
+void update(Gear gear, std::optional<Res<Images>> images, Local<std::string> last,
             Local<std::optional<std::uint8_t>> tipped, Pieces pieces, Pointer pointer);
 void hide(Query<const Piece, Mut<Visibility>> pieces, Query<Mut<Visibility>, With<Tip>> box,
           std::optional<ResMut<wiki::Under>> wiki);
@@ -224,12 +235,15 @@ void show_tip(const items::Item& item, glm::vec2 at, float edge, const engine::w
     }
 }
 
-void update(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<Images>> images, Local<std::string> last,
+void update(Gear gear, std::optional<Res<Images>> images, Local<std::string> last,
             Local<std::optional<std::uint8_t>> tipped, Pieces pieces, Pointer pointer) {
+    auto& inv = gear.inv;
     if (!inv) return;
-    // The game area's right edge: the full virtual width while no window docks at the right.
-    constexpr float EDGE = hud::VIRTUAL_WIDTH;
-    const std::vector<Icon> now = icons(**inv, EDGE);
+    // The game area's right edge: left of the windows docked at the right, if any.
+    const float EDGE = gear.open ? (*gear.open)->left_edge().value_or((*gear.open)->right()) : hud::VIRTUAL_WIDTH;
+    // An open trade hides the warning.
+    const bool trading = gear.open && (*gear.open)->shop && (*gear.open)->shop->name == "trade";
+    const std::vector<Icon> now = trading ? std::vector<Icon>{} : icons(**inv, EDGE);
     show(now, images ? &**images : nullptr, pieces);
     const std::string text = summary(now);
     if (text != *last) {

@@ -33,9 +33,7 @@ bool hidden(const engine::render::Visibility* v) { return v && *v == engine::ren
 
 }  // namespace
 
-bool monster(const actors::Actor& a) {
-    return a.kind && !a.look && !a.player_shaped && !a.dead && !combat::name_of(a);
-}
+bool monster(const actors::Actor& a) { return a.fighter && !a.look && !a.dead && !combat::name_of(a); }
 
 std::vector<std::uint16_t> pick(std::span<const Candidate> sorted, glm::vec2 point) {
     std::vector<std::uint16_t> ids;
@@ -103,7 +101,7 @@ void hit(MessageReader<SpiritScan> scans, Clock time, ResMut<Budget> budget, Her
         if (s.caster != us) continue;
         std::vector<Candidate> cands;
         for (auto [e, a, tr, vis] : actors)
-            if (monster(a) && !hidden(vis)) cands.emplace_back(a.id, ground(tr));
+            if (monster(a) && !a.hidden && !hidden(vis)) cands.emplace_back(a.id, ground(tr));
         std::ranges::stable_sort(cands, {}, &Candidate::first);
         const glm::vec2 point{s.point.x, s.point.y};
         const std::vector<std::uint16_t> ids = pick(cands, point);

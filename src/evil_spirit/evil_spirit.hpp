@@ -46,7 +46,8 @@ std::vector<std::uint16_t> pick(std::span<const Candidate> sorted, glm::vec2 poi
 std::vector<std::uint8_t> hit_frame(glm::vec2 point, std::span<const std::uint16_t> ids);
 // The developer count of VORN_EVIL_UNCAPPED: 0 to 255, digits with an optional plus sign.
 std::optional<std::uint8_t> parse_uncapped(const char* text);
-// A monster of the spirits: a live, nameless monster shape (hidden or not).
+// A monster of the spirits: a live, nameless actor with the monster flag and a monster look
+// (hidden or not); NPCs carry a monster number too but are never struck.
 bool monster(const actors::Actor& a);
 
 using Actors = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, const engine::render::Transform,

@@ -40,11 +40,14 @@ constexpr std::array<std::uint8_t, 4> INK{255, 255, 255, 255};
 float from_mid(float x, float y) { return std::hypot(x - 32, y - 32); }
 bool box(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
+// A face picture carries the touch HUD's margin round its disc (touch_hud::face draws it
+// d + 2 MARGIN across), so the disc takes 38 of its 70 units.
 Rgba face_picture() {
+    constexpr float DISC = SIDE / 2.0f * 38 / (38 + 2 * touch_hud::MARGIN);
     return draw([](float x, float y) -> Px {
         const float d = from_mid(x, y);
-        if (d < 28) return std::array<std::uint8_t, 4>{30, 24, 18, 230};
-        if (d < 31) return std::array<std::uint8_t, 4>{190, 150, 80, 255};
+        if (d < DISC - 1.6f) return std::array<std::uint8_t, 4>{30, 24, 18, 230};
+        if (d < DISC) return std::array<std::uint8_t, 4>{190, 150, 80, 255};
         return std::nullopt;
     });
 }

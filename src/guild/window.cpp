@@ -137,11 +137,11 @@ void alliance_page(Paint& p, float x, const Guild& g, const Known& mine) {
     p.text(tooltip::gt(1330), {x + 140, 115, 40}, BEIGE, ui::LEFT, 8);
     for (std::size_t i = 0; i < ALLY_ROWS && i < g.allies.size(); ++i) {
         const Ally& a = g.allies[i];
-        const float y = 130 + 13 * float(i);
+        const float y = 133 + 13 * float(i);  // the row's text line; its box starts 3 above
         const bool is_picked = g.picked_ally == i;
         if (is_picked) p.quad({x + 13, y - 3, 160, 13}, PICKED, 7);
         picture(p, a.mark, {x + 19, y, 8, 8}, 8);
-        p.text(a.name, {x + 31, y + 3 - 3, 80}, is_picked ? BLACK : BEIGE, ui::LEFT, 8);
+        p.text(a.name, {x + 31, y, 80}, is_picked ? BLACK : BEIGE, ui::LEFT, 8);
         p.text(std::to_string(a.number), {x + 117, y, 40}, is_picked ? BLACK : BEIGE, ui::RIGHT, 8);
         hit(p, {x + 13, y - 3, 160, 13}, Btn{Kind::AllyRow, std::uint32_t(i)});
     }

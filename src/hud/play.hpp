@@ -43,6 +43,7 @@
 #include "vocab/party/party.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"
+#include "trade/trade.hpp"
 #include "ui/panes.hpp"
 #include "vocab/cashshop/toggle.hpp"
 #include "vocab/world/map.hpp"
@@ -82,6 +83,7 @@ struct TrackIn {
     engine::ecs::MessageReader<PickupAsked> asked;
     std::optional<engine::ecs::Res<party::Party>> party;
     std::optional<engine::ecs::Res<party::Rules>> rules;
+    std::optional<engine::ecs::Res<trade::Store>> store;  // the hero's own store sells for zen
     static TrackIn from_params(engine::ecs::MessageReader<online::NetEvent> events,
                                engine::ecs::MessageReader<world::MapSwitched> switched,
                                std::optional<engine::ecs::Res<world::Map>> map,
@@ -90,8 +92,9 @@ struct TrackIn {
                                std::optional<engine::ecs::Res<windows::Open>> windows,
                                engine::ecs::MessageReader<PickupAsked> asked,
                                std::optional<engine::ecs::Res<party::Party>> party,
-                               std::optional<engine::ecs::Res<party::Rules>> rules) {
-        return {events, switched, map, time, hero, windows, asked, party, rules};
+                               std::optional<engine::ecs::Res<party::Rules>> rules,
+                               std::optional<engine::ecs::Res<trade::Store>> store) {
+        return {events, switched, map, time, hero, windows, asked, party, rules, store};
     }
 };
 struct TrackOut {

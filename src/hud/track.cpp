@@ -118,7 +118,8 @@ void on_event(TrackOut& out, Stats& s, const net::Event& e, const std::string& w
 
 void track_stats(TrackIn in, TrackOut out, ResMut<Stats> stats, Local<Coins> coins) {
     const float now = engine::time::now_of(in.time);
-    if (in.windows && ((*in.windows)->inventory || (*in.windows)->npc || (*in.windows)->talk_window != 0))
+    if ((in.windows && ((*in.windows)->inventory || (*in.windows)->npc || (*in.windows)->talk_window != 0)) ||
+        (in.store && (*in.store)->is_open))
         coins->busy_at = now;
     // Shared zen arrives with no pile picked up: a loot of its own, unless a window moved it.
     const bool share = in.party && (*in.party)->count() >= 2 && in.rules && (*in.rules)->zen_shared &&

@@ -50,7 +50,9 @@ cashshop.price_a_day = {price} a day
 cashshop.the_shop_s_item_list = The shop's item list could not be loaded. Close the shop and open it again.
 
 # chat
+chat.args_isn_t_in_this = {args} isn't in this client's game data, so it can't be shown.
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
+chat.macro_time = Macro Time
 chat.you_can_post_again_in = You can post again in {left} s.
 chatwin.add_friend = Add Friend
 chatwin.all_ch = All ch.
@@ -284,6 +286,7 @@ menu.min_level = Min. Level
 menu.move = Move
 menu.moving_back_to_character_selection = Moving back to character selection window. ({left})
 menu.moving_back_to_server_selection = Moving back to server selection window. ({left})
+menu.murderer_move = An outlaw cannot use the /warp command.
 menu.music = Music
 menu.news = News
 menu.off = Off
@@ -403,6 +406,9 @@ siege.withdraw_most = At most {m} zen can be taken out at once.
 
 # duel
 duel.back = The duel is over. You go back to where you stood in {s} seconds.
+
+# player
+player.turn_off_the_kessa_helper = Turn off the Kessa Helper to pass a gate.
 
 # player_info
 player_info.armor = Armor

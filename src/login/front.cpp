@@ -57,7 +57,7 @@ void offline(Front& f, std::string_view text, Screen state, Clock clock, std::st
         f.message = i18n::tr("login.can_t_reach_the_server");
 }
 
-void server_back(Front& f, const DevEnv& env, Outcome& out) {
+void server_back(Front& f, const DevEnv& env) {
     f.restart_back = 0;
     if (f.down) {
         engine::log::info("login: server back");
@@ -67,11 +67,8 @@ void server_back(Front& f, const DevEnv& env, Outcome& out) {
     f.up = true;
     f.gates.reset();
     f.message = i18n::tr("login.enter_your_account_and_password");
-    if (env.user && !f.auto_login_done) {
-        f.auto_login_done = true;
-        // A developer run: its test servers take the account name as the password.
-        out.sends.push_back(net::Cmd::Login{*env.user, env.pass ? *env.pass : *env.user});
-    }
+    // The developer auto-login goes out from retry_step, once the update lets a login leave.
+    if (env.user && !f.auto_login_done) f.auto_login_due = true;
 }
 
 void refused(Front& f, std::string_view text, double now) {
@@ -226,7 +223,7 @@ Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, cons
     if (auto* s = std::get_if<net::Event::Status>(&event); needs_host(event)) {
         offline(f, s->text, state, clock, host, out);
     } else if (std::holds_alternative<net::Event::ServerBack>(event)) {
-        server_back(f, env, out);
+        server_back(f, env);
     } else if (auto* r = std::get_if<net::Event::Refused>(&event)) {
         refused(f, r->text, clock.now);
     } else if (auto* g = std::get_if<net::Event::GatesClosed>(&event)) {
@@ -253,10 +250,17 @@ Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, cons
     return out;
 }
 
-RetryOutcome retry_step(Front& f, double now, const DevEnv& env, const std::function<bool(bool refreshed)>& update_holds) {
+RetryOutcome retry_step(Front& f, double now, const DevEnv& env, const std::function<bool(bool refreshed)>& update_holds,
+                        bool login_held) {
     RetryOutcome out;
     wait_for_answer(f, now);
-    if (f.retry && now >= f.retry->first && f.up) {
+    if (f.auto_login_due && f.up && env.user && !login_held) {
+        f.auto_login_due = false;
+        f.auto_login_done = true;
+        f.dirty = true;
+        // A developer run: its test servers take the account name as the password.
+        out.send = net::Cmd::Login{*env.user, env.pass ? *env.pass : *env.user};
+    } else if (f.retry && now >= f.retry->first && f.up && !login_held) {
         std::string account = !f.user.empty() ? f.user : env.user.value_or("");
         std::optional<std::string> password;
         if (!f.pass.empty()) password = f.pass;

@@ -91,6 +91,7 @@ struct Front {
     bool busy = false;                                   // an enter request is on its way
     bool awaiting = false;                               // a login was sent and is not answered yet
     bool auto_login_done = false;                        // developer auto-login tried
+    bool auto_login_due = false;                         // it waits to go out until no update holds the login
     bool register_open = false;                          // registration form shown
     bool register_page2 = false;                         // registration form's second page
     Field focus = Field::User;
@@ -185,9 +186,10 @@ struct RetryOutcome {
     bool redial = false;  // insert a new line to the same address
 };
 // `update_holds` (the updater asked again, forced after a Refresh click) answers whether an
-// update holds the redial this frame; none: no updater.
+// update holds the redial this frame; none: no updater. While `login_held` (an update holds
+// the login screen) no login leaves: the developer auto-login and a retry wait for the hold.
 RetryOutcome retry_step(Front& front, double now, const DevEnv& env,
-                        const std::function<bool(bool refreshed)>& update_holds = {});
+                        const std::function<bool(bool refreshed)>& update_holds = {}, bool login_held = false);
 
 // The plug-in's systems (on_net, to_server_list, retry, loading_up, clear) are declared in
 // login/systems.hpp, which brings the online module's types.

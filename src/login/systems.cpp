@@ -149,8 +149,10 @@ void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::
 
 void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
            std::optional<Res<online::Setup>> setup, Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
-           Res<net::World> world, std::optional<ResMut<update::Updater>> updater, Commands commands) {
+           Res<net::World> world, std::optional<ResMut<update::Updater>> updater,
+           std::optional<Res<engine::app::State<Screen>>> screen, Commands commands) {
     Front& f = front.bypass_change_detection();
+    const bool held = updater && screen && update::blocking(&updater->read(), (*screen)->current, update::Clock::now());
     bool was_dirty = f.dirty;
     std::function<bool(bool)> update_holds;
     if (updater)
@@ -162,7 +164,7 @@ void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server
             if (u.asked != asked) updater->set_changed();
             return waits || update::held(u);
         };
-    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env, update_holds);
+    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env, update_holds, held);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
     if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
     if (out.redial) commands.insert_resource(online::Server{dial(setup_of(setup), *world)});

@@ -46,12 +46,13 @@ void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional
                     std::optional<engine::ecs::Res<online::Setup>> setup, engine::ecs::ResMut<Front> front,
                     engine::ecs::ResMut<engine::app::NextState<Screen>> next, engine::ecs::Res<net::World> world,
                     engine::ecs::Commands commands);
-// Update, every state: re-sends a refused login and redials a down server.
+// Update, every state: sends the developer auto-login, re-sends a refused login (neither while
+// an update holds the login screen) and redials a down server.
 void retry(engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::time::Time<>> time,
            std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<online::Setup>> setup,
            engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
            engine::ecs::Res<net::World> world, std::optional<engine::ecs::ResMut<update::Updater>> updater,
-           engine::ecs::Commands commands);
+           std::optional<engine::ecs::Res<engine::app::State<Screen>>> screen, engine::ecs::Commands commands);
 // PreUpdate: the loading screen goes up one frame after an enter request.
 void loading_up(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Front> front);
 // OnEnter(Playing): the login interface and plates go, the hero shows, the camera turns back.

@@ -7,6 +7,7 @@
 
 #include "npc/npc.hpp"
 #include "engine/base/bytes.hpp"
+#include "engine/base/text.hpp"
 #include "npc/tables.hpp"
 #include "vorn/scramble.hpp"
 
@@ -20,36 +21,6 @@ constexpr std::size_t HEAD = 6;
 
 std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
     return bytes::le<std::int32_t>(b, at).value_or(0);
-}
-
-// UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string valid_utf8(std::span<const std::uint8_t> in) {
-    static constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";
-    std::string out;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const std::uint8_t c = in[i];
-        std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 && c >= 0xC2 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                   : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 4 : 0;
-        bool ok = n > 0 && i + n <= in.size();
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (in[i + k] & 0xC0) == 0x80;
-        if (ok && n == 3) {
-            const std::uint8_t d = in[i + 1];
-            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-        }
-        if (ok && n == 4) {
-            const std::uint8_t d = in[i + 1];
-            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-        }
-        if (!ok) {
-            out += REPLACEMENT;
-            ++i;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(in.data() + i), n);
-        i += n;
-    }
-    return out;
 }
 
 }  // namespace
@@ -72,7 +43,7 @@ void read_words(Data& data, std::span<const std::uint8_t> file) {
         const std::size_t n = length > 0 ? std::size_t(length) : 0;
         if (p + HEAD + n > file.size()) break;
         const auto text = vorn::xor3(file.subspan(p + HEAD, n));
-        std::string word = valid_utf8(text);
+        std::string word = text::lossy(text);
         while (!word.empty() && word.back() == '\0') word.pop_back();
         data.words[id] = std::move(word);
         p += HEAD + n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/text.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "npc/npc.hpp"
 #include "ui/text.hpp"
@@ -40,18 +41,26 @@ void Choice::ask(std::string key, std::uint32_t code, std::string title, std::ve
 }
 
 namespace {
-bool space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The white space that starts at byte `i` (Unicode's White_Space), moving `i` past it; false
+// and `i` unmoved on anything else.
+bool skip_space(std::string_view text, std::size_t& i) {
+    std::size_t at = i;
+    if (!text::is_whitespace(text::next_char(text, at))) return false;
+    i = at;
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> wrap(std::string_view text, std::size_t max) {
     std::vector<std::string> lines(1);
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && space(text[i])) ++i;
-        // U+00A0 and U+3000 and the other non-ASCII spaces are rare in game texts; the ASCII
-        // ones are what the tables use.
+        while (i < text.size() && skip_space(text, i)) {
+        }
         std::size_t j = i;
-        while (j < text.size() && !space(text[j])) ++j;
+        for (std::size_t after = j; j < text.size() && !skip_space(text, after); after = j) text::next_char(text, j);
         if (j == i) break;
         const std::string_view word = text.substr(i, j - i);
         std::string& last = lines.back();

@@ -52,6 +52,10 @@ void voveved_box(ui::Asks& asks, std::uint16_t kind, std::string_view name) {
     log::info("npc: {}'s box opens on talking, OK {}", name, "open");
 }
 
+bool shop_is(const windows::Open& open, std::initializer_list<std::string_view> names) {
+    return open.shop && std::ranges::find(names, std::string_view(open.shop->name)) != names.end();
+}
+
 // A talk that ends because the hero left: no click sound for the closing windows.
 void leave_talk(windows::Open& open, Talk& talk, Choice& choice, std::optional<ResMut<ui::Panes>>& panes,
                 net::Net* line) {
@@ -146,7 +150,10 @@ void answers(MessageReader<ui::Answer> answers, ResMut<windows::Open> open, ResM
 
 void walk_away(Hero hero, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
                std::optional<ResMut<ui::Panes>> panes, Server server, Local<Anchor> anchor) {
-    const bool armed = open.read().npc.has_value();
+    // The chaos machine keeps its talk however the hero walks; a vault or shop left open
+    // without a talk still closes when he walks off.
+    const windows::Open& o = open.read();
+    const bool armed = o.npc ? !shop_is(o, {"chaos"}) : shop_is(o, {"vault", "shop"});
     if (!armed) {
         *anchor = Anchor{};
         return;
@@ -182,7 +189,7 @@ void moved_away(MessageReader<online::NetEvent> events, Hero hero, ResMut<window
             known->tile.reset();
         }
     }
-    if (moved && open.read().npc) {
+    if (moved && (open.read().npc || shop_is(open.read(), {"vault", "chaos", "shop"}))) {
         log::info("npc: the server moved us away, the window closes");
         leave_talk(*open, *talk, *choice, panes, line_of(server));
     }

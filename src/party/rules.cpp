@@ -19,7 +19,9 @@ namespace {
 
 constexpr float WIDTH = 190;
 constexpr float HEIGHT = 429;
-constexpr std::int32_t DEPTH = 7;  // texts and buttons over the frame (depths 4 to 6)
+// Texts and buttons on layer 6, over the frame's ground and borders (4 and 5), beside its title;
+// their size is the painter's, as every window's.
+constexpr std::int32_t DEPTH = 6;
 constexpr Color GREY = Color::linear(0.7608f, 0.7608f, 0.7608f, 1.0f);
 constexpr Color GREEN = Color::linear(0, 1, 0, 1);
 constexpr Color WHITE = Color::linear(1, 1, 1, 1);

@@ -62,6 +62,12 @@ struct Pets {
     bool window_was_open = false;
 };
 
+// Resource: the damage of the skill the Revi Raraz fights with (record 62 of the skill book),
+// which the skills fill from their book; 0 without one.
+struct HorseSkill {
+    std::uint16_t damage = 0;
+};
+
 // Message: one raven strike.
 struct RavenAttack {
     std::uint16_t owner = 0, target = 0;

@@ -154,7 +154,7 @@ void commands(CommandButtons buttons, engine::ecs::ResMut<Pets> pets, engine::ec
 
 void build(ui::Canvas canvas, std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::Res<Pets> pets,
            std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Res<inventory::Inventory> inv,
-           engine::ecs::Local<std::optional<Key>> shown) {
+           std::optional<engine::ecs::Res<HorseSkill>> horse, engine::ecs::Local<std::optional<Key>> shown) {
     const std::optional<ui::Rect> rect = panes ? (*panes)->rect(WINDOW) : std::nullopt;
     if (!rect) {
         if (*shown) {
@@ -163,9 +163,8 @@ void build(ui::Canvas canvas, std::optional<engine::ecs::Res<ui::Panes>> panes, 
         }
         return;
     }
-    // No skill book yet: the horse's skill damage counts as 0.
     const hud::Stats unknown;
-    const Key key = key_of(rect->x0, *pets, stats ? **stats : unknown, *inv, 0);
+    const Key key = key_of(rect->x0, *pets, stats ? **stats : unknown, *inv, horse ? (*horse)->damage : 0);
     if (*shown == key) return;
     *shown = key;
     ui::Paint p = canvas.paint(WINDOW);

@@ -67,7 +67,7 @@ void commands(CommandButtons buttons, engine::ecs::ResMut<Pets> pets, engine::ec
 // Paints the window when what it shows changed; removes it once the pane has closed.
 void build(ui::Canvas canvas, std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::Res<Pets> pets,
            std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Res<inventory::Inventory> inventory,
-           engine::ecs::Local<std::optional<Key>> shown);
+           std::optional<engine::ecs::Res<HorseSkill>> horse, engine::ecs::Local<std::optional<Key>> shown);
 // On entering the world: VORN_OPEN containing "pet" toggles the window.
 void dev_open(engine::ecs::ResMut<ui::Panes> panes);
 

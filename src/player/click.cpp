@@ -88,12 +88,16 @@ struct Frame {
     const ClickInput& in;
     const actors::Actor* actor;                     // none while the touch controls own the pointer
     std::optional<world::Operate> hovered_operate;  // likewise
+    std::optional<std::pair<std::uint16_t, Tile>> drop;  // likewise
 };
 
-// The fighting's attack rule, with Control as the click holds it.
+// The fighting's attack rule, with Control as the click holds it. From a safe tile only a
+// plain monster (or a golden creature) is a target: a player or a summon there is not.
 bool may_attack(const Frame& f, const actors::Actor& a) {
     static const combat::PkStates none;
-    return !a.dead && combat::attackable(a, f.in.ctrl, f.in.pk ? *f.in.pk : none, f.map, f.p.tile);
+    if (a.dead || !combat::attackable(a, f.in.ctrl, f.in.pk ? *f.in.pk : none, f.map, f.p.tile)) return false;
+    const bool golden = a.kind == std::optional<std::uint16_t>(700) || a.kind == std::optional<std::uint16_t>(701);
+    return (a.fighter && !a.owner) || golden || !tile_safe(f.map, f.p.tile);
 }
 
 // Presses before the button was first up on the playing screen are not clicks.
@@ -184,7 +188,7 @@ void queue_busy_click(Frame& f) {
     const ClickInput& in = f.in;
     if (!in.left_pressed || f.press.claimed) return;
     std::optional<Click> candidate;
-    if (in.drop) candidate = Click{Click::Pick{in.drop->first, in.drop->second}};
+    if (f.drop) candidate = Click{Click::Pick{f.drop->first, f.drop->second}};
     else if (f.actor && may_attack(f, *f.actor)) candidate = Click{Click::Attack{f.actor->id}};
     else if (f.actor && talks_to(*f.actor, in)) candidate = Click{Click::Talk{f.actor->id}};
     else if (!in.shift && !in.alt && !f.hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
@@ -217,22 +221,31 @@ void log_press(const Frame& f) {
                                         : std::nullopt;
     log::info("player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
               in.pointer.x, in.pointer.y, f.p.tile.x, f.p.tile.y, opt_tile(in.ground),
-              f.actor ? fmt::format("Some({})", f.actor->id) : "None", in.hovered, in.drop.has_value(), opt_tile(seat));
+              f.actor ? fmt::format("Some({})", f.actor->id) : "None", in.hovered, f.drop.has_value(), opt_tile(seat));
 }
 
-void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map) {
+// Why a player may be attacked: the first reason that holds.
+std::string_view attack_reason(const actors::Actor& a, const Frame& f) {
+    const ClickInput& in = f.in;
+    if (worlds::is_event_map(f.map.number)) return ", in Zeruz Ozedar";
+    if (in.pk && in.pk->duel_id == std::optional<std::uint16_t>(a.id)) return ", the duel's opponent";
+    if (combat::arena_free(f.map.number, f.p.tile.x, f.p.tile.y, a.tile.x, a.tile.y, tile_safe(f.map, a.tile)))
+        return ", in the free Arena";
+    return in.ctrl ? " with ctrl held" : ", a murderer";
+}
+
+void log_attack(const actors::Actor& a, const Frame& f) {
     const bool arena_kind = a.kind == std::optional<std::uint16_t>(700) || a.kind == std::optional<std::uint16_t>(701);
     if (!a.look && a.owner && !arena_kind)
-        log::info("player: attack summon {} ({}){}", a.id, a.name, in.ctrl ? " with ctrl held" : "");
+        log::info("player: attack summon {} ({}){}", a.id, a.name, f.in.ctrl ? " with ctrl held" : "");
     else if (a.look)
-        log::info("player: attack player {} ({}){}", a.id, a.name,
-                  worlds::is_event_map(map) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
+        log::info("player: attack player {} ({}){}", a.id, a.name, attack_reason(a, f));
 }
 
 // The actor under a new press becomes the target to attack or talk to; true when it did.
 bool press_on_actor(Frame& f, const actors::Actor& a) {
     if (may_attack(f, a)) {
-        log_attack(a, f.in, f.map.number);
+        log_attack(a, f);
         f.p.attack = a.id;
         return true;
     }
@@ -254,8 +267,8 @@ bool press_on_target(Frame& f) {
     clear_targets(f.p);
     // A drop under the pointer is picked up (the drops walk the hero to it), before any figure
     // behind its name; the ground under it is no walk goal, also while the button stays down.
-    if (f.in.drop) {
-        f.p.pick = *f.in.drop;
+    if (f.drop) {
+        f.p.pick = *f.drop;
         f.press.lock = true;
         return true;
     }
@@ -274,7 +287,10 @@ bool press_on_target(Frame& f) {
 void ground_walk(Frame& f) {
     const ClickInput& in = f.in;
     Player& p = f.p;
-    if (f.press.lock || p.attack || p.pick || p.talk || p.operate || !in.cursor_inside || !in.ground || p.click_lock > 0) return;
+    // Dragged onto a drop's name, the walk holds: the ground under a name is no goal.
+    if (f.press.lock || p.attack || p.pick || p.talk || p.operate || f.drop || !in.cursor_inside || !in.ground ||
+        p.click_lock > 0)
+        return;
     if (in.shift || in.alt) {
         if (in.left_pressed) log::info("player: {} held: the ground click does not walk", in.shift ? "shift" : "alt");
         return;
@@ -293,7 +309,7 @@ void click_frame(Player& p, Press& press, ClickQueue& queue, MoveMarker& marker,
                  const ClickInput& in) {
     // The touch controls own the pointer: nothing under it is a target.
     Frame f{p, press, queue, marker, map, in, press.claimed ? nullptr : in.actor_rec,
-            press.claimed ? std::nullopt : in.hovered_operate};
+            press.claimed ? std::nullopt : in.hovered_operate, press.claimed ? std::nullopt : in.drop};
     if (!armed(press, in)) return;
     let_go_of_target(f);
     log_ui_block(in);

@@ -37,6 +37,7 @@
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "player/systems.hpp"
+#include "vocab/helper/helper.hpp"
 #include "assets/animated.hpp"
 #include "assets/shadow.hpp"
 #include "vocab/chat/log.hpp"
@@ -91,6 +92,13 @@ namespace {
 constexpr glm::vec3 START{13850, 12450, 0};  // tile (138, 124) until the server says otherwise
 constexpr std::uint32_t HEAD_BONE_FALLBACK = 20;  // when the table does not know the player model
 
+// The hero's ground shadow until the actors' shadow system keeps it.
+assets::Shadow spawn_shadow() {
+    assets::Shadow s;
+    s.strength = 0.3f;
+    return s;
+}
+
 void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map) {
     const world::Map& m = map.get();
     glm::vec3 at = START;
@@ -99,7 +107,7 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
     hero.scale = glm::vec3(0.9f);
     const Player record;
     const Entity e = commands
-                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited, assets::Shadow{},
+                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited, spawn_shadow(),
                                 actors::HeadTurn{monsters::head_bone("Player/player.bmd").value_or(HEAD_BONE_FALLBACK)}, ChildOf{m.root})
                          .id();
     // Every figure stands on the player skeleton: without it the client cannot go on.

@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "vocab/actors/actor.hpp"
 #include "vocab/actors/head_turn.hpp"
@@ -25,6 +26,7 @@
 #include "assets/shadow.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
@@ -33,6 +35,8 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "i18n/i18n.hpp"
+#include "vocab/helper/helper.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
@@ -49,6 +53,8 @@
 #include "player/focus.hpp"
 #include "player/internal.hpp"
 #include "actors/outfit.hpp"
+#include "vocab/player/outfit.hpp"
+#include "vorn/bmd.hpp"
 #include "vocab/player/stance.hpp"
 #include "player/walk.hpp"
 #include "player/wear.hpp"
@@ -68,6 +74,9 @@ namespace log = engine::log;
 namespace input = engine::input;
 
 namespace {
+
+constexpr std::uint8_t SLOW_BUFF = 56;   // halves the hero's walk
+constexpr std::uint8_t STILL_BUFF = 61;  // holds the standing hero's turn toward the pointer
 
 net::Net* line_of(const std::optional<Res<online::Server>>& s) { return s && (*s)->line ? (*s)->line.get() : nullptr; }
 const world::Map* map_of(const std::optional<Res<world::Map>>& m) { return m ? &**m : nullptr; }
@@ -238,6 +247,7 @@ WalkWorld walk_world(const world::Map* map, ControlWorld& cw, float lift, const 
     w.waiting = &mem.walk_wait;
     w.rtt = cw.rtt ? &**cw.rtt : nullptr;
     w.may_throne = cw.throne && (*cw.throne)->seats;
+    w.slowed = cw.buffs && (*cw.buffs)->has(HERO_ID, SLOW_BUFF);
     return w;
 }
 
@@ -252,6 +262,7 @@ struct ControlFrame {
     double elapsed;
     const Transform& cam;
     const engine::render::Projection& proj;
+    bool stilled = false;  // buff 61 holds the hero's turn
 };
 
 // A turn asked for by the server (`face`) is made toward the pointer's ground point when it fits.
@@ -266,7 +277,7 @@ bool idle_turn_blocked(const ControlFrame& f, const Player& rec, const assets::A
     const bool pointer_over_ui = s.over_ui && (*s.over_ui)->over;
     const bool typing_blocks = s.typing && ((*s.typing)->chat || (*s.typing)->npc);
     return moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) || rec.dead || rec.pose ||
-           pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || menu::handheld() ||
+           pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || f.stilled || menu::handheld() ||
            (f.win && hud::phone(*f.win, f.d));
 }
 
@@ -336,7 +347,8 @@ void control(MessageReader<input::MouseWheel> wheels, ControlScreen screen, Cont
     const world::Map* map = map_of(around.map);
     const std::uint16_t map_no = map ? map->number : 0;
     const ControlFrame f{screen, d, window_of(screen.window), map, map_no, around.time->delta_secs(),
-                         around.time->elapsed_secs_f64(), ct.read(), proj.read()};
+                         around.time->elapsed_secs_f64(), ct.read(), proj.read(),
+                         around.buffs && (*around.buffs)->has(HERO_ID, STILL_BUFF)};
 
     walk_timers(rec, f.dt);
     const float distance = zoom_camera(mem, screen, d, map_no, notches, orbit, proj);
@@ -466,7 +478,8 @@ void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<R
 
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {
+           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<helper::Helper>> helper,
+           Local<std::optional<std::uint16_t>> memory) {
     auto h = hero.try_single();
     if (!h || !map) return;
     auto& [t, p, anim, head] = *h;
@@ -481,6 +494,16 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
     }
     if (*memory == gate->gate) return;
     *memory = gate->gate;
+    const chat::Colour gate_colour = chat::Colour::linear(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f);
+    // The helper's own walk never takes the hero through a gate; the player's does.
+    if (helper && (*helper)->running) {
+        if (!(*helper)->paused) {
+            log::info("helper: gate {} ignored, the helper walks, not the player", gate->gate);
+            if (chat) (*chat)->push(std::string(i18n::tr("player.turn_off_the_kessa_helper")), gate_colour);
+            return;
+        }
+        log::info("helper: the player walks into gate {}, letting them through", gate->gate);
+    }
     // Gates into map 7 and map 10 first ask whether what the hero wears keeps it out.
     std::optional<std::string> refusal;
     const std::uint16_t g = gate->gate;
@@ -493,16 +516,18 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
     if (call.enter) {
         if (auto* l = line_of(server)) l->enter_gate(*call.enter, 0, 0);
     } else if (call.line && chat) {
-        (*chat)->push(*call.line, chat::Colour::linear(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f));
+        (*chat)->push(*call.line, gate_colour);
     }
 }
 
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
-                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered) {
+                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<combat::Hovered>> actor,
+                   std::optional<Res<drops::HoveredDrop>> drop, ResMut<HoveredOperate> hovered) {
     std::optional<std::pair<world::Operate, std::string>> now;
     auto c = cams.try_single();
     const Window* win = window_of(window);
-    if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over)) {
+    const bool other = (actor && (*actor)->actor) || (drop && (*drop)->at);
+    if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over) && !other) {
         auto& [ct, orbit, proj] = *c;
         (void)orbit;
         if (auto ray = camera_ray(*win, ct.read(), proj.read(), *win->cursor_position()))
@@ -623,6 +648,31 @@ bool dress_as_monster(Commands& commands, assets::Loader& loader, Entity hero, c
     return true;
 }
 
+// How high each hand item of a new figure hangs over the feet, in its rest pose carried by the
+// figure's current pose (a quick check of the hands and the slinging table).
+void log_hand_items(assets::Loader& loader, const assets::Animated& figure, const net::WornSet& dressed,
+                    const WearState& state) {
+    const float scale = state.class_ == 3 ? 0.88f : state.class_ == 4 ? 0.95f : state.class_ == 5 ? 0.92f : 0.9f;
+    const auto loads = [&loader](const std::string& path) { return loader.bmd(path).has_value(); };
+    const std::vector<glm::mat4> pose = figure.pose();
+    for (const PartPlan& plan : dress_plan(loads, state.class_, state.step, dressed, state.back)) {
+        if (!plan.bone || plan.bone_frame) continue;  // the wings and the Imp are no hand items
+        const auto model = loader.bmd(plan.path);
+        if (!model) continue;
+        for (const assets::PartMeshes& pm : figure.parts) {
+            if (pm.part.model != *model || pm.part.bone != plan.bone) continue;
+            const std::vector<glm::mat4> bones = pm.part.posed(pose, 0, 0.0f);
+            float low = std::numeric_limits<float>::infinity(), high = -low;
+            for (const vorn::BmdMesh& mesh : (*model)->meshes)
+                for (const glm::vec3& v : vorn::skin(mesh, bones).positions) low = std::min(low, v.z), high = std::max(high, v.z);
+            if (low <= high)
+                log::info("player: weapon on bone {} (slung {}) from {:.0f} to {:.0f} above the feet", *plan.bone,
+                          *plan.bone == BACK_BONE, low * scale, high * scale);
+            break;
+        }
+    }
+}
+
 void log_dressing(const net::WornSet& dressed, const WearState& state, bool class_changed) {
     for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
         if (is_ammo(dressed[hand]))
@@ -665,6 +715,7 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     const net::WornSet dressed = state.zeruz ? zeruz_look(look, state.class_) : look;
     if (auto figure = actors::outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
         keep_action(*figure, anim);
+        log_hand_items(loader, *figure, dressed, state);
         commands.entity(e).insert(std::move(*figure));
     }
     log_dressing(dressed, state, class_changed);
@@ -712,31 +763,28 @@ void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, co
     }
 }
 
-void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
-                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, Local<HideWeapon> state,
-                 Local<float> carry, MeshVisibility meshes) {
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<effects::Clock>> clock,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, MeshVisibility meshes) {
     auto h = hero.try_single();
     if (!h) {
         events.clear();
         return;
     }
     auto& [wh, anim] = *h;
-    HideWeapon& s = *state;
+    actors::WeaponHide w = wh.read();
     for (const auto& e : events.read()) {
-        if (const auto* u = std::get_if<net::Event::SkillUsed>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
-        if (const auto* u = std::get_if<net::Event::AreaSkill>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
+        if (const auto* u = std::get_if<net::Event::SkillUsed>(&e.event); u && u->caster == HERO_ID) w.pending = u->skill == 41;
+        if (const auto* u = std::get_if<net::Event::AreaSkill>(&e.event); u && u->caster == HERO_ID) w.pending = u->skill == 41;
     }
-    // The 25 Hz effect clock's ticks of this frame (at most 5), counted here until the effect
-    // engine keeps its own clock.
-    *carry += time ? (*time)->delta_secs() : 0.0f;
-    const auto ticks = std::uint32_t(std::min(std::floor(*carry * 25.0f), 5.0f));
-    *carry = ticks == 5 ? 0.0f : *carry - float(ticks) / 25.0f;
+    // The same rule and the same 25 Hz ticks as the other players' weapons.
+    const std::uint32_t ticks = clock ? (*clock)->ticks : 0;
     const std::size_t a = anim ? anim->action : 0;
     const float f = anim ? anim->frame : 0;
-    const bool changed = hide_step(s, ticks, a, f);
-    if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", s.hidden ? "hidden" : "shown", a, f);
-    if ((changed || s.hidden) && anim) actors::show_main_hand(*anim, meshes, !s.hidden);
-    if (wh.read().hidden != s.hidden) wh->hidden = s.hidden;
+    const bool changed = actors::stow_step(w, ticks, a, f);
+    if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", w.hidden ? "hidden" : "shown", a, f);
+    if ((changed || w.hidden) && anim) actors::show_main_hand(*anim, meshes, !w.hidden);
+    const actors::WeaponHide& was = wh.read();
+    if (w.put_away != was.put_away || w.pending != was.pending || w.hidden != was.hidden) *wh = w;
 }
 
 // [SECTION] Head look and input housekeeping
@@ -797,6 +845,7 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput he
         for (auto k : (*held.keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
     const auto* a = anim ? &anim.read() : nullptr;
     net::Net* line = line_of(server);
+    const bool helper_on = hold.helper && (*hold.helper)->running;
     log::info("player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}, push hold {:.1f} s, "
               "glide {:.1f} s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc "
               "{}, menu {}, helper on {} paused {}",
@@ -804,7 +853,8 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput he
               press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
               rec.unechoed, line && line->zone_moving(), rec.path.size(),
               rec.attack ? fmt::format("Some({})", *rec.attack) : "None", hold.typing && (*hold.typing)->chat,
-              hold.typing && (*hold.typing)->npc, hold.menu && (*hold.menu)->game_open, false, false);
+              hold.typing && (*hold.typing)->npc, hold.menu && (*hold.menu)->game_open, helper_on,
+              helper_on && (*hold.helper)->paused);
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {

@@ -45,6 +45,13 @@ struct Sfx;
 namespace chat {
 struct ChatLog;
 }
+namespace effects {
+struct Buffs;
+struct Clock;
+}
+namespace helper {
+struct Helper;
+}
 namespace hud {
 struct Stats;
 struct Typing;
@@ -121,10 +128,12 @@ struct ControlWorld {
     std::optional<ResMut<Rtt>> rtt;
     MessageWriter<audio::Sfx> sfx;
     std::optional<Res<siege_war::Throne>> throne;
+    std::optional<Res<effects::Buffs>> buffs;  // 56 slows the walk, 61 stops the idle turn
     static ControlWorld from_params(Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map,
                                     std::optional<Res<online::Server>> server, std::optional<ResMut<Rtt>> rtt,
-                                    MessageWriter<audio::Sfx> sfx, std::optional<Res<siege_war::Throne>> throne) {
-        return {time, map, server, rtt, sfx, throne};
+                                    MessageWriter<audio::Sfx> sfx, std::optional<Res<siege_war::Throne>> throne,
+                                    std::optional<Res<effects::Buffs>> buffs) {
+        return {time, map, server, rtt, sfx, throne, buffs};
     }
 };
 
@@ -180,9 +189,12 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
 void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<Res<online::Server>> server);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
+           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<helper::Helper>> helper,
+           Local<std::optional<std::uint16_t>> memory);
+// The operable place under the pointer; none while an actor or a drop is under it.
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
-                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered);
+                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<combat::Hovered>> actor,
+                   std::optional<Res<drops::HoveredDrop>> drop, ResMut<HoveredOperate> hovered);
 void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done);
 void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
           std::optional<Res<inventory::Inventory>> inventory, std::optional<Res<gm::Skin>> skin,
@@ -190,9 +202,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
 void skin_follow(HeroQuery hero,
                  Query<Mut<engine::render::Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
                  std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last);
-void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
-                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero,
-                 Local<HideWeapon> state, Local<float> carry, MeshVisibility meshes);
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<effects::Clock>> clock,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, MeshVisibility meshes);
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
                     std::optional<Res<hud::Display>> display, Local<glm::vec2> remembered);
 void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
@@ -213,9 +224,11 @@ struct UiHold {
     std::optional<Res<windows::PointerOverUi>> over_ui;
     std::optional<Res<hud::Typing>> typing;
     std::optional<Res<menu::Menu>> menu;
+    std::optional<Res<helper::Helper>> helper;
     static UiHold from_params(std::optional<Res<windows::PointerOverUi>> over_ui,
-                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
-        return {over_ui, typing, menu};
+                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu,
+                              std::optional<Res<helper::Helper>> helper) {
+        return {over_ui, typing, menu, helper};
     }
 };
 void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,

@@ -96,23 +96,6 @@ void moved(Heard& h, const net::Event::Moved& m) {
 
 // [SECTION] Speed
 
-float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
-    if (safe) return 300;
-    if (const auto& pet = look[PET]; pet && pet->group == 13) {
-        if (pet->index == 4) return 425;
-        if (pet->index == 37) {
-            if (moving_for < 0.4f) return 375;
-            if (moving_for < 0.8f) return 400;
-            return pet->extra != 0 ? 475 : 425;
-        }
-        if ((pet->index == 2 || pet->index == 3) && !look[WINGS]) return 375;
-    }
-    if (const auto& w = look[WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
-    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
-    const auto& feet = look[map7 ? GLOVES : BOOTS];
-    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
-}
-
 bool runs(const net::WornSet& look, bool safe, float moving_for, float s) {
     if (mount(look, {37}) && !safe) return moving_for >= 0.8f;
     return s > 300;
@@ -218,7 +201,7 @@ bool awaits_echo(Player& p, float dt, Rtt* rtt) {
 bool held_on_tile(Player& p, const WalkWorld& w, bool& waiting) {
     if (!p.sword_moves.empty() && !p.path.empty()) {
         if (!waiting)
-            log::info("player: walk waits for the sword skill's move ({} due, {:.1} s at most)", p.sword_moves.size(),
+            log::info("player: walk waits for the sword skill's move ({} due, {:.1f} s at most)", p.sword_moves.size(),
                       p.sword_wait);
         waiting = true;
         return true;

@@ -31,8 +31,7 @@ using net::HERO_ID;
 
 // player::Rtt and player::answer_wait: vocab/player/rtt.hpp.
 
-// Walking speed in world units per second.
-float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for);
+// Walking speed: player::move_speed, vocab/player/stance.hpp.
 // Whether the walk runs rather than walks at speed `s`.
 bool runs(const net::WornSet& look, bool safe, float moving_for, float s);
 

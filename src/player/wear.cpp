@@ -123,22 +123,4 @@ net::WornSet zeruz_look(net::WornSet look, std::uint32_t class_) {
     return look;
 }
 
-bool hide_step(HideWeapon& h, std::uint32_t t, std::size_t a, float f) {
-    const bool before = h.hidden;
-    const std::uint32_t prev = h.counter;
-    const auto drop = [&] { h.counter = h.counter > t ? h.counter - t : 0; };
-    if (a == 65 && h.skill41 && f >= 5) {
-        h.skill41 = false;
-        h.counter = t < 15 ? 15 - t : 0;
-        h.hidden = t < 15;
-    } else if (a == 65 && h.skill41) {
-        drop();
-        h.hidden = prev > t;
-    } else {
-        drop();
-        h.hidden = prev > t || (a == 66 && f <= 4);
-    }
-    return h.hidden != before;
-}
-
 }  // namespace player

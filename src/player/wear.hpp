@@ -33,13 +33,4 @@ bool weapons_on_back(std::uint16_t map, std::size_t action, bool safe);
 // The look block dressed in Zeruz Ozedar: the class's fixed hand items, no wings or pet.
 net::WornSet zeruz_look(net::WornSet look, std::uint32_t class_);
 
-// The main-hand weapon's hiding during skill 41's swing (action 65) and action 66.
-struct HideWeapon {
-    std::uint32_t counter = 0;
-    bool skill41 = false;
-    bool hidden = false;
-};
-// One frame: `ticks` of the effect clock, the hero's action and frame. True when `hidden` changed.
-bool hide_step(HideWeapon& h, std::uint32_t ticks, std::size_t action, float frame);
-
 }  // namespace player

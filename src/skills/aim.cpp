@@ -28,6 +28,12 @@ constexpr std::uint16_t HERO = net::HERO_ID;
 
 bool monster(const actors::Actor& a) { return a.fighter && (!combat::name_of(a) || combat::creature(a)); }
 
+// The hero's own name carried by another actor: his summon (its owner) or his double.
+bool carries_hero_name(const actors::Actor& a, const combat::PkStates& pk) {
+    const auto name = combat::name_of(a);
+    return name && !pk.hero.empty() && *name == pk.hero;
+}
+
 struct Frame {
     AimIn& in;
     const world::Map& map;
@@ -147,7 +153,8 @@ bool repeating(Frame& f) {
 }
 
 // A touch aim on one target: the foe that lies best along the aimed direction, within the
-// skill's range (tiles).
+// skill's range (tiles). Foes as attacks take them, so the touch "players only" mode (its Ctrl)
+// picks players and no monster; a player is aimed at as one.
 void touch_pick(Frame& f) {
     Skills& sk = f.sk;
     const TouchAim& t = sk.aim_state;
@@ -157,9 +164,15 @@ void touch_pick(Frame& f) {
     for (auto [e, a, at, vis] : f.actors)
         if (!a.dead && f.attackable(a)) near.push_back({a.id, glm::vec2(at.translation.x, at.translation.y) / 100.0f});
     const glm::vec2 from = glm::vec2(player::tile_centre(f.p.read().tile.x, f.p.read().tile.y, 0)) / 100.0f;
-    const auto id = aim_touch::pick(near, from, t.point - t.start, float(rec->range));
+    const glm::vec2 dir = t.point - t.start;
+    const auto id = aim_touch::pick(near, from, dir, float(rec->range));
     if (!id) return;
-    sk.aim = Aim::monster(*id);
+    const actors::Actor* a = f.by_id(*id);
+    const bool foe = a && monster(*a);
+    const bool opponent = f.pk().duel_id == *id;
+    log::info("skills: touch aim picks {} {} toward {:.2f},{:.2f}", opponent ? "duel opponent" : foe ? "monster" : "player",
+              *id, dir.x, dir.y);
+    sk.aim = foe ? Aim::monster(*id) : Aim::player(*id);
     if (!sk.current || *sk.current != t.skill) sk.request = std::pair{std::uint32_t(t.skill), *sk.aim};
 }
 
@@ -245,7 +258,7 @@ std::optional<Aim> by_class(Frame& f, std::uint16_t skill, How h, const actors::
     };
     switch (h) {
         case How::Buff:
-            if (a && (a->look || a->name == f.pk().hero)) return Aim::player(a->id);
+            if (a && (a->look || carries_hero_name(*a, f.pk()))) return Aim::player(a->id);
             return Aim::me();
         case How::Own: return Aim::me();
         case How::Ally:

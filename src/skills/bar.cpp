@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tooltip/names.hpp"
 #include "tooltip/texts.hpp"
@@ -71,6 +72,22 @@ glm::vec2 list_cell(std::size_t n) {
 }
 
 glm::vec2 command_cell(std::uint8_t c) { return {353.0f + 32.0f * float(c), 352}; }
+
+glm::vec2 phone_cell(std::size_t n, std::size_t total, const PhoneRoom& room) {
+    constexpr float CELL = 48, GAP = 4, ROW = 56;
+    const auto cols = std::size_t(std::max(std::floor((room.right - room.left) / CELL), 1.0f));
+    const std::size_t row = n / cols;
+    const std::size_t k = std::max<std::size_t>(std::min(total - std::min(total, row * cols), cols), 1);
+    const float width = CELL * float(k) - GAP;
+    const float x0 = std::max(std::min(room.centre - width / 2, room.right - width), room.left);
+    // The row's places nearest the centre first (their middles 22 in), the left one on a tie.
+    std::vector<std::size_t> order(k);
+    for (std::size_t j = 0; j < k; ++j) order[j] = j;
+    const auto off = [&](std::size_t j) { return std::abs(x0 + CELL * float(j) + 22 - room.centre); };
+    std::ranges::stable_sort(order, {}, off);
+    const std::size_t place = order[std::min(n - row * cols, k - 1)];
+    return {x0 + CELL * float(place), room.base - ROW * float(row)};
+}
 
 bool drop_slot(Bar& bar, std::uint64_t i, std::uint64_t t) {
     if (i == t || i >= bar.size() || t >= bar.size()) return false;

@@ -119,6 +119,14 @@ std::uint64_t key_digit(std::uint64_t slot);
 glm::vec2 list_cell(std::size_t n);
 // Top-left of raven command c's cell on a desktop.
 glm::vec2 command_cell(std::uint8_t c);
+// Where the list's cells go on a small phone, window pixels: rows of 48-pixel cells between
+// `left` and `right`, the lowest row's top at `base`, each row stacked 56 higher and filled
+// from the cell nearest `centre` outwards.
+struct PhoneRoom {
+    float left = 0, right = 0, centre = 0, base = 0;
+};
+// Top-left of cell `n` of `total` (the skills, then the raven commands).
+glm::vec2 phone_cell(std::size_t n, std::size_t total, const PhoneRoom& room);
 
 // A slot dragged onto slot t of the bar: swap across pages or with an empty slot, else a
 // move with the slots between shifting toward i. False when nothing moved (t = i).

@@ -88,7 +88,7 @@ void setup(Commands commands, assets::Loader loader) {
     ghost.width = eui::Val::px(48);
     ghost.height = eui::Val::px(48);
     c.spawn(ghost, image({}), eui::Outline{eui::Val::px(2), eui::Val::px(0), Color::linear(0.824f, 0.678f, 0.384f, 1.0f)},
-            Ghost{}, eui::Pickable::ignore(), eui::GlobalZIndex{40});
+            Ghost{}, hud::HudPart{}, Visibility::Inherited, eui::Pickable::ignore(), eui::GlobalZIndex{40});
 }
 
 namespace {

@@ -110,4 +110,9 @@ tooltip::SkillCosts mana_costs(const SkillBook& book) {
     return out;
 }
 
+std::uint16_t horse_damage(const SkillBook& book) {
+    const SkillData* d = book.get(62);
+    return d ? d->damage : 0;
+}
+
 }  // namespace skills

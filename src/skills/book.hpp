@@ -56,5 +56,8 @@ SkillBook read_book(std::span<const std::uint8_t> file, bool reach_bonus);
 
 // The mana cost of every entry, for the item tooltips.
 tooltip::SkillCosts mana_costs(const SkillBook& book);
+// The damage of the skill the Revi Raraz fights with (record 62), for the pet window; 0 when
+// the book lacks it.
+std::uint16_t horse_damage(const SkillBook& book);
 
 }  // namespace skills

@@ -3,13 +3,17 @@
 // (skills::popup), the number keys (skills::choose), and presses, drags and drops on the bar
 // and the list (skills::gesture).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "phone_app/keys.hpp"
 #include "skills/nodes.hpp"
 #include "skills/systems.hpp"
+#include "vocab/safe/areas.hpp"
+#include "vocab/touch/layout.hpp"
 
 namespace skills {
 
@@ -75,19 +79,23 @@ namespace {
 struct Picker {
     Skills& sk;
     pet::Pets* pets;
+    // Opened from a touch slot: the pick goes onto that slot, the current pick stays.
+    bool onto_slot(std::uint16_t s, std::string_view what, std::uint16_t shown) {
+        if (!sk.program) return false;
+        sk.set_cluster(*sk.program, s);
+        sk.list_open = false;
+        log::info("skills: {} {} onto cluster slot {} (touch)", what, shown, *sk.program + 1);
+        return true;
+    }
     void skill(std::uint16_t s) {
-        if (sk.program) {
-            // Opened from a touch slot: the pick goes onto that slot, the current skill stays.
-            sk.set_cluster(*sk.program, s);
-            sk.list_open = false;
-            return;
-        }
+        if (onto_slot(s, "listed skill", s)) return;
         sk.current = s;
         sk.list_open = false;
         if (pets) pets->pick.reset();
         log::info("skills: listed skill {} picked for the box", s);
     }
     void command(std::uint8_t c) {
+        if (onto_slot(std::uint16_t(FIRST_PET_COMMAND + c), "raven command", c)) return;
         if (pets) pets->pick = c;
         sk.list_open = false;
         log::info("skills: raven command {} picked in the skill list", c);
@@ -102,13 +110,56 @@ eui::ImageNode picture_of(const assets::Tex& tex, std::optional<eui::Rect> rect)
     return i;
 }
 
-void build_list(Commands& c, assets::Loader& loader, const Skills& sk, const pet::Pets* pets, bool phone) {
+// Where the list's boxes go: the cell size and icon scale, and the top-left of each skill's
+// cell and of the raven commands' (virtual pixels).
+struct ListCells {
+    float w = 32, h = 38, s = 1;
+    std::vector<glm::vec2> skills;
+    std::array<glm::vec2, 4> commands{};
+};
+
+// The room a small phone leaves the list: right of the chat key and the safe inset, left of
+// the skill pad, centred under the main bar's middle (on the right edge while the bar is down).
+PhoneRoom phone_room(const engine::window::Window& w, const hud::Display& d) {
+    const auto keys = phone_app::placed_keys(w, d, std::nullopt, nullptr);
+    const safe::Insets insets = safe::controls(d.safe, d.upright);
+    const float q = touch::layout_scale(touch::game_height(w.width(), w.height(), d));
+    const hud::Transform rest = hud::bar_rest(w, d);
+    const float slid = d.bar_slid * d.bar_slid * (3 - 2 * d.bar_slid);
+    PhoneRoom room;
+    room.left = std::max(keys[phone_app::CHAT].x1 + 4, insets.left + 4);
+    room.right = touch::spot_in({touch::Pad::Kind::Skill}, w, d).x - 27 * q - 8;
+    room.centre = slid >= 0.5f ? room.right : rest.x + 402 * rest.scale;
+    room.base = rest.y + 431 * rest.scale - 58;
+    return room;
+}
+
+ListCells cells_of(const Skills& sk, const ScreenIn& screen, bool phone) {
+    ListCells c;
+    const std::size_t known = sk.known.size(), total = known + (sk.commands ? 4 : 0);
+    if (!phone) {
+        for (std::size_t n = 0; n < known; ++n) c.skills.push_back(list_cell(n));
+        for (std::uint8_t k = 0; k < 4; ++k) c.commands[k] = command_cell(k);
+        return c;
+    }
+    const hud::Transform bottom = hud::bottom(*screen.window, *screen.display);
+    c.w = 44 / bottom.scale, c.h = 52 / bottom.scale, c.s = c.w / 32;
+    const PhoneRoom room = phone_room(*screen.window, *screen.display);
+    const auto at = [&](std::size_t n) { return bottom.to_virtual(phone_cell(n, total, room)); };
+    for (std::size_t n = 0; n < known; ++n) c.skills.push_back(at(n));
+    if (sk.commands)
+        for (std::uint8_t k = 0; k < 4; ++k) c.commands[k] = at(known + k);
+    return c;
+}
+
+void build_list(Commands& c, assets::Loader& loader, const Skills& sk, const pet::Pets* pets, const ListCells& cells,
+                bool phone) {
     const bool command_picked = pets && pets->pick;
-    const float w = 32, h = 38, s = 1;  // the phone's cells come with the touch controls
+    const float w = cells.w, h = cells.h, s = cells.s;
     const auto digits = nodes::picture(loader, "newui_number1.OZT");
     for (std::size_t n = 0; n < sk.known.size(); ++n) {
         const std::uint16_t skill = sk.known[n].second;
-        const glm::vec2 at = list_cell(n);
+        const glm::vec2 at = cells.skills[n];
         const float x = at.x, y = at.y;
         const bool current = sk.current == skill && !command_picked;
         if (auto box = nodes::picture(loader, current ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ"))
@@ -134,7 +185,7 @@ void build_list(Commands& c, assets::Loader& loader, const Skills& sk, const pet
     }
     if (sk.commands) {
         for (std::uint8_t cmd = 0; cmd < 4; ++cmd) {
-            const glm::vec2 at = command_cell(cmd);
+            const glm::vec2 at = cells.commands[cmd];
             const float x = at.x, y = at.y;
             const bool current = command_picked && *pets->pick == cmd;
             if (auto box = nodes::picture(loader, current ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ"))
@@ -151,15 +202,16 @@ void build_list(Commands& c, assets::Loader& loader, const Skills& sk, const pet
     log::info("skills: list open, {} skills, phone {}", sk.known.size(), phone);
 }
 
-std::optional<Rect> pane_of(const Skills& sk) {
+// The union of the list's cells.
+std::optional<Rect> pane_of(const Skills& sk, const ListCells& cells) {
     std::optional<Rect> pane;
     const auto cover = [&](glm::vec2 at) {
-        const Rect r{at.x, at.y, at.x + 32, at.y + 38};
+        const Rect r{at.x, at.y, at.x + cells.w, at.y + cells.h};
         pane = pane ? Rect{std::min(pane->x0, r.x0), std::min(pane->y0, r.y0), std::max(pane->x1, r.x1), std::max(pane->y1, r.y1)} : r;
     };
-    for (std::size_t n = 0; n < sk.known.size(); ++n) cover(list_cell(n));
+    for (const glm::vec2 at : cells.skills) cover(at);
     if (sk.commands)
-        for (std::uint8_t c = 0; c < 4; ++c) cover(command_cell(c));
+        for (const glm::vec2 at : cells.commands) cover(at);
     return pane;
 }
 
@@ -243,8 +295,10 @@ void popup(Commands commands, ScreenIn screen, ResMut<Skills> skills, std::optio
         sk.pane.reset();
         return;
     }
-    build_list(commands, loader, sk, p, screen.small_phone());
-    sk.pane = pane_of(sk);
+    const bool phone = screen.small_phone();
+    const ListCells cells = cells_of(sk, screen, phone);
+    build_list(commands, loader, sk, p, cells, phone);
+    sk.pane = pane_of(sk, cells);
 }
 
 // [SECTION] The number keys
@@ -387,8 +441,21 @@ struct Ctx {
         const std::uint64_t t = on_bar ? std::uint64_t((v.x - STRIP_LEFT) / 32) + 5 * sk.page : 0;
         const Grab& g = gs.grab;
         if (g.kind == Grab::Kind::Listed) {
-            if (!gs.dragging || !on_bar) return;
+            if (!gs.dragging) return;
             const std::uint16_t s = g.skill;
+            if (const auto k = touch::slot_under(*screen.window, *screen.display, at)) {
+                sk.bar[5 + *k] = s;
+                log::info("skills: bound {} to cluster slot {} (touch)", name_of(book, s), *k + 1);
+                lifted(s);
+                return;
+            }
+            if (!raven_command(s) && touch::main_under(*screen.window, *screen.display, at)) {
+                sk.current = s;
+                pets.pick.reset();
+                log::info("skills: skill {} is the main one (touch)", s);
+                return;
+            }
+            if (!on_bar) return;
             if (!touch)
                 for (auto& slot : sk.bar)
                     if (slot == s) slot.reset();
@@ -442,6 +509,8 @@ void gesture(ScreenIn screen, std::optional<Res<input::ButtonInput<input::MouseB
     ctx.phone = screen.small_phone();
     ctx.touch = screen.touch();
     Skills& sk = *skills;
+    // A drag cut short (the game left mid-drag) leaves no ghost behind.
+    if (!sk.gesture || !sk.gesture->dragging) ctx.move_ghost(std::nullopt);
     std::vector<Point> events;
     for (const input::TouchInput& t : touches.read()) {
         const Phase ph = t.phase == input::TouchPhase::Started ? Phase::Started

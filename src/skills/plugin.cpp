@@ -13,6 +13,7 @@
 #include "vocab/effects/effects.hpp"
 #include "vocab/hud/layout.hpp"
 #include "items/seasons/seasons.hpp"
+#include "pet/pet.hpp"
 #include "skills/aim.hpp"
 #include "skills/systems.hpp"
 #include "vocab/login/screen.hpp"
@@ -58,6 +59,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     SkillBook book = load_skill_book();
     app.insert_resource(mana_costs(book));
     app.insert_resource(ranges_of(book));  // the effects' reach, read below the skills
+    app.insert_resource(pet::HorseSkill{horse_damage(book)});  // the pet window's, which cannot read the book
     app.insert_resource(std::move(book));
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors
@@ -69,7 +71,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, setup);
     app.add_systems(OnExit(login::Screen::Playing), reset);
     // Aiming follows the keys and the gestures, so it aims the skill they just chose.
-    app.add_systems(Update, chain(chain(grey, choose, gesture, save_keys, support_pick, aim, cast).run_if(in_state(login::Screen::Playing)), track, icon)
+    app.add_systems(Update, chain(chain(grey, choose, raven_orders, gesture, save_keys, support_pick, aim, cast).run_if(in_state(login::Screen::Playing)), track, icon)
                                 .in_set(CHAIN_B)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control));

@@ -1,5 +1,6 @@
 // Greyed skills (skills::grey), the cooldown shades (skills::cooldowns), the bar stored on the
-// server (skills::save_keys, skills::save) and the reset on leaving the game (skills::reset).
+// server (skills::save_keys, skills::save), the raven orders the touch slots prepare
+// (skills::raven_orders) and the reset on leaving the game (skills::reset).
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
@@ -122,6 +123,14 @@ void save_keys(std::optional<Res<engine::time::Time<>>> time, ResMut<Skills> ski
     const bool keys = read.bar != *read.saved_bar;
     const bool main = read.main != read.sent_main && (!read.main_due || now >= *read.main_due);
     if (keys || main) save(*skills, line_of(server), auto_attack(menu));
+}
+
+void raven_orders(ResMut<Skills> skills, std::optional<Res<inventory::Inventory>> inventory,
+                  std::optional<Res<online::Server>> server) {
+    if (!skills.read().pet_order) return;
+    const auto [command, target] = *std::exchange(skills->pet_order, std::nullopt);
+    if (!inventory || !pet::raven_worn(**inventory)) return;
+    if (net::Net* line = line_of(server)) pet::send(*line, command, target.value_or(0xFFFF));
 }
 
 void reset(ResMut<Skills> skills, std::optional<Res<online::Server>> server, std::optional<Res<menu::Menu>> menu) {

@@ -222,6 +222,10 @@ void cooldowns(std::optional<engine::ecs::Res<engine::time::Time<>>> time, engin
                engine::ecs::Query<const Cool, engine::ecs::Mut<eui::Node>, engine::ecs::Mut<hud::Virt>> overlays,
                engine::ecs::Local<std::optional<std::uint16_t>> logged);
 // Update, chain B, while playing: a changed bar or main skill goes to the server.
+// Update, chain B, while playing: the raven order a touch slot prepared, sent while the raven
+// is worn (target FFFF without one) and cleared in any case.
+void raven_orders(engine::ecs::ResMut<Skills> skills, std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
+                  std::optional<engine::ecs::Res<online::Server>> server);
 void save_keys(std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::ResMut<Skills> skills,
                std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<menu::Menu>> menu);
 // Sends the bar frame when the line is up and records it as saved either way.

@@ -13,7 +13,7 @@
 #include "engine/log/log.hpp"
 #include "skills/skills.hpp"
 #include "touch/casting.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "touch/table.hpp"
 #include "touch/plugin.hpp"
 #include "touch/skill_aim.hpp"

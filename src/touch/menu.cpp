@@ -12,7 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/text.hpp"
 #include "tooltip/texts.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace touch {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/hud/layout.hpp"
 
 namespace touch {

@@ -24,7 +24,7 @@
 #include "engine/window/window.hpp"
 #include "skills/bar.hpp"
 #include "touch/fingers.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"

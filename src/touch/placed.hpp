@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/window/fwd.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/hud/display.hpp"
 
 namespace menu {

@@ -18,7 +18,7 @@
 #include "skills/skills.hpp"
 #include "touch/carried.hpp"
 #include "touch/choice.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "touch/lock.hpp"
 #include "touch/menu.hpp"
 #include "touch/move_tap.hpp"

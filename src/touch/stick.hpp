@@ -22,7 +22,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "touch/fingers.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/aim_touch/aim.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/touch_hud/icons.hpp"

@@ -11,7 +11,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/window/fwd.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/hud/display.hpp"
 
 namespace menu {

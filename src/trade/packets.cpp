@@ -33,6 +33,7 @@ tooltip::Currency currency(const MapRes& map, const Zen& zen) {
     return {tooltip::Currency::Zen};
 }
 Bag Hero::items() const { return inv ? inv->read().items : Bag{}; }
+std::string item_log(const items::Item& i) { return items::display(i).first; }
 
 bool shop_is(const windows::Open& open, std::string_view kind) { return open.shop && open.shop->name == kind; }
 void close_shop(windows::Open& open, ui::Panes& panes, std::string_view kind) {

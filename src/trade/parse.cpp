@@ -242,10 +242,6 @@ std::string cut_title(std::string_view title) {
     return text::encode(std::u32string_view(cps).substr(0, *at)) + "\n" + text::encode(std::u32string_view(cps).substr(*at + 1));
 }
 
-std::string item_log(const items::Item& i) {
-    return fmt::format("{}/{}+{} x{}", i.group, i.number, i.level, i.durability);
-}
-
 std::uint32_t digits(std::string_view t) {
     std::uint64_t v = 0;
     bool any = false;

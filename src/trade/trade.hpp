@@ -231,7 +231,8 @@ std::string_view result_name(std::uint8_t result);
 std::string wrap_say(std::string_view text, std::size_t width);
 // The title split into two lines near its middle, or unchanged without a space.
 std::string cut_title(std::string_view title);
-// The short log form of an item: "5/0+2 x30" (group/number+level, durability).
+// The item as the ledger's lines name it: its title with " +Skill", " +Option", " +Luck"
+// (`items::display`), so a player's report and the log speak of the same item.
 std::string item_log(const items::Item& item);
 // ASCII digits of the text as a number; 0 when there are none or they do not fit.
 std::uint32_t digits(std::string_view text);

@@ -90,6 +90,9 @@ void UpdatePlugin::build(engine::app::App& app) const {
     engine::log::info("update: this is {}, commit {}", fmt::format("build {} ({})", BUILD, VERSION), VORN_COMMIT);
     Updater updater{std::string{PLATFORM}, self_updates()};
     if (updater.self_update) updater.asked = Clock::now();
+    // The login waits for the first check (at most 15 s, update::holding): whatever would send
+    // a login, a typed one or the developer's auto-login, finds the hold already in place.
+    updater.waits = true;
     if (!developer_overrides(updater)) {
         if (auto spec = env::text("VORN_FAKE_UPDATE")) fake(*spec, updater.tx, updater.jobs);
         else own(updater.tx, updater.jobs, false);

@@ -82,8 +82,10 @@ namespace {
 
 // Steps 2 and 3 of the hold: none when the phase lets the wait decide.
 std::optional<bool> decided(const Updater& u) {
-    // A restart that could not start the new copy lets the player play on with this one.
-    if (u.refused || (u.installed && !u.restart_failed)) return true;
+    if (u.refused) return true;
+    // An installed update holds the login for its restart; one that could not start the new
+    // copy lets the player play on with this one, whatever its download's last progress says.
+    if (u.installed) return !u.restart_failed;
     if (std::holds_alternative<Phase::Downloading>(u.phase.value)) return true;
     if (std::holds_alternative<Phase::Failed>(u.phase.value) && !u.anyway) return true;
     if (const auto* o = std::get_if<Phase::Offer>(&u.phase.value); o && !(u.later && *u.later >= o->build)) return true;

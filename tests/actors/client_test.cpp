@@ -227,61 +227,76 @@ TEST_F(Client, AScreenshotShowsBothActors) {
     EXPECT_TRUE(server->wait(2s).empty());
 }
 
-// The pointer over a figure of `number`: it is the hovered actor and its tag shows its whole
-// name.
+// The pointer over a figure of `number`: it is the hovered actor. An NPC's tag then shows its
+// whole name; a fighting monster has no tag (the target bar names it).
 class Hover : public Client {
 protected:
-void hover_shows_whole_name(std::uint16_t number) {
-    const auto look = monsters::look(number);
-    ASSERT_TRUE(look);
-    const std::filesystem::path model = data() / std::string(look->model);
-    tf::write(model, tf::bmd10(box("magenta")));
-    write_tile(model.parent_path() / "magenta.OZJ", 255, 0, 255);
-    testserver::Config cfg;
-    cfg.game = testserver::tiny_world("Knight");
-    cfg.game.push_back(testserver::silent(300ms));
-    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, number, {132, 124})));
-    auto server = testserver::Server::start(std::move(cfg)).value();
-    ENTER_OR_SKIP(server, glm::vec2(640, 480));  // the UI at scale 1
-    ASSERT_TRUE(until([&] { return actor(MONSTER_ID) != nullptr; }));
-    for (int i = 0; i < 5; ++i) app.update();
+    // The picture with the pointer on the middle of the figure's body.
+    void hover(std::uint16_t number) {
+        const auto look = monsters::look(number);
+        ASSERT_TRUE(look);
+        const std::filesystem::path model = data() / std::string(look->model);
+        tf::write(model, tf::bmd10(box("magenta")));
+        write_tile(model.parent_path() / "magenta.OZJ", 255, 0, 255);
+        testserver::Config cfg;
+        cfg.game = testserver::tiny_world("Knight");
+        cfg.game.push_back(testserver::silent(300ms));
+        cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, number, {132, 124})));
+        auto server = testserver::Server::start(std::move(cfg)).value();
+        ENTER_OR_SKIP(server, glm::vec2(640, 480));  // the UI at scale 1
+        ASSERT_TRUE(until([&] { return actor(MONSTER_ID) != nullptr; }));
+        for (int i = 0; i < 5; ++i) app.update();
 
-    // The pointer on the middle of the figure's body.
-    const world::Map& map = app.world().resource<world::Map>();
-    const auto figure = *registry().try_get(MONSTER_ID);
-    const glm::vec3 at = app.world().get<engine::render::Transform>(figure).translation;
-    const glm::mat4 root = app.world().get<engine::render::GlobalTransform>(map.root).matrix;
-    std::optional<glm::vec2> pointer;
-    for (auto [cam, g] : app.world().query<const engine::render::Camera, const engine::render::GlobalTransform,
-                                           engine::ecs::With<player::OrbitCam>>())
-        pointer = engine::render::world_to_viewport(cam.computed_projection, g.matrix, cam.logical_viewport_size(),
-                                                    glm::vec3(root * glm::vec4(at.x, at.y, at.z + 75.0f, 1.0f)));
-    ASSERT_TRUE(pointer);
-    for (auto [e, w] : app.world().query<engine::ecs::Entity, engine::ecs::Mut<engine::window::Window>>())
-        w->physical_cursor = *pointer * w.read().scale_factor();
-    for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(app.world().resource<combat::Hovered>().actor, std::optional(figure));
-    const auto im = capture();
-
+        const world::Map& map = app.world().resource<world::Map>();
+        const auto figure = *registry().try_get(MONSTER_ID);
+        const glm::vec3 at = app.world().get<engine::render::Transform>(figure).translation;
+        const glm::mat4 root = app.world().get<engine::render::GlobalTransform>(map.root).matrix;
+        std::optional<glm::vec2> pointer;
+        for (auto [cam, g] : app.world().query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                               engine::ecs::With<player::OrbitCam>>())
+            pointer = engine::render::world_to_viewport(cam.computed_projection, g.matrix, cam.logical_viewport_size(),
+                                                        glm::vec3(root * glm::vec4(at.x, at.y, at.z + 75.0f, 1.0f)));
+        ASSERT_TRUE(pointer);
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, engine::ecs::Mut<engine::window::Window>>())
+            w->physical_cursor = *pointer * w.read().scale_factor();
+        for (int i = 0; i < 3; ++i) app.update();
+        EXPECT_EQ(app.world().resource<combat::Hovered>().actor, std::optional(figure));
+        shot = capture();
+    }
     // The name plate's blue, from its left to its right end (without the HUD nothing floats the
-    // tag over the figure: it stays in the corner).
-    const glm::vec4 plate = actors::PLATE_BACK.to_srgb() * 255.0f;
-    int left = int(im.width), right = -1;
-    for (std::uint32_t y = 0; y < im.height; ++y)
-        for (std::uint32_t x = 0; x < im.width; ++x) {
-            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + x) * 4];
-            if (std::abs(p[0] - plate.r) < 12 && std::abs(p[1] - plate.g) < 12 && std::abs(p[2] - plate.b) < 12)
-                left = std::min(left, int(x)), right = std::max(right, int(x));
-        }
-    ASSERT_GE(right, 0) << "no name plate";
-    EXPECT_GT(right - left, int(3.5 * look->name.size())) << "room for all of \"" << look->name << "\"";
-}
+    // tag over the figure: it stays in the corner); -1 for the right end without a plate.
+    std::pair<int, int> plate_span() const {
+        const glm::vec4 plate = actors::PLATE_BACK.to_srgb() * 255.0f;
+        int left = int(shot.width), right = -1;
+        for (std::uint32_t y = 0; y < shot.height; ++y)
+            for (std::uint32_t x = 0; x < shot.width; ++x) {
+                const std::uint8_t* p = &shot.rgba[(std::size_t(y) * shot.width + x) * 4];
+                if (std::abs(p[0] - plate.r) < 12 && std::abs(p[1] - plate.g) < 12 && std::abs(p[2] - plate.b) < 12)
+                    left = std::min(left, int(x)), right = std::max(right, int(x));
+            }
+        return {left, right};
+    }
+    std::size_t tags() { return app.world().query<const actors::NameTag>().count(); }
+
+    engine::render::Image shot;
 };
 
-TEST_F(Hover, ThePointerOverAnNpcShowsItsWholeNameTag) { hover_shows_whole_name(251); }  // the smith
+TEST_F(Hover, ThePointerOverAnNpcShowsItsWholeNameTag) {
+    constexpr std::uint16_t SMITH = 251;
+    hover(SMITH);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto [left, right] = plate_span();
+    ASSERT_GE(right, 0) << "no name plate";
+    const std::string_view name = monsters::look(SMITH)->name;
+    EXPECT_GT(right - left, int(3.5 * name.size())) << "room for all of \"" << name << "\"";
+}
 
-// A monster that fights carries a tag too, shown while the pointer is on it.
-TEST_F(Hover, ThePointerOverAFightingMonsterShowsItsNameTag) { hover_shows_whole_name(MONSTER); }
+TEST_F(Hover, AFightingMonsterCarriesNoNameTagEvenHovered) {
+    hover(MONSTER);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_EQ(tags(), 0u);
+    EXPECT_LT(plate_span().second, 0) << "a name plate over the fighter";
+}
 
 // The developer server's small world: its two monsters and its NPC come into view around the
 // hero's start and each walks on from the tile it came in on.

@@ -7,6 +7,7 @@
 
 #include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
+#include "logged.hpp"
 #include "assets/animated.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -114,10 +115,12 @@ TEST_F(Deaths, CorpseSinksWhileFading) {
 TEST_F(Deaths, WaitsForTheHeldHitAtMostTwoSeconds) {
     struct Row {
         const char* what;
-        int release;  // frame the held hit is shown; 0: never
-        int plays;    // frame the death plays
+        int release;         // frame the held hit is shown; 0: never
+        int plays;           // frame the death plays
+        const char* waited;  // as the log says it, in seconds with two decimals
     };
-    const Row rows[] = {{"hit shown after 3 frames", 3, 3}, {"hit never shown", 0, 9}};
+    const Row rows[] = {{"hit shown after 3 frames", 3, 3, "0.50"}, {"hit never shown", 0, 9, "2.00"}};
+    support::LogCapture log;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const std::uint16_t id = std::uint16_t(0x200 + r.plays);
@@ -132,6 +135,7 @@ TEST_F(Deaths, WaitsForTheHeldHitAtMostTwoSeconds) {
             if (!fell().empty()) played = frame;
         }
         EXPECT_EQ(played, r.plays);
+        EXPECT_TRUE(log.has(logged::actors::DIES_AFTER, id, r.waited));
         app.world().resource_mut<hud::Held>()->hits.clear();
     }
 }

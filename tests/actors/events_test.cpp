@@ -237,6 +237,20 @@ TEST_F(Events, AnAreaSkillTurnsTheCaster) {
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/sEvil.wav"}));
 }
 
+// Piercing (52) holds its cast pose as the hero's does; another skill does not.
+TEST_F(Events, APiercingCastHoldsItsPose) {
+    player(0x26, "Archer", 3, {20, 60});
+    app.update();
+    animate(0x26);
+    send(E{E::SkillUsed{52, 0x26, 0x24}});
+    app.update();
+    EXPECT_TRUE(anim(0x26).trail);
+    EXPECT_EQ(anim(0x26).blend_time, 3.2f);
+    send(E{E::SkillUsed{9, 0x26, 0x24}});
+    app.update();
+    EXPECT_FALSE(anim(0x26).trail);
+}
+
 TEST_F(Events, ACastByAnUnknownCasterIsHeldOneFrame) {
     send(E{E::AreaSkill{9, 0x25, 12, 60, 64}});
     monster(0x25, 14, {10, 62});
@@ -260,17 +274,21 @@ TEST_F(Events, ALookChangeRedressesTheStance) {
 }
 
 TEST_F(Events, FreshMonstersCryAndFadeIn) {
-    std::vector<std::uint8_t> f(35, 0);
-    f[0] = 0xC2, f[3] = 0x13, f[4] = 3;
+    std::vector<std::uint8_t> f(45, 0);
+    f[0] = 0xC2, f[3] = 0x13, f[4] = 4;
     f[5] = 0x80, f[6] = 0x40;
     f[15] = 0x80, f[16] = 0x41;
     f[25] = 0x80, f[26] = 0x42;
+    f[35] = 0x80, f[36] = 0x43;
     raw(f);
     monster(0x40, 14, {10, 80});
     monster(0x41, 53, {12, 80});
     monster(0x42, 85, {14, 80});
+    monster(0x43, 367, {16, 80});  // stands off its tile
     app.update();
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/mBullAttack1.wav", "Sound/mOrcCapAttack1.wav"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/mBullAttack1.wav", "Sound/mOrcCapAttack1.wav",
+                                                  "Sound/mBullAttack1.wav"}));
+    EXPECT_EQ(messages<audio::SfxAt>().back().pos, glm::vec3(1650, 8050, 0)) << "the cry comes from the tile's centre";
     const auto* fade = app.world().try_get<assets::Fade>(entity(0x40));
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->target, 1.0f);

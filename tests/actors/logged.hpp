@@ -18,6 +18,8 @@ inline constexpr support::Logged WALKS{"monster {} ({}) walks {},{} -> {},{}, {}
 inline constexpr support::Logged CATCHES_UP{"actors: {} catches up from {},{} to {},{} before its next walk"};
 // The server spoke of an id the client has no actor for (warned once in 10 s an id).
 inline constexpr support::Logged UNKNOWN{"actors: unknown id {} {}: its add never reached us or was dropped"};
+// A death played, with the seconds it waited for its blow's number.
+inline constexpr support::Logged DIES_AFTER{"actors: {} dies after {}s"};
 // A hovered actor's name tag, told once a hover and when it turns while hovered.
 inline constexpr support::Logged TAG_HOVERED{"actors: name box {} while hovered ({})"};
 }  // namespace logged::actors

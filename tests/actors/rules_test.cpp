@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "actors/rules.hpp"
+#include "vocab/player/stance.hpp"
 #include "assets/animated.hpp"
 #include "vocab/effects/effects.hpp"
 #include "skills/cast.hpp"
@@ -92,7 +93,7 @@ TEST(WalkSpeed, PlayersByWhatTheyWearAndHowLongTheyWalk) {
         {"gloves count on map 7", 2, gloves5, false, true, 3, 375},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(actors::player_walk_speed(r.class_, r.look, r.safe, r.map7, r.moving_for), r.speed) << r.what;
+        EXPECT_EQ(player::move_speed(r.class_, r.look, r.safe, r.map7, r.moving_for), r.speed) << r.what;
 }
 
 TEST(WalkSpeed, ServerStepTiming) {

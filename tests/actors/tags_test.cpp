@@ -1,6 +1,7 @@
 // Name tags over actors: the rule of which tags show, and in a headless app the tag of each
 // actor: anchored to its actor (so it follows it), its name as plain text with bad bytes
-// replaced, murderers' colours, the crown of Gold Members and hiding while a balloon speaks.
+// replaced, murderers' colours, the crown of Gold Members and hiding while a balloon speaks or
+// a store sign shows.
 #include <gtest/gtest.h>
 
 #include "vocab/actors/actor.hpp"
@@ -116,6 +117,20 @@ TEST_F(Tags, EachActorsTagFollowsItAndReadsItsName) {
     EXPECT_EQ(app.world().get<engine::ui::TextFont>(name(0x10)).font_size, 10.0f) << "10 at scale 1 (no window)";
 }
 
+// A tag floats at its actor's label height, where his speech balloons are anchored too.
+TEST_F(Tags, ATagFloatsAtItsActorsLabelHeight) {
+    player(0x10, "Rosk");
+    monster(0x11, 240);
+    app.update();
+    app.update();
+    for (std::uint16_t id : {0x10, 0x11}) {
+        const auto* a = std::get_if<hud::WorldText::Entity>(&app.world().get<hud::WorldText>(tag(id)).anchor);
+        ASSERT_TRUE(a) << id;
+        EXPECT_EQ(a->height, app.world().get<actors::LabelHeight>(entity(id)).height) << id;
+        EXPECT_GT(a->height, 0.0f) << id << ": over the head, not at the feet";
+    }
+}
+
 TEST_F(Tags, AnNpcsTagReadsItsWholeName) {
     monster(0x13, 251);
     app.update();
@@ -165,6 +180,32 @@ TEST_F(Tags, ABalloonOrDeathHidesAPlayersTag) {
     app.world().resource_mut<combat::Hovered>()->actor = entity(0x10);
     app.update();
     EXPECT_EQ(shown(0x10), Visibility::Inherited) << "a dead player shows while hovered";
+}
+
+// A seller's store sign carries his name: while the titles show, his tag gives way to it,
+// hovered or not; the player beside him keeps his.
+TEST_F(Tags, AStoreTitleHidesItsSellersTagEvenHovered) {
+    support::LogCapture log;
+    player(0x10, "Rosk");
+    player(0x14, "Mira");
+    app.insert_resource(trade::Store{});
+    app.update();
+    app.update();
+    app.world().resource_mut<combat::Hovered>()->actor = entity(0x10);
+    app.update();
+    ASSERT_EQ(shown(0x10), Visibility::Inherited);
+    app.world().resource_mut<trade::Store>()->titles[0x10] = "Jewels, fair prices";
+    app.update();
+    EXPECT_EQ(shown(0x10), Visibility::Hidden);
+    EXPECT_EQ(shown(0x14), Visibility::Inherited);
+    EXPECT_EQ(log.count(logged::actors::TAG_HOVERED, "hidden, a store title shows", 0x10), 1);
+    app.world().get_mut<actors::Actor>(entity(0x10))->dead = true;
+    app.update();
+    EXPECT_EQ(shown(0x10), Visibility::Inherited) << "a dead seller has no sign: hovered, his tag names him";
+    app.world().get_mut<actors::Actor>(entity(0x10))->dead = false;
+    app.world().resource_mut<trade::Store>()->show_titles = false;
+    app.update();
+    EXPECT_EQ(shown(0x10), Visibility::Inherited) << "no sign shows: the tag is back";
 }
 
 // A player's tag already shows when the pointer comes onto him: the hover is still told, once.

@@ -1,6 +1,9 @@
 // Spawning a map's ambience: what each map gets on arrival, a switch replacing it, leaving the
 // game clearing it; the spawn tables as written, the gust curve and the random draw.
+#include <algorithm>
+
 #include "fixture.hpp"
+#include "support/digest/digest.hpp"
 
 namespace {
 
@@ -69,6 +72,21 @@ TEST_F(AmbienceApp, ASwitchReplacesTheOldMapsSceneryAroundTheHerosNewPlace) {
         large += m->positions[2].x == 5.0f;
     }
     EXPECT_EQ(large, 8u) << "every tenth flake is the large one";
+}
+
+// The spawn's one random state, seeded 0x9E3779B9, also places the drops when no flock drew
+// from it first (Vadur Uvuror has none). A drop falls in y and z only, so its x is its start.
+TEST_F(AmbienceApp, RainWithoutAFlockDrawsFromTheSpawnsOwnSeed) {
+    build(9, 10);
+    frames(1);
+    std::vector<float> xs;
+    for (Entity e : all<Drop>()) xs.push_back(app.world().get<Transform>(e).translation.x);
+    std::uint32_t state = 0x9E3779B9;
+    std::vector<float> want;
+    for (int i = 0; i < 400; ++i) want.push_back(HERO_AT.x + ambience::new_drop(state, 10).offset.x);
+    std::ranges::sort(xs);
+    std::ranges::sort(want);
+    EXPECT_EQ(xs, want);
 }
 
 TEST_F(AmbienceApp, GoingBackAndForthAddsNoMoreMeshesOrMaterials) {
@@ -179,6 +197,41 @@ TEST(Tables, RowsAsWritten) {
     EXPECT_EQ(ambience::leaves_of(7)->texture, "World8/leaf01.OZJ");
     EXPECT_EQ(ambience::sand_rows()[1].tiling, glm::vec2(3.0f, 2.0f));
     EXPECT_EQ(ambience::sand_rows()[1].rate, 0.001f);
+}
+
+// The rain, leaf and sand tables whole, as the design lists them (looks by name).
+TEST(Tables, RainLeafAndSandRowsAsWritten) {
+    using ambience::LeafLook;
+    using ambience::RainLook;
+    support::TableDigest rain, want_rain;
+    for (const auto& r : ambience::rain_rows())
+        rain.row(r.world, r.texture, r.drops, r.look == RainLook::Bright ? "additive x12" : r.look == RainLook::Stretched ? "stretched" : "blend");
+    want_rain.row(10, "World1/rain01.OZT", 200, "blend");
+    want_rain.row(11, "World1/rain01.OZT", 80, "additive x12");
+    want_rain.row(19, "World1/rain01.OZT", 80, "stretched");
+    want_rain.row(35, "World1/rain011.OZT", 60, "blend");
+    EXPECT_TRUE(rain.check(want_rain));
+
+    support::TableDigest leaves, want_leaves;
+    for (const auto& r : ambience::leaf_rows()) {
+        const std::optional<std::array<float, 2>> big =
+            r.snow ? std::optional(std::array{r.half_big.x, r.half_big.y}) : std::nullopt;
+        leaves.row(std::array{r.first, r.second}, r.texture, r.big, std::array{r.half.x, r.half.y}, big,
+                   r.look == LeafLook::GreyMask ? "grey mask" : "white additive", r.snow);
+    }
+    using Half = std::optional<std::array<float, 2>>;
+    want_leaves.row(std::array<std::uint16_t, 2>{0, 0}, "World1/leaf01.OZT", "", std::array{4.2426405f, 3.0f}, Half{}, "grey mask", false);
+    want_leaves.row(std::array<std::uint16_t, 2>{3, 3}, "World4/leaf01.OZT", "", std::array{4.2426405f, 3.0f}, Half{}, "grey mask", false);
+    want_leaves.row(std::array<std::uint16_t, 2>{7, 7}, "World8/leaf01.OZJ", "", std::array{4.2426405f, 3.0f}, Half{}, "white additive", false);
+    want_leaves.row(std::array<std::uint16_t, 2>{2, 82}, "World3/leaf01.OZJ", "World3/leaf02.OZJ", std::array{2.5f, 2.5f},
+                    Half{std::array{5.0f, 5.0f}}, "white additive", true);
+    EXPECT_TRUE(leaves.check(want_leaves));
+
+    support::TableDigest sand, want_sand;
+    for (const auto& r : ambience::sand_rows()) sand.row(r.texture, std::array{r.tiling.x, r.tiling.y}, r.rate, r.layer);
+    want_sand.row("Object9/sand01.OZJ", std::array{0.3f, 0.3f}, 0.0002f, std::uint8_t(0));
+    want_sand.row("Object9/sand02.OZJ", std::array{3.0f, 2.0f}, 0.001f, std::uint8_t(1));
+    EXPECT_TRUE(sand.check(want_sand));
 }
 
 TEST(Gust, FollowsItsCycle) {

@@ -280,7 +280,9 @@ TEST_F(Music, LeavingTheGameEndsTheTakesAndBringsTheLoginTheme) {
     EXPECT_EQ(track().loop_path, LOGIN_THEME);
 }
 
+// The fortress event walks through its tracks; each choice is a line of the default level.
 TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
+    const support::ScopedLogLevel info{engine::log::Level::info};
     start(0, 0, 0, 0, login::Screen::Playing);  // muted: only the choice matters here
     hero = app.world().spawn(player::Player{}, engine::render::Transform{});
     map(34);

@@ -359,5 +359,32 @@ TEST_F(Server, FootstepsFallTwiceAWalkCycle) {
     EXPECT_EQ(record().plain[0], "Sound/pWalk(Soil).wav");
 }
 
+// The hero walks on as the animation plays it: a looping action's frame only grows (7 frames a
+// second here) and is never wrapped, so the footfalls lie in the frame within the walk cycle.
+// A locked action of 9 keys (its last key the first) loops 8 frames too.
+TEST_F(Server, FootstepsFallTwiceInEveryCycleOfALongWalk) {
+    go();
+    world::Map m;
+    m.number = 1;
+    app.insert_resource(std::move(m));
+    for (const bool lock : {false, true}) {
+        SCOPED_TRACE(lock ? "locked" : "open");
+        auto model = std::make_shared<vorn::Bmd>();
+        model->actions.resize(16);
+        model->actions[15] = {lock ? 9u : 8u, lock};
+        assets::Animated walk;
+        walk.model = model;
+        walk.action = 15;
+        app.world().insert(hero, std::move(walk));
+        record() = Record{};
+        // 5 cycles of 8 frames at 0.1 s a frame, up to frame 39.9.
+        for (int i = 1; i <= 57; ++i) {
+            app.world().get_mut<assets::Animated>(hero)->frame += 7.0f * 0.1f;
+            app.update();
+        }
+        EXPECT_EQ(record().plain.size(), 10u);
+    }
+}
+
 }  // namespace
 }  // namespace audio::tests

@@ -39,6 +39,8 @@
 #include "vocab/effects/effects.hpp"
 #include "net/ids.hpp"
 #include "worlds/worlds.hpp"
+#include "gold_look/gold_look.hpp"
+#include "engine/ui/components.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,21 @@ TEST_F(ChatApp, LinesReachTheLogAndTheModelInOrder) {
     ASSERT_EQ(win().entries.size(), 1u);
     EXPECT_EQ(win().entries[0].text, "third");
     EXPECT_EQ(win().entries[0].chan, Chan::General);
+}
+
+// The server's lines of a frame are read before the lines the player says in it: a whisper that
+// arrived with "/whisper off" is still shown, the next one is refused.
+TEST_F(ChatApp, TheServersLinesComeBeforeTheLinesSaidInTheSameFrame) {
+    frame(said(0x02, "Mira", "before"));
+    app.world().write_message(chat::Said{"/whisper off", std::nullopt});
+    app.update();
+    ASSERT_FALSE(log().lines.empty());
+    EXPECT_EQ(log().lines.front().text, "before");
+    EXPECT_TRUE(app.world().resource<chat::Chat>().blocked);
+    const std::size_t lines = log().lines.size();
+    frame(said(0x02, "Mira", "after"));
+    app.update();
+    EXPECT_EQ(log().lines.size(), lines) << "refused";
 }
 
 // The options' whisper sound and the hero's game-master mark (buff 28) as chat::receive reads them.
@@ -229,6 +246,79 @@ TEST_F(Balloons, PlayersOfAKnownGuildCarryItsLines) {
     EXPECT_TRUE(std::ranges::any_of(shown, [](const std::string& t) { return t.starts_with("[Ravens] "); }));
 }
 
+// Steps frames until no balloon shows; false when one still shows after `most` frames.
+bool until_quiet(engine::App& app, int most = 400) {
+    for (int i = 0; i < most; ++i) {
+        app.update();
+        if (app.world().query<const hud::WorldText>().empty()) return true;
+    }
+    return false;
+}
+
+// The name row of a balloon: a player's name in the colour the name colours give it (a monster
+// keeps its own, a game master his), and the crown before the name of a Gold Member.
+TEST_F(Balloons, NamesTakeTheirColoursAndGoldMembersTheirCrown) {
+    using engine::render::Color;
+    const Color red = Color::linear(1, 0, 0);
+    actors::Actor tarn;
+    tarn.id = 41;
+    tarn.name = "Tarn";
+    tarn.look = net::WornSet{};
+    const Entity player = app.world().spawn(std::move(tarn));
+    app.world().insert_resource(actors::Actors{{{40, npc}, {41, player}}});
+    app.world().insert_resource(gold_look::NameColors{{{"Tarn", red}, {"Hero", red}, {"Guard", red}}});
+    const engine::asset::Handle<engine::render::Image> crown{7, 1};
+    app.world().insert_resource(gold_look::Crown{crown});
+    app.world().insert(hero, gold_look::Gilded{});
+    chat::Gms gms;
+    gms.insert("Mira");
+    actors::Actor mira;
+    mira.id = 42;
+    mira.name = "Mira";
+    mira.look = net::WornSet{};
+    const Entity gm = app.world().spawn(std::move(mira));
+    app.world().insert_resource(std::move(gms));
+    // The name row's pictures (crown handles) and its name's colour, by speaker.
+    const auto name_row = [&](Entity speaker) {
+        std::pair<std::vector<engine::asset::Handle<engine::render::Image>>, std::optional<Color>> out;
+        for (auto& [root, b] : all<chat::Balloon>()) {
+            if (b.speaker != speaker) continue;
+            const auto kids = app.world().children(root);
+            if (kids.size() <= b.tags) break;
+            for (Entity k : app.world().children(kids[b.tags])) {
+                if (const auto* i = app.world().try_get<engine::ui::ImageNode>(k)) out.first.push_back(i->image);
+                if (const auto* c = app.world().try_get<engine::ui::TextColor>(k)) out.second = c->color;
+            }
+        }
+        return out;
+    };
+    const struct {
+        Bytes frame;
+        Entity speaker;
+        bool crowned;
+        Color colour;
+    } cases[] = {
+        {said(0x00, "Tarn", "hi there"), player, false, red},
+        {said(0x00, "Hero", "hello"), hero, true, red},
+        {speaks(40, "Halt!"), npc, false, chat::colours::MONSTER_NAME},
+        {said(0x00, "Mira", "hear ye"), gm, false, chat::colours::GM_NAME},
+    };
+    for (const auto& c : cases) {
+        frame(c.frame);
+        app.update();
+        const auto [pictures, colour] = name_row(c.speaker);
+        EXPECT_EQ(pictures, c.crowned ? std::vector{crown} : std::vector<engine::asset::Handle<engine::render::Image>>{})
+            << "crown on " << c.colour.r;
+        EXPECT_EQ(colour, c.colour);
+    }
+    // A crowned balloon that ends is not put aside: a spare tree holds a name and nothing else.
+    ASSERT_TRUE(until_quiet(app));
+    frame(said(0x00, "Tarn", "later"));
+    app.update();
+    EXPECT_EQ(name_row(player).first.size(), 0u);
+    EXPECT_EQ(name_row(player).second, red);
+}
+
 TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     app.world().insert_resource(actors::Actors{{{40, npc}}});
     frame(speaks(40, "Halt!"));
@@ -262,15 +352,6 @@ TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     app.world().write_message(chat::NpcSay{"I am dead", npc});
     app.update();
     EXPECT_EQ(only(npc).rows.back().text, "Second of two");
-}
-
-// Steps frames until no balloon shows; false when one still shows after `most` frames.
-bool until_quiet(engine::App& app, int most = 400) {
-    for (int i = 0; i < most; ++i) {
-        app.update();
-        if (app.world().query<const hud::WorldText>().empty()) return true;
-    }
-    return false;
 }
 
 // A balloon that ends is put aside and the next balloon of its shape takes its nodes: it shows

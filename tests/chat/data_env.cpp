@@ -12,6 +12,7 @@ const auto* const DATA = ::testing::AddGlobalTestEnvironment(new test_texts::Dat
              {249, "/fussball"}, {1150, "Not on this map"}, {478, "Trade from level 6"},
              {476, "%s is asked to join"}, {755, "Filter set"}, {756, "Filter cleared"},
              {267, "Whispers off"}, {268, "Whispers on"}, {312, "grins"}, {253, "Level %d needed"},
-             {423, "Not enough zen"}, {1121, "Not now"}, {2704, "Duels from level %d"}}));
+             {423, "Not enough zen"}, {1121, "Not now"}, {2704, "Duels from level %d"},
+             {1685, "System messages"}, {751, "Size"}}));
 
 }  // namespace

@@ -124,6 +124,28 @@ TEST(Notices, QuietRowsLeaveOneByOne) {
     EXPECT_EQ(chat::notice_colour(2, 0.3f).a, 1.0f);
 }
 
+// The drawn notice rows: the held rows' texts in the bold font on a dark band, the rows past
+// them empty and clear; the font keeps the size the layout gives it.
+TEST(Notices, RowsDrawnBoldOnADarkBand) {
+    engine::App app;
+    app.init_resource<chat::Notices>();
+    const engine::asset::Handle<engine::asset::Font> bold{5, 1};
+    app.insert_resource(hud::BoldFont{bold});
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::notices);
+    app.world().resource_mut<chat::Notices>()->push("Castle siege starts", 0);
+    app.update();
+    app.update();
+    std::vector<std::tuple<std::size_t, std::string, bool, float>> rows;  // (row, text, bold, band alpha)
+    for (auto [row, text, font, back] : app.world().query<const chat::NoticeRow, const engine::ui::Text,
+                                                          const engine::ui::TextFont, const engine::ui::BackgroundColor>())
+        rows.emplace_back(row.n, text.text, font.font == bold && font.font_size == 10, back.color.a);
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), chat::MAX_NOTICES);
+    EXPECT_EQ(rows[0], std::make_tuple(std::size_t{0}, std::string("Castle siege starts"), true, 128 / 255.0f));
+    EXPECT_EQ(rows[1], std::make_tuple(std::size_t{1}, std::string(), true, 0.0f));
+}
+
 TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     engine::App app;
     app.init_resource<engine::time::Time<>>();
@@ -136,6 +158,11 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
                               ChildOf{root});
     const Entity r2 = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f},
                               ChildOf{root});
+    // The name row is no text itself: the name inside it takes the balloon's size too.
+    const Entity name_row = w.spawn(engine::ui::Node{}, ChildOf{root});
+    engine::ui::TextFont small;
+    small.font_size = 7;
+    const Entity name = w.spawn(engine::ui::Node{}, engine::ui::TextColor{}, small, ChildOf{name_row});
     auto step_to = [&](float secs) {
         auto clock = app.world().resource_mut<engine::time::Time<>>();
         clock->advance_by(std::chrono::duration_cast<engine::time::Duration>(
@@ -143,6 +170,7 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
         app.update();
     };
     step_to(1.0f);
+    EXPECT_EQ(w.get<engine::ui::TextFont>(name).font_size, 10.0f) << "10 at scale 1 (no window)";
     EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -18));
     EXPECT_EQ(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
     step_to(2.7f);
@@ -256,6 +284,55 @@ TEST(Buttons, EachSlotsPress) {
     lit.clear();
     for (std::uint64_t i = 0; i < 10; ++i) lit += chat::slot_lit(i, line, log) ? '1' : '0';
     EXPECT_EQ(lit, "0011111111");
+}
+
+// The tip over the buttons names the slot under the pointer: 5 units a letter and 6 wide,
+// centred 10 right of the slot's left edge; slots 8 and 9 only with the frame open, never
+// slot 3, nothing while the line is closed.
+TEST(Buttons, TipOfTheSlotUnderThePointer) {
+    engine::App app;
+    app.init_resource<chat::Chat>().init_resource<chat::ChatLog>().insert_resource(hud::Typing{.chat = true});
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::buttons);
+    app.update();
+    auto& w = app.world();
+    const auto point_at = [&](std::optional<std::uint64_t> slot) {
+        for (auto [e, btn] : w.query<Entity, const chat::ChatBtn>())
+            w.insert(e, btn.slot == slot ? engine::ui::Interaction::Hovered : engine::ui::Interaction::None);
+        app.update();
+    };
+    struct Shown {
+        bool on;
+        hud::Virt at;
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto tip = [&] {
+        Shown out{};
+        for (auto [virt, node, kids] : w.query<const hud::Virt, const engine::ui::Node, const Children,
+                                               engine::ecs::With<chat::BtnTip>>()) {
+            out.on = node.display != engine::ui::Display::None;
+            out.at = virt;
+            out.text = w.get<engine::ui::Text>(kids[0]).text;
+        }
+        return out;
+    };
+    point_at(5);
+    EXPECT_EQ(tip(), (Shown{true, {110.5f, 368, 191.5f, 381}, "System messages"}));  // x 141, 15 letters
+    point_at(0);
+    EXPECT_EQ(tip(), (Shown{true, {7, 368, 13, 381}, ""})) << "a text the table lacks: the empty tip";
+    point_at(8);
+    EXPECT_FALSE(tip().on) << "the size button is not there while the frame is closed";
+    w.resource_mut<chat::ChatLog>()->frame_open = true;
+    point_at(8);
+    EXPECT_EQ(tip(), (Shown{true, {225, 368, 251, 381}, "Size"}));  // x 228 + 10 - 13
+    point_at(3);
+    EXPECT_FALSE(tip().on);
+    point_at(5);
+    w.resource_mut<hud::Typing>()->chat = false;
+    app.update();
+    EXPECT_FALSE(tip().on) << "the line closed";
+    EXPECT_EQ(chat::tip_rect(0, 10), (hud::Virt{0, 368, 56, 381})) << "never left of the screen";
 }
 
 TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
@@ -633,6 +710,42 @@ TEST(StripRows, KeptAcrossANewLineAndHiddenWhenOneExpires) {
     EXPECT_EQ(now[2].text, "fourth");
     EXPECT_EQ(now[1].colour, red);
     EXPECT_EQ(now[2].colour, chat::NOTICE_BLUE);
+}
+
+// The strip's rows sit under its box, where the layout does not reach: they follow the HUD's
+// scale themselves, also for a window resized with no new line.
+TEST(StripRows, SizedByTheHudsScale) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.init_resource<hud::Display>();
+    engine::window::Window win;
+    win.resolution.physical_width = 1280;
+    win.resolution.physical_height = 960;
+    const Entity window = app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_system);
+    app.world().resource_mut<chat::ChatLog>()->system_line("hello", chat::NOTICE_BLUE);
+    app.update();
+    app.update();
+    const auto sizes = [&] {
+        std::vector<std::pair<float, float>> out;  // (row height, font size) per row
+        auto& w = app.world();
+        for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
+            for (Entity row : kids)
+                out.emplace_back(w.get<engine::ui::Node>(row).height.value,
+                                 w.get<engine::ui::TextFont>(w.get<Children>(row)[0]).font_size);
+        return out;
+    };
+    const auto scale = [&] {
+        return hud::scale(app.world().get<engine::window::Window>(window), hud::Display{}).scale;
+    };
+    ASSERT_GT(scale(), 1.5f);
+    EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12 * scale(), 10 * scale()}}));
+    app.world().get_mut<engine::window::Window>(window)->resolution.physical_width = 640;
+    app.world().get_mut<engine::window::Window>(window)->resolution.physical_height = 480;
+    app.update();
+    EXPECT_FLOAT_EQ(scale(), 1);
+    EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12, 10}}));
 }
 
 }  // namespace

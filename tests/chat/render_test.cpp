@@ -1,14 +1,17 @@
 // The chat box as drawn by the engine: a few lines of different channels show on their
-// coloured bands in the lower left. Skipped when no GL context can be made; the picture is
-// kept in the build folder for a look.
+// coloured bands in the lower left; a speech balloon's text grows with the window. Skipped when
+// no GL context can be made; the pictures are kept in the build folder for a look.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "assets/cache.hpp"
 #include "chat/display.hpp"
 #include "chat/line_draw.hpp"
 #include "chat/pictures.hpp"
+#include "chat/receive.hpp"
 #include "engine/base/env.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -157,6 +160,67 @@ TEST_F(ChatDrawn, FramePicturesButtonsAndNameColours) {
     for (float y = 366; y < 380; y += 1) oren += cyan_on(y);
     EXPECT_GT(mira, 5);
     EXPECT_EQ(oren, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The glyphs' spans (first to last lit column, first to last lit row) of one balloon row "hello
+// world" drawn in a window of `w` x `h`; the picture is kept as chat-balloon-<w>.png. None
+// without a GL context.
+std::optional<std::pair<int, int>> balloon_text_size(std::uint32_t w, std::uint32_t h) {
+    engine::app::App app;
+    engine::window::Window win;
+    win.title = "balloon test";
+    win.resolution = engine::window::WindowResolution::logical(float(w), float(h));
+    win.visible = false;
+    app.add_plugins(render::HeadlessPlugins());
+    app.add_plugins(engine::window::WindowPlugin{win});
+    app.add_plugins(render::RenderPlugin{});
+    if (!engine::window::gl_context_current()) return std::nullopt;
+    app.add_plugins(engine::ui::UiPlugin{});
+    app.add_plugins(hud::HudPlugin{});
+    app.add_systems(engine::app::Update, chat::balloons);
+    render::Camera cam;
+    cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+    cam.msaa_samples = 1;
+    app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+    // A balloon held at a point of the window: the HUD places it there, as it places one over
+    // its speaker.
+    hud::WorldText place;
+    place.anchor = hud::WorldText::Screen{{float(w) / 4, float(h) / 4}};
+    place.offset = {0, -12};
+    chat::Balloon b;
+    b.rows = {chat::Balloon::Row{"hello world", 1000.0f}};
+    b.speaker = app.world().spawn();
+    const engine::ecs::Entity root = app.world().spawn(engine::ui::Node::absolute(), std::move(b), place);
+    app.world().spawn(engine::ui::Node{}, engine::ui::Text{"hello world"}, engine::ui::TextFont{{}, chat::BALLOON_TEXT, {}},
+                      engine::ui::TextColor{}, chat::BalloonRow{1000.0f}, engine::ecs::ChildOf{root});
+    for (int i = 0; i < 3; ++i) app.update();
+    const render::Image im = support::capture(app);
+    (void)render::save_image(support::binary_dir() + "/chat-balloon-" + std::to_string(w) + ".png", im.width, im.height, im.rgba);
+    int left = int(im.width), right = -1, top = int(im.height), bottom = -1;
+    for (std::uint32_t y = 0; y < im.height; ++y)
+        for (std::uint32_t x = 0; x < im.width; ++x)
+            if (const auto c = at(im, x, y); c[0] > 120 && c[1] > 120 && c[2] > 100) {
+                left = std::min(left, int(x)), right = std::max(right, int(x));
+                top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+            }
+    if (right < 0) return std::pair{0, 0};
+    return std::pair{right - left + 1, bottom - top + 1};
+}
+
+// Balloon text is 10 virtual pixels high, so it grows with the window as the rest of the
+// screen does: twice the window, twice the words, as wide and as high.
+TEST(BalloonDrawn, ItsTextGrowsWithTheWindow) {
+    const auto small = balloon_text_size(640, 480);
+    if (!small) GTEST_SKIP() << "no GL context can be created here";
+    const auto large = balloon_text_size(1280, 960);
+    ASSERT_TRUE(large);
+    ASSERT_GT(small->first, 20) << "hello world drawn";
+    EXPECT_NEAR(large->first, 2 * small->first, 0.1 * small->first) << small->first << " px wide at 640 x 480";
+    EXPECT_NEAR(large->second, 2 * small->second, 0.15 * small->second + 1) << small->second << " px high at 640 x 480";
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST(Send, MacrosAreStoredAndSaved) {
         std::size_t slot;
         std::string text;
     };
-    const Case cases[] = {{"/1 hello", 0, "hello"}, {"/0 hi", 9, "hi"}, {"/1", 0, ""}, {"/5 /trade Bob", 4, "/trade Bob"}};
+    const Case cases[] = {{"/1 hello", 0, "hello"}, {"/0 hi", 9, "hi"}, {"/1", 0, ""}, {"/5 /trade Bob", 4, "/trade Bob"},
+                          {"/2\u00E9abc", 1, "abc"}};  // the separator is a character, not a byte
     for (const Case& c : cases) {
         Result r = run(c.typed);
         r.macros.slots[c.slot] = "old";

@@ -71,11 +71,13 @@ TEST_F(EventLines, PickUps) {
     on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20, 0x02}, 12}});  // luck flag
     on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20, 0x00}, 12}});
     on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20}, 12}});  // too short: no item
+    on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20, 0x08, 0x01}, 12}});  // an excellent option
     const auto got = lines();
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_TRUE(got[0].second.starts_with("You picked up ") && got[0].second.ends_with(" +Luck.")) << got[0].second;
     EXPECT_EQ(got[1].second, got[0].second.substr(0, got[0].second.size() - 7) + ".");
     EXPECT_GT(got[1].second.size(), std::string("You picked up .").size()) << "the item's name";
+    EXPECT_EQ(got[2].second, "You picked up Excellent " + got[1].second.substr(14)) << "named as its tooltip names it";
 }
 
 TEST_F(EventLines, SelfDefenceAndItsCountdown) {

@@ -14,6 +14,7 @@
 #include "cloth/systems.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
+#include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/sandbox.hpp"
@@ -48,6 +49,21 @@ cloth::Frame still(float wind = 0, std::int64_t gust = 0) {
 TEST(Cloth, KeysOfTheFiveSpecs) {
     const std::uint32_t want[] = {20065, 20055, 19110, 18055, 10062};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(cloth::key(SPECS[i]), want[i]) << "spec " << i + 1;
+}
+
+TEST(Cloth, TheFiveSpecsAndTheirSpheresAsWritten) {
+    support::TableDigest specs, spheres;
+    for (std::size_t i = 0; i < SPECS.size(); ++i) {
+        const cloth::Spec& s = SPECS[i];
+        specs.row(s.texture, s.bone, s.cols, s.rows, s.width, s.length, std::array{s.offset.x, s.offset.y, s.offset.z},
+                  s.shape, int(s.wind_mode), s.heavy, s.additive, s.glowing, s.flutter_base, s.flutter_range);
+        for (const cloth::Collider& c : s.colliders)
+            spheres.row(i + 1, std::array{c.offset.x, c.offset.y, c.offset.z}, c.radius, c.bone);
+    }
+    EXPECT_EQ(specs.rows(), 5u);
+    EXPECT_TRUE(specs.check("3b593d30aeda027e"));
+    EXPECT_EQ(spheres.rows(), 10u);
+    EXPECT_TRUE(spheres.check("6e3e92317d32fe6d"));
 }
 
 TEST(Cloth, WhoWearsWhat) {

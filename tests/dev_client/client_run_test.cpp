@@ -1,8 +1,8 @@
 // The built client run headless by its developer switches against the scripted server on
 // loopback, with a synthetic data folder: a screenshot run ends with 0 and a picture of the
 // window's size (and with a failure when the picture cannot be written), the test bot walks
-// the hero to its destination, a fake server frame reaches the chat, and a map is shown
-// locally.
+// the hero to its destination with his footsteps sounding all the way, a fake server frame
+// reaches the chat, and a map is shown locally.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -29,7 +29,9 @@
 #include "support/server/test_server.hpp"
 #include "support/server/world_items.hpp"
 #include "worlds/worlds.hpp"
+#include "support/sound/sound.hpp"
 #include "tests/actors/logged.hpp"
+#include "tests/audio/logged.hpp"
 #include "tests/chat/logged.hpp"
 #include "tests/chatwin/logged.hpp"
 #include "tests/dev/logged.hpp"
@@ -78,6 +80,45 @@ TEST_F(ClientRun, TestBotWalksTheHeroToItsDestination) {
         }
     ASSERT_GE(ends.size(), 4u) << "from [130, 125] it takes four steps at least\n" << r.output;
     EXPECT_EQ(ends.back(), std::pair(134, 127)) << r.output;
+}
+
+// The hero walks 20 tiles on foot (no wings) with a walk cycle of 8 frames: his footsteps
+// sound twice a cycle from the first step to the last, not only in the first cycle.
+TEST_F(ClientRun, FootstepsSoundAllTheWayOfALongWalk) {
+    namespace tf = test_formats;
+    tf::Model figure = tf::tiny_model(8);
+    figure.actions.assign(40, {8, false});  // every stance and walk of the figure rules
+    figure.bones[0].keys.assign(40, figure.bones[0].keys[0]);
+    tf::write(root / "data" / "Player" / "player.bmd", tf::bmd10(figure));
+    // Each step echoed as the hero's own walk, so he walks on (a put onto the tile would push him).
+    world = {testserver::serve([](const testserver::Bytes& f) -> testserver::Answer {
+        if (f.size() < 6 || f[0] != 0xC1 || f[2] != 0xD4 || (f[5] >> 4) >= 8) return {};
+        const std::uint8_t dir = f[5] >> 4;
+        const auto x = std::uint8_t(f[3] + player::DIR_X[dir]), y = std::uint8_t(f[4] + player::DIR_Y[dir]);
+        return {{testserver::frame(0xC1, {0xD4, 0x02, 0x00, f[3], f[4], x, y})}, false};
+    })};
+    for (const char* ground : {"Grass", "Soil"}) {
+        const auto sound = test_sound::wav(22050, 1, test_sound::tone(22050, 1, 0.05, 300));
+        tf::write(root / "data" / "Sound" / fmt::format("pWalk({}).wav", ground), tf::Bytes(sound.begin(), sound.end()));
+    }
+    const Outcome r = client({{"VORN_BOT", "goto"},
+                              {"VORN_GOTO", "150,125"},
+                              {"VORN_LOG", "debug"},
+                              {"VORN_SHOT", (root / "walk.png").string()},
+                              {"VORN_SHOT_AT", "14"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    std::size_t steps = 0;
+    for (const testserver::Bytes& f : server->received()) steps += f.size() >= 6 && f[0] == 0xC1 && f[2] == 0xD4;
+    ASSERT_GE(steps, 20u) << r.output;
+    const support::LoggedShape footstep(logged::audio::PLAY, "Sound/pWalk");
+    std::size_t footsteps = 0;
+    for (std::size_t at = 0; at < r.output.size();) {
+        const std::size_t end = std::min(r.output.find('\n', at), r.output.size());
+        footsteps += footstep(std::string_view(r.output).substr(at, end - at));
+        at = end + 1;
+    }
+    // 20 tiles take some 8 s at 8.25 frames a second: about eight cycles of two footfalls.
+    EXPECT_GE(footsteps, 12u) << r.output;
 }
 
 TEST_F(ClientRun, BuysOnceTheTalkedToSmithOpensHisShop) {

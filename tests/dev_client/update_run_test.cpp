@@ -212,6 +212,20 @@ TEST_F(InstalledCopy, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverTh
     }
 }
 
+// The developer auto-login is held like a typed one: the first check finds release 8, which
+// downloads and is put in place while no login has left, and the client restarts into it from
+// the login screen; the hero never enters release 7's world.
+TEST_F(InstalledCopy, TheAutoLoginWaitsForTheUpdateAndTheClientRestartsBeforeTheWorld) {
+    install_at("opt/vorn-client");
+    publish(key);
+    const Outcome r = client(as_installed({{"VORN_USER", "hero"}}), dev_client::Quit{{"stub: release 8 in "}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::RESTARTING)) << r.output;
+    EXPECT_FALSE(support::logged_in(r.output, logged::login::CHARACTERS, support::any_text))
+        << "the auto-login went out before the update\n" << r.output;
+    EXPECT_NE(r.output.find("stub: release 8 in " + installed.string() + " "), std::string::npos) << r.output;
+}
+
 // Release 8's program cannot be started, so the player plays on with the running one: after the
 // in-place install it still reads the game data from the install, as the map it is sent to
 // (map 1, its ground in World2) shows.

@@ -23,6 +23,7 @@
 #include "vocab/hud/screen.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/wiki/under.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace {
 
@@ -98,6 +99,30 @@ TEST_F(Pieces, FollowWornGear) {
     EXPECT_TRUE(piece(0).first);
     to(login::Screen::Select);
     EXPECT_FALSE(piece(0).first);
+}
+
+// The pictures stand left of the windows docked at the right, and an open trade hides them.
+TEST_F(Pieces, StandLeftOfTheDockedWindowsAndHideInATrade) {
+    items::Item sword;
+    sword.durability = 0;
+    app.world().resource_mut<inventory::Inventory>()->items[0] = sword;
+    windows::Open open;
+    open.inventory = true;
+    const std::optional<float> left = open.left_edge();
+    ASSERT_TRUE(left);
+    ASSERT_LT(*left, 640.0f);
+    app.insert_resource(std::move(open));
+    to(login::Screen::Playing);
+    app.update();
+    EXPECT_EQ(piece(0).second.left, *left - 25);
+    windows::Shop trade;
+    trade.name = "trade";
+    app.world().resource_mut<windows::Open>()->shop = trade;
+    app.update();
+    EXPECT_FALSE(piece(0).first) << "a trade is open";
+    app.world().resource_mut<windows::Open>()->shop.reset();
+    app.update();
+    EXPECT_TRUE(piece(0).first);
 }
 
 TEST_F(Pieces, PointingAtAPictureShowsTheItemAndNamesTheGuide) {

@@ -74,6 +74,7 @@ protected:
         actors::Actor a;
         a.id = id;
         a.kind = 3;
+        a.fighter = true;
         return app.world().spawn(std::move(a), Transform::from_translation({at, 0}));
     }
     void echo(std::uint16_t skill = SKILL, std::uint16_t caster = HERO_ID) {
@@ -127,6 +128,18 @@ TEST_F(Scan, OtherCastsOtherCastersHiddenMonstersAndOtherSpiritsAreLeftAlone) {
     scan({1000, 1000});
     app.update();
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC3, 12, 0xDB, 0, 9, 10, 10, 0, 1, 0, 40, 0}})) << "never the hidden one";
+}
+
+TEST_F(Scan, OnlyMonstersByTheirFlagAreStruck) {
+    const auto set = [&](Entity e, auto change) { change(*app.world().get_mut<actors::Actor>(e)); };
+    set(monster(30, {1000, 1000}), [](actors::Actor& a) { a.fighter = false; });  // an NPC: a number, no flag
+    set(monster(31, {1000, 1000}), [](actors::Actor& a) { a.hidden = true; });    // hidden on the fortress map
+    set(monster(32, {1000, 1000}), [](actors::Actor& a) { a.player_shaped = true; });
+    echo();
+    scan({1000, 1000});
+    app.update();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC3, 12, 0xDB, 0, 9, 10, 10, 0, 1, 0, 32, 0}}))
+        << "neither the NPC nor the hidden monster; a monster drawn with a player's body is one";
 }
 
 TEST_F(Scan, TheWindowClosesAfterEightSecondsUnlessUncapped) {

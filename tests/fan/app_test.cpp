@@ -70,6 +70,10 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
         lit += open.rgba[at] + open.rgba[at + 1] + open.rgba[at + 2] > 60;
     }
     EXPECT_EQ(lit, 6) << "every key is drawn at its place";
+    // Keys stand 24 degrees apart on the arc, 38 s across: the ground shows between two of them.
+    const glm::vec2 between = (state().targets[2].pos + state().targets[3].pos) / 2.0f;
+    const std::size_t gap = (std::size_t(between.y) * open.width + std::size_t(between.x)) * 4;
+    EXPECT_LT(open.rgba[gap] + open.rgba[gap + 1] + open.rgba[gap + 2], 60) << "the keys are drawn at their own size";
 
     // Holding the Chat key: the keys fold, the rows stand; lifting on "Guild" picks it.
     const auto [chat, more] = keys();

@@ -1,6 +1,8 @@
 // The guild plug-in in the toolkit's headless app: the G key, the boxes' answers and the
 // security code, the maker from the master dialog to the creation request, the member page's
 // wheel, the war's targets and the reset on leaving the game.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/env.hpp"
@@ -193,6 +195,24 @@ TEST_F(GuildApp, TheWheelMovesTheMemberPageOneRowAStep) {
     for (int i = 0; i < 10; ++i) w().write_message(input::MouseWheel{input::MouseScrollUnit::Pixel, 0, -3, window});
     frame();
     EXPECT_EQ(state().scroll, 7u) << "no further than the last full page";
+}
+
+// An alliance row's box starts at 130 + 13 i and its texts stand 3 below, as the member rows'.
+TEST_F(GuildApp, AllianceRowsTextStandsThreeBelowTheRowTop) {
+    hero_master_with({{"Ayla", true, 0, guild::MASTER}});
+    state().known[1].alliance = "Ravens";
+    state().allies = {{1, {}, "Ravens"}, {9, {}, "Owls"}};
+    press_g();
+    w().resource_mut<guild::Guild>()->tab = 2;
+    frame();
+    std::map<std::uint32_t, float> rows;
+    for (auto [b, v] : w().query<const Btn, const hud::Virt>())
+        if (b.kind == Btn::Kind::AllyRow) rows[b.value] = v.top;
+    EXPECT_EQ(rows, (std::map<std::uint32_t, float>{{0, 130}, {1, 143}}));
+    std::map<std::string, float> texts;
+    for (auto [t, v] : w().query<const engine::ui::Text, const hud::Virt>())
+        if (t.text == "Owls" || t.text == "9") texts[t.text] = v.top;
+    EXPECT_EQ(texts, (std::map<std::string, float>{{"9", 146}, {"Owls", 146}}));
 }
 
 TEST_F(GuildApp, WarTargetsFollowTheWar) {

@@ -45,7 +45,8 @@ TEST(HeroNumbers, TypedEventsSetTheirFields) {
     note(s, net::Event::Stats{{1, 2, 3, 4, 5}, 9});
     note(s, net::Event::StatRaised{70000 & 0xFFFF, 1});
     note(s, net::Event::StatRaised{3, 5});  // no stat 5: only the points fall
-    note(s, net::Event::LevelUp{70000});
+    EXPECT_EQ(s.points, 0) << "points never fall below 0";
+    note(s, net::Event::LevelUp{51u | 5u << 16});  // the level, and above it the points left
     note(s, net::Event::Money{100});  // a fall is taken too
     note(s, net::Event::Notice{"hi"});
     EXPECT_EQ(s.name, "Hero");
@@ -61,8 +62,8 @@ TEST(HeroNumbers, TypedEventsSetTheirFields) {
     EXPECT_EQ(s.ag, 40u);
     EXPECT_EQ(s.max_ag, 90u);
     EXPECT_EQ(s.stats, (std::array<std::uint16_t, 5>{1, std::uint16_t(2 + (70000 & 0xFFFF)), 3, 4, 5}));
-    EXPECT_EQ(s.points, 0) << "points never fall below 0";
-    EXPECT_EQ(s.level, 0xFFFF) << "clamped, not wrapped";
+    EXPECT_EQ(s.points, 5);
+    EXPECT_EQ(s.level, 51);
 }
 
 TEST(HeroNumbers, StatRaiseSaturates) {

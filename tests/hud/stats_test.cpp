@@ -11,12 +11,13 @@ TEST(Stats, FollowServerEvents) {
     hud::Stats s;
     hud::note(s, net::Event::LifeManaMax{300, 120});
     hud::note(s, net::Event::LifeMana{250, 100});
-    hud::note(s, net::Event::LevelUp{70000});
+    hud::note(s, net::Event::LevelUp{300u | 7u << 16});  // the level, and above it the points left
     EXPECT_EQ(s.life, 250u);
     EXPECT_EQ(s.max_life, 300u);
     EXPECT_EQ(s.mana, 100u);
     EXPECT_EQ(s.max_mana, 120u);
-    EXPECT_EQ(s.level, 0xFFFF);  // clamped, not wrapped
+    EXPECT_EQ(s.level, 300);
+    EXPECT_EQ(s.points, 7);
     net::Event::EnteredWorld w;
     w.name = "Hero";
     w.level = 12;

@@ -216,20 +216,23 @@ namespace hud {
 namespace {
 
 // Zen shared in a party arrives with no pile picked up: it is loot at once, but only in a
-// party of two or more whose rules share zen, and not while a window that moves zen was open.
+// party of two or more whose rules share zen, and not while a window that moves zen was open
+// or the hero's own store, which sells for zen, stood open.
 TEST_F(HudApp, ZenSharedInAPartyIsLootAtOnce) {
     struct Row {
         const char* what;
         std::size_t members;
         bool shared;
         bool window;
+        bool store;
         std::vector<std::uint32_t> loot;
     };
     const Row rows[] = {
-        {"shared among two", 2, true, false, {40}},
-        {"alone", 1, true, false, {}},
-        {"the picker keeps it", 2, false, false, {}},
-        {"a window moved it", 2, true, true, {}},
+        {"shared among two", 2, true, false, false, {40}},
+        {"alone", 1, true, false, false, {}},
+        {"the picker keeps it", 2, false, false, false, {}},
+        {"a window moved it", 2, true, true, false, {}},
+        {"our store sold something", 2, true, false, true, {}},
     };
     for (const Row& r : rows) {
         party::Party p;
@@ -241,12 +244,16 @@ TEST_F(HudApp, ZenSharedInAPartyIsLootAtOnce) {
         windows::Open open;
         open.inventory = r.window;
         app.insert_resource(open);
+        trade::Store store;
+        store.is_open = r.store;
+        app.insert_resource(store);
         app.update();
         app.world().resource_mut<Stats>()->zen = 1000;
         event(net::Event::Money{1040});
         app.update();
         EXPECT_EQ(looted(), r.loot) << r.what;
         app.insert_resource(windows::Open{});
+        app.insert_resource(trade::Store{});
         for (int i = 0; i < 25; ++i) app.update();  // out of the window's two seconds, old gains aged out
     }
 }

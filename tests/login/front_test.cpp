@@ -100,19 +100,30 @@ TEST(LoginReact, ServerBackClearsRestartAndGates) {
     EXPECT_TRUE(out.sends.empty()) << "no auto-login outside developer runs";
 }
 
-TEST(LoginReact, DeveloperAutoLoginOnce) {
+// The server's answer arms the developer auto-login; it leaves once, on the first frame no
+// update holds the login screen.
+TEST(LoginReact, DeveloperAutoLoginOnceNoUpdateHoldsTheLogin) {
     login::DevEnv env;
     env.user = "dev";
     Front f;
-    auto out = react(f, E::ServerBack{}, Screen::Login, 0, env);
-    ASSERT_EQ(out.sends.size(), 1u);
-    auto& login = std::get<net::Cmd::Login>(out.sends[0]);
+    EXPECT_TRUE(react(f, E::ServerBack{}, Screen::Login, 0, env).sends.empty()) << "not before the update lets it";
+    EXPECT_FALSE(login::retry_step(f, 1, env, {}, true).send) << "held by the update";
+    EXPECT_FALSE(login::retry_step(f, 2, env, {}, true).send);
+    const auto out = login::retry_step(f, 3, env);
+    ASSERT_TRUE(out.send);
+    const auto& login = std::get<net::Cmd::Login>(*out.send);
     EXPECT_EQ(login.account, "dev");
     EXPECT_EQ(login.password, "dev");
-    EXPECT_TRUE(react(f, E::ServerBack{}, Screen::Login, 0, env).sends.empty());
+    EXPECT_FALSE(login::retry_step(f, 4, env).send);
+    react(f, E::ServerBack{}, Screen::Login, 5, env);
+    EXPECT_FALSE(login::retry_step(f, 6, env).send) << "once a run";
     env.pass = "pw";
     Front g;
-    EXPECT_EQ(std::get<net::Cmd::Login>(react(g, E::ServerBack{}, Screen::Login, 0, env).sends[0]).password, "pw");
+    react(g, E::ServerBack{}, Screen::Login, 0, env);
+    EXPECT_EQ(std::get<net::Cmd::Login>(*login::retry_step(g, 0, env).send).password, "pw");
+    Front h;
+    react(h, E::ServerBack{}, Screen::Login, 0, {});
+    EXPECT_FALSE(login::retry_step(h, 0, {}).send) << "no auto-login outside developer runs";
 }
 
 TEST(LoginReact, AlreadyConnectedRetriesFor150Seconds) {
@@ -129,6 +140,7 @@ TEST(LoginReact, AlreadyConnectedRetriesFor150Seconds) {
         EXPECT_DOUBLE_EQ(f.retry->second, 250);
         EXPECT_FALSE(login::retry_step(f, now + 4.9, {}).send) << "not before 5 s";
         now += 5;
+        EXPECT_FALSE(login::retry_step(f, now, {}, {}, true).send) << "not while an update holds the login";
         auto r = login::retry_step(f, now, {});
         ASSERT_TRUE(r.send);
         auto& cmd = std::get<net::Cmd::Login>(*r.send);

@@ -19,11 +19,11 @@ TEST(Texts, TheMenusEnglishTextsAreTheDesigns) {
     std::ranges::sort(rows);
     support::TableDigest d;
     for (const auto& [key, text] : rows) d.row(key, text);
-    // 72 keys with their English texts as the design quotes them, "Commands and shortcuts",
+    // 73 keys with their English texts as the design quotes them, "Commands and shortcuts",
     // the shortcuts page's caption, which it names without a text, and the client's own word for
     // a refused Move-list row when the game data lacks the texts of the refusal.
-    EXPECT_EQ(d.rows(), 74u);
-    EXPECT_TRUE(d.check("1816f3549f1e4a41"));
+    EXPECT_EQ(d.rows(), 75u);
+    EXPECT_TRUE(d.check("4b6cc6ce472d16b6"));
 }
 
 TEST(Texts, ManaValueAndCountdown) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/server/event_kinds.hpp"
+#include "support/server/people.hpp"
 #include "support/server/sample_frames.hpp"
 
 #include <string>
@@ -350,6 +351,20 @@ TEST(Parse, PlayerInViewReadsClassAndAppearance) {
 
     put(f, 4, {0x00, 0x82});  // the hero himself
     EXPECT_TRUE(net::parse(f).empty());
+}
+
+// The test world's people come into view as the classes their records give: the class byte the
+// test server writes is the code the character list writes (Mira is a Magic Gladiator, not a
+// Dark Knight by the reader's fallback).
+TEST(Parse, TheTestWorldsPeopleComeIntoViewAsTheirClasses) {
+    for (const testserver::Person& p : {testserver::ROSK, testserver::VEYLA, testserver::MIRA, testserver::TOVIN}) {
+        Bytes f(53, 0xFF);
+        put(f, 0, {0xC2, 0, 53, 0x12, 0x34, 0x12, 140, 141, 142, 143, 0x70, 0, 0, 0, 0, 0});
+        for (std::size_t i = 0; i < 10; ++i) f[16 + i] = i < p.name.size() ? std::uint8_t(p.name[i]) : 0;
+        f[26] = p.view_class();
+        const auto v = std::get<Event::InView>(net::parse(f).at(0));
+        EXPECT_EQ(v.class_, p.class_code / 4u + 1) << p.name << ", a " << p.class_name;
+    }
 }
 
 TEST(Parse, TransformedPlayerHasLookAs) {

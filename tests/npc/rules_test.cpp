@@ -52,13 +52,14 @@ TEST(DialogueTables, LaterRecordReplacesEarlierAndOddWords) {
     npc::tables::Data data;
     npc::tables::read_dialogues(data, cat({record(3, 1, {}), record(3, 2, {})}));
     // A negative length has no text; a truncated last entry ends the reading.
-    Bytes words = cat({word(1, "", std::int16_t(-5)), word(2, "two"), word(3, "\xFF" "ok")});
+    Bytes words = cat({word(1, "", std::int16_t(-5)), word(2, "two"), word(3, "\xFF" "ok"), word(5, "\xE2\x82" "ok")});
     const Bytes cut = word(4, "truncated");
     words.insert(words.end(), cut.begin(), cut.end() - 3);
     npc::tables::read_words(data, words);
     EXPECT_EQ(npc::tables::look_up(data, 3).intro, "two");
     EXPECT_EQ(data.words.at(1), "");
     EXPECT_EQ(data.words.at(3), "\xEF\xBF\xBD" "ok") << "invalid UTF-8 becomes the replacement character";
+    EXPECT_EQ(data.words.at(5), "\xEF\xBF\xBD" "ok") << "one for a cut-short character, not one a byte";
     EXPECT_FALSE(data.words.contains(4));
 }
 
@@ -74,6 +75,7 @@ TEST(Wrap, ByBytes) {
         {std::string_view("0123456789012345678901234567890123456789 x"), 32,
          {"0123456789012345678901234567890123456789", "x"}},
         {"  one\t two\n\nthree ", 9, {"one two", "three"}},
+        {"one\u3000two\u2003three", 32, {"one two three"}},  // ideographic and em spaces break too
     };
     for (const auto& r : rows) EXPECT_EQ(npc::wrap(r.text, r.max), r.lines) << r.text;
 }

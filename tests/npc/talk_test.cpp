@@ -202,6 +202,42 @@ TEST_F(TalkApp, WalkingAwayEndsTheTalk) {
     EXPECT_EQ(panes().close_countdown, 4);
 }
 
+// The chaos machine stays open while the hero walks; a vault left open without a talk closes
+// when he walks off or the server moves him away.
+TEST_F(TalkApp, WalkingAwayByTheWindowThatIsOpen) {
+    start_talk();
+    open().shop = windows::Shop{};
+    open().shop->name = "chaos";
+    frame();
+    hero_().goal = player::Tile{90, 100};
+    hero_().path = {player::Tile{99, 100}};
+    frame();
+    EXPECT_TRUE(sent().empty()) << "the mix window keeps its talk";
+    EXPECT_TRUE(open().npc);
+    for (const bool walks : {true, false}) {
+        SCOPED_TRACE(walks);
+        open().npc.reset();
+        open().shop = windows::Shop{};
+        open().shop->name = "vault";
+        hero_().goal.reset();
+        hero_().path.clear();
+        frame();
+        if (walks) {
+            hero_().goal = player::Tile{90, 100};
+            hero_().path = {player::Tile{99, 100}};
+        } else {
+            feed(net::Event{net::Event::Moved{std::nullopt, std::nullopt, 110, 100}});
+        }
+        frame();
+        EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x03, 0x31}}));
+        EXPECT_FALSE(open().shop) << "the vault closes";
+        hero_().tile = {100, 100};
+        feed(net::Event{net::Event::Moved{std::nullopt, std::nullopt, 100, 100}});
+        frame();
+        sent();
+    }
+}
+
 TEST_F(TalkApp, SoldierPaneAnswersByLevel) {
     start_talk();
     feed(net::Event{net::Event::Raw{Bytes{0xC3, 0x04, 0xF9, 0x01}}});

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/base/env.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/text.hpp"
 #include "party_fixture.hpp"
+#include "ui/paint.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/party/logged.hpp"
 #include "vocab/login/screen.hpp"
@@ -231,6 +235,15 @@ TEST_F(Rules, TheRulesButtonOpensTheWindowBesideAndAPressSavesAndTells) {
     ASSERT_TRUE(w().resource<ui::Panes>().is_open("party_rules"));
     const float x = w().resource<ui::Panes>().rect("party_rules")->x0;
     EXPECT_EQ(x, left - 190);
+    // Its texts stand on layer 6 with the frame's title, two over the frame's ground (layer 4).
+    std::set<std::int32_t> texts;
+    std::int32_t ground = INT32_MAX;
+    for (auto [part, z, text] : w().query<const ui::Part, const engine::ui::GlobalZIndex, engine::ecs::Opt<const engine::ui::Text>>())
+        if (part.id == std::string_view("party_rules")) {
+            if (text) texts.insert(z.value);
+            ground = std::min(ground, z.value);
+        }
+    EXPECT_EQ(texts, (std::set<std::int32_t>{ground + 2}));
     (void)said();
     click({x + 130, 58});  // the Zen value
     frame();

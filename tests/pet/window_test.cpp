@@ -94,6 +94,17 @@ TEST_F(PetWindow, HorseTabShowsTheFiguresOfItsPetFrame) {
     EXPECT_EQ(count<ui::Close>(), 1u);
 }
 
+// The horse's skill from the book adds to its damage: N = 20 gives 65 + 20 to 65 + 20 + 10 + 32.
+TEST_F(PetWindow, HorseDamageTakesItsSkillFromTheBook) {
+    app.insert_resource(pet::HorseSkill{20});
+    wear(8, 13, 4, 255);
+    stats(100, 50);
+    open();
+    feed(info_frame(1, 0, 8, 10, 1234, 77));
+    frame();
+    EXPECT_TRUE(texts().contains("Damage 85~127 rate 1160"));
+}
+
 TEST_F(PetWindow, RavenTabShowsCommandsWithThePickedOneAndTheMode) {
     wear(1, 13, 5, 1);
     open();

@@ -16,6 +16,8 @@
 #include "player/internal.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/actors/head_turn.hpp"
+#include "actors/main_hand.hpp"
+#include "vocab/effects/effects.hpp"
 #include "assets/animated.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -177,17 +179,17 @@ TEST(Wear, MapRulesRingsAndSlinging) {
 }
 
 TEST(Wear, HiddenMainHandDuringSkillFortyOne) {
-    HideWeapon h;
-    h.skill41 = true;
-    EXPECT_FALSE(hide_step(h, 1, 65, 2.0f)) << "before frame 5 nothing changes";
-    EXPECT_TRUE(hide_step(h, 1, 65, 5.0f));
+    actors::WeaponHide h;
+    h.pending = true;
+    EXPECT_FALSE(actors::stow_step(h, 1, 65, 2.0f)) << "before frame 5 nothing changes";
+    EXPECT_TRUE(actors::stow_step(h, 1, 65, 5.0f));
     EXPECT_TRUE(h.hidden);
-    EXPECT_EQ(h.counter, 14u);
-    for (int i = 0; i < 13; ++i) hide_step(h, 1, 1, 0);
+    EXPECT_EQ(h.put_away, 14u);
+    for (int i = 0; i < 13; ++i) actors::stow_step(h, 1, 1, 0);
     EXPECT_TRUE(h.hidden);
-    hide_step(h, 1, 1, 0);
+    actors::stow_step(h, 1, 1, 0);
     EXPECT_FALSE(h.hidden);
-    EXPECT_TRUE(hide_step(h, 1, 66, 3.0f)) << "action 66 hides it for its first frames";
+    EXPECT_TRUE(actors::stow_step(h, 1, 66, 3.0f)) << "action 66 hides it for its first frames";
 }
 
 TEST(HeadLook, TargetAndEase) {
@@ -224,11 +226,13 @@ TEST(WingsRefusal, OneLineEveryFiveSeconds) {
 
 namespace {
 
+// The weapon stays away 15 ticks of the effect clock, however long the frames are.
 TEST(HideWeapon, SkillFortyOneHidesTheMainHandMeshes) {
     engine::app::App app;
     app.add_plugins(engine::app::HeadlessPlugins());
-    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(10)));
     app.add_message<online::NetEvent>();
+    app.insert_resource(effects::Clock{.ticks = 1});  // one tick a frame, four times the frames' pace
     app.add_systems(engine::app::Update, engine::ecs::systems(player::hide_weapon));
     const assets::MeshHandle sword{7, 1}, armour{8, 1};
     const auto hand = app.world().spawn(engine::render::Mesh3d{sword}, engine::render::Visibility::Inherited);
@@ -240,15 +244,17 @@ TEST(HideWeapon, SkillFortyOneHidesTheMainHandMeshes) {
     a.action = 65;
     a.frame = 5;
     a.looping = false;
-    app.world().spawn(player::Player{}, actors::WeaponHide{}, std::move(a));
+    const auto hero = app.world().spawn(player::Player{}, actors::WeaponHide{}, std::move(a));
     app.world().write_message(online::NetEvent{net::Event{net::Event::SkillUsed{41, 512, 3}}});
     app.update();
     app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Hidden);
     EXPECT_EQ(app.world().get<engine::render::Visibility>(body), engine::render::Visibility::Inherited);
-    for (int i = 0; i < 20; ++i) app.update();
+    EXPECT_TRUE(app.world().get<actors::WeaponHide>(hero).hidden);
+    app.world().get_mut<assets::Animated>(hero)->action = 1;
+    for (int i = 0; i < 15; ++i) app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Inherited)
-        << "shown again about 15 ticks later";
+        << "shown again 15 effect ticks later";
 }
 
 }  // namespace

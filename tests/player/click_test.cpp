@@ -4,6 +4,7 @@
 
 #include "tests/player/logged.hpp"
 #include "vocab/actors/actor.hpp"
+#include "combat/pk.hpp"
 #include "player/click.hpp"
 #include "support/sandbox/log_capture.hpp"
 
@@ -195,6 +196,101 @@ TEST_F(Click, NpcPressLocksTheDrag) {
     frame(in);
     EXPECT_FALSE(hero.talk);
     EXPECT_EQ(hero.goal, (Tile{14, 10})) << "with a shop open the hero walks instead";
+}
+
+// Rule of a press on an actor: from a safe tile a player or a summon is no target, even with
+// Control held; a plain monster and the golden creatures are.
+TEST_F(Click, FromASafeTileOnlyMonstersAreTargets) {
+    struct Row {
+        const char* name;
+        bool look, fighter, owned;
+        std::optional<std::uint16_t> kind;
+        bool hero_safe, attacks;
+    };
+    const Row rows[] = {
+        {"a plain monster in town", false, true, false, 1, true, true},
+        {"a player in town, ctrl held", true, false, false, std::nullopt, true, false},
+        {"a summon in town, ctrl held", false, true, true, 1, true, false},
+        {"a golden creature in town", false, true, true, 700, true, true},
+        {"a player outside, ctrl held", true, false, false, std::nullopt, false, true},
+        {"a summon outside, ctrl held", false, true, true, 1, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        actors::Actor a;
+        a.id = 40;
+        a.name = "Rosk";
+        if (r.look) a.look = net::WornSet{};
+        a.fighter = r.fighter;
+        if (r.owned) a.owner = "Mira";
+        a.kind = r.kind;
+        a.tile = {16, 10};
+        map.terrain.attr[10 + 256 * 10] = r.hero_safe ? 1 : 0;
+        hero.attack.reset();
+        hero.goal.reset();
+        frame(up());
+        ClickInput in = press_at({14, 10});
+        in.actor_rec = &a;
+        in.ctrl = true;
+        frame(in);
+        EXPECT_EQ(hero.attack.has_value(), r.attacks);
+        EXPECT_EQ(hero.goal.has_value(), !r.attacks) << "a press that attacks nobody walks";
+    }
+}
+
+// The line of an attack on a player says why he may be attacked, the first reason that holds.
+TEST_F(Click, AttackOnAPlayerSaysWhy) {
+    struct Row {
+        const char* reason;
+        std::uint16_t map;
+        bool duel, ctrl;
+    };
+    const Row rows[] = {
+        {", in Zeruz Ozedar", 18, true, true},
+        {", the duel's opponent", 0, true, true},
+        {", in the free Arena", 6, false, true},
+        {" with ctrl held", 0, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.reason);
+        actors::Actor a;
+        a.id = 40;
+        a.name = "Rosk";
+        a.look = net::WornSet{};
+        a.tile = {16, 10};
+        combat::PkStates pk;
+        pk.levels[40] = 6;
+        if (r.duel) pk.duel_id = 40, pk.duel_name = "Rosk";
+        map.number = r.map;
+        hero.attack.reset();
+        frame(up());
+        ClickInput in = press_at({14, 10});
+        in.actor_rec = &a;
+        in.ctrl = r.ctrl;
+        in.pk = &pk;
+        support::LogCapture log;
+        frame(in);
+        EXPECT_EQ(hero.attack, std::optional<std::uint16_t>(40));
+        EXPECT_EQ(log.count(ATTACK_PLAYER, 40, "Rosk", r.reason), 1);
+    }
+}
+
+// While the touch controls own the pointer a drop under it is no target; a drag onto a drop's
+// name does not make the ground under it a walk goal.
+TEST_F(Click, ADropIsNoTargetOfAClaimedPointerNorADragGoal) {
+    press.claimed = true;
+    ClickInput in = press_at({14, 10});
+    in.drop = std::pair{std::uint16_t(9), Tile{14, 10}};
+    frame(in);
+    EXPECT_FALSE(hero.pick);
+    EXPECT_EQ(hero.goal, (Tile{14, 10}));
+    press.claimed = false;
+    ClickInput dragged = hold_at({16, 12});
+    dragged.drop = std::pair{std::uint16_t(9), Tile{16, 12}};
+    frame(dragged);
+    EXPECT_EQ(hero.goal, (Tile{14, 10})) << "the walk keeps its goal under the drop's name";
+    frame(hold_at({16, 12}));
+    EXPECT_EQ(hero.goal, (Tile{16, 12})) << "off the name the drag walks again";
 }
 
 TEST(Picking, ActorUnderTheRay) {

@@ -24,6 +24,7 @@
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
 #include "player/systems.hpp"
+#include "vocab/helper/helper.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
@@ -163,6 +164,12 @@ TEST(FocusBack, OneDiagnosticLine) {
     app.world().write_message(engine::window::WindowFocused{{}, true});
     app.update();
     EXPECT_EQ(log.count(FOCUS_BACK, false, "", "", false, false), 1);
+    helper::Helper running;
+    running.running = running.paused = true;
+    app.insert_resource(std::move(running));
+    app.world().write_message(engine::window::WindowFocused{{}, true});
+    app.update();
+    EXPECT_EQ(log.count(FOCUS_BACK_HELPER, support::any_text, true, true), 1) << "the helper runs, paused";
 }
 
 }  // namespace

@@ -7,8 +7,15 @@ namespace logged::player {
 
 // What the input holds as the focus comes back.
 inline constexpr support::Logged FOCUS_BACK{"player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}"};
+// The same line's end: whether the hunting helper runs and whether the player paused it.
+inline constexpr support::Logged FOCUS_BACK_HELPER{"player: focus back: {}, helper on {} paused {}"};
 // A press let go as the window loses the focus; nothing held, no line.
 inline constexpr support::Logged FOCUS_LOST{"player: focus lost with the mouse button down, the press is let go"};
+// A press attacks a player, and why he may be attacked.
+inline constexpr support::Logged ATTACK_PLAYER{"player: attack player {} ({}){}"};
+// Where a hand item of a new figure hangs: its bone, whether slung on the back, lowest and
+// highest point over the feet.
+inline constexpr support::Logged HAND_ITEM{"player: weapon on bone {} (slung {}) from {} to {} above the feet"};
 // The operate under the pointer, said once as it comes.
 inline constexpr support::Logged HOVER{"player: hover {} at {}, cursor {}"};
 // A new press: where, from which tile, the actor it takes and whether the hover named one.

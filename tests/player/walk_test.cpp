@@ -6,6 +6,8 @@
 #include "hero_app.hpp"
 #include "player/actions.hpp"
 #include "player/systems.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/helper/helper.hpp"
 #include "combat/hovered.hpp"
 #include "vocab/actors/actor.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -43,6 +45,26 @@ TEST_F(Walk, StepsTileByTileAndWaitsForEchoes) {
     EXPECT_TRUE(rec().path.empty());
     const auto& rot = app.world().get<engine::render::Transform>(hero).rotation;
     EXPECT_EQ(player::facing(rot), 3) << "the hero faces along its walk (+x)";
+}
+
+// Buff 56 halves the hero's walk, as the server times it.
+TEST_F(Walk, BuffFiftySixHalvesTheWalk) {
+    std::vector<float> walked;
+    frames(1);  // the clock's first frame has no time
+    for (const bool slowed : {false, true}) {
+        effects::Buffs buffs;
+        if (slowed) buffs.add(512, 56);
+        app.insert_resource(std::move(buffs));
+        rec().tile = {10, 10};
+        app.world().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(10, 10, 0);
+        rec().path = {{11, 10}};
+        frames(5);
+        walked.push_back(at().x - 1050.0f);
+        frames(10);
+        sent();
+    }
+    ASSERT_GT(walked[0], 0.0f);
+    EXPECT_FLOAT_EQ(walked[1], walked[0] / 2) << "slowed: half the way in the same time";
 }
 
 TEST_F(Walk, DiagonalStepsCarryTheirDirection) {
@@ -231,6 +253,33 @@ TEST_F(Gate, StandingOnAGateAsksOnceAndAgainAfterSteppingOff) {
     EXPECT_TRUE(sent().empty()) << "still walking: more than 50 units from the tile centre";
 }
 
+// While the hunting helper walks the hero it takes no gate and says why; once the player's
+// own acts pause it, the gate is his.
+TEST_F(Gate, TheHelpersOwnWalkTakesNoGate) {
+    app.insert_resource(hud::Stats{.level = 30});
+    app.init_resource<chat::ChatLog>();
+    helper::Helper h;
+    h.running = true;
+    app.insert_resource(std::move(h));
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::gates));
+    const auto stand = [&](int x, int y) {
+        rec().tile = {x, y};
+        app.world().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(x, y, 0);
+    };
+    stand(122, 232);
+    frames(2);
+    EXPECT_TRUE(sent().empty()) << "the helper's walk ignores the gate";
+    const auto& said = app.world().resource<chat::ChatLog>().strip;
+    ASSERT_EQ(said.size(), 1u) << "and says so once";
+    EXPECT_EQ(said.front().text, "Turn off the Kessa Helper to pass a gate.");
+    stand(120, 230);
+    frames(1);
+    app.world().resource<helper::Helper>().paused = true;
+    stand(122, 232);
+    frames(1);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC3, 0x08, 0x1C, 0x00, 0x01, 0x00, 0x00, 0x00}})) << "the player's walk enters";
+}
+
 }  // namespace
 
 namespace {
@@ -287,6 +336,18 @@ TEST_F(Hover, LeaningPlaceUnderThePointer) {
     app.world().get_mut<engine::window::Window>(win)->physical_cursor = glm::vec2(5, 5);
     frames(1);
     EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered);
+    // An actor or a drop under the pointer comes before the place behind it.
+    app.world().get_mut<engine::window::Window>(win)->physical_cursor = *at;
+    app.insert_resource(combat::Hovered{hero});
+    frames(1);
+    EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered) << "an actor under the pointer";
+    app.insert_resource(combat::Hovered{});
+    app.insert_resource(drops::HoveredDrop{drops::HoveredDrop::At{7, {12, 10}}});
+    frames(1);
+    EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered) << "a drop under the pointer";
+    app.insert_resource(drops::HoveredDrop{});
+    frames(1);
+    EXPECT_TRUE(app.world().resource<player::HoveredOperate>().hovered);
 }
 
 }  // namespace
@@ -309,6 +370,19 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     EXPECT_EQ(packets[0], (Bytes{0xC1, 0x05, 0x18, player::facing(rot), 0x7A}));
     frames(60);
     EXPECT_TRUE(sent().empty()) << "keeping the pointer there turns nothing more";
+}
+
+// While buff 61 holds the hero, the pointer does not turn him.
+TEST_F(IdleTurnApp, BuffSixtyOneHoldsTheTurn) {
+    engine::window::Window w;
+    w.resolution = engine::window::WindowResolution::logical(640, 480);
+    w.physical_cursor = glm::vec2(320, 420);
+    app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
+    effects::Buffs buffs;
+    buffs.add(512, 61);
+    app.insert_resource(std::move(buffs));
+    frames(60);
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace

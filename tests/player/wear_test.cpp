@@ -14,12 +14,15 @@
 #include "vocab/player/stance.hpp"
 #include "player/systems.hpp"
 #include "support/formats/formats.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "tests/player/logged.hpp"
 #include "vocab/world/map.hpp"
 
 namespace {
 
 namespace tf = test_formats;
+using namespace logged::player;
 
 class Dressing : public support::Sandbox {
 protected:
@@ -61,7 +64,9 @@ protected:
 };
 
 TEST_F(Dressing, SafeTileSlingsTheSwordOnceAndWalkingInTownKeepsIt) {
+    support::LogCapture log;
     app.update();
+    EXPECT_EQ(log.count(HAND_ITEM, 33, false, support::any_text, support::any_text), 1) << "each dressing says where the sword hangs";
     ASSERT_TRUE(app.world().has<assets::Animated>(hero));
     EXPECT_EQ(sword_bone(), player::RIGHT_HAND_BONE);
     EXPECT_FALSE(app.world().get<player::Player>(hero).safe);
@@ -75,6 +80,7 @@ TEST_F(Dressing, SafeTileSlingsTheSwordOnceAndWalkingInTownKeepsIt) {
     app.update();
     EXPECT_TRUE(app.world().get<player::Player>(hero).safe);
     EXPECT_EQ(sword_bone(), player::BACK_BONE) << "in town the sword is slung";
+    EXPECT_EQ(log.count(HAND_ITEM, 47, true, support::any_text, support::any_text), 1);
     const auto in_town = figure().entities;
     EXPECT_NE(in_town, first);
     app.world().get_mut<player::Player>(hero)->tile = {11, 10};

@@ -1,7 +1,7 @@
 // The game windows on the sample world, the built client driven by scripted clicks and keys:
 // a window opened during a trade stands where it hides neither the trade nor the bag, the
-// vault takes and gives back an item by clicks, a hovered monster shows its name tag, and a
-// drop's name low in the view stands above the main bar.
+// vault takes and gives back an item by clicks, a hovered fighting monster is named in the
+// target bar, and a drop's name low in the view stands above the main bar.
 // Logs and pictures stay in the build folder as windows-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
@@ -220,16 +220,17 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
 
 namespace {
 
-// On the whole sample world the pointer on the Death Beam Knight shows his name tag, as on any
-// hovered monster (his tag was lost on the frame he arrived in).
-TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
+// On the whole sample world the pointer on the Death Beam Knight, a monster that fights, names
+// him in the target bar; like every fighter he carries no name tag over his head.
+TEST(WindowsPlay, TheHoveredDeathBeamKnightIsNamedByTheTargetBar) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.invite_after = 0ms;
     const support::Ran r = play(name, world, "9 over Death Beam Knight; 10 over Death Beam Knight; 11 over Death Beam Knight; 12 over Death Beam Knight; 13 over Death Beam Knight", "10");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string knight = std::to_string(testserver::LOOKS_KNIGHT.id);
-    EXPECT_TRUE(logged(r.output, "actors: name box shown while hovered \\(" + knight + "\\)")) << r.output;
+    EXPECT_TRUE(logged(r.output, "hud: target bar Death Beam Knight ")) << r.output;
+    EXPECT_FALSE(logged(r.output, "actors: name box [a-z ,]+ while hovered \\(" + knight + "\\)")) << r.output;
 }
 
 }  // namespace

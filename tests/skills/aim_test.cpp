@@ -135,6 +135,49 @@ TEST_F(Aiming, ATouchDragOnOneTargetCastsAtTheFoeAlongIt) {
     EXPECT_TRUE(casts().empty());
 }
 
+TEST_F(Aiming, ATouchDragOnTheDuelOpponentAimsAtHimAsAPlayer) {
+    combat::PkStates pk;
+    pk.hero = "Ayla";
+    pk.duel_name = "Rosk";
+    pk.duel_id = 0x0042;
+    app.insert_resource(std::move(pk));
+    place_hero({50, 50});
+    actors::Actor rosk = monster(0x0042, {50, 47});
+    rosk.kind.reset();
+    rosk.fighter = false;
+    rosk.name = "Rosk";
+    rosk.look = net::WornSet{};
+    actor(std::move(rosk));
+    sk().current = 1;  // another skill on the box: the drag's own goes as a request
+    const glm::vec2 at = glm::vec2(player::tile_centre(50, 50, 0));
+    sk().aim_state = {skills::TouchAim::Kind::Pick, 3, at, at + glm::vec2{0, -1}};
+    frame();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{3, 0x0042}}));
+    ASSERT_TRUE(sk().request);
+    EXPECT_EQ(sk().request->second, Aim::player(0x0042));
+}
+
+TEST_F(Aiming, ABuffOnTheHerosOwnSummonGoesAtIt) {
+    combat::PkStates pk;
+    pk.hero = "Ayla";
+    app.insert_resource(std::move(pk));
+    actors::Actor summon = monster(0x0050, {51, 50});
+    summon.owner = "Ayla";
+    actors::Actor other = monster(0x0051, {52, 50});
+    other.owner = "Mira";
+    const Entity ours = actor(std::move(summon)), theirs = actor(std::move(other));
+    sk().current = 16;
+    hover(ours);
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 0x0050}}));
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(10);
+    hover(theirs);
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 512}})) << "another's summon: the hero buffs himself";
+}
+
 TEST_F(Aiming, AWaitingCastEndsWhenItsTimeRunsOut) {
     sk().waiting = skills::Waiting{sk().current, Aim::monster(FOE), now() + 0.2f, 3};
     hero_().cooldown = 1.0f;  // not ready to retry

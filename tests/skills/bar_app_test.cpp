@@ -6,10 +6,13 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
+#include "hud/play.hpp"
 #include "skills/bar.hpp"
 #include "skills_app.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/touch/layout.hpp"
 
 namespace skills_test {
 namespace {
@@ -70,6 +73,30 @@ TEST_F(BarApp, AKeyChangeGoesAtOnceAndANewMainSkillAfterThreeQuietSeconds) {
     EXPECT_EQ(moved[0][36], 1) << "and takes the new main skill along";
     frame(100);
     EXPECT_TRUE(bar_frames().empty()) << "nothing is left to send";
+}
+
+// A raven order a touch slot prepared goes to the server while the raven is worn, and is
+// dropped without it.
+TEST_F(BarApp, APreparedRavenOrderIsSentOnce) {
+    const auto orders = [&] {
+        std::vector<Bytes> out;
+        for (Bytes& b : sent())
+            if (b.size() == 7 && b[2] == 0xA7) out.push_back(std::move(b));
+        return out;
+    };
+    sk().pet_order = std::pair{std::uint8_t(1), std::optional<std::uint16_t>()};
+    frame();
+    EXPECT_TRUE(orders().empty()) << "no raven worn";
+    EXPECT_FALSE(sk().pet_order) << "the order is dropped";
+    items::Item raven;
+    raven.group = 13;
+    raven.number = 5;
+    w().resource<inventory::Inventory>().items[1] = raven;
+    sk().pet_order = std::pair{std::uint8_t(3), std::optional<std::uint16_t>(0x0102)};
+    frame();
+    sk().pet_order = std::pair{std::uint8_t(0), std::optional<std::uint16_t>()};
+    frame(3);
+    EXPECT_EQ(orders(), (std::vector<Bytes>{{0xC1, 0x07, 0xA7, 0x00, 3, 0x01, 0x02}, {0xC1, 0x07, 0xA7, 0x00, 0, 0xFF, 0xFF}}));
 }
 
 TEST_F(BarApp, LeavingSavesOnlyAPendingMainSkill) {
@@ -223,6 +250,29 @@ TEST_F(BarInput, DragsMoveClearAndBind) {
     EXPECT_EQ(sk().current, 3) << "a click on key 2 makes its skill current";
 }
 
+TEST_F(BarInput, ADragCutShortByLeavingTheGameLeavesNoGhost) {
+    app.add_systems(engine::app::Update, hud::show_hud);
+    frame();
+    const auto ghost_shows = [&] {
+        for (const auto& [node, vis] : w().query<const eui::Node, engine::ecs::Opt<const engine::render::Visibility>, engine::ecs::With<skills::Ghost>>())
+            return node.display == eui::Display::Flex && !(vis && *vis == engine::render::Visibility::Hidden);
+        return false;
+    };
+    cursor({236, 450});
+    mouse().press(input::MouseButton::Left);
+    frame();
+    mouse().clear();
+    cursor({300, 450});
+    frame();
+    ASSERT_TRUE(ghost_shows()) << "key 1 dragged";
+    leave();
+    EXPECT_FALSE(ghost_shows()) << "not over the character list";
+    mouse().release(input::MouseButton::Left);
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Playing);
+    frame(2);
+    EXPECT_FALSE(ghost_shows()) << "nor back in the game";
+}
+
 TEST_F(BarInput, TheTooltipFollowsTheSlotTheListOrAHeldFinger) {
     const auto tip = [&]() -> std::optional<std::pair<eui::Val, eui::Val>> {
         for (const auto& node : w().query<const eui::Node, engine::ecs::With<skills::SkillTip>>())
@@ -267,6 +317,71 @@ TEST_F(BarApp, AListedSkillPickedForATouchSlotGoesOntoThatSlot) {
     EXPECT_EQ(sk().bar[7], 5);
     EXPECT_EQ(sk().current, 1) << "the current skill stays";
     EXPECT_FALSE(sk().list_open);
+    // A raven command picked for a touch slot goes onto it too, not into the raven's pick.
+    hero_().look[8] = net::Worn{5, 13};
+    sk().list_open = true;
+    sk().program = 0;  // bar slot 5
+    frame(20);
+    w().spawn(eui::Interaction::Pressed, skills::ListedCommand{2});
+    frame(2);
+    EXPECT_EQ(sk().bar[5], 122);
+    EXPECT_FALSE(sk().list_open);
+}
+
+}  // namespace
+}  // namespace skills_test
+
+namespace skills_test {
+namespace {
+
+// A small phone: a touch screen 800 by 400 logical pixels, the list open over the bar.
+class PhoneList : public BarApp {
+protected:
+    void SetUp() override {
+        BarApp::SetUp();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(800, 400);
+        window = w().spawn(std::move(win), engine::window::PrimaryWindow{});
+        hud::Display d;
+        d.touch = true;
+        w().insert_resource(d);
+        w().insert_resource(hud::Typing{});
+        server_bar({1, 3}, 1);
+        sk().list_open = true;
+        frame(10);
+    }
+    const engine::window::Window& win() { return w().get<engine::window::Window>(window); }
+    const hud::Display& display() { return w().resource<hud::Display>(); }
+    void finger(engine::input::TouchPhase phase, glm::vec2 at) {
+        w().write_message(engine::input::TouchInput{phase, at, 7, window});
+        frame();
+    }
+    Entity window;
+};
+
+TEST_F(PhoneList, CellsAreFingerSizedBetweenTheChatKeyAndTheSkillPad) {
+    const hud::Transform bottom = hud::bottom(win(), display());
+    ASSERT_TRUE(sk().pane);
+    const skills::Rect pane = *sk().pane;
+    EXPECT_FLOAT_EQ((pane.x1 - pane.x0) * bottom.scale, 4 * 48 - 4) << "four cells of 44 pixels, 4 apart";
+    EXPECT_FLOAT_EQ((pane.y1 - pane.y0) * bottom.scale, 52) << "one row";
+    const float pad = touch::spot_in({touch::Pad::Kind::Skill}, win(), display()).x;
+    EXPECT_LT(bottom.to_window({pane.x1, pane.y0}).x, pad) << "clear of the skill pad";
+    EXPECT_GT(bottom.to_window({pane.x0, pane.y0}).x, 4) << "clear of the left edge";
+}
+
+TEST_F(PhoneList, ASkillDraggedOntoASlotPadGoesOnItsClusterSlot) {
+    const skills::Rect pane = *sk().pane;
+    const hud::Transform bottom = hud::bottom(win(), display());
+    w().spawn(skills::ListedSkill{3}, eui::Interaction::None, hud::Virt{pane.x0, pane.y0, pane.x0 + 44 / bottom.scale, pane.y1});
+    const glm::vec2 from = bottom.to_window({pane.x0 + 10 / bottom.scale, (pane.y0 + pane.y1) / 2});
+    const glm::vec2 pad = touch::spot_in({touch::Pad::Kind::Slot, 1}, win(), display());
+    finger(engine::input::TouchPhase::Started, from);
+    finger(engine::input::TouchPhase::Moved, (from + pad) / 2.0f);
+    finger(engine::input::TouchPhase::Moved, pad);
+    finger(engine::input::TouchPhase::Ended, pad);
+    EXPECT_EQ(sk().bar[6], 3) << "cluster slot 2 is bar slot 6";
+    EXPECT_EQ(sk().current, 3) << "and the skill lifted off the list is the current one";
 }
 
 }  // namespace

@@ -58,6 +58,28 @@ TEST(SkillList, CellsFillOutwardsThenUpwards) {
     EXPECT_EQ(command_cell(2), glm::vec2(417, 352));
 }
 
+TEST(SkillList, PhoneCellsFillEachRowFromItsMiddle) {
+    struct Case {
+        const char* what;
+        skills::PhoneRoom room;
+        std::size_t n, total;
+        glm::vec2 at;
+    };
+    const skills::PhoneRoom wide{100, 292, 200, 300};  // four cells a row
+    const Case cases[] = {
+        {"the first nearest the middle", wide, 0, 6, {200, 300}},
+        {"then the left neighbour", wide, 1, 6, {152, 300}},
+        {"then the right one", wide, 2, 6, {248, 300}},
+        {"the row's last the farthest", wide, 3, 6, {104, 300}},
+        {"a short row above, centred, the left of a tie first", wide, 4, 6, {154, 244}},
+        {"its right cell", wide, 5, 6, {202, 244}},
+        {"a single skill", wide, 0, 1, {178, 300}},
+        {"a room narrower than a cell keeps one a row", {100, 120, 110, 300}, 1, 2, {100, 244}},
+        {"a row kept from running past the right edge", {100, 292, 290, 300}, 0, 2, {248, 300}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(skills::phone_cell(c.n, c.total, c.room), c.at) << c.what;
+}
+
 TEST(SkillBarDrop, MovesShiftOrSwap) {
     const Bar five{10, 11, 12, 13, 14};
     struct Case {

@@ -58,6 +58,17 @@ TEST(SkillBook, Names) {
     }
 }
 
+// The pet window's horse damage is record 62's, and 0 when the book does not name it.
+TEST(SkillBook, HorseDamageIsRecordSixtyTwos) {
+    skills::SkillBook book;
+    EXPECT_EQ(skills::horse_damage(book), 0) << "an empty book";
+    book.skills.resize(63);
+    book.skills[62].damage = 25;
+    EXPECT_EQ(skills::horse_damage(book), 0) << "record 62 unnamed";
+    book.skills[62].name = "Earthshake";
+    EXPECT_EQ(skills::horse_damage(book), 25);
+}
+
 TEST(SkillBook, FixedCorrections) {
     // Every record stores range 5, level 7, mana 9, energy 11.
     std::vector<SkillRecord> recs(53, SkillRecord{"Stored", 7, 0, 9, 0, 5, 0, 11});

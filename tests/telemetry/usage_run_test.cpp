@@ -1,6 +1,7 @@
 // End to end: the built client on the sample world sends one census line and one usage line a
-// run to the test front's sinks; the usage line of a run that crashed while the front was down
-// goes at the next start.
+// run to the test front's sinks, the census without a work time when it goes before the pacing
+// measured one; the usage line of a run that crashed while the front was down goes at the next
+// start.
 #include "logged.hpp"
 
 #include "engine/base/text.hpp"
@@ -90,6 +91,16 @@ TEST_F(UsageRun, OneCensusLineAndOneUsageLineARun) {
         EXPECT_EQ(body->find("Ayla"), std::string::npos) << "no character";
     }
     EXPECT_FALSE(fs::exists(dir / "store" / "telemetry.txt")) << "taken by the front";
+}
+
+// A census sent on the first frame in the world, before the pacing has closed its first window,
+// has no work time to tell: its "work" pair is empty, not a made-up 0.0.
+TEST_F(UsageRun, ACensusBeforeTheFirstPacingWindowCarriesNoWorkTime) {
+    const std::string out = run_until("usage-early", env(front->https_base(), {{"VORN_CENSUS_AFTER", "0"}}),
+                                      [&](const std::string&) { return !posts(*front, "/census").empty(); });
+    const auto census = posts(*front, "/census");
+    ASSERT_EQ(census.size(), 1u) << out;
+    EXPECT_NE(census[0].body.find("\twork=\tworld="), std::string::npos) << census[0].body;
 }
 
 TEST_F(UsageRun, TheLineOfARunThatCrashedGoesAtTheNextStart) {

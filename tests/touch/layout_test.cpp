@@ -5,7 +5,7 @@
 
 #include "engine/window/window.hpp"
 #include "support/digest/digest.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"

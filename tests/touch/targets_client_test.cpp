@@ -16,7 +16,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 #include "touch_hud/tab.hpp"
 #include "vocab/hud/screen.hpp"
 #include "engine/window/window.hpp"

@@ -2,14 +2,19 @@
 // player says yes (Enter), he puts a jewel and zen on the table and accepts; the hero puts his
 // blade in with a right click, offers zen through the prompt and accepts; the goods change
 // hands and the ledger settles. When the trader cancels instead, the blade comes back. His
-// store sign and his store window are drawn from the server's store frames. The pictures are
-// kept as trade-client-*.png in the build folder. Skipped when no GL context can be made.
+// store sign (in his name tag's place) and his store window are drawn from the server's store
+// frames. The pictures are kept as trade-client-*.png in the build folder. Skipped when no GL
+// context can be made.
 #include "actors/plugin.hpp"
+#include "combat/hovered.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "chat/plugin.hpp"
 #include "vocab/chat/log.hpp"
 #include "engine/input/input.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
+#include "items/names.hpp"
 #include "support/client/boxes.hpp"
 #include "support/client/client.hpp"
 #include "support/client/pointer.hpp"
@@ -134,6 +139,8 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     support::LogCapture log;
     ASSERT_TRUE(trade_opens()) << "his request, his goods and his accept";
     EXPECT_EQ(deal().partner, testserver::WORLD_PLAYER_NAME);
+    const items::Item blade = inv().items.at(BLADE_SLOT);
+    const items::Item goods = open().shop->grid(trade::GRID_THEIRS)->items.begin()->second;
     ASSERT_TRUE(blade_on_table());
     EXPECT_EQ(app.world().resource<trade::Ledger>().ours.at(0).second, std::optional<std::uint8_t>(BLADE_SLOT))
         << "the blade into cell 0 from its bag slot";
@@ -156,8 +163,8 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     const trade::Settled& s = *app.world().resource<trade::Ledger>().settled;
     EXPECT_TRUE(s.missing.empty());
     EXPECT_EQ(app.world().resource<trade::Ledger>().ended->result, std::optional<std::uint8_t>(1)) << "done";
-    EXPECT_TRUE(log.has(GAVE, "0/5+7 x10", "cell 0"));
-    EXPECT_TRUE(log.has(GOT, "14/14+0 x1"));
+    EXPECT_TRUE(log.has(GAVE, items::display(blade).first, "cell 0")) << "the ledger names items as the item's log form";
+    EXPECT_TRUE(log.has(GOT, items::display(goods).first));
     EXPECT_FALSE(inv().items.contains(BLADE_SLOT));
     EXPECT_TRUE(support::until(app, [&] {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN - 1000 + testserver::TRADER_ZEN;
@@ -183,16 +190,48 @@ TEST_F(TradeClient, ATradeTheTraderCancelsGivesTheBladeBack) {
     EXPECT_FALSE(deal().active);
 }
 
+// The server's frame of his store title.
+testserver::Bytes title_frame() {
+    testserver::Bytes f{0xC2, 0, 0, 0x3F, 0x00, 1, std::uint8_t(testserver::WORLD_PLAYER_ID >> 8),
+                        std::uint8_t(testserver::WORLD_PLAYER_ID)};
+    const std::string t = "Jewels, fair prices";
+    for (std::size_t i = 0; i < 36; ++i) f.push_back(i < t.size() ? std::uint8_t(t[i]) : 0);
+    f[2] = std::uint8_t(f.size());
+    return f;
+}
+
+// Under the pointer before and after his title comes: his name tag shows, then only his store
+// sign, which names him (the picture trade-client-sign-hovered.png).
+TEST_F(TradeClient, HisStoreSignTakesTheNameTagsPlaceWhileHovered) {
+    testserver::WorldOptions world;
+    world.script = {{3s, title_frame()}};
+    ENTER_OR_SKIP(world);
+    if (!app.world().has_resource<combat::Hovered>()) app.init_resource<combat::Hovered>();
+    std::optional<engine::ecs::Entity> seller, tag;
+    const auto his_tag_shows = [&] {
+        seller = app.world().resource<actors::Actors>().try_get(testserver::WORLD_PLAYER_ID);
+        if (!seller) return false;
+        app.world().resource_mut<combat::Hovered>()->actor = seller;
+        for (auto [e, w, v] : app.world().query<engine::ecs::Entity, const hud::WorldText, const engine::render::Visibility,
+                                                engine::ecs::With<actors::NameTag>>())
+            if (auto* a = std::get_if<hud::WorldText::Entity>(&w.anchor); a && a->entity == *seller) {
+                tag = e;
+                return v == engine::render::Visibility::Inherited;
+            }
+        return false;
+    };
+    ASSERT_TRUE(support::until(app, his_tag_shows)) << "his tag while hovered, before his title";
+    ASSERT_TRUE(support::until(app, [&] { return app.world().query<const trade::Title>().count() == 1; }))
+        << "his sign over his head";
+    for (int i = 0; i < 10; ++i) app.update();
+    EXPECT_EQ(app.world().resource<combat::Hovered>().actor, seller);
+    EXPECT_EQ(app.world().get<engine::render::Visibility>(*tag), engine::render::Visibility::Hidden)
+        << "his tag under his sign";
+    (void)support::capture_kept(app, "trade-client-sign-hovered");
+}
+
 TEST_F(TradeClient, HisStoreSignAndHisStoreWindow) {
     // His title, then his wares: the sign over his head and, once the hero visits, the window.
-    auto title_frame = [] {
-        testserver::Bytes f{0xC2, 0, 0, 0x3F, 0x00, 1, std::uint8_t(testserver::WORLD_PLAYER_ID >> 8),
-                            std::uint8_t(testserver::WORLD_PLAYER_ID)};
-        const std::string t = "Jewels, fair prices";
-        for (std::size_t i = 0; i < 36; ++i) f.push_back(i < t.size() ? std::uint8_t(t[i]) : 0);
-        f[2] = std::uint8_t(f.size());
-        return f;
-    };
     testserver::WorldOptions world;
     world.script = {{500ms, title_frame()}};
     ENTER_OR_SKIP(world);

@@ -2,6 +2,7 @@
 // check of the server's inventory after a done or a failed trade.
 #include <gtest/gtest.h>
 
+#include "items/names.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/trade/logged.hpp"
@@ -13,6 +14,9 @@ using namespace logged::trade;
 
 using support::item;
 using trade::Bag;
+
+// The ledger names items as the item's log form does.
+std::string shown(const items::Item& i) { return items::display(i).first; }
 
 const items::Item BLADE = item(0, 5, 7, 40);
 const items::Item SHIELD = item(6, 1, 0, 30);
@@ -43,8 +47,8 @@ TEST(Ledger, ADoneTradeGivesAndGets) {
     items::Item worn_shield = SHIELD;
     worn_shield.durability = 3;  // only durability differs: the same item
     l.settle({{12, item(14, 14, 0, 1)}, {30, worn_shield}});
-    EXPECT_TRUE(log.has(GAVE, "0/5+7 x40", "cell 0"));
-    EXPECT_TRUE(log.has(GOT, "14/14+0 x1", 12));
+    EXPECT_TRUE(log.has(GAVE, shown(BLADE), "cell 0"));
+    EXPECT_TRUE(log.has(GOT, shown(item(14, 14, 0, 1)), 12));
     ASSERT_TRUE(l.settled);
     EXPECT_EQ(l.settled->back.size(), 1u);
     EXPECT_TRUE(l.settled->missing.empty());
@@ -62,7 +66,7 @@ TEST(Ledger, AFailedTradeFindsItsItemsBackOrWarns) {
     l.settle({{22, BLADE}, {40, POTION}});
     EXPECT_NE(std::ranges::find(l.settled->back, std::pair<std::uint8_t, items::Item>{22, BLADE}), l.settled->back.end())
         << "the blade is back in slot 22";
-    EXPECT_TRUE(log.has(SERVER_KEPT, "6/1+0 x30", "offered in cell 1", "its cancel button", 0));
+    EXPECT_TRUE(log.has(SERVER_KEPT, shown(SHIELD), "offered in cell 1", "its cancel button", 0));
     EXPECT_EQ(l.settled->missing.size(), 1u);
     EXPECT_TRUE(l.ours.empty());
 }

@@ -182,14 +182,18 @@ TEST(Receive, OnlyTheTooOldRefusalHoldsTheLogin) {
     EXPECT_FALSE(update::too_old("That account is blocked."));
 }
 
-// Mended: an installed update whose new copy cannot start lets the player play on with this one.
+// Mended: an installed update whose new copy cannot start lets the player play on with this one,
+// also when the job's last word before the install was its download's progress.
 TEST(Blocking, AFailedRestartReleasesTheLogin) {
-    Updater u{"linux", true};
-    u.installed = true;
-    EXPECT_TRUE(update::held(u));
-    u.restart_failed = true;
-    EXPECT_FALSE(update::held(u));
-    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    for (const Phase& last : {Phase{}, Phase{Phase::Downloading{100, 100, 2, 2}}}) {
+        Updater u{"linux", true};
+        u.phase = last;
+        u.installed = true;
+        EXPECT_TRUE(update::held(u));
+        u.restart_failed = true;
+        EXPECT_FALSE(update::held(u)) << last.idle();
+        EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    }
 }
 
 }  // namespace

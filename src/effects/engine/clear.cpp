@@ -33,7 +33,8 @@ void wipe(Commands& commands, const Wiped& wiped, Scene& scene, Buffs& buffs, as
     }
     scene.wipe();
     buffs.tints.clear();
-    buffs.lists.clear();  // the Nova stages are kept
+    buffs.lists.clear();
+    buffs.stages.clear();  // the ids of a map left behind name other casters on the next
     // A body caught mid-teleport would stay see-through for good.
     for (Entity e : wiped.vanishing) {
         commands.queue([e](World& w) {

@@ -30,7 +30,7 @@ struct Wiped {
 };
 
 // Despawns every effect entity, empties the scene (but its batches and model meshes) and the
-// buff lists (the Nova stages stay), gives back replaced tints, shows fading bodies again,
+// buff lists and the charge stages, gives back replaced tints, shows fading bodies again,
 // blanks the batch meshes, and logs how many effects went.
 void wipe(engine::ecs::Commands& commands, const Wiped& wiped, Scene& scene, Buffs& buffs, assets::Meshes* meshes);
 

@@ -64,7 +64,8 @@ void EffectEnginePlugin::build(engine::app::App& app) const {
     app.configure_sets(Update, set(phases::Looks).after(phases::Release));
     app.configure_sets(Update, set(phases::Tick).after(phases::Looks));
     app.configure_sets(Update, set(phases::Age).after(phases::Tick));
-    app.configure_sets(PostUpdate, set(phases::Draw).after(&assets::animate).before(sets::TransformPropagate));
+    app.configure_sets(PostUpdate, set(phases::Posed).after(&assets::animate));
+    app.configure_sets(PostUpdate, set(phases::Draw).after(&assets::animate).after(phases::Posed).before(sets::TransformPropagate));
 
     const auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(systems(clear_map).run_if(on_message<world::MapSwitched>()),

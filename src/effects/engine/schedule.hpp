@@ -17,13 +17,17 @@ inline constexpr engine::ecs::SystemSet Clock{"effects::Clock"};
 inline constexpr engine::ecs::SystemSet Read{"effects::Read"};
 // Queued casts released at their frame.
 inline constexpr engine::ecs::SystemSet Release{"effects::Release"};
-// The looks that follow characters, gear and arrows, the explosions asked for by message, and
-// the bursts the server reports.
+// The looks that follow characters, gear and arrows, the explosions asked for by message, the
+// bursts the server reports, and the effects of bosses, event maps and places: what they spawn
+// runs in this frame's ticks.
 inline constexpr engine::ecs::SystemSet Looks{"effects::Looks"};
 // The tick driver runs every effect entity, then the free sprites that ride on its ticks.
 inline constexpr engine::ecs::SystemSet Tick{"effects::Tick"};
 // Particles and joints age; the blurs sample the poses the frame ends with; buff tints.
 inline constexpr engine::ecs::SystemSet Age{"effects::Age"};
+// PostUpdate, after the animation and before Draw: what follows this frame's poses (Rirevo's
+// wards and his ghost's shading).
+inline constexpr engine::ecs::SystemSet Posed{"effects::Posed"};
 // PostUpdate, after the animation and before the transforms propagate: the camera shake, then
 // the sprite batches.
 inline constexpr engine::ecs::SystemSet Draw{"effects::Draw"};

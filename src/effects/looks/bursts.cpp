@@ -2,7 +2,6 @@
 // or another player levels up, and on whoever receives a quest reward (with a cheer for all
 // but the plainest reward). The hero's levels burst one at a time, ten ticks apart.
 #include <algorithm>
-#include <limits>
 
 #include "effects/looks/bursts.hpp"
 #include "effects/engine/shapes.hpp"
@@ -23,7 +22,8 @@ constexpr std::size_t CHEER = 218;
 constexpr float CHEER_SPEED = 7.5000005f;
 
 void hero_level(LevelUps& l, std::uint32_t raw) {
-    const auto n = std::uint16_t(std::min<std::uint32_t>(raw, std::numeric_limits<std::uint16_t>::max()));
+    // The level-up frame's 32 bits carry the points to spend above the level.
+    const auto n = std::uint16_t(raw & 0xFFFF);
     if (n <= l.last) {
         log::info("effects: level {} again (points only), no burst", n);
         return;

@@ -202,7 +202,7 @@ void colour_all(assets::Materials& materials, std::span<const assets::MaterialHa
             m->base_color = engine::render::Color::linear(c.r, c.g, c.b, c.a);
 }
 
-std::string vec_text(glm::vec3 v) { return fmt::format("({:.2}, {:.2}, {:.2})", v.r, v.g, v.b); }
+std::string vec_text(glm::vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.r, v.g, v.b); }
 
 // One arrow model as the query gives it.
 struct ArrowModel {

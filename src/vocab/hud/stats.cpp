@@ -46,7 +46,9 @@ void note(Stats& s, const net::Event& event) {
         if (g->current != 0xFFFF'FFFFu) s.ag = g->current;
         if (g->max) s.max_ag = *g->max;
     } else if (const auto* l = std::get_if<E::LevelUp>(&event)) {
-        s.level = saturate16(l->level);
+        // The frame's 32 bits hold the new level and, above it, the points it left to spend.
+        s.level = std::uint16_t(l->level & 0xFFFF);
+        s.points = std::uint16_t(l->level >> 16);
     } else if (const auto* x = std::get_if<E::ExpGained>(&event)) {
         if (x->exp != 0) engine::log::debug("experience +{}", x->exp);
         s.experience += x->exp;

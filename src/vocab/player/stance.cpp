@@ -70,6 +70,23 @@ bool two_handed(const std::optional<net::Worn>& w) {
     return info && info->two_handed;
 }
 
+float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
+    if (safe) return 300;
+    if (const auto& pet = look[PET]; pet && pet->group == 13) {
+        if (pet->index == 4) return 425;
+        if (pet->index == 37) {
+            if (moving_for < 0.4f) return 375;
+            if (moving_for < 0.8f) return 400;
+            return pet->extra != 0 ? 475 : 425;
+        }
+        if ((pet->index == 2 || pet->index == 3) && !look[WINGS]) return 375;
+    }
+    if (const auto& w = look[WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
+    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
+    const auto& feet = look[map7 ? GLOVES : BOOTS];
+    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
+}
+
 bool unarmed_on(std::uint16_t map, bool safe) {
     const bool arena = worlds::is_arena_map(map);
     return safe && !arena;

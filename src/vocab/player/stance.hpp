@@ -36,6 +36,11 @@ std::optional<float> action_speed(std::uint64_t action, std::uint16_t attack_spe
 float attack_factor(std::uint16_t attack_speed);
 float magic_factor(std::uint16_t magic_speed);
 
+// Walking speed of a player figure in world units per second: on a safe tile, by mount, wings,
+// class and boots (the gloves on map 7), `moving_for` the seconds of unbroken walking. The hero
+// and the other players in view walk by it.
+float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for);
+
 // The unarmed flag of the hero: on a safe tile outside the two arena map groups.
 bool unarmed_on(std::uint16_t map, bool safe);
 

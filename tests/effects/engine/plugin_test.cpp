@@ -52,7 +52,7 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     app.world().write_message(world::MapSwitched{});
     app.update();
     EXPECT_EQ(buffs().lists, (std::unordered_map<std::uint16_t, std::vector<std::uint8_t>>{{HERO, {1, 2}}}));
-    EXPECT_EQ(buffs().stages, (std::unordered_map<std::uint16_t, std::uint8_t>{{300, 4}})) << "Nova stages stay";
+    EXPECT_TRUE(buffs().stages.empty()) << "the charge stages go with the map";
     EXPECT_TRUE(scene().particles.empty());
     EXPECT_EQ(scene().next_joint, 9u) << "ids are never handed out twice";
     EXPECT_FALSE(app.world().alive(fx));

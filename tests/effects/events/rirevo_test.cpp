@@ -253,7 +253,8 @@ TEST_F(Boss, AtOneFrameATickHeTurnsFastOnSevenBurstsOnEightAndBreaksApartOnNine)
                 if (p->mode != 3) {
                     EXPECT_EQ(p->rock_dir, 0) << "mode " << int(p->mode);
                 }
-                EXPECT_EQ(f.life, 0 + (p->mode < 4 ? 500 : 170) - 5) << "life by mode";
+                // Made before the frame's ticks, a piece has its first tick in the frame it breaks off.
+                EXPECT_EQ(f.life, 0 + (p->mode < 4 ? 500 : 170) - 6) << "life by mode";
             }
 }
 

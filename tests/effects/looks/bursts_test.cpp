@@ -80,7 +80,8 @@ struct Bursts : fx_test::FxApp {
 
 TEST_F(Bursts, LevelsGainedAtOnceBurstTenTicksApart) {
     event(entered(50, 0, 0));
-    for (std::uint32_t l : {51, 52, 53}) event(net::Event::LevelUp{l});
+    // The points a level-up leaves to spend ride above the level in the same 32 bits.
+    for (std::uint32_t l : {51, 52, 53}) event(net::Event::LevelUp{l | (l - 50) * 5 << 16});
     app.update();
     EXPECT_TRUE(log.has(LEVEL_UP, 53, 2));
     EXPECT_EQ(log.count(LEVEL_BURST), 1);

@@ -770,6 +770,10 @@ void interface(Sink& out) {
         // The skill tooltip's.
         {170, "Wizardry damage: %d~%d"}, {879, "Damage: %d~%d"}, {174, "Range: %d"}, {175, "Mana cost: %d"},
         {360, "AG cost: %d"},            {698, "Command: %d"},
+        // The chat line's button tips.
+        {1681, "Normal chat"}, {1682, "Party chat"}, {1683, "Guild chat"}, {1684, "Refuse whispers"},
+        {1685, "System messages"}, {750, "Chat log"}, {1686, "Log frame"}, {751, "Frame size"},
+        {752, "Frame opacity"},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));

@@ -43,7 +43,7 @@ Bytes hunt_player_in_view(std::uint16_t id, std::string_view name, std::array<st
     body[3] = body[5] = tile[0];
     body[4] = body[6] = tile[1];
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 10), body.begin() + 13);
-    body[23] = 0x20;
+    body[23] = 4;  // a knight's class code, as the character list writes it
     std::fill(body.begin() + 24, body.end(), 0xFF);
     return frame(net::C2, body);
 }

@@ -12,8 +12,8 @@ struct Person {
     std::uint16_t level = 1;
     std::uint8_t class_code = 0;  // 0, 4, 8, 12 or 16, as the character list writes it
     std::string_view class_name;
-    // The class byte of a player in view (C2 12): the code three bits up.
-    constexpr std::uint8_t view_class() const { return std::uint8_t(class_code << 3); }
+    // The class byte of a player in view (C2 12): the code itself, as in the character list.
+    constexpr std::uint8_t view_class() const { return class_code; }
 };
 
 inline constexpr Person ROSK{"Rosk", "rosk01", 72, 4, "Dark Knight"};

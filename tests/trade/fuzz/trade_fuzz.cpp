@@ -10,7 +10,14 @@
 #include <variant>
 #include <vector>
 
+#include <string>
+
 #include "trade/trade.hpp"
+
+// The ledger names items through the item tables, which this target does not link.
+std::string trade::item_log(const items::Item& i) {
+    return std::to_string(i.group) + "/" + std::to_string(i.number) + "+" + std::to_string(i.level);
+}
 
 namespace {
 

@@ -122,6 +122,18 @@ glm::vec3 bone_point(const Ctx& c, std::size_t n, glm::vec3 offset, float above 
     return c.at + glm::vec3(0, 0, above);
 }
 
+// Bone `n` of the first part with a model that hangs on the owner, posed at the owner's current
+// action; `above` over A when the owner carries no such part.
+glm::vec3 part_bone_point(const Ctx& c, std::size_t n, float above) {
+    if (c.m.pose && c.m.body)
+        for (const assets::PartMeshes& pm : c.m.pose->parts) {
+            if (!pm.part.model) continue;
+            const std::vector<glm::mat4> bones = pm.part.posed(c.m.pose->pose(), c.m.pose->action, c.m.pose->frame);
+            return n < bones.size() ? through(*c.m.body, bones[n], glm::vec3(0.0f)) : c.m.body->translation;
+        }
+    return c.at + glm::vec3(0, 0, above);
+}
+
 void inferno(Ctx& c, bool strong) {
     const glm::vec3 tint = strong ? glm::vec3(1.0f, 0.5f, 0.2f) : glm::vec3(0.8f);
     const auto model = c.run.fxs.model_playing("Skill/Inferno01.bmd", placed_at(c.at, c.m.facing, 0.9f), 254, tint,
@@ -271,7 +283,7 @@ void dark_phoenix(Ctx& c) {
             lightning(c, start, 50);
             spear(c.run.fxs, start, c.fx.dir, c.run.sounds);
         } else if (age >= 8 && c.m.skill == 3) {
-            const glm::vec3 start = bone_point(c, 16, glm::vec3(0.0f), 150);
+            const glm::vec3 start = part_bone_point(c, 16, 150);
             for (int i = 0; i < 4; ++i) lightning(c, start, 80);
         }
     }

@@ -11,6 +11,7 @@
 #include "effects/engine/fx.hpp"
 #include "effects/engine/kinds/monster_looks.hpp"
 #include "support/digest/digest.hpp"
+#include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/effects/fixture.hpp"
 #include "tests/effects/logged.hpp"
@@ -203,6 +204,37 @@ TEST_F(AttackLooks, ADiziziOfLevelSevenStrikesAndBurnsOnlyOnTheDiziziMaps) {
         }
         EXPECT_EQ(strikes, c.strikes) << "map " << c.map;
         EXPECT_EQ(flares, c.flares) << "map " << c.map;
+        for (int i = 0; i < 40; ++i) app.update();
+    }
+}
+
+// The dark phoenix's lightning leaves bone 16 of the first model that hangs on it, posed with
+// its action; without one, 150 above it, even when its own skeleton has that bone.
+TEST_F(AttackLooks, TheDarkPhoenixsLightningLeavesBoneSixteenOfItsFirstPart) {
+    struct Case {
+        const char* what;
+        bool part;
+        glm::vec3 start;
+    };
+    for (const Case& c : {Case{"a part", true, AT + glm::vec3(0, 16, 40)}, Case{"no part", false, AT + glm::vec3(0, 0, 150)}}) {
+        scene().joints.clear();
+        (void)attack(77, 3);
+        assets::Animated& body = *app.world().get_mut<assets::Animated>(owner);
+        body.model = test_formats::bone_row(20, 500);
+        if (c.part) {
+            assets::Part p;
+            p.own_skeleton = true;
+            p.model = test_formats::bone_row(20, 40);
+            body.parts.push_back({std::move(p), {}});
+        }
+        for (int i = 0; i < 8; ++i) app.update();
+        int bolts = 0;
+        for (const Joint& j : scene().joints) {
+            if (j.texture != "Effect/JointThunder01.OZJ" || j.width != 80) continue;
+            ++bolts;
+            EXPECT_NEAR(glm::distance(j.head, c.start), 0, 1e-3f) << c.what;
+        }
+        EXPECT_EQ(bolts, 4) << c.what;
         for (int i = 0; i < 40; ++i) app.update();
     }
 }

@@ -78,15 +78,16 @@ TEST_F(Rirevo, APieceSplashesAtTheSeaWhateverTheGroundAndThenSinksByThree) {
     frames(1);
     EXPECT_EQ(log.count(RIREVO_PART_LANDS, 2, 34, std::lround(fx(e).pos.z + 3), 0), 1) << "both heights logged";
     EXPECT_EQ(fields<rk::Piece>(e).landed, 1);
-    const auto& drops = app.world().resource<world::SeaWaves>().drops;
-    ASSERT_EQ(drops.size(), 1u) << "the ripple mark reaches the sea";
-    EXPECT_EQ(drops[0].centre, (std::array<std::int32_t, 2>{24, 68}));
-    EXPECT_EQ(drops[0].reach, (std::array<std::int32_t, 2>{2, 2}));
-    EXPECT_EQ(drops[0].strength, -1000);
     EXPECT_EQ(sprites("Effect/waterFall5.OZJ"), 30);
     const float was = fx(e).pos.z;
     frames(1);
     EXPECT_NEAR(fx(e).pos.z, was - 3, 0.5f) << "sinks by 3 (rocking tilts it a little)";
+    // The boss system hands the waves to the sea as it starts its run, before the ticks.
+    const auto& drops = app.world().resource<world::SeaWaves>().drops;
+    ASSERT_EQ(drops.size(), 1u) << "the ripple mark reaches the sea in the next frame";
+    EXPECT_EQ(drops[0].centre, (std::array<std::int32_t, 2>{24, 68}));
+    EXPECT_EQ(drops[0].reach, (std::array<std::int32_t, 2>{2, 2}));
+    EXPECT_EQ(drops[0].strength, -1000);
     EXPECT_EQ(log.count(RIREVO_PART_LANDS, support::any_text, support::any_text, support::any_text, support::any_text), 1)
         << "one splash";
 }

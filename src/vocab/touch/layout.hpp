@@ -1,7 +1,7 @@
 // Where the round touch pads sit and how large they are: pure functions of the window size,
 // the control insets, the main bar's resting transform and the layout flags of hud::Display
-// (upright, upright tablet, touch, bar slide). The pad drawing, the gesture logic and the
-// skill bar's hit tests share them.
+// (upright, upright tablet, touch, bar slide). The pad drawing, the touch gestures and the
+// skills (drops onto the pads, the phone's skill list beside them) share them.
 #pragma once
 
 #include <cstdint>

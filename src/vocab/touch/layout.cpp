@@ -1,5 +1,5 @@
 // The pad table: radii, centres and the two hit tests of the Attack and slot pads.
-#include "touch/layout.hpp"
+#include "vocab/touch/layout.hpp"
 
 #include <algorithm>
 #include <cmath>
