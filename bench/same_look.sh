@@ -4,8 +4,9 @@
 # world (against this build's test server, the hero frozen in a pose, nobody else there) and of monsters in the
 # figure viewer; tools/vorn-same compares them within 1/255 per channel. Both draw the hardware
 # path (VORN_MSAA=4, 4x multisampling, which a build that chooses by the renderer would not
-# take here); this build's pictures of the software path (edge smoothing) are taken beside
-# them as this-*-smooth-*.png, to look at. The pictures stay in the output folder. (Monsters that
+# take here); both builds' pictures of the software path (edge smoothing, and on this path a 3D
+# view drawn smaller and enlarged) are taken beside them as other-*-smooth-*.png and
+# this-*-smooth-*.png, to look at side by side. The pictures stay in the output folder. (Monsters that
 # a server puts in view enter at a moment of real time, so their poses differ from run to run:
 # the viewer poses them by the clock alone.)
 # Usage: bench/same_look.sh OTHER_BUILD [THIS_BUILD (build)] [OUT (THIS_BUILD/same-look)]
@@ -49,6 +50,7 @@ for view in world figures; do
   for k in 1 2 3; do
     "$THIS/tools/vorn-same/vorn-same" "$OUT/other-$view-$k.png" "$OUT/this-$view-$k.png" 1 || status=1
   done
+  shoot "$OTHER" "other-$view-smooth" "${settings[@]}" VORN_MSAA=smooth
   shoot "$THIS" "this-$view-smooth" "${settings[@]}" VORN_MSAA=smooth
 done
 exit $status

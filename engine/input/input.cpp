@@ -6,6 +6,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/ecs/system.hpp"
+#include "engine/input/chord.hpp"
 
 namespace engine::input {
 
@@ -203,6 +204,7 @@ void InputPlugin::build(app::App& app) const {
     app.init_resource<ButtonInput<Key>>();
     app.init_resource<ButtonInput<MouseButton>>();
     app.init_resource<Touches>();
+    app.init_resource<ClickModifiers>();
     app.add_systems(app::PreUpdate,
                     ecs::systems(&keyboard_input, &mouse_button_input, &touch_input).in_set(app::sets::InputRead));
 }

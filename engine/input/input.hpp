@@ -37,11 +37,4 @@ void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::Mess
 void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events,
                  ecs::MessageReader<KeyboardFocusLost> lost, ecs::Local<std::vector<TouchInput>> held_over);
 
-// Whether Shift went with a key's press: held with its event (press_modifiers), or still held in
-// the key state (which events written without their modifiers, as synthesized keys are, leave
-// as the only sign).
-inline bool shift_with(const std::optional<Modifiers>& press, const ButtonInput<KeyCode>& keys) {
-    return (press && press->shift) || keys.pressed(KeyCode::ShiftLeft) || keys.pressed(KeyCode::ShiftRight);
-}
-
 }  // namespace engine::input

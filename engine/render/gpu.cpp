@@ -243,6 +243,7 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     impl->direct_capable = options.direct_to_window && Impl::window_takes_direct();
     impl->fixed_surface = options.fixed_surface;
     impl->raw_views = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_texture_view");
+    impl->fine_derivatives = epoxy_gl_version() >= 45;
     if (options.direct_to_window && !impl->direct_capable)
         log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
     impl->forget_bindings();
@@ -404,6 +405,7 @@ void Gpu::set_skin_stages(std::span<const SkinStageDesc> stages, uint64_t versio
 
 const GpuStats& Gpu::stats() const { return impl_->stats; }
 Antialias Gpu::antialias() const { return impl_->antialias; }
+bool Gpu::fine_derivatives() const { return impl_->fine_derivatives; }
 
 }  // namespace engine::render
 

@@ -253,6 +253,9 @@ public:
 
     const GpuStats& stats() const;
     Antialias antialias() const;
+    // Whether fragment programs have fine derivatives (GL 4.5): a pass can then read a pixel's
+    // neighbour inside its 2x2 quad without a fetch.
+    bool fine_derivatives() const;
 
     // The vertex stages skinned draws name, stage i + 1 at i; `version` tells a new list. A
     // stage's programs are built anew when its source changes.

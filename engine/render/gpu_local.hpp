@@ -220,6 +220,7 @@ struct Gpu::Impl {
     // sRGB storage can be read as its plain bytes through a view of it (GL_ARB_texture_view);
     // the decode switch of GL_EXT_texture_sRGB_decode is not it: texelFetch decodes anyway.
     bool raw_views = false;
+    bool fine_derivatives = false;
     Antialias antialias = Antialias::Multisample;
     bool own_mipmaps = false;  // next_mip's levels uploaded instead of glGenerateMipmap
     bool depth_prepass = false;  // GpuOptions::depth_prepass, resolved

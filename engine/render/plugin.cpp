@@ -27,6 +27,7 @@
 #include "engine/render/lines.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/skin.hpp"
+#include "engine/render/traits.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/native.hpp"
@@ -143,6 +144,7 @@ void RenderPlugin::build(app::App& app) const {
     if (!app.is_plugin_added<TransformPlugin>()) app.add_plugins(TransformPlugin{});
     if (!app.is_plugin_added<RenderAssetsPlugin>()) app.add_plugins(RenderAssetsPlugin{});
     app.insert_resource(RenderContext{});
+    app.insert_resource(RendererTraits{});
     // In Main after the frame's schedules, so it draws what every system of Last left.
     app.add_systems(app::Main, ecs::systems(&render_frame).after(app::sets::RunMain));
 }
@@ -296,6 +298,8 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
         return false;
     }
     ctx.gpu = std::move(*g);
+    if (auto* traits = w.try_resource<RendererTraits>())
+        *traits = {ctx.gpu->antialias() == Antialias::Smooth, ctx.gpu->fine_derivatives()};
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <deque>
 #include <numbers>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/asset/assets.hpp"
@@ -64,7 +65,8 @@ void main() {
 }
 )";
 
-constexpr const char* UI_FRAGMENT_HEAD = R"(#version 330 core
+constexpr const char* UI_FRAGMENT_VERSION = "#version 330 core\n";
+constexpr const char* UI_FRAGMENT_HEAD = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_pos;
@@ -509,9 +511,23 @@ render::CustomMaterial ui_material(std::string fragment) {
 
 UiDrawState make_draw_state() {
     UiDrawState st;
-    st.plain = ui_material(std::string(UI_FRAGMENT_HEAD) + UI_CLIP + UI_PLAIN);
+    st.plain = ui_material(std::string(UI_FRAGMENT_VERSION) + UI_FRAGMENT_HEAD + UI_CLIP + UI_PLAIN);
     st.plain.textures.emplace_back("u_tex", asset::Handle<render::Image>{});  // the batch's own, per ref
     return st;
+}
+
+// A UI material's fragment program: a fragment that starts with its own "#version" line (for
+// what GLSL 3.30 lacks) keeps it in the head's place.
+std::string ui_fragment_program(std::string_view fragment) {
+    std::string_view version = UI_FRAGMENT_VERSION;
+    if (fragment.starts_with("#version")) {
+        const size_t end = fragment.find('\n');
+        version = fragment.substr(0, end == std::string_view::npos ? fragment.size() : end + 1);
+        fragment.remove_prefix(version.size());
+    }
+    std::string out(version);
+    if (!out.ends_with('\n')) out += '\n';
+    return out.append(UI_FRAGMENT_HEAD).append(UI_CLIP).append(fragment).append(UI_MATERIAL_MAIN);
 }
 
 // The renderer's material for a UI material, rebuilt when the asset's version moved.
@@ -520,7 +536,7 @@ const render::CustomMaterial& built(UiDrawState& st, asset::Handle<UiMaterial> h
     if (b.version != version || b.material.fragment.empty()) {
         b.handle = h;
         b.version = version;
-        b.material = ui_material(std::string(UI_FRAGMENT_HEAD) + UI_CLIP + um.fragment + UI_MATERIAL_MAIN);
+        b.material = ui_material(ui_fragment_program(um.fragment));
         b.material.uniforms = um.uniforms;
         b.material.textures = um.textures;
         b.material.blend = um.blend;

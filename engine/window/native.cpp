@@ -116,6 +116,10 @@ float Native::system_scale() const {
 }
 
 bool Native::offscreen() const { return impl_->offscreen; }
+bool Native::turns() const {
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    return display >= 0 && SDL_GetDisplayOrientation(display) != SDL_ORIENTATION_UNKNOWN;
+}
 void Native::make_current() { SDL_GL_MakeCurrent(impl_->window, impl_->gl); }
 void Native::swap() { SDL_GL_SwapWindow(impl_->window); }
 void Native::set_title(const std::string& t) { SDL_SetWindowTitle(impl_->window, t.c_str()); }

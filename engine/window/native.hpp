@@ -37,6 +37,7 @@ public:
     glm::uvec2 logical_size() const;   // points
     float system_scale() const;        // physical per logical
     bool offscreen() const;
+    bool turns() const;  // the display reports an orientation
 
     void make_current();
     void swap();

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "engine/app/app.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -104,6 +105,10 @@ bool refresh_size(Window& w, const Native& n) {
 // [SECTION] Event pump
 // ============================================================================================
 
+input::Modifiers modifiers_of(uint16_t m) {
+    return {(m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0, (m & KMOD_GUI) != 0};
+}
+
 struct Pump {
     ecs::World& world;
     NativeWindows& natives;
@@ -126,8 +131,8 @@ struct Pump {
         uint16_t mask = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI;
         if ((m & mask) == (natives.modifiers & mask)) return;
         natives.modifiers = m;
-        write(input::ModifiersChanged{(m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0,
-                                      (m & KMOD_GUI) != 0, e});
+        const input::Modifiers held = modifiers_of(m);
+        write(input::ModifiersChanged{held.shift, held.control, held.alt, held.super, e});
     }
 
     void window_event(const SDL_WindowEvent& ev) {
@@ -174,7 +179,7 @@ struct Pump {
         k.repeat = ev.repeat != 0;
         k.window = e;
         const uint16_t mod = ev.keysym.mod;
-        k.modifiers = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0};
+        k.modifiers = modifiers_of(mod);
         // Enter and Tab type control characters that SDL sends no text event for; every other
         // press waits for the text event that follows it (Space included).
         if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Enter)) k.text = "\r";
@@ -250,6 +255,9 @@ struct Pump {
                         case SDL_BUTTON_X2: b = input::MouseButton::Forward; break;
                     }
                     auto state = ev.type == SDL_MOUSEBUTTONDOWN ? input::ButtonState::Pressed : input::ButtonState::Released;
+                    // As the key events so far left them: the button event has no modifier field.
+                    if (auto clicks = world.try_resource_mut<input::ClickModifiers>(); clicks && state == input::ButtonState::Pressed)
+                        (*clicks)->pressed(b, modifiers_of(natives.modifiers));
                     write(input::MouseButtonInput{b, state, entity_of(ev.button.windowID)});
                     break;
                 }
@@ -403,6 +411,7 @@ void WindowPlugin::build(app::App& app) const {
             SDL_StartTextInput();
             refresh_size(w, **n);
             w.focused = true;
+            w.turns = (*n)->turns();
             Entity e = app.world().spawn(std::move(w), PrimaryWindow{});
             const Window& got = app.world().get<Window>(e);
             Opened o{std::move(*n), got.title, got.resolution.physical_size(), got.scale_factor(), true, std::nullopt};

@@ -54,6 +54,7 @@ struct Window {
     bool resizable = true;
     bool visible = true;
     bool focused = false;           // kept by the plug-in
+    bool turns = false;             // the display reports which way it is held (a handset's sensor); desktops do not
     bool cursor_visible = true;
     std::optional<CursorImage> cursor_image;  // none: the system arrow
     std::optional<glm::vec2> physical_cursor;  // none while the pointer is outside; kept by the plug-in

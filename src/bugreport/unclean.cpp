@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace bugreport {
@@ -30,8 +31,9 @@ struct SignalName {
     std::int32_t number;
     std::string_view name;
 };
+// The note holds this platform's numbers (SIGBUS is 7 here, 10 elsewhere).
 constexpr std::array<SignalName, 5> SIGNAL_NAMES = {{
-    {4, "SIGILL"}, {6, "SIGABRT"}, {8, "SIGFPE"}, {10, "SIGBUS"}, {11, "SIGSEGV"},
+    {SIGILL, "SIGILL"}, {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGBUS, "SIGBUS"}, {SIGSEGV, "SIGSEGV"},
 }};
 
 constexpr std::string_view PENDING_DIR = "crashes";

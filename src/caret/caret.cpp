@@ -219,20 +219,7 @@ bool Caret::erase_selection(std::string& text) {
 
 // [SECTION] Keys and the caret bar
 
-std::pair<bool, bool> mods(const engine::input::ButtonInput<engine::input::KeyCode>& keys) {
-    using engine::input::KeyCode;
-    bool word = keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight, KeyCode::AltLeft, KeyCode::AltRight});
-    bool line = keys.any_pressed({KeyCode::SuperLeft, KeyCode::SuperRight});
-    return {word, line};
-}
-
-bool shift(const engine::input::ButtonInput<engine::input::KeyCode>& keys) {
-    return keys.any_pressed({engine::input::KeyCode::ShiftLeft, engine::input::KeyCode::ShiftRight});
-}
-
-bool control(const engine::input::ButtonInput<engine::input::KeyCode>& keys) {
-    return keys.any_pressed({engine::input::KeyCode::ControlLeft, engine::input::KeyCode::ControlRight});
-}
+std::pair<bool, bool> mods(const engine::input::Modifiers& held) { return {held.control || held.alt, held.super}; }
 
 void show(float x, float w, engine::ecs::Mut<engine::ui::Node>& node,
           engine::ecs::Mut<engine::ui::BackgroundColor>& background, bool visible, engine::render::Color colour) {

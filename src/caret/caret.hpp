@@ -84,12 +84,9 @@ struct Full {
 // Marker of a field's caret bar, the field node's second child.
 struct Bar {};
 
-// Held modifiers: (word, line): word is Control or Alt, line is Super (the Command key).
-std::pair<bool, bool> mods(const engine::input::ButtonInput<engine::input::KeyCode>& keys);
-// Either Shift key is held.
-bool shift(const engine::input::ButtonInput<engine::input::KeyCode>& keys);
-// Either Control key is held.
-bool control(const engine::input::ButtonInput<engine::input::KeyCode>& keys);
+// A key's modifiers as the caret reads them: (word, line): word is Control or Alt, line is
+// Super (the Command key).
+std::pair<bool, bool> mods(const engine::input::Modifiers& held);
 
 // Places and shows or hides a caret bar: left edge at min(x, w - 2), not below 0, and
 // 2 virtual pixels wide, both as percentages of the field width w; coloured with `colour` at

@@ -11,6 +11,7 @@
 #include "chat/macros.hpp"
 #include "chat/say.hpp"
 #include "chat/send.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -132,16 +133,12 @@ void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<Sa
     const bool gate = takes_keys(*started, typing, p.menu && (*p.menu)->game_open,
                                  p.panes && (*p.panes)->is_open("cashshop"));
     *started = true;
-    bool ctrl = false, command = false;
-    if (p.keys) {
-        const Keys& k = **p.keys;
-        ctrl = k.pressed(KeyCode::ControlLeft) || k.pressed(KeyCode::ControlRight) || k.pressed(KeyCode::AltLeft) ||
-               k.pressed(KeyCode::AltRight);
-        command = k.pressed(KeyCode::SuperLeft) || k.pressed(KeyCode::SuperRight);
-    }
+    const Keys none_held;
     for (const engine::input::KeyboardInput& e : presses.read()) {
         if (!gate || e.state != engine::input::ButtonState::Pressed) continue;
-        if (press(s, Press{e.logical_key, e.text, e.repeat, ctrl, command}) && p.keys)
+        // Each key with its own modifiers: a quick chord has let them go by the key state.
+        const engine::input::Modifiers held = engine::input::modifiers_with(e, p.keys ? **p.keys : none_held);
+        if (press(s, Press{e.logical_key, e.text, e.repeat, held.control || held.alt, held.super}) && p.keys)
             (*p.keys)->clear_just_pressed(KeyCode::Escape);
     }
     for (Said& x : out) said.write(std::move(x));
@@ -192,17 +189,23 @@ void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResM
 
 // [SECTION] Macros
 
-void macros(std::optional<Res<Keys>> keys, std::optional<Res<hud::Typing>> typing, ResMut<Macros> m,
+void macros(std::optional<Res<Keys>> keys, MessageReader<engine::input::KeyboardInput> presses, std::optional<Res<hud::Typing>> typing, ResMut<Macros> m,
             std::optional<Res<world::Map>> map, SendWorld w, ResMut<ChatLog> log, MacroNodes nodes) {
     const float now = now_of(w.clock);
     MacroKeys held;
     if (keys) {
         const Keys& k = **keys;
+        const auto events = presses.read();
         held.alt = k.pressed(KeyCode::AltLeft) || k.pressed(KeyCode::AltRight);
         constexpr std::array<KeyCode, 10> DIGITS{KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4,
                                                  KeyCode::Digit5, KeyCode::Digit6, KeyCode::Digit7, KeyCode::Digit8,
                                                  KeyCode::Digit9, KeyCode::Digit0};
-        for (std::size_t i = 0; i < DIGITS.size(); ++i) held.digit[i] = k.pressed(DIGITS[i]);
+        for (std::size_t i = 0; i < DIGITS.size(); ++i) {
+            // Held, or pressed and let go again within the frame with Alt (a quick Alt+digit).
+            const bool quick = k.just_pressed(DIGITS[i]) && engine::input::chord(events, DIGITS[i], k).alt;
+            held.digit[i] = k.pressed(DIGITS[i]) || quick;
+            held.alt = held.alt || quick;
+        }
     }
     const bool open = typing && (*typing)->chat;
     if (auto slot = macro_to_say(*m, held, open, now, map ? (*map)->info.map : 0)) {

@@ -119,7 +119,8 @@ void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat,
 
 // Alt with a digit says that slot's macro; shows the wait before the next one.
 using MacroNodes = engine::ecs::Query<const MacroPart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>>;
-void macros(std::optional<engine::ecs::Res<Keys>> keys, std::optional<engine::ecs::Res<hud::Typing>> typing,
+void macros(std::optional<engine::ecs::Res<Keys>> keys, engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
+            std::optional<engine::ecs::Res<hud::Typing>> typing,
             engine::ecs::ResMut<Macros> macros, std::optional<engine::ecs::Res<world::Map>> map, SendWorld w,
             engine::ecs::ResMut<ChatLog> log, MacroNodes nodes);
 

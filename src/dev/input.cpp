@@ -83,6 +83,7 @@ void key(Frame& f, KeyCode code, bool pressed) {
 }
 
 void button(Frame& f, MouseButton b, bool pressed) {
+    if (pressed && f.out.clicks) (*f.out.clicks)->pressed(b, f.cursor.mods);
     f.out.buttons.write({b, pressed ? ButtonState::Pressed : ButtonState::Released, f.window});
 }
 

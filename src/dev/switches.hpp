@@ -135,12 +135,13 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_SAFE", "window and display", "four numbers separated by commas: left, top, right, bottom", "no insets", "safe-area insets the interface keeps clear, logical pixels"},
     {"VORN_KEYBOARD", "window and display", "number", "no keyboard height", "the on-screen keyboard's height, logical pixels", Reads::number},
     {"VORN_MSAA", "window and display", "\"0\" or \"1\", \"smooth\", or a sample count of 2 or more", "chosen by the renderer: edge smoothing on a software rasteriser, 4x multisampling on hardware", "\"0\" or \"1\" no antialiasing, \"smooth\" one sample and an edge-smoothing pass, a count multisampling at the views' own count (4x)", Reads::word, "smooth|#"},
+    {"VORN_VIEW_SCALE", "window and display", "number 60 to 100", "70 where the renderer smooths edges in a pass of its own (a software rasteriser), 100 on others", "the 3D view's resolution in percent while the 3D resolution option is full, smoothed as it is enlarged to the window (values under 60 count as 60); the interface stays at the window's resolution", Reads::whole},
     {"VORN_DEPTH_FIRST", "window and display", "\"1\"", "opaque draws drawn once, front to back", "\"1\" lays the opaque and cut-out draws into the depth buffer before drawing them, so each pixel is shaded once (the same pixels; on the software rasteriser it costs more than it saves)", Reads::word, "1"},
     {"VORN_FLUSH", "window and display", "whole number of triangles", "30,000 (or 64 draws) on a software rasteriser, 0 on others", "a view's draws are handed to the rasteriser each time that many triangles have gone in since the last hand-over; 0 only where a target or the frame ends (the same pixels either way)", Reads::whole},
     {"VORN_SKIN", "window and display", "\"cpu\"", "figures posed on the GPU", "\"cpu\" poses every figure on the CPU, the reference the GPU's poses are held to", Reads::word, "cpu"},
     {"VORN_LOD", "window and display", "\"0\"", "figures small on screen draw coarser levels and the farthest pose every second or third frame, the nearest eight cast full shadows", "\"0\" draws and poses every figure in full every frame with the nearest 24 casting full shadows, as before there were levels of detail", Reads::word, "0"},
     {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option", Reads::whole},
-    {"VORN_SCALE", "options", "number 0 to 255", "the options file's scale", "the interface scale option", Reads::whole},
+    {"VORN_SCALE", "options", "number 0 to 255", "the options file's scale", "the 3D resolution option (percent; 100 and above full)", Reads::whole},
     {"VORN_SOUND", "options", "presence", "scripted runs start muted", "plays sound also in a scripted run"},
     {"VORN_VANILLA", "options", "presence", "the client's own additions on", "the original game's defaults for the options"},
     {"VORN_WHEEL_ZOOM", "options", "presence", "the options file decides", "the mouse wheel zooms the camera"},
@@ -268,6 +269,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 224);
+static_assert(std::size(SWITCHES) == 225);
 
 }  // namespace dev

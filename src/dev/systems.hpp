@@ -18,6 +18,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/keyboard.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
@@ -66,12 +67,14 @@ struct InputOut {
     engine::ecs::MessageWriter<engine::input::TouchInput> touches;
     engine::ecs::MessageWriter<engine::input::MouseWheel> wheels;
     engine::ecs::MessageWriter<engine::window::WindowFocused> focus;
+    std::optional<engine::ecs::ResMut<engine::input::ClickModifiers>> clicks;  // the scripted modifiers at each press
     static InputOut from_params(engine::ecs::MessageWriter<engine::input::KeyboardInput> keys,
                                 engine::ecs::MessageWriter<engine::input::MouseButtonInput> buttons,
                                 engine::ecs::MessageWriter<engine::input::TouchInput> touches,
                                 engine::ecs::MessageWriter<engine::input::MouseWheel> wheels,
-                                engine::ecs::MessageWriter<engine::window::WindowFocused> focus) {
-        return {keys, buttons, touches, wheels, focus};
+                                engine::ecs::MessageWriter<engine::window::WindowFocused> focus,
+                                std::optional<engine::ecs::ResMut<engine::input::ClickModifiers>> clicks) {
+        return {keys, buttons, touches, wheels, focus, clicks};
     }
 };
 

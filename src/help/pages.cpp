@@ -1,4 +1,4 @@
-// help::next_page and help::f1_toggle.
+// help::next_page.
 #include "help/pages.hpp"
 
 #include "ui/panes.hpp"
@@ -12,11 +12,6 @@ constexpr std::string_view FIRST_PAGE = "help", SECOND_PAGE = "help chat";
 void next_page(ui::Panes& panes) {
     if (panes.close(FIRST_PAGE)) panes.open(SECOND_PAGE, {0, 0}, {0, 0});
     else if (!panes.close(SECOND_PAGE)) panes.open(FIRST_PAGE, {0, 0}, {0, 0});
-}
-
-void f1_toggle(ui::Panes& panes) {
-    const bool closed = panes.close(FIRST_PAGE);
-    if (!panes.close(SECOND_PAGE) && !closed) panes.open(FIRST_PAGE, {0, 0}, {0, 0});
 }
 
 }  // namespace help

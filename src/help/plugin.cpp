@@ -13,7 +13,6 @@ namespace help {
 
 void HelpPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
-    engine::input::add_input_messages(app);  // Shift+F1 read from F1's own press
     app.add_systems(Update, engine::ecs::systems(help).run_if(in_state(login::Screen::Playing)));
 }
 

@@ -51,18 +51,14 @@ std::vector<tooltip::Line> page_lines(std::uint8_t page, bool resets) {
     return out;
 }
 
-void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInput> presses, ResMut<ui::Panes> panes,
-          std::optional<Win> window, Parts parts, Local<std::optional<Built>> built) {
-    const auto f1 = engine::input::press_modifiers(presses.read(), engine::input::KeyCode::F1);
+void help(Commands commands, HelpIn in, ResMut<ui::Panes> panes, std::optional<Win> window, Parts parts,
+          Local<std::optional<Built>> built) {
     const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->npc);
     const bool menu_open = in.menu && (*in.menu)->game_open;
     if (in.keys->just_pressed(engine::input::KeyCode::F1) && !typing && !menu_open) {
-        using engine::input::KeyCode;
         ui::Panes& p = *panes;  // marked changed
         if (!p.close("item help")) {
-            // Shift as it went with F1 itself: a quick chord has let it go by the key state.
-            if (engine::input::shift_with(f1, *in.keys)) next_page(p);
-            else f1_toggle(p);
+            next_page(p);
             engine::log::info("help: open {} {}", p.is_open(FIRST), p.is_open(SECOND));
         }
     }
@@ -87,8 +83,9 @@ void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInp
         if (part.id == FIRST) commands.entity(e).despawn();
     if (!page) return;
     engine::ui::Node node = engine::ui::Node::absolute();
-    node.left = engine::ui::Val::px(std::round(s.x + s.scale * CORNER_X));
-    node.top = engine::ui::Val::px(std::round(s.y + s.scale * CORNER_Y));
+    // In the corner, one virtual pixel below the top edge.
+    node.left = engine::ui::Val::px(std::round(s.x));
+    node.top = engine::ui::Val::px(std::round(s.y + s.scale));
     node.padding = {engine::ui::Val::px(2 * s.scale), engine::ui::Val::px(2 * s.scale), engine::ui::ZERO, engine::ui::ZERO};
     node.flex_direction = engine::ui::FlexDirection::Column;
     node.align_items = engine::ui::AlignItems::Stretch;
@@ -102,9 +99,7 @@ void help(Commands commands, HelpIn in, MessageReader<engine::input::KeyboardInp
                                   engine::ui::GlobalZIndex{57}, ui::Part{FIRST})
                            .id();
     const bool resets = !in.world || (*in.world)->offset == 0;
-    auto lines = page_lines(*page, resets);
-    lines.insert(lines.end() - 1, plain(std::string(i18n::tr("help.keys"))));
-    tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
+    tooltip::spawn_lines(commands, box, page_lines(*page, resets), in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
                          s.scale);
 }
 

@@ -1,6 +1,6 @@
-// The help window: a key and command reference near the top-left corner, two pages ("help"
-// and "help chat"); F1 opens and closes it, Shift+F1 turns its pages. help::help rebuilds the
-// window whenever the open page or the HUD scale changes. Plug-in: help/plugin.hpp.
+// The help window: a key and command reference in the top-left corner, two pages ("help" and
+// "help chat") that F1 turns (first page, second page, closed); help::help rebuilds the window
+// whenever the open page or the HUD scale changes. Plug-in: help/plugin.hpp.
 #pragma once
 
 #include <array>
@@ -32,10 +32,6 @@ struct Panes;
 namespace help {
 
 inline constexpr std::string_view FIRST = "help", SECOND = "help chat";
-// The window's top-left corner on the virtual screen: clear of the top-left HUD (the position
-// box, the buff row also where open windows move it under the box, and the ammunition and
-// pet frames down the left edge).
-inline constexpr float CORNER_X = 62, CORNER_Y = 56;
 
 // The chat page's own lines after its numbered texts, as translation keys.
 inline constexpr std::array<std::string_view, 12> CHAT_KEYS{
@@ -74,9 +70,8 @@ struct HelpIn {
         return {keys, typing, menu, world, display, bold};
     }
 };
-// Update, while playing: F1 (open or close), Shift+F1 (the other page) and the rebuild.
-void help(engine::ecs::Commands commands, HelpIn in, engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
-          engine::ecs::ResMut<ui::Panes> panes, std::optional<Win> window, Parts parts,
-          engine::ecs::Local<std::optional<Built>> built);
+// Update, while playing: F1 (the next page, or closed after the second) and the rebuild.
+void help(engine::ecs::Commands commands, HelpIn in, engine::ecs::ResMut<ui::Panes> panes, std::optional<Win> window,
+          Parts parts, engine::ecs::Local<std::optional<Built>> built);
 
 }  // namespace help

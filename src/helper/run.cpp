@@ -9,6 +9,7 @@
 #include "engine/base/bytes.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "helper/geometry.hpp"
 #include "i18n/i18n.hpp"
@@ -143,7 +144,7 @@ float now_of(const ToggleIn& in) { return engine::time::now_of(in.time); }
 // Z alone; Shift+Z is the settings window's. Shift is read from Z's own press, since a quick
 // chord has let Shift go again by the time the frame's key state is read.
 bool z_counts(const ToggleIn& in, const std::optional<engine::input::Modifiers>& z) {
-    if (!in.keys || !(*in.keys)->just_pressed(KeyCode::KeyZ) || engine::input::shift_with(z, **in.keys)) return false;
+    if (!in.keys || !(*in.keys)->just_pressed(KeyCode::KeyZ) || engine::input::modifiers_with(z, **in.keys).shift) return false;
     if (in.typing && (*in.typing)->any()) return false;
     return !(in.menu && (*in.menu)->game_open);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "helper/run.hpp"
 #include "helper_ui/wide/window.hpp"
@@ -58,7 +59,7 @@ void keys(KeysIn in, ecs::MessageReader<engine::input::KeyboardInput> presses, e
     const auto z = engine::input::press_modifiers(presses.read(), KeyCode::KeyZ);
     if (in.keys) {
         const auto& k = **in.keys;
-        const bool shift = engine::input::shift_with(z, k);
+        const bool shift = engine::input::modifiers_with(z, k).shift;
         const bool free = !(in.typing && (*in.typing)->any()) && !(in.menu && (*in.menu)->game_open);
         if (shift && k.just_pressed(KeyCode::KeyZ) && free) {
             const helper::Helper h = in.helper ? **in.helper : helper::Helper{};
@@ -142,14 +143,13 @@ void toggle_flag(helper::Config& c, const Flag& f, const std::vector<std::uint16
         c.party_buffs = known_of({26, 27, 28, 16, 48, 64}, known);
 }
 
-void choose(helper::Config& c, Ui& ui, std::uint16_t id, const skills::Skills* skills, const skills::SkillBook* book,
-            std::uint16_t level) {
+void choose(helper::Config& c, Ui& ui, std::uint16_t id, const skills::Skills* skills, std::uint16_t level) {
     if (!ui.slot) return;
     const Slot s = *ui.slot;
     const std::size_t k = std::min<std::size_t>(s.index, 2);
     if (s.kind == Slot::Kind::Skill && id != 0 && skills && skills->is_known(id) && skills->is_greyed(id)) {
-        const skills::SkillData* data = book ? book->get(id) : nullptr;
-        log::info("{}", helper::cant_yet(tooltip::skill_name(id), data ? data->level : 0, level));
+        // The book's level figure only scales the energy need; no skill waits for a level.
+        log::info("{}", helper::cant_yet(tooltip::skill_name(id), 0, level));
         ui.slot.reset();
         return;
     }
@@ -248,7 +248,7 @@ Pressed apply(const Ctl& ctl, helper::Config& c, Ui& ui, ui::Fields& fields, con
         case K::Mode: set_mode(ctl.mode, c, book); break;
         case K::Flag: toggle_flag(c, ctl.flag, known); break;
         case K::Slot: pick_slot(ctl, ui); break;
-        case K::Choose: choose(c, ui, std::uint16_t(std::clamp(ctl.n, 0, 0xFFFF)), skills, book, level); break;
+        case K::Choose: choose(c, ui, std::uint16_t(std::clamp(ctl.n, 0, 0xFFFF)), skills, level); break;
         case K::Setting: open_setting(ctl, ui, window_open, out); break;
         case K::Attacking: c.cond_attacked[k] = ctl.on; break;
         case K::Ee: c.ee = ctl.on; break;

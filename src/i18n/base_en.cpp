@@ -640,7 +640,6 @@ help.shift_buy = Shift+click a ware : Buy a row of 8
 help.shift_drop = Shift+click a bag item : Drop it
 help.right_click = Right-click a bag item : Sell, store, use or open it
 help.pings = Alt+click the ground : Ping your party
-help.keys = F1 : Close   Shift+F1 : The other page
 
 # voyage
 voyage.setting_sail_for_dideredorev = Setting sail for Dideredorev...

@@ -1,5 +1,6 @@
 // inventory::InventoryPlugin: its build step (the inventory, the potion rules' state and their
-// systems), then the systems that keep the inventory in step and drive the quick potions.
+// systems), then the systems that keep the inventory in step and drive the quick potions (the
+// keys drink, or with Ctrl over a potion in the inventory window set what they drink).
 #include "inventory/plugin.hpp"
 
 #include <algorithm>
@@ -21,8 +22,10 @@
 #include "vocab/hud/screen.hpp"
 #include "vocab/hud/stats.hpp"
 #include "items/names.hpp"
+#include "ui/panes.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/windows/grids.hpp"
 #include "items/seasons/seasons.hpp"
 
 namespace inventory {
@@ -34,23 +37,30 @@ using engine::input::KeyCode;
 
 void track(MessageReader<online::NetEvent> events, ResMut<Inventory> inv);
 void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks);
-// The keys and clicks that fire the quick potions.
+// The keys, clicks and pointer of the quick potions.
 struct PotionInput {
     Res<engine::input::ButtonInput<KeyCode>> keys;
     std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse;
-    Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows;
+    Query<const engine::window::Window, With<engine::window::PrimaryWindow>> primary;
     std::optional<Res<hud::Typing>> typing;
     std::optional<Res<hud::Display>> display;
+    std::optional<Res<windows::Open>> open;
+    std::optional<Res<ui::Panes>> panes;
     static PotionInput from_params(Res<engine::input::ButtonInput<KeyCode>> keys,
                                    std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
-                                   Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-                                   std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display) {
-        return {keys, mouse, windows, typing, display};
+                                   Query<const engine::window::Window, With<engine::window::PrimaryWindow>> primary,
+                                   std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display,
+                                   std::optional<Res<windows::Open>> open, std::optional<Res<ui::Panes>> panes) {
+        return {keys, mouse, primary, typing, display, open, panes};
     }
-    // The quick boxes fired this frame.
-    std::vector<std::uint8_t> fired();
+    // The first of Q, W, E, R pressed this frame, unless a text field has the keyboard.
+    std::optional<std::uint8_t> key() const;
+    bool ctrl() const;
+    bool right_click() const;
+    // The pointer as the windows' item grids take it: none off the window or under a floating pane.
+    std::optional<glm::vec2> pointer() const;
 };
-void potions(PotionInput input, Res<engine::time::Time<>> time, Res<Inventory> inv, std::optional<Res<online::Server>> server,
+void potions(PotionInput input, Res<engine::time::Time<>> time, ResMut<Inventory> inv, std::optional<Res<online::Server>> server,
              Local<float> next, Res<hud::Stats> stats, ResMut<Drinks> drinks);
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,
               Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>, Mut<engine::ui::BackgroundColor>> bars);
@@ -119,44 +129,57 @@ void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks) {
     }
 }
 
-// The pointer in virtual pixels of the main bar, when it is over the window.
-std::optional<std::pair<float, float>> bar_pointer(const Query<const engine::window::Window, With<engine::window::PrimaryWindow>>& windows,
-                                                   const hud::Display& display) {
-    for (const engine::window::Window& w : windows) {
-        const auto at = w.cursor_position();
-        if (!at) return std::nullopt;
-        const glm::vec2 v = hud::bar_scale(w, display).to_virtual(*at);
-        return std::pair{v.x, v.y};
+std::optional<std::uint8_t> PotionInput::key() const {
+    static constexpr KeyCode KEYS[] = {KeyCode::KeyQ, KeyCode::KeyW, KeyCode::KeyE, KeyCode::KeyR};
+    if (typing && (*typing)->any()) return std::nullopt;
+    for (std::uint8_t k = 0; k < 4; ++k)
+        if (keys->just_pressed(KEYS[k])) return k;
+    return std::nullopt;
+}
+
+bool PotionInput::ctrl() const { return keys->pressed(KeyCode::ControlLeft) || keys->pressed(KeyCode::ControlRight); }
+
+bool PotionInput::right_click() const { return mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right); }
+
+std::optional<glm::vec2> PotionInput::pointer() const {
+    for (const engine::window::Window& w : primary) {
+        const auto p = ui::pointer(w, display ? **display : hud::Display{});
+        if (p && panes && (*panes)->floating_covers(*p)) return std::nullopt;
+        return p;
     }
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> PotionInput::fired() {
-    static constexpr KeyCode KEYS[] = {KeyCode::KeyQ, KeyCode::KeyW, KeyCode::KeyE, KeyCode::KeyR};
-    std::optional<std::uint8_t> key;
-    if (!typing || !(*typing)->any())
-        for (std::uint8_t k = 0; k < 4 && !key; ++k)
-            if (keys->just_pressed(KEYS[k])) key = k;
-    // Ctrl with a key over a potion in the inventory window is meant to set the key, but the
-    // pointer over the window's grid is the windows module's, which builds on this one: here
-    // Ctrl+key drinks like the plain key.
-    const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
-    return fired_boxes(key, right, right ? bar_pointer(windows, display ? **display : hud::Display{}) : std::nullopt);
+// Ctrl with a key over a potion in the inventory sets that key; true when the press is spent.
+bool set_key(const PotionInput& input, std::uint8_t key, std::optional<glm::vec2> p, ResMut<Inventory>& inv) {
+    if (!p || !input.open || !input.ctrl()) return false;
+    const CtrlPick pick = ctrl_pick(inv.read(), windows::docks(**input.open), *p);
+    if (pick.what == CtrlPick::Do::Set) {
+        inv->quick_kinds[key] = pick.kind;
+        engine::log::info("inventory: {} set to {}", LETTERS[key], items::name(inv.read().items.at(pick.slot)));
+    }
+    return pick.what != CtrlPick::Do::Drink;
 }
 
-void potions(PotionInput input, Res<engine::time::Time<>> time, Res<Inventory> inv, std::optional<Res<online::Server>> server,
+void potions(PotionInput input, Res<engine::time::Time<>> time, ResMut<Inventory> inv, std::optional<Res<online::Server>> server,
              Local<float> next, Res<hud::Stats> stats, ResMut<Drinks> drinks) {
     drinks->tick(time->delta_secs(), *stats);
-    for (std::uint8_t box : input.fired()) {
+    const std::optional<std::uint8_t> key = input.key();
+    const std::optional<glm::vec2> p = input.pointer();
+    if (key && set_key(input, *key, p, inv)) return;
+    const bool right = input.right_click();
+    const auto at = right && p ? std::optional(std::pair{p->x, p->y}) : std::nullopt;
+    const Inventory& carried = inv.read();  // only a key's setting marks the inventory changed
+    for (std::uint8_t box : fired_boxes(key, right, at)) {
         if (time->elapsed_secs() < *next) continue;
-        const Found f = inv->quick(box);
+        const Found f = carried.quick(box);
         if (!f.found) continue;
-        if (!Drinks::allow(*drinks, *inv, f.slot, *stats, 0.5f)) {
+        if (!Drinks::allow(*drinks, carried, f.slot, *stats, 0.5f)) {
             engine::log::info("inventory: {} held back: the bar is full or the last potion hasn't shown yet", LETTERS[box]);
             continue;
         }
         engine::log::info("inventory: {} uses slot {}, {} ({} carried)", LETTERS[box], f.slot,
-                          items::name(inv->items.at(f.slot)), f.count);
+                          items::name(carried.items.at(f.slot)), f.count);
         if (server && (*server)->line) (*server)->get().consume(f.slot);
         *next = time->elapsed_secs() + 0.5f;
     }

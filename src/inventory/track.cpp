@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "items/seasons/seasons.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/hud/stats.hpp"
+#include "vocab/windows/grids.hpp"
 
 namespace inventory {
 
@@ -67,6 +69,15 @@ bool quick_settable(const items::Item& item) {
     const auto n = item.number;
     const bool listed = n <= 10 || n == 20 || (n >= 35 && n <= 40) || (n >= 46 && n <= 50);
     return item.group == 14 && listed && seasons::on(seasons::item(item.group, n));
+}
+
+CtrlPick ctrl_pick(const Inventory& inv, const windows::Docks& docks, glm::vec2 p) {
+    if (p.y >= hud::BAR_TOP || !windows::inv_zone(docks, p)) return {};
+    const auto slot = windows::item_at(inv, docks, p);
+    if (!slot || *slot < BAG || *slot >= EXT_END) return {CtrlPick::Do::Nothing};
+    const items::Item& item = inv.items.at(*slot);
+    if (!quick_settable(item)) return {};
+    return {CtrlPick::Do::Set, *slot, {item.group, item.number, item.level}};
 }
 
 void reset_character(Inventory& inv, Drinks& drinks) {

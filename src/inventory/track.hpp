@@ -7,10 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/app/fwd.hpp"
 #include "engine/render/color.hpp"
 #include "inventory/intake.hpp"
 #include "vocab/inventory/inventory.hpp"
+
+namespace windows {
+struct Docks;
+}
 
 namespace hud {
 struct Stats;
@@ -56,6 +62,18 @@ std::vector<std::uint8_t> fired_boxes(std::optional<std::uint8_t> key, bool righ
 
 // Whether an item may be set on a quick key (potions of group 14 and the season allows it).
 bool quick_settable(const items::Item& item);
+
+// What Ctrl with a quick key does with the pointer at `p` (the windows' grid pointer, virtual
+// units): Set the key to the potion in the bag cell there; Nothing for an empty cell or an
+// equipped item; Drink (as the plain key) off the inventory's grids or over any other item.
+struct CtrlPick {
+    enum class Do : std::uint8_t { Drink, Nothing, Set };
+    Do what = Do::Drink;
+    std::uint8_t slot = 0;  // Set: the potion's slot
+    QuickKind kind{};       // Set: what the key uses from now on
+    friend bool operator==(const CtrlPick&, const CtrlPick&) = default;
+};
+CtrlPick ctrl_pick(const Inventory& inventory, const windows::Docks& docks, glm::vec2 p);
 
 // Resets what belongs to one character on leaving the playing screen.
 void reset_character(Inventory& inventory, Drinks& drinks);

@@ -182,8 +182,10 @@ void wheel(float lines, glm::vec2 p, const Frame& f, ResMut<View>& view) {
 
 void left_click(glm::vec2 p, const Frame& f, const Aims& aims, const Devices& dev, ResMut<View>& view, Pointer& st,
                 MessageWriter<pings::Place>& places, MessageWriter<chat::Said>& said) {
-    const bool shift = dev.keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight});
-    const bool ctrl = dev.keys->any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight});
+    // As they went with the click: a quick Shift+click has let Shift go by the key state.
+    const engine::input::Modifiers held =
+        engine::input::click_chord(dev.clicks ? &**dev.clicks : nullptr, input::MouseButton::Left, *dev.keys);
+    const bool shift = held.shift, ctrl = held.control;
     if (shift || ctrl) {
         const glm::ivec2 t = tile_at(view.read(), f.hero, p);
         engine::log::info("mapview: {} at {},{} is tile {},{}", shift ? "shift+click" : "ctrl+click", p.x, p.y, t.x, t.y);

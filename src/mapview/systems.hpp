@@ -15,6 +15,7 @@
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/transform.hpp"
@@ -190,11 +191,13 @@ struct Devices {
     Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons;
     MessageReader<engine::input::MouseWheel> wheels;
     std::optional<Res<engine::input::Touches>> touches;
+    std::optional<Res<engine::input::ClickModifiers>> clicks;  // what a click's Shift or Ctrl is read from
     static Devices from_params(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys,
                                Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons,
                                MessageReader<engine::input::MouseWheel> wheels,
-                               std::optional<Res<engine::input::Touches>> touches) {
-        return {keys, buttons, wheels, touches};
+                               std::optional<Res<engine::input::Touches>> touches,
+                               std::optional<Res<engine::input::ClickModifiers>> clicks) {
+        return {keys, buttons, wheels, touches, clicks};
     }
 };
 void mouse(Aims aims, Devices devices, ResMut<View> view, ResMut<Touched> touched,

@@ -6,6 +6,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/actors/actor.hpp"
@@ -57,7 +58,8 @@ struct Aim {
 };
 
 void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input::ButtonInput<KeyCode>> keys,
-          std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu);
+          MessageReader<engine::input::KeyboardInput> presses, std::optional<Res<hud::Typing>> typing,
+          std::optional<Res<menu::Menu>> menu);
 void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse, Aim aim,
           std::optional<Res<online::Server>> server);
 void leave(ResMut<Pets> pets);
@@ -70,6 +72,7 @@ void PetPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
     app.add_message<RavenAttack>();
     app.add_message<online::NetEvent>();
+    engine::input::add_input_messages(app);  // Shift+digit read from the digit's own press
     // Before click-to-move, so that a right click given as a raven order is not also the hero's.
     app.add_systems(Update, systems(pick, give)
                                 .chain()
@@ -101,18 +104,21 @@ void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res
     }
 }
 
-// Shift with 1-4 picks a raven command while the raven is worn.
+// Shift with 1-4 picks a raven command while the raven is worn; Shift as it went with the
+// digit's own press, since a quick chord has let it go by the key state.
 void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input::ButtonInput<KeyCode>> keys,
-          std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
+          MessageReader<engine::input::KeyboardInput> presses, std::optional<Res<hud::Typing>> typing,
+          std::optional<Res<menu::Menu>> menu) {
+    const auto events = presses.read();
     if (!raven_worn(*inv)) {
         if (pets.read().pick) pets->pick.reset();
         return;
     }
     if ((typing && (*typing)->any()) || (menu && (*menu)->game_open)) return;
-    if (!keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) return;
     static constexpr KeyCode DIGITS[] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4};
     for (std::uint8_t c = 0; c < 4; ++c)
-        if (keys->clear_just_pressed(DIGITS[c])) {
+        if (keys->just_pressed(DIGITS[c]) && engine::input::chord(events, DIGITS[c], *keys).shift &&
+            keys->clear_just_pressed(DIGITS[c])) {
             pets->pick = c;
             engine::log::debug("pet: command {} picked ({})", c, tooltip::gt(1219 + c));
             return;

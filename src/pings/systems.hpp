@@ -13,6 +13,7 @@
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
@@ -115,12 +116,14 @@ struct ClickSense {
     std::optional<Res<drops::HoveredDrop>> drop;
     PrimaryWindow windows;
     Cams cams;
+    std::optional<Res<engine::input::ClickModifiers>> clicks;  // the Alt that went with a click
     static ClickSense from_params(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys,
                                   Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons,
                                   std::optional<Res<windows::PointerOverUi>> over_ui,
                                   std::optional<Res<combat::Hovered>> hovered,
-                                  std::optional<Res<drops::HoveredDrop>> drop, PrimaryWindow windows, Cams cams) {
-        return {keys, buttons, over_ui, hovered, drop, windows, cams};
+                                  std::optional<Res<drops::HoveredDrop>> drop, PrimaryWindow windows, Cams cams,
+                                  std::optional<Res<engine::input::ClickModifiers>> clicks) {
+        return {keys, buttons, over_ui, hovered, drop, windows, cams, clicks};
     }
 };
 void world_click(ClickSense sense, HeroQuery hero, Res<world::Map> map, MessageWriter<Place> places);

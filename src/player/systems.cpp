@@ -380,9 +380,12 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
     if (sense.keys) {
         const auto& k = **sense.keys;
         in.escape = k.just_pressed(input::KeyCode::Escape);
-        in.shift = k.any_pressed({input::KeyCode::ShiftLeft, input::KeyCode::ShiftRight});
-        in.ctrl = k.any_pressed({input::KeyCode::ControlLeft, input::KeyCode::ControlRight});
-        in.alt = k.any_pressed({input::KeyCode::AltLeft, input::KeyCode::AltRight});
+        // A click's own modifiers (a quick Shift+click has let Shift go by the key state); while
+        // the button is only held, those held now.
+        const input::Modifiers held = input::click_or_held(sense.clicks ? &**sense.clicks : nullptr, b, k);
+        in.shift = held.shift;
+        in.ctrl = held.control;
+        in.alt = held.alt;
     }
     in.over_ui = sense.over_ui && (*sense.over_ui)->over;
     in.daredor_open = sense.panes && (*sense.panes)->is_open("daredor");

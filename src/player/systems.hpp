@@ -13,6 +13,7 @@
 #include "drops/drops.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
@@ -147,12 +148,14 @@ struct ClickSense {
     Res<engine::time::Time<>> time;
     std::optional<Res<hud::Display>> display;
     std::optional<Res<combat::PkStates>> pk;
+    std::optional<Res<engine::input::ClickModifiers>> clicks;  // the modifiers that went with a click
     static ClickSense from_params(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
                                   std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
                                   std::optional<PrimaryWin> window, std::optional<Res<windows::PointerOverUi>> over_ui,
                                   std::optional<Res<ui::Panes>> panes, Res<engine::time::Time<>> time,
-                                  std::optional<Res<hud::Display>> display, std::optional<Res<combat::PkStates>> pk) {
-        return {buttons, keys, window, over_ui, panes, time, display, pk};
+                                  std::optional<Res<hud::Display>> display, std::optional<Res<combat::PkStates>> pk,
+                                  std::optional<Res<engine::input::ClickModifiers>> clicks) {
+        return {buttons, keys, window, over_ui, panes, time, display, pk, clicks};
     }
 };
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace engine::ui {
@@ -72,6 +73,24 @@ private:
 
 // [SECTION] Render scale
 
+// Where the renderer smooths edges in a pass of its own (a software rasteriser, where every
+// pixel is shaded on the CPU and the frame's cost is its pixels), the 3D view is drawn smaller
+// even at a full 3D resolution option, and smoothed in the pass that enlarges it: at 70 % it
+// shades about half the pixels. VORN_VIEW_SCALE sets it, never under 60 %.
+inline constexpr std::uint8_t SOFTWARE_VIEW_PERCENT = 70;
+inline constexpr std::uint8_t LEAST_VIEW_PERCENT = 60;
+
+// Resource: the 3D view's percent where the renderer smooths edges and the option is full.
+struct ViewScale {
+    std::uint8_t software = SOFTWARE_VIEW_PERCENT;
+};
+// A VORN_VIEW_SCALE value as the percent it gives: none for no number, else within 60..100.
+std::optional<std::uint8_t> view_scale_of(std::string_view setting);
+
+// The 3D view's percent: the player's 3D resolution below 100, else the software percent where
+// the renderer smooths edges, else 100 (full).
+std::uint8_t view_percent(std::uint8_t option, bool smooths, const ViewScale& scale);
+
 // The small image's size for a screen and a 3D resolution in percent (at least 1 x 1).
 std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uint32_t height, std::uint8_t percent);
 
@@ -83,11 +102,21 @@ struct Small {
     std::uint32_t width = 0, height = 0;
     engine::asset::Handle<engine::render::Image> image;
     engine::asset::Handle<engine::ui::UiMaterial> material;
+    std::uint32_t samples = 1;  // the camera's own multisampling, given back with the screen
+    bool smooths = false;       // the enlarging pass smooths the edges (the camera draws one sample)
+};
+
+// How the gamma pass enlarges the small image.
+enum class Enlarge : std::uint8_t {
+    Plain,       // as sampled
+    Smooth,      // edges smoothed, four neighbours fetched
+    SmoothQuad,  // edges smoothed, the neighbours inside the 2x2 quad from fine derivatives
 };
 
 // The gamma pass: a UI material over the small image (shader "shaders/gamma.glsl").
 struct Gamma {
     engine::asset::Handle<engine::render::Image> image;
+    Enlarge enlarge = Enlarge::Plain;
     engine::ui::UiMaterial material() const;
 };
 

@@ -2,6 +2,7 @@
 // a small image that a full-window UI node with the gamma material shows under every other
 // node; quality::follow keeps image cameras mapped onto the window after a resize.
 #include "dev/dev.hpp"
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
@@ -55,9 +56,23 @@ std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uin
     return {part(width), part(height)};
 }
 
+std::optional<std::uint8_t> view_scale_of(std::string_view setting) {
+    const auto n = text::parse_uint<std::uint64_t>(setting);
+    if (!n) return std::nullopt;
+    return std::uint8_t(std::clamp<std::uint64_t>(*n, LEAST_VIEW_PERCENT, 100));
+}
+
+std::uint8_t view_percent(std::uint8_t option, bool smooths, const ViewScale& scale) {
+    if (option < 100) return option;
+    return smooths ? std::clamp<std::uint8_t>(scale.software, LEAST_VIEW_PERCENT, 100) : 100;
+}
+
 UiMaterial Gamma::material() const {
     UiMaterial m;
-    m.fragment = std::string(shaders::GAMMA);
+    // The quad variant needs fine derivatives, so its own GLSL version heads it.
+    if (enlarge == Enlarge::SmoothQuad) m.fragment = "#version 450 core\n#define ENLARGE_SMOOTH 2\n";
+    else if (enlarge == Enlarge::Smooth) m.fragment = "#define ENLARGE_SMOOTH 1\n";
+    m.fragment += shaders::GAMMA;
     m.textures.emplace_back("u_image", image);
     return m;
 }
@@ -78,6 +93,7 @@ void undo_small(Commands& commands, OrbitCams& orbit, Entity cam, const std::opt
         auto c = std::get<1>(orbit.get(cam));
         c->target = scr ? scr->target : RenderTarget::window();
         c->order = 0;
+        c->msaa_samples = old.samples;
         commands.entity(cam).insert(engine::ui::IsDefaultUiCamera{});
     }
     assets.images->remove(old.image);
@@ -106,26 +122,39 @@ Entity spawn_gamma_node(Commands& commands, Handle<UiMaterial> material) {
         .id();
 }
 
+// How the gamma pass enlarges: where the renderer would smooth a camera that asks for
+// antialiasing in a pass of its own, the enlarging pass smooths in its place.
+Enlarge enlarge_for(const ScaleChoice& choice, std::uint32_t samples) {
+    if (samples <= 1 || !choice.smooths()) return Enlarge::Plain;
+    return (*choice.renderer)->fine_derivatives ? Enlarge::SmoothQuad : Enlarge::Smooth;
+}
+
 // The orbit camera draws first, into a small image of `size`; the UI camera shows it.
 Small make_small(Commands& commands, OrbitCams& orbit, Entity cam, const Screen& scr, float logical_width,
-                 ScaleAssets& assets, std::pair<std::uint32_t, std::uint32_t> size) {
+                 ScaleAssets& assets, std::pair<std::uint32_t, std::uint32_t> size, const ScaleChoice& choice) {
     Handle<Image> image = assets.images->add(Image::target(size.first, size.second));
+    std::uint32_t samples = 1;
+    Enlarge enlarge = Enlarge::Plain;
     {
         auto c = std::get<1>(orbit.get(cam));
         c->target = RenderTarget::to_image(image, float(size.first) / std::max(1.0f, logical_width));
         c->order = -1;
+        samples = c->msaa_samples;
+        enlarge = enlarge_for(choice, samples);
+        // One sample into the small image: its edges are smoothed once, as it is enlarged.
+        if (enlarge != Enlarge::Plain) c->msaa_samples = 1;
     }
     commands.entity(cam).remove<engine::ui::IsDefaultUiCamera>();
     const Entity ui_camera = spawn_ui_camera(commands, scr);
-    Handle<UiMaterial> material = assets.materials->add(Gamma{image}.material());
+    Handle<UiMaterial> material = assets.materials->add(Gamma{image, enlarge}.material());
     const Entity node = spawn_gamma_node(commands, material);
-    return Small{cam, ui_camera, node, size.first, size.second, image, material};
+    return Small{cam, ui_camera, node, size.first, size.second, image, material, samples, enlarge != Enlarge::Plain};
 }
 
 }  // namespace
 
 void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets assets,
-           std::optional<Res<engine::app::State<login::Screen>>> screen, Res<menu::Menu> options,
+           std::optional<Res<engine::app::State<login::Screen>>> screen, ScaleChoice choice,
            Local<std::optional<Small>> small) {
     std::optional<Entity> cam;
     for (auto [e, c] : orbit) {
@@ -136,12 +165,14 @@ void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets a
     const Window* window = first_window(output.windows);
     const std::optional<Screen> scr = screen_of(window, output.offscreen, assets.images.read());
     const std::uint32_t width = scr ? scr->width : 0, height = scr ? scr->height : 0;
-    const std::uint8_t percent = options->scale;
+    const std::uint8_t percent = view_percent(choice.options->scale, choice.smooths(), *choice.view);
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
     const bool wanted = playing && width != 0 && percent < 100;
     const auto size = small_size(width, height, percent);
 
-    if (wanted && *small && (*small)->camera == *cam && (*small)->width == size.first && (*small)->height == size.second)
+    // The renderer is known only once it has drawn: a small image made before then is made again.
+    if (wanted && *small && (*small)->camera == *cam && (*small)->width == size.first && (*small)->height == size.second &&
+        (*small)->smooths == (enlarge_for(choice, (*small)->samples) != Enlarge::Plain))
         return;
     if (!wanted && !*small) return;
     if (*small) {
@@ -152,8 +183,9 @@ void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets a
         engine::log::info("quality: 3D at the screen's resolution");
         return;
     }
-    *small = make_small(commands, orbit, *cam, *scr, window ? window->width() : float(width), assets, size);
-    engine::log::info("quality: 3D at {}% ({}x{} of {}x{})", percent, size.first, size.second, width, height);
+    *small = make_small(commands, orbit, *cam, *scr, window ? window->width() : float(width), assets, size, choice);
+    engine::log::info("quality: 3D at {}% ({}x{} of {}x{}){}", percent, size.first, size.second, width, height,
+                      (*small)->smooths ? ", edges smoothed as it is enlarged" : "");
 }
 
 void follow(Query<Mut<Camera>> cameras, Query<const Window, With<PrimaryWindow>> windows,

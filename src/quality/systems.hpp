@@ -7,6 +7,7 @@
 #include "engine/asset/assets.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/traits.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
@@ -52,11 +53,23 @@ struct ScaleAssets {
     }
 };
 
+// What sets the 3D view's size: the player's option and, by the renderer, the software percent.
+struct ScaleChoice {
+    engine::ecs::Res<menu::Menu> options;
+    engine::ecs::Res<ViewScale> view;
+    std::optional<engine::ecs::Res<engine::render::RendererTraits>> renderer;
+    static ScaleChoice from_params(engine::ecs::Res<menu::Menu> options, engine::ecs::Res<ViewScale> view,
+                                   std::optional<engine::ecs::Res<engine::render::RendererTraits>> renderer) {
+        return {options, view, renderer};
+    }
+    bool smooths() const { return renderer && (*renderer)->smooths; }
+};
+
 // Update: points the orbit camera at a small image (and back) as the 3D resolution, the
-// screen's size and the app state ask.
+// renderer, the screen's size and the app state ask.
 void scale(engine::ecs::Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets assets,
-           std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
-           engine::ecs::Res<menu::Menu> options, engine::ecs::Local<std::optional<Small>> small);
+           std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen, ScaleChoice choice,
+           engine::ecs::Local<std::optional<Small>> small);
 
 // PostUpdate, before the camera update: keeps the offscreen image at the window's logical size
 // and every image camera's scale equal to its image's width over the window's logical width.

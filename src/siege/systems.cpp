@@ -144,7 +144,10 @@ void answers(MessageReader<ui::Answer> answers, ResMut<Siege> siege, std::option
 void throne(std::optional<Res<guild::Guild>> guild, ResMut<siege_war::Throne> throne) {
     if (!guild || !(*guild).is_changed()) return;
     const auto me = (*guild)->siege_me();
-    const bool seats = me && !me->name.empty() && me->role == GUILD_MASTER && (me->alliance.empty() || me->alliance == me->name);
+    // A guild under another guild's alliance sits whatever the hero's role; in its own alliance
+    // (or in none) only its master does.
+    const bool under_another = me && !me->alliance.empty() && me->alliance != me->name;
+    const bool seats = me && !me->name.empty() && (me->role == GUILD_MASTER || under_another);
     if (seats == throne.read().seats) return;
     engine::log::info("siege: the throne {} the hero", seats ? "seats" : "refuses");
     throne->seats = seats;

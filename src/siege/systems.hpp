@@ -48,8 +48,8 @@ void clicks(Buttons buttons, ecs::ResMut<Siege> siege, std::optional<ecs::ResMut
 // The yes answers to the windows' questions.
 void answers(ecs::MessageReader<ui::Answer> answers, ecs::ResMut<Siege> siege, std::optional<ecs::ResMut<ui::Fields>> fields,
              Server server);
-// The throne seats the hero only while the guild record makes the hero an alliance's head:
-// the master of a guild without an alliance or at its head. Runs when the guild record changed.
+// The throne seats the master of a guild without an alliance or at its head, and anyone of a
+// guild under another guild's alliance. Runs when the guild record changed.
 void throne(std::optional<ecs::Res<guild::Guild>> guild, ecs::ResMut<siege_war::Throne> throne);
 // Which of the three windows (WINDOWS' order) were open on the previous run.
 using WasOpen = ecs::Local<std::array<bool, 3>>;

@@ -9,6 +9,7 @@
 #include "combat/hovered.hpp"
 #include "combat/pk.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
@@ -46,12 +47,13 @@ struct AimIn {
     R<party::Party> party;
     R<helper::Helper> helper;
     R<online::Server> server;
+    R<engine::input::ClickModifiers> clicks;  // the Ctrl that went with a click
     static AimIn from_params(R<engine::time::Time<>> time, R<engine::input::ButtonInput<engine::input::MouseButton>> buttons,
                              R<engine::input::ButtonInput<engine::input::KeyCode>> keys, R<combat::Hovered> hovered,
                              R<windows::PointerOverUi> over_ui, R<hud::Stats> stats, R<menu::Menu> menu,
                              R<combat::PkStates> pk, R<party::ListHover> card, R<party::Party> party,
-                             R<helper::Helper> helper, R<online::Server> server) {
-        return {time, buttons, keys, hovered, over_ui, stats, menu, pk, card, party, helper, server};
+                             R<helper::Helper> helper, R<online::Server> server, R<engine::input::ClickModifiers> clicks) {
+        return {time, buttons, keys, hovered, over_ui, stats, menu, pk, card, party, helper, server, clicks};
     }
 };
 

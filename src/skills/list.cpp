@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/base/text.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "phone_app/keys.hpp"
 #include "skills/nodes.hpp"
@@ -315,8 +316,10 @@ std::optional<std::uint16_t> hovered_entry(ListBoxes& listed, CommandBoxes& comm
 
 }  // namespace
 
-void choose(std::optional<Res<input::ButtonInput<input::KeyCode>>> keys, std::optional<Res<hud::Typing>> typing,
-            ResMut<Skills> skills, std::optional<ResMut<pet::Pets>> pets, ListBoxes listed, CommandBoxes commands) {
+void choose(std::optional<Res<input::ButtonInput<input::KeyCode>>> keys, MessageReader<input::KeyboardInput> presses,
+            std::optional<Res<hud::Typing>> typing, ResMut<Skills> skills, std::optional<ResMut<pet::Pets>> pets,
+            ListBoxes listed, CommandBoxes commands) {
+    const auto events = presses.read();
     if (!keys || (typing && (*typing)->any())) return;
     const auto& k = **keys;
     constexpr std::array<input::KeyCode, 10> DIGITS{input::KeyCode::Digit1, input::KeyCode::Digit2, input::KeyCode::Digit3,
@@ -326,12 +329,13 @@ void choose(std::optional<Res<input::ButtonInput<input::KeyCode>>> keys, std::op
     if (std::ranges::none_of(DIGITS, [&](auto d) { return k.just_pressed(d); })) return;
     Skills& sk = *skills;
     const std::optional<std::uint16_t> hovered = hovered_entry(listed, commands);
-    const bool ctrl = k.any_pressed({input::KeyCode::ControlLeft, input::KeyCode::ControlRight});
-    const bool shift = k.any_pressed({input::KeyCode::ShiftLeft, input::KeyCode::ShiftRight});
     pet::Pets none;
     pet::Pets& p = pets ? **pets : none;
     for (std::size_t i = 0; i < DIGITS.size(); ++i) {
         if (!k.just_pressed(DIGITS[i])) continue;
+        // Ctrl and Shift as they went with this digit: a quick chord has let them go by the key state.
+        const input::Modifiers held = input::chord(events, DIGITS[i], k);
+        const bool ctrl = held.control, shift = held.shift;
         if (sk.list_open && ctrl && hovered) {
             for (auto& slot : sk.bar)
                 if (slot == hovered) slot.reset();

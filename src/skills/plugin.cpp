@@ -9,6 +9,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/mouse.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/hud/layout.hpp"
@@ -67,6 +68,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
     app.add_message<engine::input::TouchInput>();
+    engine::input::add_input_messages(app);  // a digit's own press tells its Ctrl or Shift
     app.add_message<party::SupportPick>();
     app.add_systems(Startup, setup);
     app.add_systems(OnExit(login::Screen::Playing), reset);

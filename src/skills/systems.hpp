@@ -192,7 +192,7 @@ void popup(engine::ecs::Commands commands, ScreenIn screen, engine::ecs::ResMut<
            ListParts parts, engine::ecs::Local<ListMemory> memory);
 // Update, chain B, while playing: the number keys.
 void choose(std::optional<engine::ecs::Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
-            std::optional<engine::ecs::Res<hud::Typing>> typing, engine::ecs::ResMut<Skills> skills,
+            engine::ecs::MessageReader<engine::input::KeyboardInput> presses, std::optional<engine::ecs::Res<hud::Typing>> typing, engine::ecs::ResMut<Skills> skills,
             std::optional<engine::ecs::ResMut<pet::Pets>> pets, ListBoxes listed, CommandBoxes commands);
 // Update, chain B, while playing: presses, drags and drops on the bar and the list.
 void gesture(ScreenIn screen, std::optional<engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,

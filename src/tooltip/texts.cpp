@@ -4,6 +4,7 @@
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "items/texts.hpp"
+#include "monsters/look.hpp"
 #include "tooltip/names.hpp"
 #include "vorn/files.hpp"
 #include "vorn/keys.hpp"
@@ -63,6 +64,11 @@ std::string latin1_text(std::span<const std::uint8_t> scrambled) {
 struct ItemTexts final : items::Texts {
     std::string global(std::uint32_t id) const override { return gt(id); }
     std::string skill_name(std::uint16_t id) const override { return tooltip::skill_name(id); }
+    // The transformation ring is named after the monster it turns the hero into.
+    std::string monster_name(std::uint16_t number) const override {
+        const auto look = monsters::look(number);
+        return look ? std::string(look->name) : std::string{};
+    }
 };
 const ItemTexts ITEM_TEXTS;
 

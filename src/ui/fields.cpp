@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/text.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/friends/rooms.hpp"
 #include "ui/asks.hpp"
@@ -100,7 +101,6 @@ struct Editing {
     Fields& fields;
     const FieldBox& box;
     const engine::window::Clipboard* clipboard;
-    bool word = false, line = false, select = false, control = false, alt = false;
 
     std::string& text() { return fields.texts[{box.window, box.field}]; }
     caret::Caret& caret() { return fields.carets[{box.window, box.field}]; }
@@ -124,9 +124,12 @@ struct Editing {
         caret().insert(text(), typed, box.max);
     }
 
-    void press(const KeyboardInput& k) {
+    // `held`: the modifiers that went with this key, from its own event.
+    void press(const KeyboardInput& k, const engine::input::Modifiers& held) {
+        const auto [word, line] = caret::mods(held);
+        const bool select = held.shift;
         // Control chords type nothing (Alt with Control is AltGr, which types letters).
-        const bool chord = control && !alt;
+        const bool chord = held.control && !held.alt;
         if (k.logical_key.is(NamedKey::Copy) || (chord && chord_letter(k) == 'c')) return copy(false);
         if (k.logical_key.is(NamedKey::Cut) || (chord && chord_letter(k) == 'x')) return copy(true);
         if (chord && chord_letter(k) == 'a') return caret().select_all(text());
@@ -204,11 +207,8 @@ bool escape_in_field(const FieldBox& box, Editing& edit, FieldOut& out, Panes& p
 
 // The frame's key presses into the focused field; true when an Escape is to reach the game.
 bool type_keys(KeyInput& in, const FieldBox& box, FieldOut& out, Panes& panes, bool new_focus) {
-    const auto [word, line] = caret::mods(*in.codes);
     // Only a handled key press marks the fields changed (windows redraw on that).
-    Editing edit{out.fields.bypass_change_detection(), box, in.clipboard ? &**in.clipboard : nullptr, word, line,
-                 caret::shift(*in.codes), caret::control(*in.codes),
-                 in.codes->any_pressed({engine::input::KeyCode::AltLeft, engine::input::KeyCode::AltRight})};
+    Editing edit{out.fields.bypass_change_detection(), box, in.clipboard ? &**in.clipboard : nullptr};
     bool hand_on_escape = false;
     for (const KeyboardInput& k : in.input.read()) {
         if (k.state != engine::input::ButtonState::Pressed) continue;
@@ -221,7 +221,7 @@ bool type_keys(KeyInput& in, const FieldBox& box, FieldOut& out, Panes& panes, b
             hand_on_escape = escape_in_field(box, edit, out, panes);
             continue;
         }
-        edit.press(k);
+        edit.press(k, engine::input::modifiers_with(k, *in.codes));
         out.fields.set_changed();
     }
     return hand_on_escape;

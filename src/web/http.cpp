@@ -392,7 +392,7 @@ Result http(std::string_view method, std::string_view path, std::string_view bod
                 auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
                 std::string tail;
                 if (!errors.empty()) tail = fmt::format(" (after {})", fmt::join(errors, "; "));
-                engine::log::debug("web: front {}: {} in {} ms{}", url, got->status, ms.count(), tail);
+                engine::log::info("web: front {}: {} in {} ms{}", url, got->status, ms.count(), tail);
             }
         }
         return got;

@@ -44,9 +44,6 @@ static_assert(std::size(JEWELS) == 6, "six jewels");
 
 constexpr const char* PICK_SOUND = "Sound/pGetItem.wav";
 
-// The own store's grid counts in the server's slots, which are the inventory's less 52; the
-// pending move names the inventory slot the item leaves.
-std::uint8_t store_slot(std::uint8_t wire) { return std::uint8_t(wire + 52); }
 bool bag_slot(std::uint8_t s) { return s >= inventory::BAG && s < inventory::EXT_END; }
 bool equipment(std::uint8_t s) { return s < inventory::BAG || s >= inventory::EXT_END; }
 bool takes_items(const Shop& shop, std::int8_t k) {
@@ -480,8 +477,9 @@ void interact(InteractInputs in, InteractState out, ResMut<Open> open, ResMut<in
     if (!in.window || !in.panes || !in.mouse) return;
     using engine::input::KeyCode;
     using engine::input::MouseButton;
+    // Shift as it went with the click: a quick Shift+click has let it go by the key state.
     const Buttons b{(*in.mouse)->just_pressed(MouseButton::Left), (*in.mouse)->just_pressed(MouseButton::Right),
-                    in.keys && ((*in.keys)->pressed(KeyCode::ShiftLeft) || (*in.keys)->pressed(KeyCode::ShiftRight))};
+                    in.keys && engine::input::click_chord(in.clicks ? &**in.clicks : nullptr, MouseButton::Left, **in.keys).shift};
     if (!b.left && !b.right) return;
     const engine::window::Window& window = **in.window;
     const auto p = cursor_grid(window, in.display ? **in.display : hud::Display{}, **in.panes);

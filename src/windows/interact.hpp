@@ -19,6 +19,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/window/window.hpp"
@@ -107,6 +108,7 @@ struct InteractInputs {
     engine::ecs::Res<Vault> vault;
     engine::ecs::Res<hud::Stats> stats;
     engine::ecs::Query<const player::Player> player;
+    std::optional<engine::ecs::Res<engine::input::ClickModifiers>> clicks;  // a Shift+click's Shift
     static InteractInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<hud::Display>> display,
                                       std::optional<engine::ecs::Res<ui::Panes>> panes,
                                       std::optional<engine::ecs::Res<Mouse>> mouse,
@@ -114,8 +116,9 @@ struct InteractInputs {
                                       std::optional<engine::ecs::Res<online::Server>> server,
                                       std::optional<engine::ecs::Res<world::Map>> map,
                                       std::optional<engine::ecs::Res<Hero>> hero, engine::ecs::Res<Vault> vault,
-                                      engine::ecs::Res<hud::Stats> stats, engine::ecs::Query<const player::Player> player) {
-        return {window, display, panes, mouse, keys, server, map, hero, vault, stats, player};
+                                      engine::ecs::Res<hud::Stats> stats, engine::ecs::Query<const player::Player> player,
+                                      std::optional<engine::ecs::Res<engine::input::ClickModifiers>> clicks) {
+        return {window, display, panes, mouse, keys, server, map, hero, vault, stats, player, clicks};
     }
 };
 

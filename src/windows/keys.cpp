@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/chord.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "npc/npc.hpp"
@@ -235,7 +236,7 @@ Pressed pressed_keys(const ToggleInputs::KeyState& keys, const std::optional<eng
     p.bar_menu = keys.just_pressed(KeyCode::KeyU);
     p.repair = keys.just_pressed(KeyCode::KeyL);
     p.escape = keys.just_pressed(KeyCode::Escape);
-    p.shift = engine::input::shift_with(l_press, keys);  // as it went with L, however quick the chord
+    p.shift = engine::input::modifiers_with(l_press, keys).shift;  // as it went with L, however quick the chord
     return p;
 }
 

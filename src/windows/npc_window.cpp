@@ -115,9 +115,12 @@ void moved(Open& open, const net::Event::ItemMoved& e) {
         if (Grid* g = grid_of(shop, kind); g && kind != -1 && kind != -3) place_moved(*g, e.b, *item);
         return;
     }
-    for (Grid& g : shop.grids)
-        if (g.kind != -5 && g.kind != -3 && g.kind != -1 && g.base != 0 && e.b >= g.base && e.b < g.base + g.cols * g.rows)
-            return place_moved(g, e.b, *item);
+    // Into the inventory: the own store mirrors its slots 204-235, which its grid counts 52 lower.
+    for (Grid& g : shop.grids) {
+        if (g.kind == -5 || g.kind == -3 || g.kind == -1 || g.base == 0) continue;
+        const int first = first_slot(g);
+        if (e.b >= first && e.b < first + g.cols * g.rows) return place_moved(g, std::uint8_t(e.b - first + g.base), *item);
+    }
 }
 
 // The server's answer to a sale: the sold item leaves the bag and the hero's zen is the given.

@@ -96,7 +96,7 @@ std::optional<Hovered> hovered(const Open& open, const inventory::Inventory& inv
         if (!cell) continue;
         const items::Item& item = g.items.at(*cell);
         Hovered h{item, g.item_rect(*at, *cell, item), false, g.kind, std::nullopt, pet_place(g.kind, open.shop->name),
-                  std::uint8_t(g.base + *cell)};
+                  std::uint8_t(first_slot(g) + *cell)};
         if (const auto price = g.prices.find(*cell); price != g.prices.end()) h.grid_price = price->second;
         return h;
     }

@@ -11,6 +11,7 @@
 #include "engine/app/app.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -59,7 +60,11 @@ TEST(OldMarker, KindSignalAndSentence) {
         {"hung", std::nullopt, "hang", "", "It had drawn no frame"},
         {"background", std::nullopt, "unclean", "", "It was in the background"},
         {"running", 6, "signal", "SIGABRT", "It was running"},
-        {"odd", 7, "signal", "signal 7", "It was running"},
+        // The note holds this platform's numbers, which the names must follow.
+        {"running", SIGBUS, "signal", "SIGBUS", "It was running"},
+        {"running", SIGFPE, "signal", "SIGFPE", "It was running"},
+        {"running", SIGILL, "signal", "SIGILL", "It was running"},
+        {"odd", 99, "signal", "signal 99", "It was running"},
     };
     for (const Case& c : cases) {
         bugreport::OldRun old;

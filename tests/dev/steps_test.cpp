@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect, int(s.reads), s.words);
-    EXPECT_EQ(digest.rows(), 224u);
-    EXPECT_TRUE(digest.check("bb1a793b26438f00"));
+    EXPECT_EQ(digest.rows(), 225u);
+    EXPECT_TRUE(digest.check("be0e07476bd30cb3"));
 }
 
 TEST(Switches, TheValueCheckReadsEachFormAsLooselyAsTheFeatures) {

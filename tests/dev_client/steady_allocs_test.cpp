@@ -57,8 +57,9 @@ std::vector<Frame> frames_of(const fs::path& file) {
     return out;
 }
 
-// The start of the frame pacer's report.
-constexpr std::string_view PACER = "quality: ";
+// A piece of the frame pacer's report that no other quality line holds (the 3D view's own
+// size is logged as it enters the world).
+constexpr std::string_view PACER = "a frame's work";
 
 std::size_t times_in(std::string_view output, std::string_view text) {
     std::size_t n = 0;

@@ -13,6 +13,7 @@
 #include "support/texts/data_env.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "ui/panes.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "support/paths/paths.hpp"
 
@@ -105,13 +106,13 @@ protected:
     }
 };
 
-TEST_F(Window, F1OpensAndClosesShiftF1TurnsThePagesAndTheWindowFollows) {
+TEST_F(Window, F1TurnsFirstPageSecondPageClosedAndTheWindowFollows) {
     const auto shift = [&](input::ButtonState s) { key(input::Key::of(input::NamedKey::Shift), input::KeyCode::ShiftLeft, s); };
+    // Shift changes nothing: F1 alone turns the pages.
     const struct {
         bool shifted;
         const char* want;
-    } presses[] = {{false, "help"}, {false, "closed"}, {false, "help"}, {true, "help chat"},
-                   {false, "closed"}, {true, "help"}, {true, "help chat"}, {true, "closed"}};
+    } presses[] = {{false, "help"}, {false, "help chat"}, {false, "closed"}, {true, "help"}, {false, "help chat"}};
     for (const auto& p : presses) {
         if (p.shifted) shift(input::ButtonState::Pressed);
         f1();
@@ -119,6 +120,19 @@ TEST_F(Window, F1OpensAndClosesShiftF1TurnsThePagesAndTheWindowFollows) {
         EXPECT_EQ(page(), p.want) << (p.shifted ? "Shift+F1" : "F1");
         EXPECT_EQ(windows(), page() == "closed" ? 0u : 1u);
     }
+}
+
+TEST_F(Window, StandsInTheCornerOneVirtualPixelBelowTheTop) {
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1280, 960);
+    f1();
+    const hud::Transform s = hud::scale(w().get<engine::window::Window>(window), hud::Display{});
+    ASSERT_GT(s.scale, 1.5f);
+    for (auto [node, part] : w().query<const engine::ui::Node, const ui::Part>())
+        if (part.id == "help") {
+            EXPECT_EQ(node.left, engine::ui::Val::px(std::round(s.x)));
+            EXPECT_EQ(node.top, engine::ui::Val::px(std::round(s.y + s.scale)));
+        }
+    EXPECT_EQ(windows(), 1u);
 }
 
 TEST_F(Window, F1DoesNothingWhileTypingInAnNpcWindowOrTheMenu) {

@@ -17,6 +17,8 @@ inline constexpr support::Logged DEV_OPEN{"helper: settings opened (VORN_OPEN), 
 inline constexpr support::Logged REFUSED{"helper: settings refused ({})"};
 // A name added to the pick-up list.
 inline constexpr support::Logged NAME_ADDED{"helper: extra item {} added"};
+// A greyed skill refused for a skill slot, with its name; no skill waits for a level.
+inline constexpr support::Logged GREYED{"helper: {} can't be cast yet (the bar greys it)"};
 // A typed number taken by a field.
 inline constexpr support::Logged FIELD{"helper: field {} = {}"};
 // A level bar pressed: the level and its percentage.

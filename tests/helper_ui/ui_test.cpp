@@ -7,6 +7,8 @@
 #include "helper_ui/systems.hpp"
 #include "helper_ui/ui.hpp"
 #include "helper_ui/window.hpp"
+#include "skills/book.hpp"
+#include "tests/helper_ui/logged.hpp"
 #include "ui/fields.hpp"
 
 namespace {
@@ -247,9 +249,15 @@ TEST_F(Press, AGreyedSkillIsNotTakenForASkillSlot) {
     sk.greyed = {9};
     config.skills[0] = 3;
     ui.slot = Slot{Slot::Kind::Skill, 0};
-    helper_ui::apply(Ctl::of(Ctl::Kind::Choose, 9), config, ui, fields, sk.listed(), &sk, nullptr, 50, true, false);
+    // The record's level figure (24) scales the energy need; it is no level the hero of 10 lacks.
+    skills::SkillBook book;
+    book.skills.resize(10);
+    book.skills[9] = skills::SkillData{.name = "Nova", .level = 24};
+    support::LogCapture log;
+    helper_ui::apply(Ctl::of(Ctl::Kind::Choose, 9), config, ui, fields, sk.listed(), &sk, &book, 10, true, false);
     EXPECT_EQ(config.skills[0], 3);
     EXPECT_FALSE(ui.slot) << "the picker closes";
+    EXPECT_EQ(log.count(logged::helper_ui::GREYED, support::AnyText{}), 1);
 }
 
 TEST_F(Press, SettingOpensThenClosesTheSidePage) {

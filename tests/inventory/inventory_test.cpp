@@ -9,6 +9,7 @@
 #include "engine/base/env.hpp"
 #include "tests/inventory/logged.hpp"
 #include "vocab/hud/stats.hpp"
+#include "vocab/windows/grids.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 
@@ -153,6 +154,31 @@ TEST(Potions, FiredBoxes) {
         {std::nullopt, true, std::nullopt, {}},         // pointer unknown
     };
     for (const Row& r : rows) EXPECT_EQ(inventory::fired_boxes(r.key, r.right, r.at), r.want);
+}
+
+// Ctrl with a quick key over the inventory window (only the inventory open, at x 450: bag
+// slot 12 + 8 row + column at (465 + 20 column, 200 + 20 row)).
+TEST(Potions, CtrlOverTheInventorySetsTheKey) {
+    using Do = inventory::CtrlPick::Do;
+    Inventory inv;
+    inv.items[12] = item(14, 5, 1);  // a +1 mana potion
+    inv.items[13] = item(0, 1);      // a sword, 1 x 3
+    inv.items[0] = item(14, 5);      // a potion where no potion belongs: it is worn, not set
+    inv.items[76] = item(14, 4);     // in extension bag 1, which is locked
+    windows::Open open;
+    open.inventory = open.expanded = true;  // the expanded inventory at 260, the bag's at 450
+    const windows::Docks docks = windows::docks(open);
+    struct Row { const char* what; glm::vec2 p; inventory::CtrlPick want; };
+    const Row rows[] = {
+        {"the mana potion", {470, 205}, {Do::Set, 12, {14, 5, 1}}},
+        {"the sword drinks as a plain key", {490, 245}, {}},
+        {"an empty cell", {610, 345}, {Do::Nothing}},
+        {"an equipped item", {480, 100}, {Do::Nothing}},
+        {"a locked bag's cell", {280, 50}, {Do::Nothing}},
+        {"left of the windows", {200, 205}, {}},
+        {"the main bar", {470, 440}, {}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(inventory::ctrl_pick(inv, docks, r.p), r.want) << r.what;
 }
 
 // [SECTION] Tracking

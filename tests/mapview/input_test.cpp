@@ -5,6 +5,7 @@
 // touch lock-out and the game master's click on a listed player.
 #include <gtest/gtest.h>
 
+#include "engine/input/chord.hpp"
 #include "fixture.hpp"
 
 namespace mapview_test {
@@ -150,13 +151,19 @@ TEST_F(Input, DoubleClicksResetTheView) {
 TEST_F(Input, CtrlAndShiftClicksMarkTheTileUnderThePointer) {
     open_ready();
     const glm::vec2 p = mapview::screen_point({}, HERO, {131.5f, 126.5f});
+    // `quick`: the modifier went down and up again around the click within one frame (a key
+    // tool's Shift+click): only what the window noted at the click tells it, not the key state.
     const struct {
-        bool ctrl, shift, pin;
-    } cases[] = {{true, false, false}, {false, true, true}, {true, true, true}};
+        bool ctrl, shift, pin, quick;
+    } cases[] = {{true, false, false, false}, {false, true, true, false}, {true, true, true, false},
+                 {true, false, false, true}, {false, true, true, true}};
+    w().init_resource<input::ClickModifiers>();
     for (const auto& c : cases) {
         placed().clear();
-        if (c.ctrl) hold(KeyCode::ControlLeft, input::NamedKey::Control, true);
-        if (c.shift) hold(KeyCode::ShiftRight, input::NamedKey::Shift, true);
+        w().resource<input::ClickModifiers>().pressed(input::MouseButton::Left,
+                                                      c.quick ? input::Modifiers{.shift = c.shift, .control = c.ctrl} : input::Modifiers{});
+        if (c.ctrl && !c.quick) hold(KeyCode::ControlLeft, input::NamedKey::Control, true);
+        if (c.shift && !c.quick) hold(KeyCode::ShiftRight, input::NamedKey::Shift, true);
         press_at(p);
         pointer_at(p + glm::vec2(30, 10));
         frame();

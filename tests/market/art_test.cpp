@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "market/art.hpp"
 #include "support/digest/digest.hpp"
@@ -33,6 +34,21 @@ TEST(MarketArt, EveryNoiseWrapsWithItsPeriodBothWays) {
                     << n.period << " at " << v;
             }
     EXPECT_DOUBLE_EQ(market::lattice(-1, 0, 4, 7), market::lattice(3, 0, 4, 7)) << "below zero too";
+}
+
+// Every pixel's colour, a row of the picture to a digest row, as worked out once from the
+// noise's design: the tiling and tint checks below pass with a wrong hash or a wrong mix.
+TEST(MarketArt, ThePictureIsTheDesignsToTheLastPixel) {
+    const auto px = market::art_pixels();
+    ASSERT_EQ(px.size(), 589'824u);
+    support::TableDigest d;
+    for (std::uint32_t r = 0; r < market::ART_SIZE; ++r) {
+        std::vector<unsigned> rgb;
+        for (std::size_t i = std::size_t(r) * market::ART_SIZE * 4; i < std::size_t(r + 1) * market::ART_SIZE * 4; i += 4)
+            rgb.insert(rgb.end(), {px[i], px[i + 1], px[i + 2]});
+        d.row(r, rgb);
+    }
+    EXPECT_TRUE(d.check("922a213926fabc78"));
 }
 
 TEST(MarketArt, PictureTilesFromLeftToRightAndKeepsItsTint) {

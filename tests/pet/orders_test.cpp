@@ -65,16 +65,26 @@ protected:
 };
 
 TEST_F(Orders, ShiftDigitPicksUnlessTheGameMenuIsOpen) {
-    struct Row { const char* name; bool menu_open; std::optional<std::uint8_t> want; };
-    const Row rows[] = {{"menu closed", false, 1}, {"menu open", true, std::nullopt}};
+    // `quick`: the chord as a key tool types it, Shift down, 2 down, 2 up, Shift up within one
+    // frame, each event with the modifiers the window gives it; Shift is up by the key state.
+    struct Row { const char* name; bool menu_open; bool quick; std::optional<std::uint8_t> want; };
+    const Row rows[] = {{"menu closed", false, false, 1}, {"menu open", true, false, std::nullopt},
+                        {"a chord within one frame", false, true, 1}};
+    const auto with = [&](bool shift, input::Key logical, input::KeyCode code, input::ButtonState s) {
+        input::KeyboardInput k{code, std::move(logical), s, std::nullopt, false, window};
+        k.modifiers.shift = shift;
+        w().write_message(std::move(k));
+    };
+    const input::Key shift_key = input::Key::of(input::NamedKey::Shift), two = input::Key::character("2");
     for (const Row& r : rows) {
         pets().pick.reset();
         w().resource<menu::Menu>().game_open = r.menu_open;
-        key(input::Key::of(input::NamedKey::Shift), input::KeyCode::ShiftLeft);
-        key(input::Key::character("2"), input::KeyCode::Digit2);
-        frame();
-        key(input::Key::character("2"), input::KeyCode::Digit2, input::ButtonState::Released);
-        key(input::Key::of(input::NamedKey::Shift), input::KeyCode::ShiftLeft, input::ButtonState::Released);
+        // The slow rows carry no modifiers, as synthesized keys do: the key state tells.
+        with(r.quick, shift_key, input::KeyCode::ShiftLeft, input::ButtonState::Pressed);
+        with(r.quick, two, input::KeyCode::Digit2, input::ButtonState::Pressed);
+        if (!r.quick) frame();
+        with(r.quick, two, input::KeyCode::Digit2, input::ButtonState::Released);
+        with(false, shift_key, input::KeyCode::ShiftLeft, input::ButtonState::Released);
         frame();
         EXPECT_EQ(pets().pick, r.want) << r.name;
     }

@@ -9,7 +9,10 @@
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/render/traits.hpp"
 #include "engine/render/transform.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
@@ -117,6 +120,7 @@ TEST_F(Reduced, HalfScaleFillsTheWholeWindowAndKeepsMidGrey) {
 
 TEST_F(Reduced, FullScaleDrawsTheSameGreyStraightToTheWindow) {
     at_scale(100);
+    app.world().resource<ViewScale>().software = 100;
     const render::Image im = shot("quality_full_scale.png");
     ASSERT_EQ(im.width, W);
     expect_near(at(im, 0, H - 1), {128, 128, 128}, "bottom left");
@@ -169,6 +173,86 @@ TEST_F(Reduced, AScaleFactorChangeKeepsTheImageMappedOverTheWindow) {
     EXPECT_FLOAT_EQ(cam.target.scale_factor, 32.0f / 32.0f);
     expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
     expect_near(at(im, W - 1, 0), {255, 0, 0}, "top right");
+}
+
+TEST(ViewScale, TheOptionTheRendererAndTheSwitchChooseTheViewsPercent) {
+    struct Case {
+        std::uint8_t option;
+        bool smooths;
+        std::uint8_t software;
+        std::uint8_t want;
+    };
+    const Case cases[] = {
+        {100, false, 70, 100},  // hardware: as ever
+        {255, false, 70, 100},
+        {100, true, 70, 70},    // a software rasteriser at a full option
+        {255, true, 70, 70},
+        {50, true, 70, 50},     // the player's own choice holds
+        {50, false, 70, 50},
+        {100, true, 20, 60},    // never under 60
+        {100, true, 100, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view_percent(c.option, c.smooths, ViewScale{c.software}), c.want)
+            << int(c.option) << (c.smooths ? " smoothing " : " ") << int(c.software);
+    const std::pair<const char*, std::optional<std::uint8_t>> settings[] = {
+        {"80", 80}, {"55", 60}, {"0", 60}, {"150", 100}, {"99999999999999999999", std::nullopt}, {"7o", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [text, want] : settings) EXPECT_EQ(view_scale_of(text), want) << text;
+}
+
+// A camera that asks for antialiasing, on a renderer that smooths edges in a pass of its own.
+class SmoothedView : public Reduced {
+protected:
+    void SetUp() override {
+        Reduced::SetUp();
+        if (IsSkipped()) return;
+        app.world().get_mut<render::Camera>(camera)->msaa_samples = 4;
+        app.update();  // the renderer starts
+        if (!app.world().resource<render::RendererTraits>().smooths) GTEST_SKIP() << "the renderer multisamples here";
+    }
+};
+
+TEST_F(SmoothedView, AFullOptionDrawsTheViewAtTheSoftwarePercentWithOneSampleAndKeepsFlatColours) {
+    at_scale(100);
+    const render::Image im = shot("quality_software_view.png");
+    ASSERT_EQ(im.width, W);
+    ecs::World& w = app.world();
+    const auto& cam = w.get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    const render::Image* small = w.resource<asset::Assets<render::Image>>().try_get(*cam.target.image);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, W * 70 / 100);
+    EXPECT_EQ(small->height, H * 70 / 100);
+    EXPECT_EQ(cam.msaa_samples, 1u) << "the view's edges would be smoothed twice";
+    // Away from the edge the smoothing in the enlarging pass leaves the colours as drawn.
+    expect_near(at(im, 0, 0), {255, 0, 0}, "top left");
+    expect_near(at(im, W - 1, 2), {255, 0, 0}, "top right");
+    expect_near(at(im, 0, H - 1), {128, 128, 128}, "bottom left");
+    expect_near(at(im, W / 2, H * 3 / 4), {128, 128, 128}, "lower middle");
+
+    w.resource<app::NextState<login::Screen>>().set(login::Screen::Select);
+    (void)shot("quality_software_view_left.png");
+    EXPECT_FALSE(w.get<render::Camera>(camera).target.image);
+    EXPECT_EQ(w.get<render::Camera>(camera).msaa_samples, 4u) << "the camera's own antialiasing is not given back";
+}
+
+TEST_F(SmoothedView, TheInterfaceStaysAtTheWindowsResolutionWhileTheViewIsScaled) {
+    at_scale(100);
+    // A white line one pixel wide over the grey: enlarged or smoothed, it would spread.
+    ui::Node n = ui::Node::absolute();
+    n.left = ui::Val::px(20);
+    n.top = ui::Val::px(0);
+    n.width = ui::Val::px(1);
+    n.height = ui::Val::percent(100);
+    app.world().spawn(std::move(n), ui::BackgroundColor{render::Color::linear(1, 1, 1)});
+    const render::Image im = shot("quality_software_view_ui.png");
+    ASSERT_EQ(im.width, W);
+    ASSERT_TRUE(app.world().get<render::Camera>(camera).target.image) << "the view is not scaled";
+    for (const uint32_t y : {H * 3 / 4, H - 1}) {
+        expect_near(at(im, 20, y), {255, 255, 255}, "on the line");
+        expect_near(at(im, 19, y), {128, 128, 128}, "left of the line");
+        expect_near(at(im, 21, y), {128, 128, 128}, "right of the line");
+    }
 }
 
 }  // namespace

@@ -270,41 +270,40 @@ TEST(StackingPlay, EscHidesTheMoveListFirstAndTheHelpsStayOverTheWindows) {
     for (const auto& s : steps) want.push_back(s.ids);
     const std::vector<std::size_t> at = orders_after(r.output, all, want);
     for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << steps[i].after << "\n" << r.output;
-    // The help's lines over the Move list opened after it: white letters between the list's cost
-    // column and its scroll bar (x 205 to 215).
+    // The help's lines over the Move list opened after it: white letters over the list's cost
+    // column (x 205 to 215).
     const auto bright = [](int r, int g, int b) { return std::min({r, g, b}) > 200; };
-    EXPECT_GT(in_box(BUILD / (name + "-2.png"), 205, 60, 215, 215, bright), 20u) << "the help's lines under the Move list";
-    // The Move list's light blue heads (y 25 to 37) bare beside the help, and under the item help
-    // once the list is shown again over it.
-    const auto blue = [](int r, int g, int b) { return b > 200 && r < 170 && g > 140; };
-    const std::size_t heads = in_box(BUILD / (name + "-2.png"), 18, 26, 205, 36, blue);
-    const std::size_t covered = in_box(BUILD / (name + "-5.png"), 18, 26, 205, 36, blue);
-    EXPECT_GT(heads, 100u) << "the Move list's heads";
-    EXPECT_LT(covered * 5, heads) << "the Move list shown after the item help is drawn over it";
-    // Right of where the Move list stood, only the help (x 240 to 285, y 60 to 200): the world
-    // shows at about a fifth of its brightness (half of it showed through).
-    const double bare = brightness(BUILD / (name + "-1.png"), 240, 60, 285, 200);
-    const double under = brightness(BUILD / (name + "-7.png"), 240, 60, 285, 200);
+    EXPECT_GT(in_box(BUILD / (name + "-2.png"), 205, 60, 215, 215, bright), 20u) << "the help's lines over the Move list";
+    // The item help's red level column over the help once the list is shown again under it.
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 150 && b < 150; };
+    const std::size_t before = in_box(BUILD / (name + "-2.png"), 10, 50, 30, 230, red);
+    const std::size_t over = in_box(BUILD / (name + "-5.png"), 10, 50, 30, 230, red);
+    EXPECT_GT(over, 100u) << "the item help's levels";
+    EXPECT_LT(before * 10, over) << "the help darkens the list's red rows under it";
+    // Beside the help's short lines, with the Move list hidden (x 188 to 231, y 145 to 187): the
+    // world shows at about a fifth of its brightness.
+    const double bare = brightness(BUILD / (name + "-1.png"), 188, 145, 231, 187);
+    const double under = brightness(BUILD / (name + "-7.png"), 188, 145, 231, 187);
     ASSERT_TRUE(logged(r.output, "help: open true false")) << r.output;
     EXPECT_GT(bare, 60) << "the world there";
     EXPECT_LT(under, bare * 0.35) << "the help lets " << under << " of " << bare << " through";
 }
 
-// F1 opens its help below the position box and the buff row, a second F1 closes it, Shift+F1
-// shows the other page.
-TEST(StackingPlay, F1OpensAndClosesItsHelpClearOfTheTopLeftHud) {
+// F1 opens its help in the top-left corner, a second F1 turns to the chat page, a third closes
+// it; the pages show the sample's key lines.
+TEST(StackingPlay, F1TurnsItsHelpsPagesThenClosesIt) {
     const std::string name = "stacking-play-" + test_name();
-    const support::Ran r = play(name, quiet_world(), "9 key F1; 11.5 key F1; 13 key Shift+F1; 13.5 key Shift+F1", "10");
+    const support::Ran r = play(name, quiet_world(), "9 key F1; 11.5 key F1; 13 key F1", "10");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_TRUE(logged(r.output, "help: open true false")) << r.output;
-    EXPECT_TRUE(logged(r.output, "help: open false false")) << "the second F1 closed it\n" << r.output;
-    EXPECT_TRUE(logged(r.output, "help: open false true")) << "Shift+F1 showed the chat page\n" << r.output;
-    // The position box's text, white, reads the same with the help open and closed.
+    const std::size_t first = r.output.find("help: open true false");
+    const std::size_t second = r.output.find("help: open false true", first);
+    ASSERT_NE(first, std::string::npos) << r.output;
+    ASSERT_NE(second, std::string::npos) << "the second F1 turned to the chat page\n" << r.output;
+    EXPECT_NE(r.output.find("help: open false false", second), std::string::npos) << "the third closed it\n" << r.output;
+    // White letters down the corner on both pages: the key lines, not spacers only.
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
-    const std::size_t open = in_box(BUILD / (name + "-1.png"), 0, 0, 153, 25, white);
-    const std::size_t closed = in_box(BUILD / (name + "-2.png"), 0, 0, 153, 25, white);
-    EXPECT_GT(closed, 30u) << "the position box's text";
-    EXPECT_GE(open * 10, closed * 8) << "the help leaves the position box readable";
+    for (const char* shot : {"-1.png", "-2.png"})
+        EXPECT_GT(in_box(BUILD / (name + shot), 2, 30, 150, 150, white), 400u) << shot << ": the page's key lines";
 }
 
 // The party list's places as the log gives them: (left, top) in screen pixels and the pixels a

@@ -102,6 +102,20 @@ TEST(WindowsPlay, KWithTheBagClosedSaysWhereTheExtensionBagsOpen) {
         << "the first K opened nothing";
 }
 
+// Ctrl+W with the pointer over the bag's small healing potions (slot 13) sets W to them and
+// drinks nothing; the plain W then goes for them.
+TEST(WindowsPlay, CtrlWOverAPotionInTheBagSetsTheKeyAndWDrinksIt) {
+    const std::string name = "windows-play-" + test_name();
+    const support::Ran r = play(name, testserver::sample_options(true, false), "8.5 key V; 9.5 move 495,210; 10 key Ctrl+w; 11 key w",
+                                "9.7");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::size_t set = r.output.find("inventory: W set to Small Healing Potion");
+    ASSERT_NE(set, std::string::npos) << r.output;
+    const std::size_t drunk = std::min(r.output.find("inventory: W uses slot "), r.output.find("inventory: W held back"));
+    ASSERT_NE(drunk, std::string::npos) << "the plain W goes for the potion\n" << r.output;
+    EXPECT_LT(set, drunk) << "Ctrl+W drank nothing\n" << r.output;
+}
+
 // The options window (Esc, then Option): each row of the Game tab has one check box or value
 // box on its right; the mark at the row's start is a round dot, not a second check box.
 TEST(WindowsPlay, TheOptionsRowsShowOneCheckBoxEach) {

@@ -183,9 +183,10 @@ TEST_F(SiegeApp, LeavingTheGameForgetsTheCastle) {
 
 namespace {
 
-// The throne follows the guild record: it seats an alliance's head (the master of a guild
-// with no alliance or at its head), logs only a change, and waits for the record to change.
-TEST_F(SiegeApp, TheThroneSeatsTheHeadOfAnAllianceAndFollowsTheGuildRecord) {
+// The throne follows the guild record: it seats the master of a guild with no alliance or at
+// its head and anyone of a guild under another's alliance, logs only a change, and waits for
+// the record to change.
+TEST_F(SiegeApp, TheThroneSeatsByGuildAndAllianceAndFollowsTheRecord) {
     support::LogCapture log;
     app.init_resource<guild::Guild>();
     frame();
@@ -199,10 +200,8 @@ TEST_F(SiegeApp, TheThroneSeatsTheHeadOfAnAllianceAndFollowsTheGuildRecord) {
         {"a master without an alliance", guild::Place{1, 128}, "Hawks", "", true},
         {"a new member list changes nothing", guild::Place{1, 128}, "Hawks", "", true},
         {"a member of the alliance's own guild", guild::Place{1, 0}, "Hawks", "Hawks", false},
-        // Stricter than a seat for every member of a guild under another's alliance: the
-        // throne is the alliance head's, as the side marks and the siege frame's orders have it.
-        {"a member under another guild's alliance", guild::Place{1, 0}, "Hawks", "Wolves", false},
-        {"the master under another guild's alliance", guild::Place{1, 128}, "Hawks", "Wolves", false},
+        {"a member under another guild's alliance", guild::Place{1, 0}, "Hawks", "Wolves", true},
+        {"the master under another guild's alliance", guild::Place{1, 128}, "Hawks", "Wolves", true},
         {"the master at the alliance's head", guild::Place{1, 128}, "Hawks", "Hawks", true},
         {"leaving the guild", std::nullopt, "", "", false},
     };

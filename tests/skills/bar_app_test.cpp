@@ -219,6 +219,42 @@ TEST_F(BarInput, NumberKeysPickOrBind) {
     EXPECT_EQ(sk().current, 8) << "keys while typing never reach the bar";
 }
 
+// A chord as a key tool types it, all within one frame (Ctrl down, 4 down, 4 up, Ctrl up): the
+// digit's event carries the modifier, the key state has none held by the time the bar looks.
+TEST_F(BarInput, ChordsTypedWithinOneFrameReadTheirModifiers) {
+    struct Row {
+        const char* what;
+        input::KeyCode digit;
+        input::Modifiers held;
+        bool list_open;
+        std::uint16_t current;
+        Bar bar;
+    };
+    const Row rows[] = {
+        {"Shift+2 picks nothing", input::KeyCode::Digit2, {.shift = true}, false, 1, {1, 3, 5, 8}},
+        {"Ctrl+4 binds the hovered skill", input::KeyCode::Digit4, {.control = true}, true, 1, {1, std::nullopt, 5, 3}},
+    };
+    const Entity hovered = listed(3, {385, 390, 417, 428});
+    for (const Row& r : rows) {
+        sk().bar = {1, 3, 5, 8};
+        sk().current = 1;
+        sk().list_open = r.list_open;
+        input::KeyboardInput down{r.digit, input::Key{}, input::ButtonState::Pressed, std::nullopt, false, window};
+        down.modifiers = r.held;
+        input::KeyboardInput up = down;
+        up.state = input::ButtonState::Released;
+        w().write_message(down);
+        w().write_message(up);
+        keys().press(r.digit);
+        keys().release(r.digit);  // just pressed, no longer held
+        frame();
+        keys().clear();
+        EXPECT_EQ(sk().current, r.current) << r.what;
+        EXPECT_EQ(sk().bar, r.bar) << r.what;
+    }
+    w().despawn(hovered);
+}
+
 TEST_F(BarInput, DragsMoveClearAndBind) {
     struct Case {
         const char* what;

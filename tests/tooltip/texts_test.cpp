@@ -99,6 +99,8 @@ TEST(ItemTexts, TheProviderAnswersGlobalTexts) {
     EXPECT_EQ(items::texts().global(41), "Two-Handed Damage");
     EXPECT_EQ(items::texts().global(918), "obtained.");
     EXPECT_EQ(items::texts().skill_name(2), "Meteorite") << "skill names come from the skill table";
+    EXPECT_EQ(items::texts().monster_name(2), "Budge Dragon") << "the transformation ring's monsters are named";
+    EXPECT_EQ(items::texts().monster_name(65535), "");
     EXPECT_EQ(items::texts().tr("items.vazav"), "Vazav") << "other texts keep their answers";
     items::use_texts(nullptr);
 }

@@ -120,6 +120,52 @@ TEST_F(Typing, CaretMovesByCharacterWordAndLine) {
     EXPECT_EQ(at(), 1u);
 }
 
+// Editing chords as a key tool types them: the modifier down, the key down and up, the modifier
+// up, all within one frame, each event with the modifiers the window gives it. By the frame's
+// key state no modifier is held any more.
+TEST_F(Typing, ChordsTypedWithinOneFrameEditAsChords) {
+    using M = input::Modifiers;
+    const auto with = [&](M m, input::Key logical, KeyCode code, input::ButtonState s) {
+        input::KeyboardInput k{code, std::move(logical), s, std::nullopt, false, window};
+        k.modifiers = m;
+        w().write_message(std::move(k));
+    };
+    struct Row {
+        const char* what;
+        KeyCode modifier;
+        NamedKey named_modifier;
+        M held;
+        input::Key key;
+        KeyCode code;
+        const char* then;  // typed after the chord in the same frame
+        const char* want;
+    };
+    const M ctrl{.control = true}, shift{.shift = true};
+    const Row rows[] = {
+        {"Ctrl+A selects the whole text", KeyCode::ControlLeft, NamedKey::Control, ctrl, input::Key::character("a"),
+         KeyCode::KeyA, "q", "q"},
+        {"Ctrl+Left goes by word", KeyCode::ControlLeft, NamedKey::Control, ctrl, input::Key::of(NamedKey::ArrowLeft),
+         KeyCode::ArrowLeft, "!", "red !fox"},
+        {"Shift+Home selects to the start", KeyCode::ShiftLeft, NamedKey::Shift, shift, input::Key::of(NamedKey::Home),
+         KeyCode::Home, "?", "?"},
+    };
+    draw();
+    click({105, 105});
+    for (const Row& r : rows) {
+        fields().set("guild", "name", "red fox");
+        frame();
+        named(NamedKey::End, KeyCode::End);
+        frame();
+        with(r.held, input::Key::of(r.named_modifier), r.modifier, input::ButtonState::Pressed);
+        with(r.held, r.key, r.code, input::ButtonState::Pressed);
+        with(r.held, r.key, r.code, input::ButtonState::Released);
+        with(M{}, input::Key::of(r.named_modifier), r.modifier, input::ButtonState::Released);
+        type(r.then);
+        frame();
+        EXPECT_EQ(text("name"), r.want) << r.what;
+    }
+}
+
 TEST_F(Typing, PasteLongerThanTheLimitIsCut) {
     draw();
     click({105, 105});

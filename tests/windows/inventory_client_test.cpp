@@ -16,6 +16,8 @@
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/inventory/logged.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/screen.hpp"
@@ -236,6 +238,40 @@ TEST_F(InventoryClient, TheExpandedInventoryOnNoExtensionBagSaysWhyItsBagsAreLoc
     for (int i = 0; i < 2; ++i) app.update();
     EXPECT_TRUE(app.world().resource<windows::Open>().expanded) << "the button opened it";
     EXPECT_EQ(said(), 2u) << "the button says it too";
+}
+
+TEST_F(InventoryClient, CtrlWithAPotionKeyOverAPotionSetsTheKeyInsteadOfDrinking) {
+    using engine::input::KeyCode;
+    using namespace logged::inventory;
+    ENTER_OR_SKIP();
+    support::LogCapture log;
+    key(KeyCode::KeyV, "v");
+    const auto ctrl = [&](KeyCode code, std::string text) {
+        const engine::input::Key control = engine::input::Key::of(engine::input::NamedKey::Control);
+        app.world().write_message(engine::input::KeyboardInput{.key_code = KeyCode::ControlLeft, .logical_key = control});
+        app.update();
+        key(code, std::move(text));
+        app.world().write_message(engine::input::KeyboardInput{
+            .key_code = KeyCode::ControlLeft, .logical_key = control, .state = engine::input::ButtonState::Released});
+        app.update();
+    };
+    const auto drunk = [&](const char* letter) { return log.count(USES, letter) + log.count(HELD_BACK, letter); };
+
+    pointer_at(cell_middle(1, 0));  // the small mana potion in slot 13
+    ctrl(KeyCode::KeyW, "w");
+    EXPECT_EQ(inv().quick_kinds[1], (inventory::QuickKind{14, 4, 0}));
+    EXPECT_EQ(log.count(SET_TO, "W", "Small Mana Potion"), 1);
+    EXPECT_EQ(drunk("W"), 0) << "setting the key drinks nothing";
+
+    pointer_at(cell_middle(7, 7));  // an empty cell
+    ctrl(KeyCode::KeyQ, "q");
+    EXPECT_EQ(drunk("Q"), 0) << "Ctrl+Q over an empty cell does nothing at all";
+    EXPECT_FALSE(inv().quick_kinds[0]);
+
+    pointer_at(cell_middle(2, 2) + glm::vec2(10, 10));  // the shield
+    ctrl(KeyCode::KeyQ, "q");
+    EXPECT_EQ(drunk("Q"), 1) << "over a shield Ctrl+Q drinks as Q does";
+    EXPECT_FALSE(inv().quick_kinds[0]);
 }
 
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {

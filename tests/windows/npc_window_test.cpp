@@ -101,12 +101,15 @@ TEST_F(Answers, AnItemBackInTheBagShowsInTheOwnStoreItMirrors) {
     open().inventory = true;  // the store closes with the inventory
     open().shop = windows::Shop{};
     open().shop->name = "store";
-    windows::Grid store;
-    store.kind = 4, store.base = 204, store.rows = 4;
+    windows::Grid store;  // as the trade windows build it: its cells counted in wire slots (204 as 152)
+    store.kind = 4, store.base = 152, store.rows = 4;
     open().shop->grids.push_back(store);
-    event(net::Event{net::Event::ItemMoved{0, 210, record(14, 1)}});
+    event(net::Event{net::Event::ItemMoved{0, 160, record(14, 2)}});
     ASSERT_TRUE(open().shop);
-    EXPECT_TRUE(open().shop->grids[0].items.contains(6));
+    EXPECT_TRUE(open().shop->grids[0].items.empty()) << "slot 160 lies in an extension bag, not in the store";
+    event(net::Event{net::Event::ItemMoved{0, 210, record(14, 1)}});
+    EXPECT_EQ(open().shop->grids[0].items.size(), 1u);
+    EXPECT_TRUE(open().shop->grids[0].items.contains(6)) << "inventory slot 210 is the store's cell 6";
 }
 
 TEST_F(Answers, ARefusedMoveOnlyEndsTheWait) {

@@ -62,6 +62,16 @@ TEST(Hovered, TheInventoryFirstThenTheFirstGridWithAnItemThere) {
     EXPECT_EQ(h->pet_place, 1);
 }
 
+// The own store's grid counts in wire slots (152 on), but its pets lie in inventory slots 204 on.
+TEST(Hovered, APetInTheOwnStoreIsAskedForAtItsInventorySlot) {
+    Grid store = grid(4, {16, 90});
+    store.base = 152;
+    store.items[2] = item(13, 4);
+    const auto h = windows::hovered(with_shop("store", {store}), inventory::Inventory{}, {260 + 16 + 45, 95});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(windows::pet_request(h, false), (pet::Triple{1, 0, 206}));
+}
+
 TEST(Prices, ByTheWindowAndTheMap) {
     Hovered own{item(0, 0), {}, false, std::nullopt, std::nullopt, 0, 12};
     windows::Open store = with_shop("shop", {grid(-1, {15, 50})});

@@ -162,9 +162,11 @@ void ride_keyboard(const SheetFrame& f, Feel& feel, bool up, bool split, float t
     }
 }
 
+// Only a screen that knows which way it is held can be turned: a desktop window in phone mode
+// has no such sensor, so its sheet shows where it is (it goes upright when made taller than wide).
 bool waits_for_turn(const SheetFrame& f, bool open, bool split) {
     const float side = short_side(f.window, f.display);
-    return f.display.touch_build && open && side < TABLET_SIDE && f.options.split_chat != true &&
+    return f.display.touch_build && f.window.turns && open && side < TABLET_SIDE && f.options.split_chat != true &&
            f.options.upright_chat != false && !f.display.upright && !split;
 }
 

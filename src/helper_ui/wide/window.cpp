@@ -346,7 +346,8 @@ void buff_tab(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config
         wide::slot(p, c.buffs[n], s, open_slot(ui, s), false, Y + 52 * float(n), 65.2f);
     }
     if (summon) {
-        text(p, tr("helper_ui.summon"), {Y + 224, 84.5f, X}, LIGHT_BLUE);
+        // Over its slot, level with the other heading: beside the slot it ran out of the box.
+        text(p, tr("helper_ui.summon"), {Y + 172, 49, X - 172}, LIGHT_BLUE);
         const Slot s{Slot::Kind::Summon, 0};
         wide::slot(p, c.summon, s, open_slot(ui, s), false, Y + 172, 65.2f);
         check(p, {Y, 124.2f, X / 2 - 4}, c.buff_summon, tr("helper_ui.buff_summon"), Ctl::toggle(Flag::Kind::BuffSummon), true);
@@ -414,7 +415,9 @@ void foot(ui::Paint& p, const Columns& k, const helper::Config& c, const Inputs&
     labelled_at(p, BUTTON, {k.V - 100, 396, 100, 30}, tr("helper_ui.save"), Ctl::of(Ctl::Kind::Save), 12);
     const auto [first, second] = cost_lines(in.level, c, helper::area_basic(c, in.book), in.extra.golden, in.run.seconds);
     const float x = k.U + 116, w = k.V - k.U - 328;
-    centred(p, first, {x, 396, w}, ORANGE, 9, 1.0f);
+    // One line: wrapped, the golden member's note would fall over the hour line below.
+    const float wide = ui::text_width(first, false), room = w - 4;
+    centred(p, first, {x, 396, w}, ORANGE, 9, wide > room ? room / wide : 1.0f);
     centred(p, second, {x, 413.3f, w}, GOLD, 9, 0.95f);
 }
 

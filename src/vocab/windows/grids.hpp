@@ -32,6 +32,14 @@ inline constexpr float FIGURE_BAND = 349.8f;  // height of the band y 39.2 - 389
 // Own-pane kinds: shop windows whose grids stand in a panel at places of their own.
 inline constexpr std::uint8_t OWN_STORE = 0, OWN_TRADE = 1, OWN_MIX = 2, OWN_MARKET = 3, OWN_NONE = 255;
 
+inline constexpr std::int8_t OWN_STORE_GRID = 4;  // the grid kind of the own personal store
+// The inventory slot an own-store wire slot stands for: the store's cells travel as their
+// inventory slot less 52, and its grid's `base` counts in those (204 goes as 152).
+inline constexpr std::uint8_t store_slot(std::uint8_t wire) { return std::uint8_t(wire + 52); }
+// The slot that cell 0 of a grid stands for where the server keeps it (the inventory for the
+// own store, whose base counts in wire slots; the vault for its extension; 0 for the others).
+inline std::uint8_t first_slot(const Grid& g) { return g.kind == OWN_STORE_GRID ? store_slot(g.base) : g.base; }
+
 // [SECTION] Tables
 
 // One equipment slot of the inventory window: its rectangle in the window's own units (the

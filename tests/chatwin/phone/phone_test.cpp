@@ -140,6 +140,7 @@ TEST_F(PhoneSheet, AShortScreenWithTheUprightSwitchWaitsToTurn) {
     support::LogCapture logs;
     options().upright_chat = true;
     options().split_chat = false;
+    w().get_mut<engine::window::Window>(window)->turns = true;  // a handset
     show();
     EXPECT_TRUE(chat().feel.waits_to_turn);
     const float shown_at = chat().opened_at;
@@ -286,6 +287,29 @@ TEST_F(PhoneSheet, AStillSheetWritesNoTransforms) {
     changed = 0;
     frame(3);
     EXPECT_EQ(changed, 0u);
+}
+
+// A handset held sideways pushes the sheet a screen height down until it turns; a desktop
+// window in phone mode cannot be turned, so waiting would leave the chat off screen for good.
+TEST_F(PhoneSheet, OnlyAScreenThatTurnsWaitsForIt) {
+    const struct {
+        bool turns;
+        float down;  // the frame's offset once slid in, in logical px
+    } cases[] = {{true, 390}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turns ? "a handset" : "a desktop window");
+        w().resource_mut<ui::Panes>()->close("chat_win");
+        frame();
+        options().upright_chat = true;
+        options().split_chat = false;
+        w().get_mut<engine::window::Window>(window)->turns = c.turns;
+        show();
+        wait(0.5f);
+        EXPECT_EQ(chat().feel.waits_to_turn, c.turns);
+        const std::vector<Entity> roots = roots_of(w(), "chat_win");
+        ASSERT_FALSE(roots.empty());
+        EXPECT_EQ(moved(w(), roots.front()), glm::vec2(0, c.down));
+    }
 }
 
 TEST_F(PhoneSheet, UprightPinsTheChatsNodesAndTakesOnlyItsOwnPinsOff) {

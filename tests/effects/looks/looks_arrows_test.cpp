@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/arrow.hpp"
+#include "support/digest/digest.hpp"
 #include "effects/looks/looks.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -46,6 +47,60 @@ TEST(ArrowKinds, TheCelestialPathWithAnExtensionIsAPlainArrow) {
     EXPECT_TRUE(launch_ribbons(ArrowKind::Plain, true).empty());
     EXPECT_EQ(launch_ribbons(ArrowKind::Nature, false).size(), 1u);
     EXPECT_EQ(launch_ribbons(ArrowKind::Nature, true).size(), 2u) << "the core ribbon only when enhanced";
+}
+
+// Every arrow's model row and launch ribbons, as the look table writes them.
+TEST(ArrowKinds, ModelsAndLaunchRibbonsAsWritten) {
+    support::TableDigest models, models_want;
+    for (const ArrowModelRow& r : ARROW_MODELS)
+        models.row(r.path, r.playing, r.scale, r.spin, r.by_id, r.light_add.x, r.light_add.y, r.light_add.z,
+                   r.brightness, r.colour.has_value());
+    models_want.row("Skill/Carow.bmd", false, 1.0f, 30.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("Skill/kcross.bmd", false, 1.0f, -1.0f, false, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    models_want.row("Skill/LaceArrow.bmd", false, 0.8f, 60.0f, true, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("Skill/CW_Bow_Skill.bmd", false, 1.0f, 0.0f, true, 0.0f, 1.0f, 0.1f, 1.0f, false);
+    models_want.row("Skill/ArrowDouble01.bmd", false, 1.0f, 30.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("Skill/ArrowNature01.bmd", false, 0.8f, 30.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, true);
+    models_want.row("Skill/ArrowWing01.bmd", true, 1.8f, 0.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("Skill/ArrowBomb01.bmd", true, 1.0f, 0.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("Skill/Arrow_Spark.bmd", true, 1.0f, 35.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    models_want.row("", false, 0.8f, 0.0f, false, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    EXPECT_TRUE(models.check(models_want));
+
+    support::TableDigest ribbons, ribbons_want;
+    const ArrowKind kinds[] = {ArrowKind::Celestial, ArrowKind::Lace, ArrowKind::Nature, ArrowKind::Wave,
+                               ArrowKind::Spark, ArrowKind::GreatReign, ArrowKind::Divine, ArrowKind::Double};
+    for (const bool enh : {false, true})
+        for (const ArrowKind k : kinds)
+            for (const LaunchRibbon& r : launch_ribbons(k, enh))
+                ribbons.row(enh, static_cast<int>(k), static_cast<int>(r.keeps), r.texture, r.points, r.width,
+                            r.colour.r, r.colour.g, r.colour.b, r.dir.x, r.dir.y, r.dir.z, r.taper,
+                            static_cast<int>(r.blend));
+    for (const bool enh : {false, true}) {
+        const auto k = [](ArrowKind a) { return static_cast<int>(a); };
+        constexpr int NONE = 0, TRAIL = 1, CORE = 2;
+        ribbons_want.row(enh, k(ArrowKind::Celestial), NONE, "Effect/Flare.OZJ", 15, 30.0f, 0.2f, 0.2f, 1.0f, 0.0f,
+                         0.0f, 1.0f, false, 0);
+        ribbons_want.row(enh, k(ArrowKind::Lace), TRAIL, "Effect/Flare02.OZJ", 16, 40.0f, 0.6f, 0.2f, 0.8f, 0.0f, 1.0f,
+                         0.0f, false, 3);
+        if (enh) {
+            ribbons_want.row(enh, k(ArrowKind::Nature), TRAIL, "Effect/Flare02.OZJ", 16, 40.0f, 0.55f, 0.8f, 0.3f,
+                             0.0f, 1.0f, 0.0f, true, 0);
+            ribbons_want.row(enh, k(ArrowKind::Nature), CORE, "Effect/Flare02.OZJ", 16, 12.0f, 0.9f, 1.0f, 0.7f, 0.0f,
+                             1.0f, 0.0f, true, 0);
+        } else {
+            ribbons_want.row(enh, k(ArrowKind::Nature), TRAIL, "Effect/Flare02.OZJ", 16, 30.0f, 0.6f, 0.75f, 0.3f,
+                             0.0f, 1.0f, 0.0f, true, 0);
+        }
+        ribbons_want.row(enh, k(ArrowKind::Wave), TRAIL, "Effect/Flare02.OZJ", 16, 50.0f, 0.4f, 0.9f, 0.5f, 0.0f, 1.0f,
+                         0.0f, false, 0);
+        ribbons_want.row(enh, k(ArrowKind::Spark), TRAIL, "Effect/Flare02.OZJ", 16, 50.0f, 1.0f, 1.0f, 0.2f, 0.0f,
+                         1.0f, 0.0f, false, 0);
+        for (const ArrowKind bolt : {ArrowKind::GreatReign, ArrowKind::Divine, ArrowKind::Double})
+            ribbons_want.row(enh, k(bolt), TRAIL, "Effect/JointLaser01.OZJ", 10, 100.0f, 1.0f, 1.0f, 1.0f, 0.0f,
+                             1.0f, 0.0f, enh, 0);
+    }
+    EXPECT_TRUE(ribbons.check(ribbons_want));
 }
 
 TEST(ArrowKinds, RibbonFadeAfterAge26) {

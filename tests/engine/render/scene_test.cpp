@@ -19,6 +19,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/window/native.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -264,6 +265,80 @@ TEST_F(PumpTest, KeyPressGetsTheTextThatFollowsIt) {
     EXPECT_EQ(keys[0].text, std::optional<std::string>("A"));
     app.update();
     EXPECT_TRUE(app.world().resource<input::ButtonInput<input::KeyCode>>().pressed(input::KeyCode::KeyA));
+}
+
+// Chords typed within one pump, as a key tool sends them (the modifier down, the key or the
+// click, the modifier up): the key's event and the click carry the modifier held as they came,
+// though by the frame's key state it is up again.
+TEST_F(PumpTest, ChordsWithinOnePumpKeepTheirModifiers) {
+    struct Ev {
+        enum { Down, Up, Click } what;
+        SDL_Scancode code;
+        SDL_Keycode sym;
+        Uint16 mod;  // as SDL gives it with the event: held after a press, without the released key
+    };
+    struct Row {
+        const char* what;
+        std::vector<Ev> events;
+        input::Modifiers key, click;  // with Digit1's press, with the left click
+    };
+    const Ev shift_down{Ev::Down, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT};
+    const Ev shift_up{Ev::Up, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE};
+    const Ev ctrl_down{Ev::Down, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL};
+    const Ev ctrl_up{Ev::Up, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE};
+    const Ev click{Ev::Click, SDL_SCANCODE_UNKNOWN, 0, 0};
+    const auto one = [](Uint16 mod) { return std::vector{Ev{Ev::Down, SDL_SCANCODE_1, SDLK_1, mod}, Ev{Ev::Up, SDL_SCANCODE_1, SDLK_1, mod}}; };
+    const auto cat = [](std::vector<std::vector<Ev>> parts) {
+        std::vector<Ev> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Row rows[] = {
+        {"Shift+1", cat({{shift_down}, one(KMOD_LSHIFT), {shift_up}}), {.shift = true}, {}},
+        {"Ctrl+1", cat({{ctrl_down}, one(KMOD_RCTRL), {ctrl_up}}), {.control = true}, {}},
+        {"Shift+click", {shift_down, click, shift_up}, {}, {.shift = true}},
+        {"a click after Shift went up", {shift_down, shift_up, click}, {}, {}},
+        {"Ctrl+Shift+click",
+         {ctrl_down, Ev{Ev::Down, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT | KMOD_RCTRL}, click,
+          Ev{Ev::Up, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_RCTRL}, ctrl_up},
+         {},
+         {.shift = true, .control = true}},
+    };
+    for (const Row& r : rows) {
+        for (const Ev& e : r.events) {
+            SDL_Event ev{};
+            if (e.what == Ev::Click) {
+                ev.type = SDL_MOUSEBUTTONDOWN;
+                ev.button.windowID = sdl_window();
+                ev.button.button = SDL_BUTTON_LEFT;
+                ev.button.state = SDL_PRESSED;
+            } else {
+                ev.type = e.what == Ev::Down ? SDL_KEYDOWN : SDL_KEYUP;
+                ev.key.windowID = sdl_window();
+                ev.key.state = e.what == Ev::Down ? SDL_PRESSED : SDL_RELEASED;
+                ev.key.keysym.scancode = e.code;
+                ev.key.keysym.sym = e.sym;
+                ev.key.keysym.mod = e.mod;
+            }
+            SDL_PushEvent(&ev);
+        }
+        app.world().resource<input::ClickModifiers>() = {};
+        pump_events(app.world());
+        app.update();
+        const auto& keys = app.world().resource<input::ButtonInput<input::KeyCode>>();
+        EXPECT_EQ(input::held_modifiers(keys), input::Modifiers{}) << r.what << ": every key is up again";
+        EXPECT_EQ(input::chord(messages<input::KeyboardInput>(), input::KeyCode::Digit1, keys), r.key) << r.what;
+        EXPECT_EQ(input::click_chord(&app.world().resource<input::ClickModifiers>(), input::MouseButton::Left, keys), r.click)
+            << r.what;
+        SDL_Event up{};  // the click's release, before the next row
+        up.type = SDL_MOUSEBUTTONUP;
+        up.button.windowID = sdl_window();
+        up.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&up);
+        pump_events(app.world());
+        app.update();
+        app.update();
+    }
 }
 
 TEST_F(PumpTest, FocusLossWritesFocusAndReleasesKeys) {

@@ -11,6 +11,9 @@
 #include "tests/helper_ui/logged.hpp"
 #include "tests/helper_ui/window_app.hpp"
 #include "ui/fields.hpp"
+#include "ui/text.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/helper/helper.hpp"
 #include "vocab/windows/windows.hpp"
 
 namespace {
@@ -153,6 +156,36 @@ TEST_F(WidePanel, TheFieldsTextIsAsLargeAsThePanelsLabels) {
             }
     }
     EXPECT_GE(fields, 3u) << "away, d1 and d2";
+}
+
+// The cost line stays one line: wrapped, a golden member's note fell over the hour line.
+TEST_F(WidePanel, TheCostLineFitsItsWidthForAGoldenMemberToo) {
+    effects::Buffs buffs;
+    buffs.add(helper::HERO, 41);
+    app.insert_resource(std::move(buffs));
+    frame();
+    std::size_t seen = 0;
+    for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
+        if (part.id != helper_ui::PANE || !text.text.starts_with("Costs")) continue;
+        ++seen;
+        EXPECT_NE(text.text.find("Golden"), std::string::npos) << text.text;
+        EXPECT_LE(scale.factor * ui::text_width(text.text, false), virt.right - virt.left) << text.text;
+    }
+    EXPECT_EQ(seen, 1u);
+}
+
+// The summon slot's heading stays inside the buff box of the left column.
+TEST_F(WidePanel, TheSummonHeadingLiesInsideItsBox) {
+    ui().tab = 2;
+    frame();
+    const float box_right = 60 + 22.8f + (580 - 2 * 22.8f - 10) / 2;  // U + W on the 580-wide panel
+    std::size_t seen = 0;
+    for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
+        if (part.id != helper_ui::PANE || text.text != "Summon") continue;
+        ++seen;
+        EXPECT_LE(virt.left + scale.factor * ui::text_width(text.text, false), box_right) << "from x " << virt.left;
+    }
+    EXPECT_EQ(seen, 1u);
 }
 
 TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {

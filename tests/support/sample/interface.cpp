@@ -583,6 +583,48 @@ std::vector<test_texts::Record> menu_texts() {
             {3055, "Map"}};
 }
 
+// F1's help in the sample's own wording: the first page's title and 19 key lines, the chat
+// page's title and 16 lines.
+std::vector<test_texts::Record> help_texts() {
+    return {{120, "Keys and commands"},
+            {121, "Left click : Walk, attack, talk or pick up"},
+            {122, "Right click : Cast the selected skill"},
+            {123, "1 to 5 : Select a skill"},
+            {124, "Space : Pick up an item nearby"},
+            {125, "Alt (held) : Names of the items on the ground"},
+            {126, "Enter : Chat line"},
+            {127, "Esc : Close the window on top, then the game menu"},
+            {128, "V or I : Inventory"},
+            {129, "C : Character window"},
+            {130, "K : Extension bags beside the inventory"},
+            {131, "P : Party   G : Guild   F : Friends and letters"},
+            {132, "D : Command window"},
+            {133, "Tab : World map"},
+            {134, "M : Move list"},
+            {135, "U : The bar's menu"},
+            {136, "S : Your personal store"},
+            {137, "L : Mend an item   Shift+L : Mend everything"},
+            {138, "Mouse wheel : Zoom the camera"},
+            {139, "Print Screen : Screenshot"},
+            {140, "Chat keys"},
+            {141, "Enter : Open the chat line, Enter again sends"},
+            {142, "Esc : Close the chat line"},
+            {143, "Tab : Between the name box and the line"},
+            {144, "A name in the name box : Whisper to that player"},
+            {145, "Arrow up and down : Lines and names sent before"},
+            {146, "F2 : Whispers only, or every message"},
+            {147, "F3 : Name box off and on"},
+            {148, "F4 : More or fewer lines in the chat log"},
+            {149, "F5 : The chat log's frame"},
+            {150, "Page up and down : Scroll the chat log"},
+            {151, "~ before a line : Party chat"},
+            {152, "@ before a line : Guild chat"},
+            {153, "@@ before a line : Guild union chat"},
+            {154, "/kris : An item's help"},
+            {155, "/list : Every command"},
+            {156, "/bug : Report a problem"}};
+}
+
 // The cash shop's numbered texts in the sample's own wording: its titles, the results of
 // buying and taking, the refusal off the safe zone.
 std::vector<test_texts::Record> shop_texts() {
@@ -737,6 +779,8 @@ void interface(Sink& out) {
     auto texts = party_texts();
     const auto menu = menu_texts();
     texts.insert(texts.end(), menu.begin(), menu.end());
+    const auto help = help_texts();
+    texts.insert(texts.end(), help.begin(), help.end());
     const auto guild = guild_texts();
     texts.insert(texts.end(), guild.begin(), guild.end());
     const auto windows = window_texts();

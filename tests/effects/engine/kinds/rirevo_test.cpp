@@ -1,5 +1,5 @@
 // The Rirevo effects (kind 85) run by the tick driver one tick a frame on flat ground at height
-// 0: the pieces' wait, fall, splash and sinking, the ghost's delay and departure, the water jets,
+// 0: the skull's homing, the pieces' wait, fall, splash and sinking, the ghost's delay and departure, the water jets,
 // the phoenixes and the dragon call with its heads.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/effects/fixture.hpp"
 #include "tests/effects/logged.hpp"
+#include "vocab/actors/actor.hpp"
 #include "world/water.hpp"
 
 namespace {
@@ -43,6 +44,32 @@ struct Rirevo : fx_test::KindsApp {
     // A bare effect model the effect may move and despawn.
     Entity model() { return app.world().spawn(FxModel{}, Transform{}, engine::ecs::ChildOf{root}); }
 };
+
+TEST_F(Rirevo, ASkullHomesOnItsTargetAndEndsOnItsRibbonsWhenTheTargetGoes) {
+    actors::Actor a;
+    a.id = 300;
+    const glm::vec3 from{5000, 5000, 300}, to{6000, 4000, 0};  // +x and -y of it: a slip of either sign shows
+    const Entity target = app.world().spawn(std::move(a), Transform::from_translation(to));
+    const auto ribbon = [&] {
+        return *scene().add_joint(make_joint(jk::Driven{}, "Effect/JointSpirit02.OZJ", from, {0, 0, 1}, 2, 30, 10));
+    };
+    rk::Skull k;
+    k.ribbon_a = ribbon();
+    k.ribbon_b = ribbon();
+    k.target = target;
+    const Entity e = spawn(k, 49, from);
+    frames(20);
+    const glm::vec3 last = fx(e).pos;
+    EXPECT_LT(std::hypot(last.x - to.x, last.y - to.y), 800) << "1414 away at the start, 45 a tick toward it";
+    app.world().despawn(target);
+    frames(1);
+    EXPECT_FALSE(app.world().alive(e)) << "its target gone, it ends";
+    for (std::uint32_t id : {k.ribbon_a, k.ribbon_b}) {
+        const auto j = std::ranges::find(scene().joints, id, &Joint::id);
+        ASSERT_NE(j, scene().joints.end());
+        EXPECT_EQ(j->head, last) << "both ribbons driven to where it ended";
+    }
+}
 
 TEST_F(Rirevo, AFallingPieceWaitsByItsIndexThenFallsIntoTheSea) {
     struct Case {
