@@ -103,12 +103,14 @@ function(vorn_test name)
   # definitions here: a test's command line names no folder, so its object is cached for all.
   target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock test_main test_paths)
   # Value-parameterised cases are named by their index: a printed value makes names of hundreds
-  # of characters, and of bytes that change from build to build.
+  # of characters, and of bytes that change from build to build. The time limit is a backstop
+  # above an end-to-end test's own: a test may run the client twice, each run within
+  # sample::RUN_LIMIT.
   gtest_discover_tests(${name}_test
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_TEST=1"
-               TIMEOUT 300)
+               TIMEOUT 600)
 endfunction()
 
 function(vorn_bench name)

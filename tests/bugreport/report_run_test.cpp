@@ -66,24 +66,10 @@ protected:
         return sample::client_env(dir.path(), *server, std::move(more));
     }
 
-    // Runs the client until `done` holds or two minutes pass (a loaded machine runs it slowly), then
-    // ends it; its log.
+    // Runs the client until `done` holds, then ends it; its log.
     std::string run_until(const std::string& name, const std::map<std::string, std::string>& vars,
                           const std::function<bool(const std::string&)>& done) {
-        const fs::path log = BUILD / (name + ".log");
-        const pid_t pid = support::spawn_logged({(BUILD / "vorn-client").string()}, vars, log);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return {};
-        const auto end = std::chrono::steady_clock::now() + support::slack(120s);
-        while (!done(support::read_file(log)) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-        ::kill(-pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) != pid; ++i) std::this_thread::sleep_for(100ms);
-        if (::kill(pid, 0) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        return support::read_file(log);
+        return sample::run_client(vars, BUILD / (name + ".log"), done).output;
     }
 
     support::TempDir dir{"vorn-report"};
@@ -166,7 +152,7 @@ TEST_F(ReportRun, TheWindowShowsTheTypedTextInItsBox) {
     fs::remove(shot, ec);
     auto vars = env(front->https_base(), front->ca_file(),
                     {{"VORN_INPUT", "8 key F12"}, {"VORN_TYPE", TYPED}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "16"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, vars, BUILD / "report-window.log", 120s);
+    const support::Ran r = sample::run_client(vars, BUILD / "report-window.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const auto bytes = vorn::read(shot);
     ASSERT_TRUE(bytes) << r.output;

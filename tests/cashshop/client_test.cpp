@@ -53,19 +53,18 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     // Shop button of the main bar; I shows the bag (which closes the shop) and hides it; X
     // asks for the shop once more out of town.
     const std::string input = "8 click 504,449; 15 key i; 17 key i; 23 key x";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
+    const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", input},
-                            {"VORN_SHOP", "buy:1101,take"},
-                            {"VORN_BOT", "goto"},
-                            {"VORN_GOTO_AT", "1 134,131; 18 131,122"},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / "cashshop-bag.png").string()},
-                            {"VORN_SHOT_AT", "16.5"},
-                            {"VORN_SHOTS", "2"},
-                            {"VORN_SHOT_GAP", "8"}}),
-        BUILD / "cashshop-client.log", 120s);
+                                                                 {{"VORN_INPUT", input},
+                                                                  {"VORN_SHOP", "buy:1101,take"},
+                                                                  {"VORN_BOT", "goto"},
+                                                                  {"VORN_GOTO_AT", "1 134,131; 18 131,122"},
+                                                                  {"VORN_FRONT", front->host_port()},
+                                                                  {"VORN_SHOT", (BUILD / "cashshop-bag.png").string()},
+                                                                  {"VORN_SHOT_AT", "16.5"},
+                                                                  {"VORN_SHOTS", "2"},
+                                                                  {"VORN_SHOT_GAP", "8"}}),
+                                              BUILD / "cashshop-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::CATALOG, testserver::WORLD_PRODUCTS.size(), testserver::WORLD_DEAL)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
@@ -97,18 +96,17 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     const std::string input =
         "8 click 504,449; 12 click 188,139; 15 click 265,335; 16 click 286,278; 16.6 key Enter; "
         "18 click 598,409; 19 click 284,294; 19.6 click 284,278";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
+    const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", input},
-                            {"VORN_BOT", "goto"},
-                            {"VORN_GOTO_AT", "1 134,131"},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / "cashshop-window.png").string()},
-                            {"VORN_SHOT_AT", "11"},
-                            {"VORN_SHOTS", "4"},
-                            {"VORN_SHOT_GAP", "3"}}),
-        BUILD / "cashshop-clicks.log", 120s);
+                                                                 {{"VORN_INPUT", input},
+                                                                  {"VORN_BOT", "goto"},
+                                                                  {"VORN_GOTO_AT", "1 134,131"},
+                                                                  {"VORN_FRONT", front->host_port()},
+                                                                  {"VORN_SHOT", (BUILD / "cashshop-window.png").string()},
+                                                                  {"VORN_SHOT_AT", "11"},
+                                                                  {"VORN_SHOTS", "4"},
+                                                                  {"VORN_SHOT_GAP", "3"}}),
+                                              BUILD / "cashshop-clicks.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Healing Potion Pack")) << r.output;
@@ -150,8 +148,7 @@ TEST(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCells)
     // confirmation's OK; Enter closes the result.
     const std::string input = "8 click 504,449; 12 click 310,139; 13.5 click 265,363; 14.8 click 286,278; 16.2 key Enter";
     const std::string name = "cashshop-charged";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
+    const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
                            {{"VORN_INPUT", input},
                             {"VORN_BOT", "goto"},
@@ -161,7 +158,7 @@ TEST(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCells)
                             {"VORN_SHOT_AT", "11"},
                             {"VORN_SHOTS", "3"},
                             {"VORN_SHOT_GAP", "1.6"}}),
-        BUILD / (name + ".log"), 120s);
+        BUILD / (name + ".log"));
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Jewel of Bless")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::BOX_ASKS, "package", "108 Kessa Gold", "Jewel of Bless")) << r.output;

@@ -34,8 +34,7 @@ support::Ran play(const std::string& name, const fs::path& sample_dir, const tes
     vars.merge(std::map<std::string, std::string>{{"VORN_CHAR", "Ayla"},
                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
                                                   {"VORN_SHOT_AT", std::string(shot_at)}});
-    return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(sample_dir, server, std::move(vars)),
-                               BUILD / (name + ".log"), 240s);
+    return sample::run_client(sample::client_env(sample_dir, server, std::move(vars)), BUILD / (name + ".log"));
 }
 
 // C2 1F: a creature of monster kind `kind` named after `owner` (a summon) standing at (x, y).

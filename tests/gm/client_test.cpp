@@ -56,16 +56,14 @@ TEST(GmClient, AGameMasterListsThePlayersMovesOneAndMakesAnItem) {
     const std::string input =
         "12 click 100,125; 13 click 110,364; 14 click 130,153; 15 click 50,364; 17 click 210,75; "
         "19 click 260,56; 20 click 100,115; 21 click 356,95; 21.5 click 356,95; 22 click 270,349";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", input},
-                            {"VORN_TYPE", TYPED},
-                            {"VORN_SHOT", (BUILD / "gm-console.png").string()},
-                            {"VORN_SHOT_AT", "11.5"},
-                            {"VORN_SHOTS", "5"},
-                            {"VORN_SHOT_GAP", "3"}}),
-        BUILD / "gm-client.log", 120s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_INPUT", input},
+                                                                  {"VORN_TYPE", TYPED},
+                                                                  {"VORN_SHOT", (BUILD / "gm-console.png").string()},
+                                                                  {"VORN_SHOT_AT", "11.5"},
+                                                                  {"VORN_SHOTS", "5"},
+                                                                  {"VORN_SHOT_GAP", "3"}}),
+                                              BUILD / "gm-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     // The body shows none of the world behind it: the list's empty rows on the first picture
     // (Players tab) are black; at the body's alpha in linear light the world came through.
@@ -104,16 +102,15 @@ TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
     const std::string steps =
         "9 open:commands; 9 group:trav; 9 cmd:Move player; 10 set:char=Rosk; 10 choose:map=3; 10 set:nofield=1; "
         "11 run; 11 tab:nowhere; 14 close";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_GM", steps},
-                            {"VORN_INPUT", "15 key d; 16 click 600,44; 17 click 545,227; 19 key Tab"},
-                            {"VORN_SHOT", (BUILD / "gm-steps.png").string()},
-                            {"VORN_SHOT_AT", "12"},
-                            {"VORN_SHOTS", "4"},
-                            {"VORN_SHOT_GAP", "3"}}),
-        BUILD / "gm-steps.log", 120s);
+    const support::Ran r =
+        sample::run_client(sample::client_env(dir.path(), *server,
+                                              {{"VORN_GM", steps},
+                                               {"VORN_INPUT", "15 key d; 16 click 600,44; 17 click 545,227; 19 key Tab"},
+                                               {"VORN_SHOT", (BUILD / "gm-steps.png").string()},
+                                               {"VORN_SHOT_AT", "12"},
+                                               {"VORN_SHOTS", "4"},
+                                               {"VORN_SHOT_GAP", "3"}}),
+                           BUILD / "gm-steps.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::DEV_STEP, "\"9 open:commands\"")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::OPEN, "Players")) << r.output;
@@ -141,15 +138,13 @@ TEST(GmClient, SkinDrawsTheHeroAsTheMonsterAndZeroBringsHimBack) {
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     const std::string typed = std::string(50, '~') + "|/skin 249|" + std::string(40, '~') + "|/skin 0|";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_TYPE", typed},
-                            {"VORN_SHOT", (BUILD / "gm-skin.png").string()},
-                            {"VORN_SHOT_AT", "9"},
-                            {"VORN_SHOTS", "3"},
-                            {"VORN_SHOT_GAP", "4"}}),
-        BUILD / "gm-skin.log", 120s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_TYPE", typed},
+                                                                  {"VORN_SHOT", (BUILD / "gm-skin.png").string()},
+                                                                  {"VORN_SHOT_AT", "9"},
+                                                                  {"VORN_SHOTS", "3"},
+                                                                  {"VORN_SHOT_GAP", "4"}}),
+                                              BUILD / "gm-skin.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::SKIN, "Some(249)")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::TRANSFORMED, 249, "Berdysh Guard", "Player/player.bmd"))
@@ -166,11 +161,10 @@ TEST(GmClient, AHeroWithoutTheMarkIsRefused) {
     world.appear_after = 24h;
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server, {{"VORN_TYPE", TYPED}, {"VORN_SHOT", (BUILD / "gm-refused.png").string()},
-                                                 {"VORN_SHOT_AT", "11.5"}}),
-        BUILD / "gm-refused.log", 120s);
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_TYPE", TYPED}, {"VORN_SHOT", (BUILD / "gm-refused.png").string()}, {"VORN_SHOT_AT", "11.5"}}),
+        BUILD / "gm-refused.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::REFUSED, 28, support::any_text)) << r.output;
     EXPECT_FALSE(support::logged_in(r.output, lg::OPEN, support::any_text)) << r.output;

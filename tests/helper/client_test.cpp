@@ -59,10 +59,7 @@ protected:
         more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
                                                       {"VORN_SHOT", (BUILD / ("helper-" + name + ".png")).string()},
                                                       {"VORN_SHOT_AT", end}});
-        const std::vector<std::string> argv{(BUILD / "vorn-client").string()};
-        const auto env = sample::client_env(dir.path(), server, more);
-        const fs::path log = BUILD / ("helper-" + name + ".log");
-        return reached ? support::run_until(argv, env, log, 240s, reached) : support::run_logged(argv, env, log, 120s);
+        return sample::run_client(sample::client_env(dir.path(), server, more), BUILD / ("helper-" + name + ".log"), reached);
     }
 
     support::TempDir dir{"vorn-helper"};
@@ -78,9 +75,8 @@ TEST_F(HelperClient, TheServerConsentsChargesAndKeepsTheSettings) {
     ASSERT_TRUE(server);
 
     // Esc, "Option", the mana potion's step (30% becomes 50%), Close; then Z and Z again.
-    // At most 25 frames of 40 ms a second (as in the hunt below), so the client's clock never
-    // runs ahead of the server's, whose charges come by the wall clock: on an idle machine 60
-    // frames a second ran 2.4 times as fast, and the helper stopped before its second charge.
+    // At most 25 frames of 40 ms a second (as in the hunt below): what takes real time (the
+    // server's answers) keeps pace with the client's clock, which the charges keep to.
     const support::Ran first =
         play(*server, "consent", "6 key Escape; 6.5 click 320,227; 7 click 369,106; 7.5 click 320,288; 8 key z; 14 key z", "15",
              {{"VORN_FPS_CAP", "25"}});
@@ -153,7 +149,7 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // A click east of the hero walks him out of town; Z; much later a click takes over.
-    // The monsters bite by the wall clock: the client's may not run ahead of it (see above).
+    // At most 25 frames a second, as above.
     const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 22 click 250,300", "24",
                                 {{"VORN_LOG", "debug"}, {"VORN_FPS_CAP", "25"}});
     ASSERT_EQ(r.code, 0) << r.output;
@@ -213,11 +209,9 @@ TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // Out of town, then Z; the helper follows the leader and heals the hero at 60%, the party at
-    // 50%. The leader walks, bleeds and drops by the server's wall clock: at most 25 frames a
-    // second keep the client's clock behind it, and the run ends once all of it was seen (a
-    // loaded machine draws the 48 s of the client's clock far slower than the server plays them).
-    // The pickups come first and may take the helper past one of the leader's walks: the run
-    // lasts for several more of them.
+    // 50%. The leader walks, bleeds and drops on the world's timeline, which keeps to the
+    // client's clock, and the run ends once all of it was seen. The pickups come first and may
+    // take the helper past one of the leader's walks: the run lasts for several more of them.
     const auto done = [&](const std::string& out) {
         const Support sent = support_sent(*server);
         return followed(out) && healed(out) && left_the_sword(out) && sent.heals_on_leader > 0 && sent.wanted_picked > 0;

@@ -89,8 +89,7 @@ protected:
         more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
                                                       {"VORN_SHOT", shot(name).string()},
                                                       {"VORN_SHOT_AT", end}});
-        return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), s, more),
-                                   BUILD / ("helper_ui-" + name + ".log"), 120s);
+        return sample::run_client(sample::client_env(dir.path(), s, more), BUILD / ("helper_ui-" + name + ".log"));
     }
     static fs::path shot(const std::string& name) { return BUILD / ("helper_ui-" + name + ".png"); }
 

@@ -22,19 +22,17 @@ TEST(RegisterRun, AnAccountIsMadeFromTheLoginScreen) {
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"));
     ASSERT_TRUE(server);
     const fs::path build = support::binary_dir();
-    const support::Ran r = support::run_logged(
-        {(build / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_USER", ""},
-                            {"VORN_PASS", ""},
-                            {"VORN_REGISTER", "1"},
-                            {"VORN_INPUT", "0.8 click 100,20"},
-                            {"VORN_TYPE", "newbie\tpass1\tpass1|~~~~ann@x.y\tAnn\tElf|"},
-                            {"VORN_SHOT", (dir / "register.png").string()},
-                            {"VORN_SHOT_AT", "12"},
-                            {"VORN_FRONT_HTTPS", front->https_base()},
-                            {"VORN_FRONT_CA", front->ca_file().string()}}),
-        build / "register-run.log", 90s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_USER", ""},
+                                                                  {"VORN_PASS", ""},
+                                                                  {"VORN_REGISTER", "1"},
+                                                                  {"VORN_INPUT", "0.8 click 100,20"},
+                                                                  {"VORN_TYPE", "newbie\tpass1\tpass1|~~~~ann@x.y\tAnn\tElf|"},
+                                                                  {"VORN_SHOT", (dir / "register.png").string()},
+                                                                  {"VORN_SHOT_AT", "12"},
+                                                                  {"VORN_FRONT_HTTPS", front->https_base()},
+                                                                  {"VORN_FRONT_CA", front->ca_file().string()}}),
+                                              build / "register-run.log");
     std::error_code ec;
     fs::copy_file(dir / "register.png", build / "register-run.png", fs::copy_options::overwrite_existing, ec);
     EXPECT_TRUE(support::logged_in(r.output, logged::login::REGISTERED, "Account newbie made: log in with it."))

@@ -23,18 +23,20 @@ TEST(RetryRun, RefreshAsksTheUpdaterBeforeItDials) {
     // The developer version watch stands in for the release server: its ask goes to a front
     // that is not there and ends at once. The updater counts real seconds, the scripted input
     // game seconds (2.5 a real one): the click comes well after 15 real seconds.
-    const support::Ran r = support::run_logged(
-        {(build / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_USER", ""},
-                            {"VORN_PASS", ""},
-                            {"VORN_SERVER", "127.0.0.1:9"},
-                            {"VORN_WATCH", "mac,1"},
-                            {"VORN_FRONT_HTTPS", "https://127.0.0.1:9"},
-                            {"VORN_INPUT", "45 click 320,240"},
-                            {"VORN_SHOT", (dir / "retry.png").string()},
-                            {"VORN_SHOT_AT", "48"}}),
-        build / "retry-run.log", 90s);
+    const auto dialled_after_ask = [](const std::string& log) {
+        const std::size_t ask = log.find("update: asking the update server again, the login waits");
+        return ask != std::string::npos && log.find("login: dialling the down server again", ask) != std::string::npos;
+    };
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_USER", ""},
+                                                                  {"VORN_PASS", ""},
+                                                                  {"VORN_SERVER", "127.0.0.1:9"},
+                                                                  {"VORN_WATCH", "mac,1"},
+                                                                  {"VORN_FRONT_HTTPS", "https://127.0.0.1:9"},
+                                                                  {"VORN_INPUT", "45 click 320,240"},
+                                                                  {"VORN_SHOT", (dir / "retry.png").string()},
+                                                                  {"VORN_SHOT_AT", "48"}}),
+                                              build / "retry-run.log", dialled_after_ask);
     std::error_code ec;
     fs::copy_file(dir / "retry.png", build / "retry-run.png", fs::copy_options::overwrite_existing, ec);
     const std::size_t click = r.output.find("login: refresh clicked, dialling now");
@@ -44,8 +46,7 @@ TEST(RetryRun, RefreshAsksTheUpdaterBeforeItDials) {
     EXPECT_GT(ask, click);
     EXPECT_EQ(r.output.substr(0, click).find("update: asking the update server again"), std::string::npos)
         << "the redials before it do not ask (the last ask is less than 120 s old)";
-    EXPECT_NE(r.output.find("login: dialling the down server again", ask), std::string::npos)
-        << "the dial goes once the answer came\n" << r.output;
+    EXPECT_TRUE(dialled_after_ask(r.output)) << "the dial goes once the answer came\n" << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::login::REDIAL)) << r.output;
 }
 

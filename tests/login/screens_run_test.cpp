@@ -64,8 +64,7 @@ TEST(ScreensRun, TheLoginBoxHidesTheSceneAndTheSelectScreensWordsKeepToTheirPlac
     ASSERT_TRUE(server);
     const std::string name = "screens-run";
     for (int i = 1; i <= 2; ++i) fs::remove(BUILD / (name + "-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
+    const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
                            {{"VORN_USER", ""},
                             {"VORN_PASS", ""},
@@ -75,7 +74,7 @@ TEST(ScreensRun, TheLoginBoxHidesTheSceneAndTheSelectScreensWordsKeepToTheirPlac
                             {"VORN_SHOT_AT", "2.5"},
                             {"VORN_SHOTS", "2"},
                             {"VORN_SHOT_GAP", "7.5"}}),
-        BUILD / (name + ".log"), 120s);
+        BUILD / (name + ".log"));
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(sample::logged(r.output, "login: login box up")) << r.output;
     ASSERT_TRUE(sample::logged(r.output, R"(login: characters: \[.*"Ayla".*\])")) << r.output;

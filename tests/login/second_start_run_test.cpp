@@ -38,15 +38,14 @@ TEST(SecondStartRun, TheRememberedAccountWaitsForItsPasswordAndEveryRefusalIsSai
         t += 0.1;
     }
     input += fmt::format("; {:.1f} key Enter", t + 0.2);
-    const support::Ran r = support::run_logged({(build / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_USER", ""},
-                                                                   {"VORN_PASS", ""},
-                                                                   {"VORN_OFFSCREEN", ""},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (build / "second-start-run.png").string()},
-                                                                   {"VORN_SHOT_AT", "11"}}),
-                                               build / "second-start-run.log", 90s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_USER", ""},
+                                                                  {"VORN_PASS", ""},
+                                                                  {"VORN_OFFSCREEN", ""},
+                                                                  {"VORN_INPUT", input},
+                                                                  {"VORN_SHOT", (build / "second-start-run.png").string()},
+                                                                  {"VORN_SHOT_AT", "11"}}),
+                                              build / "second-start-run.log");
     const std::size_t empty = r.output.find("login: login not sent, the password is empty: \"Enter your password.\"");
     ASSERT_NE(empty, std::string::npos) << "the form says the password is missing\n" << r.output;
     const std::size_t wrong = r.output.find("login: refused: Wrong password.", empty);

@@ -62,7 +62,7 @@ TEST(MarketClient, ClickingTheClerkOpensTheDrawnMarketWithTheFrontsStores) {
                                          {"VORN_SHOT_GAP", "4"},
                                          {"VORN_FRONT_HTTPS", (*front)->https_base()},
                                          {"VORN_FRONT_CA", (*front)->ca_file().string()}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "market-client.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "market-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {"market: the Grand Market opens", "market: 4 stall listings of 50x read",
                              "market: my stall: 2 items in the bag priced in Kessa Gold, 1 priced otherwise",

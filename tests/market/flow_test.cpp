@@ -70,7 +70,7 @@ TEST(MarketFlow, APlayerListsABagItemAtTheCheckedPriceAndBuysTwoJewels) {
                                          {"VORN_SHOT_GAP", "3.5"},
                                          {"VORN_FRONT_HTTPS", (*front)->https_base()},
                                          {"VORN_FRONT_CA", (*front)->ca_file().string()}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "market-flow.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "market-flow.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {"market: bag slot 12 dropped on the sell slot", "market: price check of 14/3+0",
                              "market: price set to the lowest on sale, 5",

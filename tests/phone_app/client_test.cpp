@@ -73,7 +73,9 @@ TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMove
                               "9 ptap " + middle(phone_app::CHAT) + "; "  // the chat line and the keyboard
                               "13 ptap " + middle(phone_app::ESC) + "; "  // shut again
                               "16 ptap 30,12";                        // the position box
-    const support::Ran r = sample::phone_run(dir.path(), *server, "phone-keys", input, {"8", 4, "4"});
+    const support::Ran r =
+        sample::phone_run(dir.path(), *server, "phone-keys", input, {"8", 4, "4"}, {},
+                          [](const std::string& log) { return support::logged_in(log, lp::MOVE_LIST, "open"); });
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
     const std::size_t chat = support::logged_line(out, lp::KEY, "Chat");
@@ -100,8 +102,9 @@ TEST(PhoneClient, NoPhoneKeyAnswersABoxAndEscDeclinesIt) {
                               "15 ptap " + middle(phone_app::CHAT) + "; " // the chat line, past Rosk's request
                               "17 ptap " + middle(phone_app::ESC) + "; "  // the chat line shut
                               "19 ptap " + middle(phone_app::ESC);        // the request declined
-    const support::Ran r = sample::phone_run(dir.path(), *server, "phone-boxes", input, {"10", 3, "5.5"},
-                                             {{"VORN_ASK_AUDIO", "1"}});
+    const support::Ran r =
+        sample::phone_run(dir.path(), *server, "phone-boxes", input, {"10", 3, "5.5"}, {{"VORN_ASK_AUDIO", "1"}},
+                          [](const std::string& log) { return support::logged_in(log, lp::TRADE_ANSWER, support::any_text); });
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
     const std::size_t chat = support::logged_line(out, lp::KEY, "Chat");

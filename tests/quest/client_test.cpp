@@ -42,9 +42,9 @@ std::size_t count(const testserver::Server& server, const Bytes& frame) {
 support::Ran play(const support::TempDir& dir, const testserver::Server& server, const std::string& name,
                   const std::string& input, int shots, const std::function<bool(const std::string&)>& reached,
                   std::map<std::string, std::string> more = {}) {
-    std::map<std::string, std::string> env{// 25 frames of 40 ms a second at most: the Hounds come back by the
-                                           // server's wall clock, which an idle machine's client would outrun.
-                                           {"VORN_LOG", "debug"},  // the reward's line is debug
+    // 25 frames of 40 ms a second at most: what takes real time (loading, the server's answers)
+    // keeps pace with the client's clock, which the world's timed events follow.
+    std::map<std::string, std::string> env{{"VORN_LOG", "debug"},  // the reward's line is debug
                                            {"VORN_FPS_CAP", "25"},
                                            {"VORN_INPUT", input},
                                            {"VORN_SHOT", (BUILD / (name + ".png")).string()},
@@ -58,8 +58,7 @@ support::Ran play(const support::TempDir& dir, const testserver::Server& server,
             ++pictures;
         return pictures >= std::size_t(shots) && reached(log);
     };
-    return support::run_until({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), server, std::move(env)),
-                              BUILD / (name + ".log"), 270s, done);
+    return sample::run_client(sample::client_env(dir.path(), server, std::move(env)), BUILD / (name + ".log"), done);
 }
 
 TEST(QuestClient, TheHeroTakesSevinasQuestSeesItInTheWindowDrivesOffTheHoundsAndIsRewarded) {

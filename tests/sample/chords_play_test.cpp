@@ -41,14 +41,13 @@ TEST(ChordsPlay, QuickChordsActAsChordsOnTheRavenAndInTheTextLines) {
         "12.4 char f; 12.5 char o; 12.6 char x";
     const fs::path build = support::binary_dir();
     const auto said = [](const std::string& out) { return has(out, "chat: Ayla : red"); };
-    const support::Ran r = support::run_until(
-        {(build / "vorn-client").string()},
+    const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
                            {{"VORN_LOG", "debug"},
                             {"VORN_INPUT", input},
                             {"VORN_SHOT", (build / "sample-chords.png").string()},
                             {"VORN_SHOT_AT", "30"}}),
-        build / "sample-chords.log", 240s, [&](const std::string& out) { return has(out, "pet: command") && said(out) && has(out, "chat: search \"[a-z]*x\""); });
+        build / "sample-chords.log", [&](const std::string& out) { return has(out, "pet: command") && said(out) && has(out, "chat: search \"[a-z]*x\""); });
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(has(r.output, "pet: command 1 picked")) << "Shift+2 picks the raven's second command\n" << r.output;
     EXPECT_TRUE(has(r.output, "chat: Ayla : red !fox")) << "Ctrl+Left went back a word\n" << r.output;

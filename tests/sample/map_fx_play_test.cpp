@@ -44,21 +44,27 @@ std::size_t warm(const fs::path& png) {
     return n;
 }
 
-support::Ran play(const std::string& name, testserver::WorldOptions world, int shots, std::string_view at, std::string_view gap) {
-    return sample::play_sample(name, std::move(world), shots, at, gap);
+support::Ran play(const std::string& name, testserver::WorldOptions world, int shots, std::string_view at, std::string_view gap,
+                  const sample::Reached& reached = {}) {
+    return sample::play_sample(name, std::move(world), shots, at, gap, reached);
 }
 
 TEST(MapFxPlay, TheRavenStrikesAMedalLandsAndMonstersBreakBesideTheHero) {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.map_fx_every = 2s;
-    constexpr int SHOTS = 14;
-    const support::Ran r = play("map-fx-play", world, SHOTS, "0.2", "0.5");
+    // A round by the client's clock: the dive at 3 s after entering, the burst at 5, the medal
+    // at 7, both fall at 9; the run ends once they have.
+    constexpr int SHOTS = 22;
+    const auto broken = [](const std::string& log) {
+        return support::logged_in(log, BREAKS_INTO, testserver::FX_SKELETON_ID, testserver::FX_SKELETON, 11, "Bones", "1.0") &&
+               support::logged_in(log, BREAKS_INTO, testserver::FX_GOLEM_ID, testserver::FX_GOLEM, 16, "Stones", "1.0");
+    };
+    const support::Ran r = play("map-fx-play", world, SHOTS, "0.2", "0.5", broken);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, RAVEN_DIVES, any_text, any_text, any_text)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, RAVEN_BURST, any_text));
     EXPECT_TRUE(support::logged_in(r.output, MEDAL_LANDS, any_text, any_text));
-    EXPECT_TRUE(support::logged_in(r.output, BREAKS_INTO, testserver::FX_SKELETON_ID, testserver::FX_SKELETON, 11, "Bones", "1.0"));
-    EXPECT_TRUE(support::logged_in(r.output, BREAKS_INTO, testserver::FX_GOLEM_ID, testserver::FX_GOLEM, 16, "Stones", "1.0"));
+    EXPECT_TRUE(broken(r.output));
     std::size_t most = 0;
     for (int i = 1; i <= SHOTS; ++i) most = std::max(most, warm(BUILD / fmt::format("map-fx-play-{}.png", i)));
     EXPECT_GT(most, 30u) << "the raven's embers glow in some picture";

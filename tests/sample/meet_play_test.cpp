@@ -33,9 +33,8 @@ using sample::logged;
 using sample::test_name;
 using sample::pixels;
 
-// The sample world without the friend and trade requests: they ask in message boxes that come
-// by the server's wall clock, and on a loaded machine, whose frames (each a fixed step of the
-// client's clock) come slowly, they were already up over the points the script clicks.
+// The sample world without the friend and trade requests: they ask in message boxes, which
+// would stand over the points the script clicks.
 testserver::WorldOptions without_requests() {
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.friend_request_after = 0ms;
@@ -89,8 +88,8 @@ TEST(MeetPlay, TheHammerIsThePointerWhileRepairIsArmed) {
     testserver::WorldOptions world = without_requests();
     world.invite_after = 0ms;
     world.say_after = 0ms;
-    // The dwellers stay where they stand: they walk by the server's wall clock, and on a loaded
-    // machine the smith was wherever his round had taken him, behind the elemental there.
+    // The dwellers stay where they stand: the smith's round would take him behind the elemental
+    // there.
     world.walk_every = 0ms;
     // The smith stands off the left edge at the start: a click there walks the hero toward him
     // first; the later click on him, wherever the walk ended, opens his store.

@@ -82,7 +82,7 @@ TEST(QuietTerminal, AnIdleStretchInTheSampleWorldSaysAtMostALineASecond) {
                                          {"VORN_TIME_STEP", ""},
                                          {"VORN_SHOT", (BUILD / "quiet.png").string()},
                                          {"VORN_SHOT_AT", "50"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "quiet.log", 240s);
+    const support::Ran r = sample::run_client(env, BUILD / "quiet.log");
     ASSERT_EQ(r.code, 0) << r.output;
 
     const std::vector<Stamped> lines = stamped(r.output);
@@ -95,8 +95,10 @@ TEST(QuietTerminal, AnIdleStretchInTheSampleWorldSaysAtMostALineASecond) {
     ASSERT_GE(lines.back().at, *playing + FROM + SPAN) << "the run ended before the stretch was over\n" << r.output;
     std::string said;
     int n = 0;
+    // The run's own reports of the client's clock to the test world are no line a player sees.
+    const auto own = [](const Stamped& s) { return s.text.starts_with("dev: VORN_SEND "); };
     for (const Stamped& s : lines)
-        if (s.info && s.at >= *playing + FROM && s.at < *playing + FROM + SPAN) {
+        if (s.info && !own(s) && s.at >= *playing + FROM && s.at < *playing + FROM + SPAN) {
             ++n;
             said += s.text + "\n";
         }

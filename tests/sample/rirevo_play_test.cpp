@@ -62,19 +62,20 @@ TEST(RirevoPlay, TheHeroMeetsRirevoSeesHisAttacksAndFightsHimDownIntoTheSea) {
     auto server = sample::small_server(accounts, world);
     ASSERT_TRUE(server);
     for (int i = 1; i <= SHOTS; ++i) fs::remove(BUILD / ("rirevo-play-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_CHAR", "Ayla"},
-                                                                   {"VORN_LOG", "debug"},  // the effects' lines checked are debug
-                                                                   // Clicked again later: on a loaded machine the first click may land
-                                                                   // as he steps aside, and the hero would never fight him.
-                                                                   {"VORN_INPUT", "7 over Illusion of Rirevo; 7.1 click; 11 over Illusion of Rirevo; "
-                                                                                  "11.1 click; 15 over Illusion of Rirevo; 15.1 click"},
-                                                                   {"VORN_SHOT", (BUILD / "rirevo-play.png").string()},
-                                                                   {"VORN_SHOT_AT", "8"},
-                                                                   {"VORN_SHOTS", std::to_string(SHOTS)},
-                                                                   {"VORN_SHOT_GAP", "1.5"}}),
-                                               BUILD / "rirevo-play.log", 280s);
+    const support::Ran r =
+        sample::run_client(sample::client_env(dir.path(), *server,
+                                              {{"VORN_CHAR", "Ayla"},
+                                               {"VORN_LOG", "debug"},  // the effects' lines checked are debug
+                                               // Clicked again later: on a loaded machine the first click may land
+                                               // as he steps aside, and the hero would never fight him.
+                                               {"VORN_INPUT",
+                                                "7 over Illusion of Rirevo; 7.1 click; 11 over Illusion of Rirevo; "
+                                                "11.1 click; 15 over Illusion of Rirevo; 15.1 click"},
+                                               {"VORN_SHOT", (BUILD / "rirevo-play.png").string()},
+                                               {"VORN_SHOT_AT", "8"},
+                                               {"VORN_SHOTS", std::to_string(SHOTS)},
+                                               {"VORN_SHOT_GAP", "1.5"}}),
+                           BUILD / "rirevo-play.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::size_t hits = std::ranges::count_if(server->received(), [](const testserver::Bytes& f) {
         return f.size() >= 5 && f[2] == 0x11 && (((f[3] << 8) | f[4]) & 0x7FFF) == testserver::RIREVO_BOSS.id;

@@ -65,10 +65,12 @@ const fs::path SOURCE = support::source_dir();
 using support::Ran;
 
 // Runs `argv` with the test's environment less the display and with `env` on top (an empty
-// value removes a name), output to a file, stopped whole after `limit`.
+// value removes a name), output to a file, till it ends by itself (after its last picture) or
+// `reached` holds for its log, within the one limit of a run.
 Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log,
-        std::chrono::seconds limit) {
-    return support::run_logged(argv, env, log, limit);
+        const sample::Reached& reached = {}) {
+    return support::run_until(argv, env, log, sample::RUN_LIMIT,
+                              [&](const std::string& so_far) { return reached && reached(so_far); });
 }
 
 std::vector<std::string> lines_with(const std::string& text, const std::regex& pattern) {
@@ -371,7 +373,7 @@ TEST(SampleTool, RefusesBadArgumentsAndUnwritableFolders) {
         {{tool, (dir / "ok").string(), "--map"}, 2, "usage: vorn-sample DIR"},
     };
     for (const Case& c : cases) {
-        const Ran r = run(c.argv, {}, dir / "tool.log", 60s);
+        const Ran r = run(c.argv, {}, dir / "tool.log");
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
@@ -397,7 +399,7 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
                                   {"VORN_LOG", "debug"},  // the flock's lines are debug
                                   {"VORN_SHOT", shot.string()},
                                   {"VORN_SHOT_AT", "7"}}),
-                      dir / "client.log", 120s);
+                      dir / "client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_FALSE(lines_with(r.output, std::regex("server: playing as Ayla")).empty()) << r.output;
     // Map 0's flock came with the hero: five birds from the sample's bird model.
@@ -416,10 +418,10 @@ TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
 
     const fs::path shot = BUILD / "sample-loading.png";
     fs::remove(shot);
-    const Ran r = run({(BUILD / "vorn-client").string()},
-                      client_env(dir.path(), *server,
-                                 {{"VORN_LOADING_HOLD", "1"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "8"}}),
-                      dir / "client.log", 120s);
+    const Ran r =
+        run({(BUILD / "vorn-client").string()},
+            client_env(dir.path(), *server, {{"VORN_LOADING_HOLD", "1"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "8"}}),
+            dir / "client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(support::logged_in(r.output, logged::world::LOADING_SCREEN_UP)) << r.output;
     ASSERT_FALSE(support::logged_in(r.output, logged::world::LOADING_SCREEN_LIFTED, support::any_text)) << r.output;
@@ -481,7 +483,7 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
                                   {"VORN_SHOT_AT", "7.6"},
                                   {"VORN_SHOTS", "2"},
                                   {"VORN_SHOT_GAP", "9"}}),
-                      dir / "client.log", 120s);
+                      dir / "client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string bull = fmt::format("{}", testserver::WORLD_DWELLERS[0].id);
     const std::vector<std::string> steps = {"server: playing as Elwyn",
@@ -526,16 +528,6 @@ TEST(SampleFront, WebRequestsGoOverHttpsOnlyWithTheTestCaTrusted) {
         ASSERT_TRUE(server);
         const std::size_t before = (*front)->requests().size();
         const fs::path shot = BUILD / (trusted ? "sample-front.png" : "sample-front-untrusted.png");
-        const Ran r = run({(BUILD / "vorn-client").string()},
-                          client_env(dir.path(), *server,
-                                     {{"VORN_FRONT", ""},
-                                      {"VORN_FRONT_HTTPS", (*front)->https_base()},
-                                      {"VORN_FRONT_CA", trusted ? (*front)->ca_file().string() : ""},
-                                      {"VORN_INPUT", "6 key Tab; 7 key Tab; 7.5 key n; 8 over Veyla; 8.2 click"},
-                                      {"VORN_SHOT", shot.string()},
-                                      {"VORN_SHOT_AT", "11"}}),
-                          dir / "client.log", 120s);
-        ASSERT_EQ(r.code, 0) << r.output;
         const std::vector<std::string> steps =
             trusted ? std::vector<std::string>{"web: VORN_FRONT_CA: HTTPS trusts only the certificate authorities in",
                                                "wikisync: Ayla shared with the wiki",
@@ -545,6 +537,16 @@ TEST(SampleFront, WebRequestsGoOverHttpsOnlyWithTheTestCaTrusted) {
                                                R"(the server's certificate is not trusted \(SSL certificate problem)",
                                                "mapview: map 0 marks from vanilla's list: no front service",
                                                R"(player_info: "Veyla" public: nothing)"};
+        const Ran r = run({(BUILD / "vorn-client").string()},
+                          client_env(dir.path(), *server,
+                                     {{"VORN_FRONT", ""},
+                                      {"VORN_FRONT_HTTPS", (*front)->https_base()},
+                                      {"VORN_FRONT_CA", trusted ? (*front)->ca_file().string() : ""},
+                                      {"VORN_INPUT", "6 key Tab; 7 key Tab; 7.5 key n; 8 over Veyla; 8.2 click"},
+                                      {"VORN_SHOT", shot.string()},
+                                      {"VORN_SHOT_AT", "11"}}),
+                          dir / "client.log", sample::until_logged(steps));
+        ASSERT_EQ(r.code, 0) << r.output;
         for (const std::string& step : steps)
             EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
         EXPECT_EQ(lines_with(r.output, std::regex("VORN_FRONT_CA")).size(), trusted ? 1u : 0u) << "read and said once";
@@ -571,10 +573,11 @@ TEST(SampleMaps, TheHeroEntersAnotherMapAndARuleAnswersItsGate) {
     ASSERT_TRUE(server);
     const fs::path shot = BUILD / "sample-map-home.png";
     fs::remove(shot);
-    const Ran r = run({(BUILD / "vorn-client").string()},
-                      client_env(dir.path(), *server,
-                                 {{"VORN_BOT", "goto"}, {"VORN_GOTO", "1:108,248"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "12"}}),
-                      dir / "client.log", 120s);
+    const Ran r =
+        run({(BUILD / "vorn-client").string()},
+            client_env(dir.path(), *server,
+                       {{"VORN_BOT", "goto"}, {"VORN_GOTO", "1:108,248"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "12"}}),
+            dir / "client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* step : {"server: playing as Ayla", "world: loading Dungeon", "world: loading Dodiduze",
                              R"(effects: moved, flag 1 map 0 at \(130, 125\))"})
@@ -604,30 +607,31 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     const fs::path shot = dir / "e2e.png";
     // From (131, 122) the camera has the Bull Fighter's square in view, right of the hero.
     // Run from the temporary folder: the relative VORN_SHOT must land there, not in the repository.
-    const Ran r = run({"/bin/bash", "-c", R"(cd "$0" && exec /bin/bash "$1")", dir.path().string(),
-                       (SOURCE / "scripts/run.sh").string()},
-                      {{"VORN_NO_BUILD", "1"},
-                       {"VORN_BUILD", BUILD.string()},
-                       {"VORN_DATA", ""},
-                       {"VORN_BUNDLE_DATA", ""},
-                       {"VORN_SERVER", ""},
-                       {"VORN_FRONT", ""},
-                       {"VORN_FRONT_HTTPS", ""},
-                       {"VORN_FRONT_CA", ""},
-                       {"VORN_USER", ""},
-                       {"VORN_PASS", ""},
-                       {"VORN_TIME_STEP", "40"},
-                       {"VORN_INPUT", "0.8 click 237,251; 1.4 click 370,239; 5.6 click 320,148; "
-                                      "7.6 click 351,306; 8.6 click 244,290; 9.4 click 507,151"},
-                       {"VORN_TYPE", "~~~~hero\tsecret|~~~~~~~~~~~~Rovan"},
-                       {"VORN_BOT", "goto"},
-                       {"VORN_GOTO", "131,122"},
-                       {"VORN_SHOT", "e2e.png"},
-                       {"VORN_SHOT_AT", "15"},
-                       {"VORN_ZOOM", "1800"},
-                       {"XDG_DATA_HOME", (dir / "user").string()},
-                       {"HOME", (dir / "home").string()}},
-                      dir / "run.log", 280s);
+    const Ran r =
+        run({"/bin/bash", "-c", R"(cd "$0" && exec /bin/bash "$1")", dir.path().string(), (SOURCE / "scripts/run.sh").string()},
+            {{"VORN_NO_BUILD", "1"},
+             {"VORN_BUILD", BUILD.string()},
+             {"VORN_DATA", ""},
+             {"VORN_BUNDLE_DATA", ""},
+             {"VORN_SERVER", ""},
+             {"VORN_FRONT", ""},
+             {"VORN_FRONT_HTTPS", ""},
+             {"VORN_FRONT_CA", ""},
+             {"VORN_USER", ""},
+             {"VORN_PASS", ""},
+             {"VORN_TIME_STEP", "40"},
+             {"VORN_INPUT",
+              "0.8 click 237,251; 1.4 click 370,239; 5.6 click 320,148; "
+              "7.6 click 351,306; 8.6 click 244,290; 9.4 click 507,151"},
+             {"VORN_TYPE", "~~~~hero\tsecret|~~~~~~~~~~~~Rovan"},
+             {"VORN_BOT", "goto"},
+             {"VORN_GOTO", "131,122"},
+             {"VORN_SHOT", "e2e.png"},
+             {"VORN_SHOT_AT", "15"},
+             {"VORN_ZOOM", "1800"},
+             {"XDG_DATA_HOME", (dir / "user").string()},
+             {"HOME", (dir / "home").string()}},
+            dir / "run.log");
     std::error_code ec;
     fs::copy_file(shot, BUILD / "sample-run.png", fs::copy_options::overwrite_existing, ec);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -670,7 +674,7 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
                        {"VORN_SERVER", ""},
                        {"XDG_DATA_HOME", (dir / "user").string()},
                        {"HOME", (dir / "home").string()}},
-                      dir / "run.log", 120s);
+                      dir / "run.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string out = r.output;
     const std::size_t last = out.find("screenshot written to " + (shots / "world-3.png").string());

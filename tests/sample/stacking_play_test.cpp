@@ -87,7 +87,7 @@ TEST(StackingPlay, ThePartyInvitationStandsClearOfTheDuelResult) {
 }
 
 // A frame as a VORN_FAKE step: played into the client at its own `seconds`, whatever the
-// server's wall clock has reached.
+// server has sent by then.
 std::string fake(std::string_view seconds, const testserver::Bytes& frame) {
     std::string step(seconds);
     for (std::uint8_t b : frame) step += fmt::format(" {:02X}", b);

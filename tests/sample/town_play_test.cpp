@@ -60,10 +60,8 @@ support::Ran play(const std::string& name, testserver::WorldOptions world, const
     env["VORN_CHAR"] = "Ayla";
     env["VORN_LOG"] = "debug";  // the walks' lines are debug
     const std::size_t pictures = std::size_t(shots.count);
-    return support::run_until({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, std::move(env)),
-                              BUILD / (name + ".log"), 240s, [&](const std::string& log) {
-                                  return count_of(log, "dev: screenshot written") >= pictures && done(log);
-                              });
+    return sample::run_client(sample::client_env(dir.path(), *server, std::move(env)), BUILD / (name + ".log"),
+                              [&](const std::string& log) { return count_of(log, "dev: screenshot written") >= pictures && done(log); });
 }
 
 // What the log holds after its first line that holds `line` with `values`; empty when none does.

@@ -51,18 +51,17 @@ TEST(TwinsPlay, TheHeroMeetsTheTwinsSeesThemArriveStrikeCastAndFall) {
     auto server = sample::small_server(accounts, world);
     ASSERT_TRUE(server);
     for (int i = 1; i <= SHOTS; ++i) fs::remove(BUILD / ("twins-play-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_CHAR", "Ayla"},
-                                                                   {"VORN_LOG", "debug"},  // the effects' lines checked are debug
-                                                                   // the twins fall by the server's wall clock
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", "4 over Rirevo's Hunger; 4.1 click"},
-                                                                   {"VORN_SHOT", (BUILD / "twins-play.png").string()},
-                                                                   {"VORN_SHOT_AT", "6"},
-                                                                   {"VORN_SHOTS", std::to_string(SHOTS)},
-                                                                   {"VORN_SHOT_GAP", "2.5"}}),
-                                               BUILD / "twins-play.log", 280s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_CHAR", "Ayla"},
+                                                                  {"VORN_LOG", "debug"},  // the effects' lines checked are debug
+                                                                  // what takes real time keeps pace with the client's clock
+                                                                  {"VORN_FPS_CAP", "25"},
+                                                                  {"VORN_INPUT", "4 over Rirevo's Hunger; 4.1 click"},
+                                                                  {"VORN_SHOT", (BUILD / "twins-play.png").string()},
+                                                                  {"VORN_SHOT_AT", "6"},
+                                                                  {"VORN_SHOTS", std::to_string(SHOTS)},
+                                                                  {"VORN_SHOT_GAP", "2.5"}}),
+                                              BUILD / "twins-play.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (std::string_view name : {"Rirevo's Hunger", "Rirevo's Vigil"}) {
         EXPECT_TRUE(support::logged_in(r.output, TWIN_SUMMONED, name, any_text, any_text, any_text, any_text)) << name;

@@ -82,14 +82,13 @@ std::vector<int> shots_before(const std::string& out, const std::string& text) {
 // white or near-black rows across the view that the pictures before and after it do not hold.
 TEST(ViewPlay, TheAquaBeamCrossesTheViewAsALineNotABand) {
     const std::string name = "view-play-" + test_name();
-    constexpr int SHOTS = 100, AFTER = 12;  // the beam is gone 8 pictures after it came
-    // Ten seconds of pictures from 8 s cover the server's 12.5 s to his beam however fast the
-    // pictures are written.
-    const support::Ran r = sample::play_input(name, testserver::sample_options(false, false), "", {"8", SHOTS, "0.1"},
+    constexpr int SHOTS = 40, AFTER = 12;  // the beam is gone 8 pictures after it came
+    // The world casts by the client's clock (timeline.hpp): his beam, the sixth cast, comes
+    // about 16.5 s in, and four seconds of pictures from 14.5 s hold it with room on both sides.
+    const support::Ran r = sample::play_input(name, testserver::sample_options(false, false), "", {"14.5", SHOTS, "0.1"},
                                               {{"VORN_LOG", "debug"}});  // the beam's line is debug
     ASSERT_EQ(r.code, 0) << r.output;
-    // The server casts by its wall clock and the pictures follow the client's: on a loaded
-    // machine the first beam may come before them, so take one with pictures on both sides.
+    // A beam with pictures on both sides.
     const auto borns = shots_before(r.output, fmt::format("effects: {}'s 12 born", testserver::WORLD_PLAYER_ID));
     const auto before = std::ranges::find_if(borns, [](int n) { return n >= 1 && n + AFTER <= SHOTS; });
     ASSERT_NE(before, borns.end()) << "the beam came while the pictures were taken";

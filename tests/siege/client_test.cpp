@@ -70,7 +70,7 @@ TEST(SiegeClient, TheSeniorAndTheGuardsmanOpenTheirWindowsAndEveryRequestIsAnswe
                                          {"VORN_SHOT_AT", "8"},
                                          {"VORN_SHOTS", "2"},
                                          {"VORN_SHOT_GAP", "8"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-client.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "siege-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {
              "siege: the Senior's window",
@@ -132,7 +132,7 @@ TEST(SiegeClient, ThePlayerSetsATaxAndSignsTheGuildUpByClicks) {
          {"VORN_SHOT_AT", "7.5"},
          {"VORN_SHOTS", "3"},
          {"VORN_SHOT_GAP", "5.5"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-windows.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "siege-windows.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {
              "siege: Gate(1)",
@@ -200,7 +200,7 @@ TEST(SiegeClient, TheGuardsmanRegistersMarksInTheirPeriodAndListsTheSidesInTheBa
                                              {"VORN_SHOT", shot.string()},
                                              {"VORN_SHOT_AT", "9.5"},
                                              {"VORN_SHOTS", "1"}});
-        const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / fmt::format("{}.log", c.name), 120s);
+        const support::Ran r = sample::run_client(env, BUILD / fmt::format("{}.log", c.name));
         ASSERT_EQ(r.code, 0) << r.output;
         for (std::string_view line : c.lines) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
         EXPECT_TRUE(read(shot));

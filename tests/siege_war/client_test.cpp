@@ -50,7 +50,7 @@ TEST(SiegeWarClient, TheFrameShowsTheCastleAndAClickOrdersATile) {
                                         {{"VORN_INPUT", "5 key Tab; 6 click 473,250; 7 click 445,250; 8 click 575,326"},
                                          {"VORN_SHOT", framed.string()},
                                          {"VORN_SHOT_AT", "9.5"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-war-client.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "siege-war-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {"siege_war: Battle(true)", "siege_war: Side(1)", "siege_war: Left(1, 30)",
                              "siege_war: the siege frame takes TAB", "siege_war: the siege frame opens", "siege_war: Group(0)",
@@ -103,7 +103,7 @@ TEST(SiegeWarClient, ThePlayerWorksTheGateTheCatapultAndTheHuntingGround) {
          {"VORN_SHOT_AT", "3.8"},
          {"VORN_SHOTS", "4"},
          {"VORN_SHOT_GAP", "4"}});
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-war-windows.log", 120s);
+    const support::Ran r = sample::run_client(env, BUILD / "siege-war-windows.log");
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {
              "siege: Hunt { role: 3, open: false, price: 5000, max: 100000, unit: 1000 }",

@@ -50,14 +50,13 @@ protected:
         auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"));
         EXPECT_TRUE(server);
         if (!server) return {};
-        return support::run_logged({(BUILD / "vorn-client").string()},
-                                   sample::client_env(dir.path(), *server,
-                                                      {{"VORN_CRASH_FAKE", kind},
-                                                       {"VORN_TELEMETRY", "1"},  // a scripted run that still reports
-                                                       {"VORN_STORE", (dir / "store").string()},
-                                                       {"VORN_FRONT_HTTPS", front.https_base()},
-                                                       {"VORN_FRONT_CA", front.ca_file().string()}}),
-                                   BUILD / ("crash-" + kind.substr(0, kind.find('@')) + ".log"), 60s);
+        return sample::run_client(sample::client_env(dir.path(), *server,
+                                                     {{"VORN_CRASH_FAKE", kind},
+                                                      {"VORN_TELEMETRY", "1"},  // a scripted run that still reports
+                                                      {"VORN_STORE", (dir / "store").string()},
+                                                      {"VORN_FRONT_HTTPS", front.https_base()},
+                                                      {"VORN_FRONT_CA", front.ca_file().string()}}),
+                                  BUILD / ("crash-" + kind.substr(0, kind.find('@')) + ".log"));
     }
 
     std::map<std::string, std::string> env(const testhttp::Server& front, const testserver::Server& server,
@@ -69,22 +68,12 @@ protected:
         return sample::client_env(dir.path(), server, std::move(more));
     }
 
-    // Runs the client until `done` holds or a minute passes, then stops it; its log.
+    // Runs the client until `done` holds, then stops it with `stop`; its log.
     std::string run_until(const std::string& name, const std::map<std::string, std::string>& vars,
                           const std::function<bool()>& done, int stop = SIGTERM) {
-        const pid_t pid = support::spawn_logged({(BUILD / "vorn-client").string()}, vars, BUILD / (name + ".log"));
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return {};
-        const auto end = std::chrono::steady_clock::now() + support::slack(60s);
-        while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-        ::kill(-pid, stop);
-        int status = 0;
-        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) != pid; ++i) std::this_thread::sleep_for(100ms);
-        if (::kill(pid, 0) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        return support::read_file(BUILD / (name + ".log"));
+        return support::run_until({(BUILD / "vorn-client").string()}, vars, BUILD / (name + ".log"), sample::RUN_LIMIT,
+                                  [&](const std::string&) { return done(); }, stop)
+            .output;
     }
 
     // The next start of a client on the same store, until it has posted its crash report.

@@ -56,21 +56,8 @@ protected:
     }
 
     std::string run_until(const std::string& name, const std::map<std::string, std::string>& vars,
-                          const std::function<bool(const std::string&)>& done) {
-        const fs::path log = BUILD / (name + ".log");
-        const pid_t pid = support::spawn_logged({(BUILD / "vorn-client").string()}, vars, log);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return {};
-        const auto end = std::chrono::steady_clock::now() + support::slack(120s);
-        while (!done(support::read_file(log)) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-        ::kill(-pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) != pid; ++i) std::this_thread::sleep_for(100ms);
-        if (::kill(pid, 0) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        return support::read_file(log);
+                          const std::function<bool(const std::string&)>& done, int stop = SIGTERM) {
+        return sample::run_client(vars, BUILD / (name + ".log"), done, stop).output;
     }
 
     support::TempDir dir{"vorn-usage"};
@@ -122,9 +109,18 @@ TEST_F(UsageRun, TheLineOfARunThatCrashedGoesAtTheNextStart) {
         auto gone = testhttp::Server::start(testserver::usage_routes({})).value();
         down = gone->https_base();
     }
+    // The run crashes (a segmentation fault sent to it) once it has logged its second line: the
+    // first is kept by then, whatever its frames' pace. A crash at a fixed time came on a loaded
+    // machine before any line was written.
+    const auto lines = [](const std::string& log) {
+        constexpr std::string_view LINE = "telemetry: session\\tsid=";  // the log shows a tab as \t
+        std::size_t n = 0;
+        for (std::size_t at = log.find(LINE); at != std::string::npos; at = log.find(LINE, at + 1)) ++n;
+        return n;
+    };
     const std::string first = run_until(
-        "usage-crash", env(down, {{"VORN_TELEMETRY_EVERY", "1"}, {"VORN_CRASH_FAKE", "segv@4"}}),
-        [&](const std::string& log) { return log.find("bugreport: VORN_CRASH_FAKE segv") != std::string::npos; });
+        "usage-crash", env(down, {{"VORN_TELEMETRY_EVERY", "1"}}), [&](const std::string& log) { return lines(log) >= 2; },
+        SIGSEGV);
     const std::string kept = support::read_file(dir / "store" / "telemetry.txt");
     ASSERT_TRUE(kept.starts_with("session\tsid=")) << first;
     const std::string next = run_until("usage-crash-next", env(front->https_base(), {}),

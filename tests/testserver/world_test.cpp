@@ -30,6 +30,7 @@
 #include "support/server/guild.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/sample_options.hpp"
+#include "support/server/timeline.hpp"
 #include "support/server/weapons_world.hpp"
 #include "support/server/map_fx_world.hpp"
 #include "support/server/model_looks_world.hpp"
@@ -531,6 +532,28 @@ TEST(SmallWorld, TheStandingPlayerWhispersOnceAndWhispersBackToHisName) {
     EXPECT_EQ(std::string(first.begin() + 3, first.begin() + 7), WORLD_PLAYER_NAME);
 }
 
+// A client that reports its clock gets the world's timed frames by that clock: a slow one,
+// whose clock stands still while the wall clock runs on, gets the whisper only once its own
+// clock has come to it.
+TEST(SmallWorld, TheWorldKeepsToTheClockTheClientReports) {
+    WorldOptions o = quick();
+    o.whisper_after = 600ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    line->packets->send(clock_frame(3000ms));
+    const Bytes whisper = whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER);
+    const auto whispered = [&](const std::vector<Event>& g) {
+        return std::ranges::any_of(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == whisper; });
+    };
+    std::vector<Event> got;
+    EXPECT_FALSE(gather(*line, got, whispered, 1500ms)) << "a second and a half of the wall clock, none of the client's";
+    line->packets->send(clock_frame(3500ms));
+    EXPECT_TRUE(gather(*line, got, whispered));
+}
+
 // The hero's attacks (C1 07 11) on the Hound until it dies, then on the dead Hound and the NPC.
 TEST(SmallWorld, MonstersTakeHitsDieGiveExperienceAndComeBack) {
     WorldOptions o = quick();
@@ -706,6 +729,32 @@ TEST(SmallWorld, TheLooksLevelUpsKeepTheMaximaTheHuntFillsTo) {
     const Bytes scripted = level_up_frame(std::uint32_t{30});
     EXPECT_EQ(u32(*up, 8), u32(scripted, 8)) << "the most life";
     EXPECT_EQ(u32(*up, 12), u32(scripted, 12)) << "the most mana";
+}
+
+}  // namespace
+
+namespace {
+
+// A level-up of the looks (none in the script) raises the most mana: a mana potion on the hunt
+// fills to it. It filled to the entry's 40 of the client's 200, so the idle hero, at 20 %, drank
+// one every few seconds.
+TEST(SmallWorld, AManaPotionFillsToTheMostManaOfTheLooksLevelUp) {
+    WorldOptions o = quick();
+    o.hunt = true;
+    o.looks_every = 200ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    std::vector<Event> got;
+    // The entry's maxima, then the level-up's.
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::LifeManaMax>(g).size() >= 2; }));
+    const auto most = all<Event::LifeManaMax>(got);
+    ASSERT_GT(most.back().mana, 40u) << "above the entry's";
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, HUNT_ITEMS[0].slot, 0x00, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::LifeMana>(g).empty(); }));
+    EXPECT_EQ(all<Event::LifeMana>(got).back().mana, most.back().mana);
 }
 
 }  // namespace

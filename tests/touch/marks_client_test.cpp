@@ -138,18 +138,17 @@ TEST(TouchMarksClient, WithTapInspectsATapOnABagItemBringsItsTwoVerbPads) {
     // holds the large healing potions.
     const std::string input = "6 ptap 200,190; 8 ptap 545,50";
     fs::remove(BUILD / "touch-verbs.png");
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_OPEN", "inv"},
-                                                                   {"VORN_TAP_INSPECTS", "1"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-verbs.png").string()},
-                                                                   {"VORN_SHOT_AT", "9.5"},
-                                                                   {"VORN_SHOTS", "1"}}),
-                                               BUILD / "touch-verbs.log", 240s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_PHONE", "1"},
+                                                                  {"VORN_SIZE", "800x400"},
+                                                                  {"VORN_FPS_CAP", "25"},
+                                                                  {"VORN_OPEN", "inv"},
+                                                                  {"VORN_TAP_INSPECTS", "1"},
+                                                                  {"VORN_INPUT", input},
+                                                                  {"VORN_SHOT", (BUILD / "touch-verbs.png").string()},
+                                                                  {"VORN_SHOT_AT", "9.5"},
+                                                                  {"VORN_SHOTS", "1"}}),
+                                              BUILD / "touch-verbs.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lt::INSPECTS)) << r.output;
     EXPECT_FALSE(support::logged_in(r.output, lt::VERB_PAD)) << "nothing tapped the pads";

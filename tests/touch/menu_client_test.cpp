@@ -48,8 +48,7 @@ MenuRun run_menu(const support::TempDir& dir, const std::string& input, const st
                                                {"VORN_SHOT", (BUILD / (name + ".png")).string()},
                                                {"VORN_SHOT_AT", std::string(shot_at)},
                                                {"VORN_SHOTS", "1"}};
-    support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
-                                         BUILD / (name + ".log"), 240s);
+    support::Ran r = sample::run_client(sample::client_env(dir.path(), *server, env), BUILD / (name + ".log"));
     return {std::move(r), std::move(server)};
 }
 

@@ -149,14 +149,13 @@ TEST(TouchSkillPadsClient, TheDesktopBarKeepsItsSquarePicturesForTheTouchSlots) 
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     fs::remove(BUILD / "touch-skills-desk.png");
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_SIZE", "800x600"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_SHOT", (BUILD / "touch-skills-desk.png").string()},
-                                                                   {"VORN_SHOT_AT", "8"},
-                                                                   {"VORN_SHOTS", "1"}}),
-                                               BUILD / "touch-skills-desk.log", 240s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_SIZE", "800x600"},
+                                                                  {"VORN_FPS_CAP", "25"},
+                                                                  {"VORN_SHOT", (BUILD / "touch-skills-desk.png").string()},
+                                                                  {"VORN_SHOT_AT", "8"},
+                                                                  {"VORN_SHOTS", "1"}}),
+                                              BUILD / "touch-skills-desk.log");
     ASSERT_EQ(r.code, 0) << r.output;
     auto bytes = vorn::read(BUILD / "touch-skills-desk.png");
     const auto shot = bytes ? vorn::decode_picture(*bytes) : std::nullopt;

@@ -53,17 +53,16 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
     const auto listed = [](const std::string& out) {
         return support::logged_in(out, logged::voveved_hud::HEROES_BOX, support::any_text);
     };
-    const support::Ran r = support::run_until({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_CHAR", "Elfa"},
-                                                                   {"VORN_CLASS", "8"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "voveved-client.png").string()},
-                                                                   {"VORN_SHOT_AT", "20.5"},
-                                                                   {"VORN_SHOTS", "8"},
-                                                                   {"VORN_SHOT_GAP", "6.5"}}),
-                                               BUILD / "voveved-client.log", 270s, listed);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_FPS_CAP", "25"},
+                                                                  {"VORN_CHAR", "Elfa"},
+                                                                  {"VORN_CLASS", "8"},
+                                                                  {"VORN_INPUT", input},
+                                                                  {"VORN_SHOT", (BUILD / "voveved-client.png").string()},
+                                                                  {"VORN_SHOT_AT", "20.5"},
+                                                                  {"VORN_SHOTS", "8"},
+                                                                  {"VORN_SHOT_GAP", "6.5"}}),
+                                              BUILD / "voveved-client.log", listed);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::ASKING)) << r.output;
     EXPECT_EQ(count(*server, {0xC1, 0x04, 0xBD, 0x00}), 1u) << "asked once";

@@ -29,8 +29,10 @@ namespace lv = logged::voveved_hud;
 
 const fs::path BUILD = support::binary_dir();
 
-// The client against a fortress opening `opening` long, screenshots `shots` from 24 s on.
-support::Ran fortress(const support::TempDir& dir, std::chrono::milliseconds opening, std::string_view name, int shots) {
+// The client against a fortress opening `opening` long, screenshots `shots` from 24 s on, till
+// `reached` holds.
+support::Ran fortress(const support::TempDir& dir, std::chrono::milliseconds opening, std::string_view name, int shots,
+                      const sample::Reached& reached) {
     testserver::WorldOptions world;
     world.fortress = true;
     world.fortress_opening = opening;
@@ -38,22 +40,22 @@ support::Ran fortress(const support::TempDir& dir, std::chrono::milliseconds ope
     world.walk_every = 600s;
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     if (!server) return {};
-    return support::run_logged({(BUILD / "vorn-client").string()},
-                               sample::client_env(dir.path(), *server,
-                                                  {{"VORN_FPS_CAP", "25"},
-                                                   {"VORN_CHAR", "Elfa"},
-                                                   {"VORN_CLASS", "8"},
-                                                   {"VORN_SHOT", (BUILD / fmt::format("{}.png", name)).string()},
-                                                   {"VORN_SHOT_AT", "24"},
-                                                   {"VORN_SHOTS", std::to_string(shots)},
-                                                   {"VORN_SHOT_GAP", "8"}}),
-                               BUILD / fmt::format("{}.log", name), 280s);
+    return sample::run_client(sample::client_env(dir.path(), *server,
+                                                 {{"VORN_FPS_CAP", "25"},
+                                                  {"VORN_CHAR", "Elfa"},
+                                                  {"VORN_CLASS", "8"},
+                                                  {"VORN_SHOT", (BUILD / fmt::format("{}.png", name)).string()},
+                                                  {"VORN_SHOT_AT", "24"},
+                                                  {"VORN_SHOTS", std::to_string(shots)},
+                                                  {"VORN_SHOT_GAP", "8"}}),
+                              BUILD / fmt::format("{}.log", name), reached);
 }
 
 TEST(VovevedHudClient, TheOpeningScenePlaysAndHandsBackToPlay) {
     support::TempDir dir{"vorn-voveved-opening"};
     ASSERT_TRUE(sample::write(dir / "sample"));
-    const support::Ran r = fortress(dir, 600s, "voveved-opening", 9);
+    const support::Ran r =
+        fortress(dir, 600s, "voveved-opening", 9, [](const std::string& log) { return support::logged_in(log, lv::INTRO_DONE); });
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::STATE, 0, 2)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::INTRO_STARTS)) << r.output;
@@ -68,7 +70,8 @@ TEST(VovevedHudClient, TheOpeningScenePlaysAndHandsBackToPlay) {
 TEST(VovevedHudClient, ThePanelCountsDownAndTheBannerAndHeroListShow) {
     support::TempDir dir{"vorn-voveved-hud"};
     ASSERT_TRUE(sample::write(dir / "sample"));
-    const support::Ran r = fortress(dir, 1s, "voveved-hud", 8);
+    const support::Ran r =
+        fortress(dir, 1s, "voveved-hud", 8, [](const std::string& log) { return support::logged_in(log, lv::HEROES_BOX, 3); });
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_FALSE(support::logged_in(r.output, lv::INTRO_STARTS)) << "state 2 ended within the scene's 5 s wait";
     EXPECT_TRUE(support::logged_in(r.output, lv::NOTICE_PAGE, support::any_text)) << r.output;

@@ -60,14 +60,12 @@ TEST(NewsClient, TheIconOpensTheWindowInTheGameTheWheelScrollsAndTheMarkReachesT
     ASSERT_TRUE(server);
     // The icon in the game's top-left corner; the wheel down over the window.
     const std::string input = "8 click 176,42; 9 move 100,200; 9.2 wheel -1";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", input},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / "news-game.png").string()},
-                            {"VORN_SHOT_AT", "11"}}),
-        BUILD / "news-client.log", 120s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_INPUT", input},
+                                                                  {"VORN_FRONT", front->host_port()},
+                                                                  {"VORN_SHOT", (BUILD / "news-game.png").string()},
+                                                                  {"VORN_SHOT_AT", "11"}}),
+                                              BUILD / "news-client.log");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::size_t n = testserver::WORLD_NEWS.size();
     EXPECT_TRUE(support::logged_in(r.output, lw::NEWS_APPLIED, n, n)) << r.output;
@@ -89,18 +87,16 @@ TEST(NewsClient, OnTheLoginScreenTheIconTogglesTheWindowAndEscapeClosesIt) {
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"));
     ASSERT_TRUE(server);
     const std::string input = "3 click 24,20; 5 key Escape; 6 click 24,20";
-    const support::Ran r = support::run_logged(
-        {(BUILD / "vorn-client").string()},
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_USER", ""},
-                            {"VORN_PASS", ""},
-                            {"VORN_INPUT", input},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / "news-login.png").string()},
-                            {"VORN_SHOT_AT", "2.5"},
-                            {"VORN_SHOTS", "3"},
-                            {"VORN_SHOT_GAP", "1.5"}}),
-        BUILD / "news-login.log", 120s);
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_USER", ""},
+                                                                  {"VORN_PASS", ""},
+                                                                  {"VORN_INPUT", input},
+                                                                  {"VORN_FRONT", front->host_port()},
+                                                                  {"VORN_SHOT", (BUILD / "news-login.png").string()},
+                                                                  {"VORN_SHOT_AT", "2.5"},
+                                                                  {"VORN_SHOTS", "3"},
+                                                                  {"VORN_SHOT_GAP", "1.5"}}),
+                                              BUILD / "news-login.log");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(count_in(r.output, lw::NEWS_WINDOW, "open"), 2) << r.output;
     EXPECT_EQ(count_in(r.output, lw::NEWS_WINDOW, "closed"), 1) << r.output;

@@ -30,6 +30,7 @@
 #include "world/screens.hpp"
 #include "world/plugin.hpp"
 #include "support/sandbox/slack.hpp"
+#include "support/sandbox/spawn.hpp"
 #include "support/paths/paths.hpp"
 
 namespace support {
@@ -40,6 +41,7 @@ namespace support {
 inline bool client_app(engine::app::App& app, const char* title, float width, float height,
                        const testserver::Server& server, const std::function<void(engine::app::App&)>& more = {}) {
     using namespace std::chrono_literals;
+    internal::say_end_to_end(std::string("the client's plug-ins (") + title + ") against " + server.address());
     engine::window::Window w;
     w.title = title;
     w.resolution = engine::window::WindowResolution::logical(width, height);

@@ -87,21 +87,22 @@ Bytes duel_finished(std::string_view winner, std::string_view loser) {
     return frame(net::C1, f);
 }
 
-std::optional<Answer> DuelPlay::answer(const Bytes& f, std::uint16_t hero_id, std::string_view hero) {
+std::optional<Answer> DuelPlay::answer(const Bytes& f, std::uint16_t hero_id, std::string_view hero,
+                                       std::chrono::milliseconds now) {
     if (f.size() < 16 || f[0] != net::C3 || f[2] != 0xAA || f[3] != 0x01) return std::nullopt;
     const std::uint16_t key = std::uint16_t(((f[4] << 8) | f[5]) & 0x7FFF);
     if (key != DUELLIST_ID || name_at(f, 6) != DUELLIST_NAME || since_) return Answer{};
-    since_ = std::chrono::steady_clock::now();
+    since_ = now;
     step_ = 0;
     hero_id_ = hero_id;
     hero_ = std::string(hero);
     return Answer{{duel_started(DUELLIST_ID, DUELLIST_NAME), duel_pair(hero, DUELLIST_NAME, hero_id, DUELLIST_ID)}};
 }
 
-bool DuelPlay::tick(std::vector<Bytes>& out) {
+bool DuelPlay::tick(std::chrono::milliseconds now, std::vector<Bytes>& out) {
     if (!since_) return false;
     static constexpr std::uint8_t MINE[] = {1, 1, 2}, THEIRS[] = {0, 1, 1};
-    const auto t = std::chrono::steady_clock::now() - *since_;
+    const auto t = now - *since_;
     for (; step_ < 3 && t >= DUEL_STEP * (step_ + 1); ++step_)
         out.push_back(duel_score(hero_id_, DUELLIST_ID, MINE[step_], THEIRS[step_]));
     if (step_ == 3 && t >= DUEL_STEP * 4) {

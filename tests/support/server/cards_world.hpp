@@ -29,13 +29,15 @@ inline constexpr std::uint32_t DUEL_LEVEL = 30;
 
 class DuelPlay {
 public:
-    // Her answer to the hero's duel request (C3 AA 01 naming her); none for other frames.
-    std::optional<Answer> answer(const Bytes& frame, std::uint16_t hero_id, std::string_view hero);
+    // Her answer to the hero's duel request (C3 AA 01 naming her) at `now` of the world's
+    // timeline; none for other frames.
+    std::optional<Answer> answer(const Bytes& frame, std::uint16_t hero_id, std::string_view hero,
+                                 std::chrono::milliseconds now);
     // The duel's scores and result as time goes on; true in the tick that sends the result.
-    bool tick(std::vector<Bytes>& out);
+    bool tick(std::chrono::milliseconds now, std::vector<Bytes>& out);
 
 private:
-    std::optional<std::chrono::steady_clock::time_point> since_;
+    std::optional<std::chrono::milliseconds> since_;
     std::size_t step_ = 0;
     std::uint16_t hero_id_ = 0;
     std::string hero_;

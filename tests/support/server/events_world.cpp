@@ -156,8 +156,7 @@ std::optional<Answer> EventsPlay::answer(const Bytes& f, Spot& at) {
     return Answer{{warped(w, from)}};
 }
 
-void EventsPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes>& out) {
-    const auto now = std::chrono::steady_clock::now();
+void EventsPlay::tick(std::chrono::milliseconds now, const Spot& at, std::string_view hero, std::vector<Bytes>& out) {
     if (map_ != at.map) {
         map_ = at.map;
         came_ = now;

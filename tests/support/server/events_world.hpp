@@ -58,12 +58,13 @@ class EventsPlay {
 public:
     // The talk with an entry NPC and the entry requests; none for every other frame.
     std::optional<Answer> answer(const Bytes& f, Spot& at);
-    // The match frames due on the map the hero is on (`at`), timed from when he came there.
-    void tick(const Spot& at, std::string_view hero, std::vector<Bytes>& out);
+    // The match frames due on the map the hero is on (`at`), timed from when he came there;
+    // `now` is the world's timeline.
+    void tick(std::chrono::milliseconds now, const Spot& at, std::string_view hero, std::vector<Bytes>& out);
 
 private:
     std::optional<std::uint16_t> map_;
-    std::chrono::steady_clock::time_point came_;
+    std::chrono::milliseconds came_{0};
     std::vector<MatchFrame> match_;
     std::size_t sent_ = 0;
 };

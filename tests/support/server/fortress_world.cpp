@@ -78,14 +78,14 @@ Bytes fortress_statue(std::int32_t shield, const std::array<std::uint8_t, 5>& al
     return frame(0xC1, body);
 }
 
-std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
+std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at, std::chrono::milliseconds now) {
     if (f.size() < 4 || f[0] != 0xC1 || f[2] != HEAD) return std::nullopt;
     if (f[3] == 9) return Answer{{frame(0xC1, {HEAD, 9, FORTRESS_BONUS})}};
     if (at.map != FORTRESS_MAP) return Answer{};
     if (f[3] == 0) {
         if (asked_ && !peace_) return Answer{{fortress_state(war_ ? 2 : 0, ended_ ? 5 : war_ ? 4 : ready_ || !opening_ ? 3 : 2)}};
         *this = FortressPlay{opening_for_, peace_after_};
-        asked_ = Clock::now();
+        asked_ = now;
         return Answer{{fortress_state(0, opening_ ? 2 : 3), fortress_statue(100, altars_), npcs_in_view()}};
     }
     if (f[3] == 3 && f.size() >= 6) {
@@ -94,7 +94,7 @@ std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
             if (FORTRESS_NPCS[i].id != id) continue;
             std::uint8_t& b = altars_[i - 1];
             const bool made = !ended_ && !contract_ && b / 16 != 1 && b % 16 > 0;
-            if (made) b = std::uint8_t(0x10 | (b % 16 - 1)), contract_ = Clock::now();
+            if (made) b = std::uint8_t(0x10 | (b % 16 - 1)), contract_ = now;
             return Answer{{frame(0xC1, {HEAD, 3, std::uint8_t(made ? 1 : 0), std::uint8_t(b / 16), f[4], f[5]}),
                            fortress_statue(100 - 10 * std::int32_t(std::min<std::size_t>(beat_, 8)), altars_)}};
         }
@@ -103,9 +103,8 @@ std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
     return Answer{};
 }
 
-void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes>& out) {
+void FortressPlay::tick(std::chrono::milliseconds now, const Spot& at, std::string_view hero, std::vector<Bytes>& out) {
     if (!asked_ || at.map != FORTRESS_MAP || peace_) return;
-    const auto now = Clock::now();
     const auto t = now - *asked_;
     if (opening_ && !ready_ && t >= opening_for_) {
         ready_ = true;

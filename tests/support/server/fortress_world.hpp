@@ -57,18 +57,19 @@ public:
     // `peace`: without an opening, peace this long after the battle is won (0: never).
     FortressPlay(std::chrono::milliseconds opening, std::chrono::milliseconds peace)
         : opening_for_(opening), peace_after_(peace), opening_(opening.count() > 0) {}
-    // The state question, a contract request and the bonus question; none for every other frame.
-    std::optional<Answer> answer(const Bytes& f, const Spot& at);
+    // The state question, a contract request and the bonus question at `now` of the world's
+    // timeline; none for every other frame.
+    std::optional<Answer> answer(const Bytes& f, const Spot& at, std::chrono::milliseconds now);
     // The battle's frames due since the state question, while the hero is on the fortress map.
-    void tick(const Spot& at, std::string_view hero, std::vector<Bytes>& out);
+    void tick(std::chrono::milliseconds now, const Spot& at, std::string_view hero, std::vector<Bytes>& out);
 
 private:
     using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> asked_;     // the battle's start
-    std::optional<Clock::time_point> contract_;  // when the contract was made
+    std::optional<std::chrono::milliseconds> asked_;     // the battle's start, on the world's timeline
+    std::optional<std::chrono::milliseconds> contract_;  // when the contract was made
     std::array<std::uint8_t, 5> altars_ = FORTRESS_ALTARS;
     std::size_t beat_ = 0;  // war beats sent (one every 2 s)
-    std::optional<Clock::time_point> ended_at_;
+    std::optional<std::chrono::milliseconds> ended_at_;
     std::chrono::milliseconds opening_for_{0};
     std::chrono::milliseconds peace_after_{0};
     bool war_ = false, ended_ = false, peace_ = false;

@@ -76,8 +76,7 @@ bool TowerPlay::first_question(const Bytes& f) const {
     return talking_ && f.size() >= 4 && f[0] == 0xC1 && f[2] == 0xD1 && f[3] == 0x00;
 }
 
-void TowerPlay::tick(const Spot& at, std::vector<Bytes>& out) {
-    const auto now = std::chrono::steady_clock::now();
+void TowerPlay::tick(std::chrono::milliseconds now, const Spot& at, std::vector<Bytes>& out) {
     if (map_ != at.map) {
         map_ = at.map;
         came_ = now;

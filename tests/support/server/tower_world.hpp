@@ -43,12 +43,13 @@ public:
     // `f` is the first state question of a talk with the machine: the client asks it only
     // while the machine's dialog stands open. Call before `answer`.
     bool first_question(const Bytes& f) const;
-    // The tower's frames due on the boss map, timed from when the hero came there.
-    void tick(const Spot& at, std::vector<Bytes>& out);
+    // The tower's frames due on the boss map, timed from when the hero came there; `now` is
+    // the world's timeline.
+    void tick(std::chrono::milliseconds now, const Spot& at, std::vector<Bytes>& out);
 
 private:
     std::optional<std::uint16_t> map_;
-    std::chrono::steady_clock::time_point came_;
+    std::chrono::milliseconds came_{0};
     std::size_t sent_ = 0;
     bool talking_ = false;  // a talk with the machine began and no state question came in it yet
 };

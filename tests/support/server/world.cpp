@@ -32,12 +32,12 @@
 #include "support/server/tower_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
+#include "support/server/timeline.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using TileXY = std::array<std::uint8_t, 2>;
 
 // Tile offsets of the eight step directions, as the client numbers them.
@@ -93,7 +93,7 @@ TileXY step_end(const Bytes& f) {
 // A dweller's side of the fight.
 struct Foe {
     std::uint32_t life = 0;
-    std::optional<Clock::time_point> died{};
+    std::optional<std::chrono::milliseconds> died{};  // on the world's timeline
     bool gone = false;  // out of view since its death
 };
 
@@ -131,8 +131,8 @@ struct WorldState {
     Spot at;                             // where he entered, or was warped to since
     bool home = true;                    // he stands on the home map, where the dwellers are
     std::uint16_t on_map = WORLD_MAP;    // the map the last tick found him on
-    Clock::time_point entered;
-    Clock::time_point home_since;        // when he last came onto the home map
+    Timeline clock;                      // every timed event reads it
+    std::chrono::milliseconds home_since{0};  // on it: when he last came onto the home map
     bool shown = false;
     std::size_t walks = 0;
     std::size_t script_at = 0;
@@ -190,7 +190,8 @@ struct WorldState {
         at = own == options.enter_as.end() ? options.enter : own->second;
         home = at.map == WORLD_MAP;
         on_map = at.map;
-        entered = home_since = Clock::now();
+        clock.enter(Timeline::Wall::now(), options.client_clock);
+        home_since = std::chrono::milliseconds{0};
         low_dropped = false;
         script_at = 0;
         elf = c.class_byte == WORLD_ELF;
@@ -266,12 +267,10 @@ struct WorldState {
         on_map = at.map;
         home = at.map == WORLD_MAP;
         if (hunt) hunt->moved(at);
-        home_since = Clock::now();
+        home_since = clock.now();
         home_view();
     }
-    std::chrono::milliseconds since_entered() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
-    }
+    std::chrono::milliseconds since_entered() const { return clock.now(); }
 
     // An attack request (C1 07 11, the target's id big-endian): a hit on a living monster,
     // its death and the experience; an elf's shot takes an arrow first.
@@ -320,7 +319,7 @@ struct WorldState {
         foe.life -= damage;
         out.frames.push_back(hit_frame(d.id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / d.life, foe.life > 0))));
         if (foe.life > 0) return;
-        foe.died = Clock::now();
+        foe.died = clock.now();
         out.frames.push_back(death_frame(d.id));
         out.frames.push_back(exp_frame(d.exp));
     }
@@ -336,7 +335,7 @@ struct WorldState {
         foe.life -= damage;
         out.frames.push_back(hit_frame(id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / WORLD_LIFE[*i], foe.life > 0))));
         if (foe.life == 0) {
-            foe.died = Clock::now();
+            foe.died = clock.now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
             if (options.quests) quests.killed(WORLD_DWELLERS[*i].number, out.frames);
@@ -383,6 +382,7 @@ struct WorldState {
     }
 
     Answer answer(const Bytes& f) {
+        if (clock.read(f)) return {};
         if (const AnswerRule* rule = rule_for(options.rules, f)) return {rule->frames};
         if (net::is(f, 0xF1, 0x01)) {
             const std::string name = login_field(f, 4, 10);
@@ -448,7 +448,7 @@ struct WorldState {
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
         if (options.duellist)
-            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
+            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero, since_entered())) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (options.quests)
@@ -456,7 +456,7 @@ struct WorldState {
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (options.fortress)
-            if (std::optional<Answer> a = fortress.answer(f, at)) return *a;
+            if (std::optional<Answer> a = fortress.answer(f, at, since_entered())) return *a;
         if (options.tower) {
             const bool invite = options.invite_in_gateway_dialog && party && tower.first_question(f);
             if (std::optional<Answer> a = tower.answer(f, at)) {
@@ -545,7 +545,7 @@ struct WorldState {
 
     // The dead leave the view after a while and come back later, whole, where their walk is.
     void afterlives(std::vector<Bytes>& out) {
-        const auto now = Clock::now();
+        const auto now = clock.now();
         for (std::size_t i = 0; i < look_foes.size(); ++i) {
             Foe& foe = look_foes[i];
             if (!foe.died) continue;
@@ -575,10 +575,10 @@ struct WorldState {
     std::vector<Bytes> tick() {
         std::vector<Bytes> out;
         if (!hero) return out;
-        const auto t = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
+        const auto t = clock.now();
         follow_map();
         // The home map's doings count from when he came onto it.
-        const auto h = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - home_since);
+        const auto h = t - home_since;
         if (!shown && home && h >= options.appear_after) {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
@@ -625,9 +625,9 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (options.low_drop_after.count() > 0 && !low_dropped && t >= options.low_drop_after) lay_low(out);
         if (post) post->tick(t, out);
-        if (options.events) events.tick(at, *hero, out);
-        if (options.fortress) fortress.tick(at, *hero, out);
-        if (options.tower) tower.tick(at, out);
+        if (options.events) events.tick(t, at, *hero, out);
+        if (options.fortress) fortress.tick(t, at, *hero, out);
+        if (options.tower) tower.tick(t, at, out);
         if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
@@ -640,7 +640,7 @@ struct WorldState {
             castle_fought = true;
         }
         if (shown && trader) trader->tick(t, out);
-        if (shown && options.duellist && duel.tick(out) && options.invite_on_duel_end && party) party->invite(out, true);
+        if (shown && options.duellist && duel.tick(t, out) && options.invite_on_duel_end && party) party->invite(out, true);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
@@ -652,9 +652,13 @@ struct WorldState {
         }
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);
-            if (hunt) hunt->levelled(options.script[script_at].frame, out);
             looks.levelled(options.script[script_at].frame);
         }
+        // Every level-up the hero is told of, the script's or the looks', gives the hunt its new
+        // maxima: one it missed left its potions filling to the old most mana, under the share
+        // the client drinks at, and the idle hero drank a potion every few seconds.
+        if (hunt)
+            for (std::size_t i = 0, sent = out.size(); i < sent; ++i) hunt->levelled(Bytes(out[i]), out);
         return out;
     }
 

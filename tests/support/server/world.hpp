@@ -236,6 +236,9 @@ private:
 
 struct WorldOptions {
     std::vector<TimedFrame> script;                            // sent after entering, at their times
+    // The client reports its clock (a run's clock frames, timeline.hpp): every time below then
+    // counts on that clock, from its first report once the client plays.
+    bool client_clock = false;
     std::vector<AnswerRule> rules;                             // answer the requests they match, before the world does
     // Where characters enter: on `enter`, or on their own spot in `enter_as` (by name). Off the
     // home map the dwellers, the standing players and their doings stay away (as with
