@@ -64,7 +64,9 @@ void numbers(hud::Stats& s, const net::Event& e) {
         for (std::size_t i = 0; i < s.stats.size(); ++i)
             check(i == r->stat ? s.stats[i] >= before.stats[i] : s.stats[i] == before.stats[i]);
     }
-    if (const auto* l = std::get_if<net::Event::LevelUp>(&e)) check(s.level == std::min<std::uint32_t>(l->level, 0xFFFF));
+    // A level-up's 32 bits carry the level below and the points left to spend above.
+    if (const auto* l = std::get_if<net::Event::LevelUp>(&e))
+        check(s.level == (l->level & 0xFFFF) && s.points == (l->level >> 16));
 }
 
 }  // namespace
