@@ -11,8 +11,9 @@
 namespace dev {
 
 // The first of `rays` (through the named figure's points, best first) on which the pick
-// takes `target`; none when something else takes each.
+// takes `target`; none when something else, or the hero standing at `hero`, takes each.
 std::optional<std::size_t> clear_ray(engine::ecs::Entity target, std::span<const combat::PickRay> rays,
-                                     std::span<const combat::PickActor> picks);
+                                     std::span<const combat::PickActor> picks,
+                                     std::optional<glm::vec3> hero = std::nullopt);
 
 }  // namespace dev

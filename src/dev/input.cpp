@@ -32,9 +32,9 @@ bool Script::load(const char* name) {
 }
 
 std::optional<std::size_t> clear_ray(Entity target, std::span<const combat::PickRay> rays,
-                                     std::span<const combat::PickActor> picks) {
+                                     std::span<const combat::PickActor> picks, std::optional<glm::vec3> hero) {
     for (std::size_t i = 0; i < rays.size(); ++i)
-        if (combat::pick(rays[i], picks, false) == target) return i;
+        if (combat::pick(rays[i], picks, false, hero) == target) return i;
     return std::nullopt;
 }
 
@@ -162,7 +162,7 @@ bool second_finger(Frame& f, std::string_view verb, std::optional<std::string_vi
     return true;
 }
 
-void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams& cams) {
+void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams& cams, const Heroes& heroes) {
     std::optional<Entity> found;
     const actors::Actor* named = nullptr;
     glm::vec3 where{0};
@@ -204,7 +204,10 @@ void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams
         return;
     }
     std::size_t at = 0;
-    if (auto clear = clear_ray(*found, rays, picks)) at = *clear;
+    // The hero's own figure covers what stands behind it, for the click's pick as for the hover's.
+    std::optional<glm::vec3> hero;
+    for (const engine::render::Transform& t : heroes) hero = t.translation;
+    if (auto clear = clear_ray(*found, rays, picks, hero)) at = *clear;
     else engine::log::info("input: over {}: figures nearer the camera cover all of it", name);
     const glm::vec2 p = points[at];
     if (p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) {
@@ -409,7 +412,7 @@ void run_due_steps(Frame& f, InputState& st, InputView& view) {
         const bool moved = point(f, verb, arg);
         if (verb == "over") {
             const std::size_t from = step.find("over") + 4;
-            over(f, text::trim(std::string_view(step).substr(from)), view.actors, view.cams);
+            over(f, text::trim(std::string_view(step).substr(from)), view.actors, view.cams, view.heroes);
         }
         const bool touching = verb == "drag" || verb == "lift" || verb == "tapmenu" || verb == "tap" || verb == "touch";
         f.cursor.touch = touching || (f.cursor.touch && !moved);

@@ -81,6 +81,7 @@ struct InputOut {
 // The figures and camera in the map's frame, as the hover's pick sees them.
 using Actors = combat::HoverActors;
 using OrbitCams = combat::HoverInputs::Cams;
+using Heroes = engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>>;
 
 // Private state of dev::input.
 struct InputState {
@@ -97,11 +98,12 @@ struct InputView {
     std::optional<engine::ecs::Res<hud::Display>> display;
     std::optional<engine::ecs::Res<Strike>> strike;
     std::optional<engine::ecs::Res<touch::MenuRows>> menu;
+    Heroes heroes;
     static InputView from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors,
                                  OrbitCams cams, std::optional<engine::ecs::Res<hud::Display>> display,
                                  std::optional<engine::ecs::Res<Strike>> strike,
-                                 std::optional<engine::ecs::Res<touch::MenuRows>> menu) {
-        return {time, actors, cams, display, strike, menu};
+                                 std::optional<engine::ecs::Res<touch::MenuRows>> menu, Heroes heroes) {
+        return {time, actors, cams, display, strike, menu, heroes};
     }
 };
 

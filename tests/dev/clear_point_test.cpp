@@ -36,6 +36,9 @@ TEST(ClearRay, TakesTheFirstRayOnWhichThePickTakesTheNamedFigure) {
         {"a box in front that leaves her body clear is no cover", {{v, &veyla, {0, 0, 0}}, {b, &bull, {70, 0, 300}}}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(dev::clear_ray(v, rays, c.picks), c.want) << c.what;
+    // The hero standing in front of her middle covers it, as he does for the click.
+    const std::vector<combat::PickActor> alone{{v, &veyla, {0, 0, 0}}};
+    EXPECT_EQ(dev::clear_ray(v, rays, alone, glm::vec3{-20, 0, 200}), 1u) << "the hero in front of the middle";
 }
 
 }  // namespace
