@@ -22,8 +22,8 @@ bool use_offscreen_video(bool wanted);
 
 // The regular or bold system sans-serif font; Liberation Sans stands in for Arial here.
 [[nodiscard]] std::optional<std::filesystem::path> system_font(bool bold);
-// The touch HUD's semi-condensed bold face; Liberation Sans Narrow Bold (fonts-liberation)
-// stands in for it here.
+// A system stand-in for the touch HUD's semi-condensed bold face: Liberation Sans Narrow Bold
+// (fonts-liberation). The HUD itself draws with the face built into it.
 [[nodiscard]] std::optional<std::filesystem::path> touch_font();
 
 // Keeps the screen (and the computer) from going to sleep while `on`; fails when SDL video is

@@ -1,7 +1,8 @@
 // The client's system fonts by their file names. "Arial.ttf" and "Arial Bold.ttf" are served
 // here by the metric-compatible Liberation Sans regular and bold (same advance widths), found
 // through engine/platform; a macOS build would read the named files themselves. The touch
-// HUD's "BarlowSemiCondensed-Bold.ttf" is served by Liberation Sans Narrow Bold, of similar metrics.
+// HUD's "BarlowSemiCondensed-Bold.ttf" is built into the client (src/touch_hud); looked up by name
+// here, it is served by Liberation Sans Narrow Bold, of similar metrics.
 #pragma once
 
 #include <filesystem>

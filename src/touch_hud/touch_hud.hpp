@@ -27,7 +27,8 @@ using ImageHandle = engine::asset::Handle<engine::render::Image>;
 using Images = engine::asset::Assets<engine::render::Image>;
 using Fonts = engine::asset::Assets<engine::asset::Font>;
 
-// The touch HUD font's name; its bytes are Liberation Sans Narrow Bold's on this platform.
+// The touch HUD font's name; its bytes are Barlow Semi Condensed Bold's (WOFF, which FreeType
+// reads) when scripts/setup.sh could fetch it, else Liberation Sans Narrow Bold's.
 inline constexpr std::string_view FONT_NAME = "BarlowSemiCondensed-Bold.ttf";
 
 // A file built into the program: its name (without extension) and its bytes.

@@ -2,6 +2,8 @@
 // any data, a broken picture left out, the built-in ones the sample writer's, unknown names answered by the default image, the round sheets'
 // cells, each sheet read once (a missing one too), and the face's overhang.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdlib>
 #include <algorithm>
@@ -132,3 +134,22 @@ TEST(Face, OverhangsThePadBy16sOnEverySide) {
 }
 
 }  // namespace
+
+// The built-in bytes are a face FreeType reads (the fetched font is WOFF, not TTF), of the family
+// the build chose, bold, with the characters the HUD draws.
+TEST(TouchFont, TheBuiltInFaceIsTheChosenBoldFamilyWithItsCharacters) {
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    const std::span<const std::uint8_t> bytes = built_font();
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face), 0);
+    const std::string_view family = VORN_TOUCH_FONT_FAMILY;
+    if (!family.empty()) {
+        EXPECT_EQ(std::string_view(face->family_name), family);
+    }
+    EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_BOLD) << face->style_name;
+    for (char32_t c : {U'0', U'9', U'A', U'z', U'%', U'/', U'\u00c4', U'\u00fc'})
+        EXPECT_NE(FT_Get_Char_Index(face, FT_ULong(c)), 0u) << "U+" << std::hex << std::uint32_t(c);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+}
