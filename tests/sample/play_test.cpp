@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <deque>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -198,18 +199,26 @@ TEST(SamplePlay, AtALowFrameRateAPressOnAWalkingMonsterTakesIt) {
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string bull = std::to_string(testserver::WORLD_DWELLERS[0].id);
     // Each press with the pointer put on the Bull Fighter takes it (at once, or queued behind
-    // a swing), never the ground beyond it.
+    // a swing), never the ground beyond it. A step on which the hero's own figure covered him
+    // everywhere puts the pointer on the hero, and its press is no press on the Bull.
     const std::regex placed("input: over Bull Fighter \\(" + bull + "\\) at");
+    const std::regex covered("input: over Bull Fighter: figures nearer the camera cover all of it");
     const std::regex pressed("player: click (at screen|queued)");
     const std::regex took("actor Some\\(" + bull + "\\)|queued Attack\\(" + bull + "\\)");
     std::istringstream in(r.output);
     std::size_t presses = 0;
-    bool on_it = false;
+    bool on_it = false, hidden = false;
+    std::deque<std::string> recent;  // what led to a press that missed
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, placed)) on_it = true;
+        recent.push_back(line);
+        if (recent.size() > 16) recent.pop_front();
+        if (std::regex_search(line, covered)) hidden = true;
+        else if (std::regex_search(line, placed)) on_it = !hidden, hidden = false;
         else if (on_it && std::regex_search(line, pressed)) {
             ++presses;
-            EXPECT_TRUE(std::regex_search(line, took)) << line;
+            std::string before;
+            for (const std::string& l : recent) before += l + "\n";
+            EXPECT_TRUE(std::regex_search(line, took)) << before;
             on_it = false;
         }
     }
