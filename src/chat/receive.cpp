@@ -262,8 +262,8 @@ BalloonSpares::Fill& next_fill(BalloonSpares& spares) {
     return spares.fills[spares.filled++];
 }
 
-void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view text, bool gm, std::uint32_t duration) {
-    const float end = b.now + static_cast<float>(duration) / 25.0f;
+// The speaker's balloons before this one go; the last row still showing carries over.
+std::optional<Balloon::Row> retire_old(Builder& b, Entity speaker) {
     std::optional<Balloon::Row> carried;
     auto retire = [&](Entity e, Entity old_speaker, const Balloon::Row* last) {
         if (old_speaker != speaker || b.is_gone(e)) return;
@@ -273,9 +273,21 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     };
     for (auto [e, old] : b.balloons) retire(e, old.speaker, old.rows.empty() ? nullptr : &old.rows.back());
     for (const BalloonSpares::Fresh& f : b.fresh()) retire(f.root, f.speaker, f.has_last ? &f.last : nullptr);
+    return carried;
+}
 
-    std::vector<Balloon::Row>& rows = b.spares.rows;
-    balloon_rows_into(carried ? &*carried : nullptr, text, end, rows);
+// How a speaker's balloon looks: the name's colour and crown, the guild's plate and tag lines.
+struct BalloonLook {
+    Colour name_colour{};
+    bool crowned = false;
+    std::optional<guild::Tags> tag_lines;
+    Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE, row_back{};
+    float anchor = ANCHOR_HEIGHT;
+    std::size_t tag_count() const { return tag_lines ? 1 + (tag_lines->alliance ? 1 : 0) : 0; }
+};
+
+BalloonLook balloon_look(Builder& b, Entity speaker, std::string_view name, bool gm) {
+    BalloonLook l;
     const auto actor = b.in_view.try_get(speaker);
     const bool is_hero = b.hero && *b.hero == speaker;
     const bool monster = actor && !std::get<1>(*actor).look.has_value();
@@ -283,68 +295,83 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
         const auto c = b.looks.colours ? (*b.looks.colours)->try_get(name) : std::nullopt;
         return c.value_or(colours::PLAYER_NAME);
     };
-    const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : player_colour();
-    const bool crowned = b.looks.crown && b.looks.gilded.contains(speaker);
+    l.name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : player_colour();
+    l.crowned = b.looks.crown && b.looks.gilded.contains(speaker);
     // The guild's colours, and its tag lines over the hero and players (never monsters or NPCs).
     const std::uint16_t key = is_hero ? HERO_ID : actor ? std::get<1>(*actor).id : 0;
-    std::optional<guild::Tags> tag_lines;
-    Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE;
     std::uint8_t team = 0;
     if (b.guild) {
         const guild::Plate plate = b.guild->plate_colors(key);
-        plate_text = plate.text, plate_back = plate.back;
+        l.plate_text = plate.text, l.plate_back = plate.back;
         team = b.guild->team(key);
-        const bool player = is_hero || (actor && !monster);
-        if (player) tag_lines = b.guild->tag_lines(key);
+        if (is_hero || (actor && !monster)) l.tag_lines = b.guild->tag_lines(key);
     }
-    const std::size_t tag_count = tag_lines ? 1 + (tag_lines->alliance ? 1 : 0) : 0;
-    const Colour row_back = row_background(team);
-    const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
-    const float lift = -6.0f * static_cast<float>(rows.size() + tag_count + 1);
+    l.row_back = row_background(team);
+    if (actor && std::get<2>(*actor)) l.anchor = std::get<2>(*actor)->height;
+    return l;
+}
+
+// A plain balloon (no tag lines, no crown) refills a spare tree of as many rows; false when none.
+bool refill_spare(Builder& b, Entity speaker, std::string_view name, bool gm, const BalloonLook& l, float lift,
+                  const TextFont& name_font, const std::vector<Balloon::Row>& rows) {
+    if (l.tag_count() != 0 || l.crowned) return false;
+    const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size());
+    if (!root) return false;
+    BalloonSpares::Fill& f = next_fill(b.spares);
+    f.root = *root, f.speaker = speaker, f.anchor = l.anchor, f.lift = lift, f.gm = gm;
+    f.name.assign(name);
+    f.rows.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) f.rows[i].text.assign(rows[i].text), f.rows[i].end = rows[i].end;
+    f.name_font = name_font, f.name_colour = l.name_colour, f.plate_back = l.plate_back, f.row_back = l.row_back;
+    b.commands.queue([i = b.spares.filled - 1](engine::ecs::World& w) { refill_balloon(w, i); });
+    b.add_fresh(*root, speaker, rows);
+    return true;
+}
+
+// A new balloon tree: the tag lines, the name row (with a Gold Member's crown), then the rows.
+void spawn_tree(Builder& b, Entity speaker, std::string_view name, bool gm, const BalloonLook& l, float lift,
+                const TextFont& name_font, const std::vector<Balloon::Row>& rows) {
     const TextFont plain{{}, BALLOON_TEXT, {}};
-    const TextFont name_font = gm ? TextFont{b.bold, BALLOON_TEXT, {}} : plain;
-
-    if (tag_count == 0 && !crowned)
-        if (const std::optional<Entity> root = take_tree(b.spares, b.balloons, rows.size())) {
-            BalloonSpares::Fill& f = next_fill(b.spares);
-            f.root = *root, f.speaker = speaker, f.anchor = anchor, f.lift = lift, f.gm = gm;
-            f.name.assign(name);
-            f.rows.resize(rows.size());
-            for (std::size_t i = 0; i < rows.size(); ++i) f.rows[i].text.assign(rows[i].text), f.rows[i].end = rows[i].end;
-            f.name_font = name_font, f.name_colour = name_colour, f.plate_back = plate_back, f.row_back = row_back;
-            b.commands.queue([i = b.spares.filled - 1](engine::ecs::World& w) { refill_balloon(w, i); });
-            b.add_fresh(*root, speaker, rows);
-            return;
-        }
-
     std::vector<std::string> tags;
-    if (tag_lines) {
-        tags.push_back(tag_lines->guild);
-        if (tag_lines->alliance) tags.push_back(*tag_lines->alliance);
+    if (l.tag_lines) {
+        tags.push_back(l.tag_lines->guild);
+        if (l.tag_lines->alliance) tags.push_back(*l.tag_lines->alliance);
     }
     Node root = Node::absolute();
     root.flex_direction = engine::ui::FlexDirection::Column;
     root.align_items = engine::ui::AlignItems::Center;
     Balloon balloon{rows, speaker, tags.size(), gm};
-    auto r = b.commands.spawn(root, hud::WorldText::over(speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA), std::move(balloon));
+    auto r = b.commands.spawn(root, hud::WorldText::over(speaker, l.anchor, {0, lift}, WORLD_TEXT_EXTRA), std::move(balloon));
     if (!tags.empty()) engine::log::info("chat: {}'s balloon carries {}", name, text::debug(tags));
     for (const std::string& t : tags)
-        r.with_child(Node{}, Text{t}, plain, TextColor{plate_text}, engine::ui::BackgroundColor{plate_back});
-    // The name row: the crown of a Gold Member (sized with the name tags' crowns), then the name.
+        r.with_child(Node{}, Text{t}, plain, TextColor{l.plate_text}, engine::ui::BackgroundColor{l.plate_back});
+    // The crown is sized with the name tags' crowns.
     Node name_row;
     name_row.flex_direction = engine::ui::FlexDirection::Row;
-    auto row = r.with_child(name_row, engine::ui::BackgroundColor{plate_back});
-    if (crowned) {
+    auto row = r.with_child(name_row, engine::ui::BackgroundColor{l.plate_back});
+    if (l.crowned) {
         engine::ui::ImageNode crown;
         crown.image = (*b.looks.crown)->image;
         row.with_child(Node{}, std::move(crown), gold_look::CrownIcon{});
         engine::log::info("chat: Gold Member crown on {}'s balloon", name);
     }
-    row.with_child(Node{}, Text{std::string(name)}, name_font, TextColor{name_colour});
-    for (const Balloon::Row& row : rows)
-        r.with_child(Node{}, Text{row.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
-                     engine::ui::BackgroundColor{row_back}, BalloonRow{row.end});
+    row.with_child(Node{}, Text{std::string(name)}, name_font, TextColor{l.name_colour});
+    for (const Balloon::Row& line : rows)
+        r.with_child(Node{}, Text{line.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
+                     engine::ui::BackgroundColor{l.row_back}, BalloonRow{line.end});
     b.add_fresh(r.id(), speaker, rows);
+}
+
+void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view text, bool gm, std::uint32_t duration) {
+    const float end = b.now + static_cast<float>(duration) / 25.0f;
+    const std::optional<Balloon::Row> carried = retire_old(b, speaker);
+    std::vector<Balloon::Row>& rows = b.spares.rows;
+    balloon_rows_into(carried ? &*carried : nullptr, text, end, rows);
+    const BalloonLook look = balloon_look(b, speaker, name, gm);
+    const float lift = -6.0f * static_cast<float>(rows.size() + look.tag_count() + 1);
+    const TextFont name_font = gm ? TextFont{b.bold, BALLOON_TEXT, {}} : TextFont{{}, BALLOON_TEXT, {}};
+    if (!refill_spare(b, speaker, name, gm, look, lift, name_font, rows))
+        spawn_tree(b, speaker, name, gm, look, lift, name_font, rows);
 }
 
 std::vector<Candidate> candidates(InView& in_view) {

@@ -67,7 +67,7 @@ struct KeysWorld {
 void enter(KeysWorld k, std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::ResMut<ui::Fields> fields,
            engine::ecs::ResMut<ChatWin> chat);
 // PreUpdate, in ui::Grant: the model's one-shot request (want_focus) for the line's keyboard;
-// while the open window's line is not drawn yet the request waits.
+// the request is kept until the open window's line is drawn.
 void focus_line(engine::ecs::ResMut<ChatWin> chat, std::optional<engine::ecs::Res<ui::Panes>> panes,
                 engine::ecs::ResMut<ui::Fields> fields, ui::FieldBoxes boxes);
 // Update: Y asks for the window to open or close (social::Social::Chat).

@@ -434,7 +434,7 @@ struct InFlight {
     std::mutex lock;
     bool stalls = false;
     bool looking = false;            // a look-up job runs
-    std::optional<Kind> asking;      // the kind it asks for now
+    std::optional<Kind> asking;      // the kind being asked for
     std::optional<Kind> wanted;      // the kind shown last, not asked yet
 
     // Marks the fetch as out; false when it already was.
