@@ -18,7 +18,8 @@ bool present(std::string_view name);
 [[nodiscard]] std::optional<std::string> text(std::string_view name);
 
 // Sets (or, with nullopt, removes) a variable until the end of the scope, then restores it.
-// Not thread-safe: the environment is process-wide; meant for tests and start-up.
+// Meant for tests and start-up: it takes turns with the readers above on any thread, not with
+// code that calls getenv itself.
 class Scoped {
 public:
     Scoped(std::string_view name, std::optional<std::string_view> value);

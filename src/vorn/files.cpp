@@ -176,8 +176,8 @@ Kept& kept() {
 
 bool unchanged(const Seen& seen) {
     for (std::size_t i = 0; i < FOLDER_VARS.size(); ++i) {
-        const char* now = std::getenv(FOLDER_VARS[i]);
-        if (seen[i] ? (!now || *seen[i] != now) : now != nullptr) return false;
+        const auto now = env::peek(FOLDER_VARS[i]);
+        if (seen[i] ? (!now || *seen[i] != *now) : now.has_value()) return false;
     }
     return true;
 }
@@ -212,8 +212,7 @@ const Folders& refreshed(Kept& k) {
         k.program_asked = true;
     }
     for (std::size_t i = 0; i < FOLDER_VARS.size(); ++i) {
-        const char* now = std::getenv(FOLDER_VARS[i]);
-        k.seen[i] = now ? std::optional<std::string>(now) : std::nullopt;
+        k.seen[i] = env::raw(FOLDER_VARS[i]);
     }
     k.made.push_back(std::make_unique<Folders>(resolve(k.program)));
     k.current = k.made.back().get();

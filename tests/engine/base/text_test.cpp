@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -164,6 +169,31 @@ TEST(Env, ScopedRestoresTheOldValue) {
     }
     EXPECT_EQ(env::text("VORN_BASE_TEST"), "old");
     ::unsetenv("VORN_BASE_TEST");
+}
+
+// A test sets switches while the loader's workers read folders: setting many new variables
+// moves the variable array under a reader that does not take turns with the writer.
+TEST(Env, ReadersOnOtherThreadsSurviveVariablesSetAndRemoved) {
+    std::atomic<bool> stop = false;
+    std::atomic<long> reads = 0;
+    std::vector<std::jthread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!stop) {
+                (void)env::present("VORN_BASE_TEST_ABSENT");
+                (void)env::raw("HOME");
+                ++reads;
+            }
+        });
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::unique_ptr<env::Scoped>> set;
+        for (int i = 0; i < 64; ++i)
+            set.push_back(std::make_unique<env::Scoped>("VORN_BASE_TEST_" + std::to_string(i), "x"));
+    }
+    stop = true;
+    readers.clear();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_FALSE(env::present("VORN_BASE_TEST_0"));
 }
 
 }  // namespace
