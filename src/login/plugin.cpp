@@ -18,6 +18,7 @@
 #include "login/systems.hpp"
 #include "online/online.hpp"
 #include "phone_app/phone_app.hpp"
+#include "update/receive.hpp"
 #include "update/updater.hpp"
 #include "vocab/showcase/showcase.hpp"
 #include "web/web.hpp"
@@ -57,6 +58,8 @@ void LoginPlugin::build(engine::app::App& app) {
     app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
     app.add_plugins(LoginScreensPlugin{});
     app.add_systems(Update, systems(registered, account_status, retry, front_answers, updating_line).before(rebuild));
+    // The retry sends the auto-login: it must see an offer the updater takes in this same frame.
+    app.configure_sets(Update, set(retry).after(update::receive));
     app.add_systems(Update, systems(restart_notices).run_if(in_state(Screen::Playing)));
     app.init_resource<RestartBack>();
     app.add_systems(Update, systems(share_restart).after(restart_notices));

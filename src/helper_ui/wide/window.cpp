@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
@@ -216,29 +217,93 @@ void hunting(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config&
 
 constexpr std::array<std::string_view, 4> ROW_KEYS = {"helper.weapons", "helper.armour_shields", "helper.wings", "helper.rings_pendants"};
 
-void gear_row(ui::Paint& p, const Columns& k, const helper::Config& c, std::uint8_t i) {
+// The classic window's label size: a gear label shrinks no further, it takes two lines instead.
+constexpr float LABEL_FLOOR = 0.75f;
+
+// The label split at the space that leaves the shorter longer line; no space: one line.
+std::array<std::string, 2> halves(std::string_view s) {
+    std::array<std::string, 2> best{std::string(s), ""};
+    float widest = ui::text_width(s, false);
+    for (std::size_t at = s.find(' '); at != std::string_view::npos; at = s.find(' ', at + 1)) {
+        const std::string_view a = s.substr(0, at), b = s.substr(at + 1);
+        const float w = std::max(ui::text_width(a, false), ui::text_width(b, false));
+        if (w < widest) best = {std::string(a), std::string(b)}, widest = w;
+    }
+    return best;
+}
+
+// The size a gear label fits `room` at: the panel's when it fits, else shrunk, else on two lines.
+float label_scale(std::string_view s, float room) {
+    const float one = ui::text_width(s, false);
+    if (LABEL_FLOOR * one <= room) return std::min(SCALE, room / one);
+    const auto lines = halves(s);
+    return std::clamp(room / std::max(ui::text_width(lines[0], false), ui::text_width(lines[1], false)), LABEL_FLOOR, SCALE);
+}
+
+// A gear row's label at `scale` in `room` beside its tick box, centred on the box: one line
+// when it fits, else two; what still does not fit is cut.
+void row_label(ui::Paint& p, std::string_view s, float x, float y, float room, float scale, Color colour) {
+    const float middle = y + 17;
+    if (scale * ui::text_width(s, false) <= room) {
+        label(p, s, {x, middle - 6 * scale, room}, colour, 9, scale);
+        return;
+    }
+    const auto lines = halves(s);
+    const float top = lines[1].empty() ? middle - 6 * scale : middle - 12 * scale;
+    for (std::size_t n = 0; n < 2 && !lines[n].empty(); ++n)
+        label(p, ui::ellipsize(lines[n], false, std::max(room, 0.0f) / scale), {x, top + 12 * scale * float(n), room}, colour, 9,
+              scale);
+}
+
+// Where a gear row's pieces stand. The level box stands just before the first tick column, as
+// far right as it can, so the label keeps room enough to read; the label runs to 6 before the
+// next thing right of it, the level box or a tick box.
+struct RowPlaces {
+    float level_x, label_x, next;
+    std::uint8_t first_column;
+};
+RowPlaces places(const Columns& k, std::uint8_t i) {
+    RowPlaces r{k.R - 172, k.Z + 40, k.R + 6, std::uint8_t(i == 0 ? 0 : i == 3 ? 2 : 1)};
+    if (i < 3 && r.level_x > r.label_x) r.next = r.level_x;
+    for (std::uint8_t j = r.first_column; j < 3; ++j)
+        if (const float x = k.R - 122 + 44 * float(j); x > r.label_x) r.next = std::min(r.next, x);
+    return r;
+}
+
+void gear_row(ui::Paint& p, const Columns& k, const helper::Config& c, std::uint8_t i, float scale) {
     const float y = 61.2f + 36 * float(i), R = k.R;
     const helper::Gear& g = c.gear[i];
-    check(p, {k.Z + 10, y, R - 190 - k.Z - 16}, g.on, tr(ROW_KEYS[i]), Ctl::toggle(Flag::Kind::Row, i), !c.pick_all);
     const bool active = g.on && !c.pick_all;
+    const RowPlaces at = places(k, i);
+    check(p, {k.Z + 10, y, at.next - k.Z - 16}, g.on, {}, Ctl::toggle(Flag::Kind::Row, i), !c.pick_all);
+    row_label(p, tr(ROW_KEYS[i]), at.label_x, y, at.next - 6 - at.label_x, scale, c.pick_all ? GREY150 : WHITE);
     if (i < 3) {
         static constexpr std::array<std::string_view, 3> IDS = {"lv0", "lv1", "lv2"};
-        const auto box = p.stretch(INPUT_NUMBER, {R - 190, y + 2, 46, 30}, 8);
+        const auto box = p.stretch(INPUT_NUMBER, {at.level_x, y + 2, 46, 30}, 8);
         if (active) {
-            panel_field(p, IDS[i], {R - 184, y + 9.5f, 37, 15.6f}, 2);
+            panel_field(p, IDS[i], {at.level_x + 6, y + 9.5f, 37, 15.6f}, 2);
         } else {
             if (box) p.tint(*box, TINT_GREY);
-            text(p, std::to_string(g.level), {R - 184, y + 9.8f, 36}, GREY110);
+            text(p, std::to_string(g.level), {at.level_x + 6, y + 9.8f, 36}, GREY110);
         }
     }
-    const std::uint8_t first_column = i == 0 ? 0 : i == 3 ? 2 : 1;
-    for (std::uint8_t j = first_column; j < 3; ++j) {
+    for (std::uint8_t j = at.first_column; j < 3; ++j) {
         const bool on = j == 0 ? g.skill : j == 1 ? g.luck : g.option;
         const float x = R - 122 + 44 * float(j);
         const auto box = p.crop(CHECK, {x, y + 5, 24, 24}, on ? cell(0, 0, 15, 15) : cell(0, 15, 15, 15), 8);
         if (active) sounding(p, p.quad({x, y, 24, 34}, CLEAR, 9), Ctl::toggle(Flag::Kind::Tick, i, j));
         else if (box) p.tint(*box, TINT_GREY);
     }
+}
+
+// The four rows, their labels at one size: the size the tightest of them fits.
+void gear_rows(ui::Paint& p, const Columns& k, const helper::Config& c) {
+    float scale = SCALE;
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        const RowPlaces at = places(k, i);
+        scale = std::min(scale, label_scale(tr(ROW_KEYS[i]), at.next - 6 - at.label_x));
+    }
+    for (std::uint8_t i = 0; i < 4; ++i) gear_row(p, k, c, i, scale);
 }
 
 void names_area(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config& c) {
@@ -295,11 +360,11 @@ void obtaining(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Confi
     check(p, {Y + half, 201.2f, half - 4}, c.pick_all, tr("helper_ui.pick_all"), Ctl::toggle(Flag::Kind::PickAll), true);
 
     back(p, {k.Z, 41.2f, W, 172});
-    centred(p, tr("helper_ui.least"), {R - 194, 47.2f, 58}, GREY181, 9, 0.85f);
+    centred(p, tr("helper_ui.least"), {R - 176, 47.2f, 58}, GREY181, 9, 0.85f);
     centred(p, tr("helper_ui.skill"), {R - 132, 47.2f, 44}, GREY181, 9, 0.85f);
     centred(p, tr("helper_ui.luck"), {R - 88, 47.2f, 44}, GREY181, 9, 0.85f);
     centred(p, tr("helper_ui.option"), {R - 44, 47.2f, 44}, GREY181, 9, 0.85f);
-    for (std::uint8_t i = 0; i < 4; ++i) gear_row(p, k, c, i);
+    gear_rows(p, k, c);
     names_area(p, k, ui, c);
 }
 

@@ -5,6 +5,8 @@
 // picker's box on wide and narrow panels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "helper_ui/wide/widgets.hpp"
 #include "helper_ui/wide/window.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -186,6 +188,58 @@ TEST_F(WidePanel, TheSummonHeadingLiesInsideItsBox) {
         EXPECT_LE(virt.left + scale.factor * ui::text_width(text.text, false), box_right) << "from x " << virt.left;
     }
     EXPECT_EQ(seen, 1u);
+}
+
+// The gear rows' labels stay readable and end before their level boxes (the 46 x 30 input
+// pictures), active rows and greyed ones alike. On the narrowest panel the rows' columns leave
+// a label too little room even on two lines: it is cut there, but still ends before the box.
+TEST_F(WidePanel, TheGearLabelsEndBeforeTheirLevelBoxes) {
+    struct Case {
+        float edge, width;
+        bool on, whole;
+    };
+    const Case cases[] = {{640, 580, true, true}, {640, 580, false, true}, {300, 292, true, false}};
+    // A text made only of the three labels' words (a cut one ends in "..."), on one line or two.
+    const auto of_a_label = [](std::string_view s) {
+        if (s.empty()) return false;
+        for (std::size_t at = 0; at <= s.size();) {
+            const std::size_t end = std::min(s.find(' ', at), s.size());
+            const std::string_view word = s.substr(at, end - at), stem = word.substr(0, word.find("..."));
+            const bool known = std::ranges::any_of(std::array<std::string_view, 5>{"Weapons", "Armour", "&", "shields", "Wings"},
+                                                   [&](std::string_view w) { return stem == word ? w == word : w.starts_with(stem); });
+            if (!known) return false;
+            at = end + 1;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        w().resource_mut<windows::Open>()->edge = c.edge;
+        for (helper::Gear& g : setup().config.gear) g.on = c.on;
+        ui().tab = 1;
+        frame();
+        ASSERT_TRUE(ui().span);
+        ASSERT_FLOAT_EQ(ui().span->first.width(), c.width);
+        std::vector<ui::Rect> boxes;
+        for (auto [part, virt, image] : w().query<const ui::Part, const hud::Virt, const engine::ui::ImageNode>())
+            if (part.id == helper_ui::PANE && std::abs(virt.right - virt.left - 46) < 0.01f &&
+                std::abs(virt.bottom - virt.top - 30) < 0.01f)
+                boxes.push_back({virt.left, virt.top, virt.right, virt.bottom});
+        ASSERT_EQ(boxes.size(), 3u) << "on " << c.width;
+        std::string words;
+        for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
+            if (part.id != helper_ui::PANE || !of_a_label(text.text)) continue;
+            words += text.text + " ";
+            EXPECT_GE(scale.factor, 0.75f) << text.text;
+            const float right = virt.left + scale.factor * ui::text_width(text.text, false);
+            for (const ui::Rect& b : boxes) {
+                const bool before_it = virt.top >= b.y0 - 8 && virt.top < b.y1 && virt.left < b.x0;
+                EXPECT_TRUE(!before_it || right <= b.x0) << "\"" << text.text << "\" from x " << virt.left << " to " << right
+                                                         << ", the box at " << b.x0 << " on " << c.width;
+            }
+        }
+        for (std::string_view word : {"Weapons", "Armour", "shields", "Wings"})
+            EXPECT_TRUE(!c.whole || words.contains(word)) << word << " on " << c.width << ": " << words;
+    }
 }
 
 TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {
