@@ -3,8 +3,8 @@
 // window and commend picker open from its buttons, and its Duel button walks through the
 // command window to the trade module's request; she takes the duel, the score window follows
 // the server's scores and the result box ends it. The pictures are kept as cards-client-*.png
-// in the build folder; the commands' labels on the card and in the command window are looked
-// for on them. Skipped when no GL context can be made.
+// in the build folder; the commands' labels on the card and in the command window, and the
+// result box's lines, are looked for on them. Skipped when no GL context can be made.
 #include <algorithm>
 
 #include "actors/plugin.hpp"
@@ -47,9 +47,10 @@ int letters(const engine::render::Image& shot, const hud::Virt& box, Lit lit) {
         for (float x = box.left; x < box.right; ++x) n += lit(s.px(x, y));
     return n;
 }
-// A label's letters: light and without the bronze of a button's face; white, or the grey of a
-// greyed command.
+// A label's letters: light and without the bronze of a button's face or the red of the duel's
+// box; white, or the grey of a greyed command.
 bool pale(const support::Rgb& c) { return std::ranges::min(c) > 110 && std::ranges::max(c) - std::ranges::min(c) <= 12; }
+bool yellow(const support::Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] < 120; }
 
 class CardsClient : public ClientFolder {
 protected:
@@ -159,7 +160,10 @@ TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {
     EXPECT_EQ(fight().result->first, "Knight");
     EXPECT_FALSE(app.world().resource<combat::PkStates>().duel_id) << "no partner once the duel is over";
     frames(4);
-    (void)support::capture_kept(app, "cards-client-result");
+    const engine::render::Image result = support::capture_kept(app, "cards-client-result");
+    EXPECT_GT(letters(result, {205, 170, 435, 184}, yellow), 50) << "the box's title";
+    EXPECT_GT(letters(result, {205, 190, 435, 203}, pale), 50) << "who won";
+    EXPECT_GT(letters(result, {205, 205, 435, 218}, pale), 50) << "who lost";
 }
 
 TEST_F(CardsClient, TheCommandWindowOpensWithD) {
