@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "inventory/track.hpp"
 #include "vorn/files.hpp"
+#include "vocab/hud/corner.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace hud {
@@ -189,7 +190,7 @@ void tip_boxes(Commands& c) {
 }
 
 void corner_lines(Commands& c, White& white) {
-    c.spawn(until_shown(), ArrowLine{}, Virt{2, 26, 202, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
+    c.spawn(until_shown(), ArrowLine{}, Virt{2, 26, COLUMN_RIGHT, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
         .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(1.0f, 0.627f, 0.0f)},
                     eui::BackgroundColor{Color::linear(0, 0, 0, 0.706f)});

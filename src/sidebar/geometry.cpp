@@ -12,6 +12,7 @@ namespace sidebar {
 namespace {
 
 constexpr float HOME_TOP = 34;
+constexpr float GAP = 6;  // between the strip at home and what stands above it
 
 // The x left of which nothing of `obstacles` crosses the vertical band [top, bottom) from `s`.
 float clear_left(float s, const std::vector<ui::Rect>& obstacles, float top, float bottom) {
@@ -29,7 +30,7 @@ float clear_left(float s, const std::vector<ui::Rect>& obstacles, float top, flo
 // Below the party list wherever it stands (high up, or under the top-left HUD beside wide
 // windows), 6 units under its last card.
 Dock home_dock(const std::optional<ui::Rect>& party_list) {
-    const float y = party_list ? std::max(party_list->y1 + 6, HOME_TOP) : HOME_TOP;
+    const float y = party_list ? std::max(party_list->y1 + GAP, HOME_TOP) : HOME_TOP;
     return Dock{{0, y}, true, false, false};
 }
 
@@ -75,8 +76,18 @@ Geometry layout(const Frame& f, const std::optional<Dock>& dock) {
     const float w = d.across ? 66 : 24, h = d.across ? 24 : 66;
     float y = d.bottom ? PLAY_BOTTOM - d.off.y - h : d.off.y;
     y = std::clamp(y, 0.0f, std::max(PLAY_BOTTOM - h, 0.0f));
-    float x = d.right ? clear_left(r, obstacles, y, y + h) - d.off.x - w : l + d.off.x;
-    x = std::clamp(x, l, std::max(r - w, l));
+    const auto x_at = [&](float top) {
+        const float x = d.right ? clear_left(r, obstacles, top, top + h) - d.off.x - w : l + d.off.x;
+        return std::clamp(x, l, std::max(r - w, l));
+    };
+    float x = x_at(y);
+    // Pushed left by wide windows, the strip at home would stand over the top-left column (the
+    // pet frames, the ammunition line), which keeps to the window's left edge: it goes below
+    // the column instead.
+    if (!dock && x < f.border + hud::COLUMN_RIGHT && y < f.corner) {
+        y = std::clamp(f.corner + GAP, 0.0f, std::max(PLAY_BOTTOM - h, 0.0f));
+        x = x_at(y);
+    }
     x = std::round(x);
     y = std::round(y);
     g.strip = {x, y, x + w, y + h};

@@ -15,8 +15,10 @@ using namespace engine::ecs;
 Frame Around::frame(const Window& window, const ui::Panes& panes) const {
     const hud::Display none{};
     const hud::Display& d = display ? **display : none;
-    return frame_of(window, d, open ? (*open)->edge : 0, open ? (*open)->left_edge() : std::nullopt, panes,
-                    party ? (*party)->count() : 0);
+    Frame f = frame_of(window, d, open ? (*open)->edge : 0, open ? (*open)->left_edge() : std::nullopt, panes,
+                       party ? (*party)->count() : 0);
+    if (corner) f.corner = (*corner)->y;
+    return f;
 }
 
 namespace {

@@ -31,6 +31,7 @@
 #include "engine/window/window.hpp"
 #include "ui/panes.hpp"
 #include "ui/rect.hpp"
+#include "vocab/hud/corner.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/sidebar/sidebar.hpp"
@@ -127,6 +128,7 @@ struct Frame {
     std::optional<float> left_edge;         // windows::Open::left_edge
     std::vector<ui::Rect> obstacles;        // the panes but the sidebar's
     std::size_t members = 0;                // party members
+    float corner = 25;                      // hud::CornerBottom: the top-left column's foot
     hud::Transform general;                 // hud::scale
     bool compact = false;
 };

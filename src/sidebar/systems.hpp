@@ -31,8 +31,10 @@ struct Around {
     Maybe<hud::Display> display;
     Maybe<windows::Open> open;
     Maybe<party::Party> party;
-    static Around from_params(Maybe<hud::Display> display, Maybe<windows::Open> open, Maybe<party::Party> party) {
-        return {display, open, party};
+    Maybe<hud::CornerBottom> corner;
+    static Around from_params(Maybe<hud::Display> display, Maybe<windows::Open> open, Maybe<party::Party> party,
+                              Maybe<hud::CornerBottom> corner) {
+        return {display, open, party, corner};
     }
     Frame frame(const Window& window, const ui::Panes& panes) const;
 };

@@ -80,6 +80,12 @@ TEST(GmClient, AGameMasterListsThePlayersMovesOneAndMakesAnItem) {
     EXPECT_TRUE(support::logged_in(r.output, lg::WHO_ROW, "\"Rosk\"", "\"rosk01\"", 72, support::any_text, 2, 130, 120, "Real"))
         << "the list asked again shows him on Devias\n" << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::TAB, "Item maker")) << r.output;
+    // The maker's excellent boxes are labelled with the kind's tooltip lines, from the text table.
+    EXPECT_TRUE(support::logged_in(r.output, lg::ITEM, 0, 0, "Kris",
+                                   "Takes { exc: [(0, \"Mana +mana/8 for each monster killed\"), "
+                                   "(1, \"Life +life/8 for each monster killed\"), (2, \"Attack speed +7\"), "
+                                   "(3, \"Damage +2%\"), (4, \"Damage +level/20\"), (5, \"Excellent damage rate +10%\")]"))
+        << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::SENT, "Create", "\"/item 0 0 2 0 0 0 0 0 1\"")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::ANSWER, "\"Item 0/0 dropped at your feet\"")) << r.output;
     const std::vector<std::string> lines = said(*server);

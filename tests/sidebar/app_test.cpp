@@ -6,6 +6,7 @@
 #include "sidebar/plugin.hpp"
 #include "sidebar/systems.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "vocab/inventory/inventory.hpp"
 
 namespace {
 
@@ -71,6 +72,19 @@ TEST_F(SidebarApp, AMessageBoxHoldsThePressBack) {
     frame();
     click({628, 40});
     EXPECT_EQ(state().panel, std::nullopt);
+}
+
+TEST_F(SidebarApp, BesideAWideWindowTheStripStandsBelowThePetFrame) {
+    // A window from x 70 to the right edge pushes the strip to the left edge, where the Imp's
+    // frame stands from y 26 to 49.
+    w().resource<ui::Panes>().open("market", {70, 0}, {570, 429});
+    inventory::Inventory bag;
+    bag.items[8] = items::Item{.group = 13, .number = 1, .durability = 255};
+    app.insert_resource(std::move(bag));
+    frame();
+    ASSERT_EQ(w().resource<hud::CornerBottom>().y, 49);
+    click({58, 71});  // the Xp tab of the strip below the frame, at 46, 55
+    EXPECT_EQ(state().panel, Panel::Xp);
 }
 
 TEST_F(SidebarApp, TheOKey) {

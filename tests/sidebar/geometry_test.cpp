@@ -1,6 +1,7 @@
 // The strip's place for a dock, docking a dropped strip, panel homes and snapping.
 #include <gtest/gtest.h>
 
+#include "hud/extras.hpp"
 #include "sidebar/sidebar.hpp"
 
 namespace {
@@ -27,6 +28,48 @@ TEST(Geometry, HomeStripAndTracker) {
     const auto market = sidebar::layout(desk(2, 70.0f), std::nullopt);
     EXPECT_EQ(market.party_list->y0, 66);
     EXPECT_EQ(market.strip, (ui::Rect{46, 114, 70, 180}));
+}
+
+bool overlap(const ui::Rect& a, const ui::Rect& b) {
+    return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+TEST(Geometry, TheStripAtHomeKeepsOffTheTopLeftColumn) {
+    // The Grand Market's left edge at 70 pushes the strip to the screen's left edge, where the
+    // HUD's column holds the pet frames under the ammunition line.
+    struct Case {
+        const char* what;
+        std::size_t members;
+        std::optional<float> left_edge;
+        bool ammo;
+        std::size_t lines;
+        ui::Rect want;
+    };
+    const Case cases[] = {
+        {"no window", 0, std::nullopt, false, 1, {616, 34, 640, 100}},
+        {"the market, an empty column", 0, 70.0f, false, 0, {46, 34, 70, 100}},
+        {"the market, a pet", 0, 70.0f, false, 1, {46, 55, 70, 121}},
+        {"the market, arrows", 0, 70.0f, true, 0, {46, 45, 70, 111}},
+        {"the market, arrows and a pet", 0, 70.0f, true, 1, {46, 70, 70, 136}},
+        {"the market, a party and a pet", 2, 70.0f, false, 1, {46, 114, 70, 180}},
+    };
+    for (const Case& c : cases) {
+        sidebar::Frame f = desk(c.members, c.left_edge);
+        f.corner = hud::column_bottom(c.ammo, c.lines);
+        const ui::Rect strip = sidebar::layout(f, std::nullopt).strip;
+        EXPECT_EQ(strip, c.want) << c.what;
+        for (std::size_t k = 0; k < c.lines; ++k) {
+            const hud::Virt v = hud::column_line(c.ammo, k);
+            EXPECT_FALSE(overlap(strip, {v.left, v.top, v.right, v.bottom})) << c.what << ": frame " << k;
+        }
+        if (c.ammo) {
+            EXPECT_FALSE(overlap(strip, {2, 26, hud::COLUMN_RIGHT, 39})) << c.what << ": the arrows";
+        }
+    }
+    // Where the player docked it, it stays.
+    sidebar::Frame pet = desk(0, 70.0f);
+    pet.corner = hud::column_bottom(false, 1);
+    EXPECT_EQ(sidebar::layout(pet, Dock{{0, 34}, false, false, false}).strip, (ui::Rect{0, 34, 24, 100}));
 }
 
 TEST(Geometry, DockingADroppedStrip) {

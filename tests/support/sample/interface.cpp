@@ -805,6 +805,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), siege.begin(), siege.end());
     const auto fortress = fortress_texts();
     texts.insert(texts.end(), fortress.begin(), fortress.end());
+    const auto options = option_texts();
+    texts.insert(texts.end(), options.begin(), options.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

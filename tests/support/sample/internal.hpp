@@ -95,6 +95,9 @@ void figures(Sink& out);
 // The crowd's realistic figure (CROWD).
 void crowd(Sink& out);
 void item_models(Sink& out);
+// The sample's wording of the item options' numbered texts: the excellent options of weapons
+// and armour, and the wings' and capes' options.
+std::vector<test_texts::Record> option_texts();
 // The fortress archer's Voveved bow, with bones along it for its lights.
 void weapon_looks(Sink& out);
 void interface(Sink& out);

@@ -1,7 +1,7 @@
 // The sample's item models: a plain shape for each kind the sample shows (weapons of every
 // kind, one armour set, wings, jewels, potions) and for what its monsters and NPCs hold or
 // wear, so the item viewer, the inventory and dropped items have something to draw, the
-// arrow a bow looses, and the item tables, empty.
+// arrow a bow looses, and the item tables, empty; and the sample's wording of the options' texts.
 #include <set>
 #include <string>
 #include <utility>
@@ -307,6 +307,20 @@ void item_models(Sink& out) {
     out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
     out.put("Data/Local/Eng/JewelOfHarmonyOption_eng.bmd", test_tables::harmony({}));
     out.put("Data/Local/ItemAddOption.bmd", test_tables::add_options({}));
+}
+
+std::vector<test_texts::Record> option_texts() {
+    // Armour's excellent options, from the highest bit down; the lowest reads 40% on the item.
+    return {{622, "Max life +4%%"}, {623, "Max mana +4%%"}, {624, "Damage taken -4%%"},
+            {625, "Reflects 5%% of the damage taken"}, {626, "Defense success rate +10%%"}, {627, "Zen dropped +30%%"},
+            // Weapons' (a staff's wizardry in place of damage).
+            {628, "Excellent damage rate +10%%"}, {629, "Damage +level/20"}, {630, "Damage +%d%%"},
+            {631, "Wizardry +level/20"}, {632, "Wizardry +%d%%"}, {633, "Attack speed +%d"},
+            {634, "Life +life/8 for each monster killed"}, {635, "Mana +mana/8 for each monster killed"},
+            // The wings' and the capes'.
+            {740, "Max life +%d"}, {741, "Max mana +%d"}, {742, "Ignores %d%% of the defense"}, {954, "Command +%d"},
+            {1673, "Returns %d%% of the damage taken"}, {1674, "Restores all life, %d%% chance"},
+            {1675, "Restores all mana, %d%% chance"}};
 }
 
 }  // namespace sample::internal
