@@ -6,10 +6,11 @@
 // client_bench). Each case starts once untimed first, so the system's file cache and the
 // client's own caches in its user folder are warm as on a player's second start.
 //   BM_PlainGl      "first_s": exec to the plain program's first frame; "first_cpu_ms": the CPU
-//                   its main thread (the one that swaps) used until then.
+//                   its main thread (the one that swaps) used until then, "first_all_cpu_ms"
+//                   that of the whole process (the driver's threads too).
 //   BM_ClientStart/N  N of the sample's box monsters in view: "first_s" exec to the first
-//                   frame, "first_cpu_ms" as the plain program's, "world_s" exec to the world
-//                   shown.
+//                   frame, "first_cpu_ms" and "first_all_cpu_ms" as the plain program's,
+//                   "world_s" exec to the world shown.
 //   BM_ClientSpoiltCache/N  as BM_ClientStart/0 with N enlarged-picture cache files swollen
 //                   before the timed start (the pictures enlarged again off the frame loop).
 // Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s, and
@@ -45,15 +46,20 @@ double midnight_of(double epoch) {
     return epoch - (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (epoch - double(t)));
 }
 
-// A buffer swap: the wall time after it and the swapping thread's CPU until then (seconds).
+// A buffer swap: the wall time after it, the swapping thread's CPU and the whole process's
+// until then (seconds).
 struct Swap {
-    double at = 0, cpu = 0;
+    double at = 0, cpu = 0, all = 0;
 };
 
 std::vector<Swap> swaps(const fs::path& file) {
     std::vector<Swap> out;
     std::istringstream in(read_file(file));
-    for (Swap s; in >> s.at >> s.cpu;) out.push_back(s);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        Swap s;
+        if (l >> s.at >> s.cpu) out.push_back(l >> s.all ? s : Swap{s.at, s.cpu, 0});
+    }
     return out;
 }
 
@@ -85,7 +91,7 @@ void BM_PlainGl(benchmark::State& state) {
         if (plain.wait(30s) != 0) return std::nullopt;
         const auto s = swaps(run / "swaps");
         if (s.empty()) return std::nullopt;
-        return Swap{s.front().at - exec, s.front().cpu};
+        return Swap{s.front().at - exec, s.front().cpu, s.front().all};
     };
     (void)once();
     for (auto _ : state) {
@@ -94,12 +100,13 @@ void BM_PlainGl(benchmark::State& state) {
         state.SetIterationTime(first->at);
         state.counters["first_s"] = first->at;
         state.counters["first_cpu_ms"] = first->cpu * 1e3;
+        state.counters["first_all_cpu_ms"] = first->all * 1e3;
     }
 }
 BENCHMARK(BM_PlainGl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct Times {
-    double first = 0, first_cpu = 0, world = 0;
+    double first = 0, first_cpu = 0, first_all_cpu = 0, world = 0;
 };
 
 // One start of the client in `run` (its user folder there) to the world shown.
@@ -125,6 +132,7 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
     Times t;
     t.first = s.front().at - exec;
     t.first_cpu = s.front().cpu;
+    t.first_all_cpu = s.front().all;
     // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
     for (const Swap& w : s)
         if (w.at >= *lifted) {
@@ -144,6 +152,7 @@ void timed_starts(benchmark::State& state, const fs::path& root, const fs::path&
         state.SetIterationTime(t->world);
         state.counters["first_s"] = t->first;
         state.counters["first_cpu_ms"] = t->first_cpu * 1e3;
+        state.counters["first_all_cpu_ms"] = t->first_all_cpu * 1e3;
         state.counters["world_s"] = t->world;
     }
 }

@@ -54,9 +54,12 @@ void Gpu::Impl::full_view_pass() {
 }
 
 // At most one frame waits behind the one being drawn: the renderer keeps every queued frame's
-// work (a software rasteriser its binned triangles, in the heap) until it is drawn.
+// work (a software rasteriser its binned triangles, in the heap) until it is drawn. With a
+// driver thread a window's swap already waits for its frame, and waiting on a fence would
+// first drain the thread's queue; an offscreen surface's swap waits for nothing, so there the
+// fence stays, or the software rasteriser kept the binned parts of many frames (140 MB idle).
 void Gpu::Impl::pace() {
-    if (gl_thread) return;  // waiting on a fence would first drain the driver thread's queue
+    if (gl_thread && !fixed_surface) return;
     GLsync& oldest = fences[fence_at];
     if (oldest) {
         glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));

@@ -3,6 +3,7 @@
 #include "engine/sync/pool.hpp"
 
 #include "engine/log/log.hpp"
+#include "engine/sync/thread.hpp"
 
 #include <pthread.h>
 
@@ -26,8 +27,8 @@ void run_one(const std::string& name, std::function<void()>& job) {
 
 }  // namespace
 
-Pool::Pool(std::string name, std::size_t workers, std::size_t waiting)
-    : name_(std::move(name)), workers_(workers == 0 ? 1 : workers), waiting_(waiting) {}
+Pool::Pool(std::string name, std::size_t workers, std::size_t waiting, Weight weight)
+    : name_(std::move(name)), workers_(workers == 0 ? 1 : workers), waiting_(waiting), weight_(weight) {}
 
 Pool::~Pool() {
     {
@@ -43,8 +44,9 @@ Pool::~Pool() {
 void Pool::start_workers() {
     for (std::size_t i = 0; i < workers_; ++i) {
         try {
-            threads_.emplace_back([state = state_, name = name_ + "-" + std::to_string(i + 1)] {
+            threads_.emplace_back([state = state_, name = name_ + "-" + std::to_string(i + 1), behind = weight_ == Weight::Behind] {
                 ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+                if (behind) yield_to_frames();
                 std::unique_lock g(state->lock);
                 for (;;) {
                     state->ready.wait(g, [&] { return state->ending || !state->jobs.empty(); });

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,11 +15,14 @@
 
 namespace engine::sync {
 
+// How a pool's workers weigh against the frame: Behind for jobs no frame waits on.
+enum class Weight : std::uint8_t { Even, Behind };
+
 class Pool {
 public:
     // `workers` threads named "<name>-N", started on the first job; at most `workers` +
     // `waiting` jobs are in flight (running or queued).
-    Pool(std::string name, std::size_t workers, std::size_t waiting);
+    Pool(std::string name, std::size_t workers, std::size_t waiting, Weight weight = Weight::Even);
     // Lets the queued jobs go and waits for the running ones to end.
     ~Pool();
     Pool(const Pool&) = delete;
@@ -42,6 +46,7 @@ private:
 
     std::string name_;
     std::size_t workers_, waiting_;
+    Weight weight_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::vector<std::thread> threads_;
     std::once_flag started_;

@@ -4,6 +4,11 @@
 #include "engine/log/log.hpp"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <exception>
 
@@ -42,6 +47,18 @@ Thread spawn(std::string name, std::function<void()> job) {
         // The job (and every channel end it captured) is destroyed here, on its own thread.
         job = nullptr;
     }));
+}
+
+void yield_to_frames() {
+#ifdef __linux__
+    // Linux takes a thread id where a process id is asked: the nice value is the thread's own.
+    // Ten steps weigh about a tenth; the thread still has a free core, or what the frame leaves.
+    const id_t self = id_t(::gettid());
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0 && ::setpriority(PRIO_PROCESS, self, std::min(now + 10, 19)) != 0)
+        engine::log::debug("sync: a background thread keeps its weight: errno {}", errno);
+#endif
 }
 
 }  // namespace engine::sync

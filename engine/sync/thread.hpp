@@ -30,4 +30,9 @@ private:
 // Starts `job` on a new thread named `name` (the system keeps its first 15 bytes).
 Thread spawn(std::string name, std::function<void()> job);
 
+// Lowers the calling thread's scheduling weight, for work no frame waits on. The system
+// splits a busy machine's cores between sessions, and a session's share between its threads:
+// at an even weight such a thread takes its part of the share from the main thread.
+void yield_to_frames();
+
 }  // namespace engine::sync

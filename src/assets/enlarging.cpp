@@ -40,7 +40,9 @@ public:
     std::vector<std::pair<ImageHandle, vorn::Texture>> done;
     // Last, so it goes first: its end drops the waiting jobs and waits for the running ones
     // (a file read or an enlargement each) while what they fill is still there.
-    engine::sync::Pool workers{"enlarge", ENLARGE_WORKERS, ENLARGE_WAITING};
+    // No frame waits for an enlargement (the plain picture shows meanwhile): on a busy machine
+    // a start's enlargements took the main thread's time before the first frame.
+    engine::sync::Pool workers{"enlarge", ENLARGE_WORKERS, ENLARGE_WAITING, engine::sync::Weight::Behind};
 };
 
 vorn::Texture repeated3(const vorn::Texture& in) {

@@ -4,6 +4,8 @@
 #include "engine/sync/threads.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +60,25 @@ TEST(Pool, ItsEndDropsWaitingJobsAndWaitsForRunningOnes) {
         started.wait();
     }
     EXPECT_EQ(ran, 1);
+}
+
+// Workers of jobs no frame waits on run at a lower weight than the thread that made the pool,
+// the others at its own.
+TEST(Pool, ItsWorkersWeighAsTheirPoolSays) {
+    const int mine = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
+    if (mine >= 19) GTEST_SKIP() << "this thread runs at the lowest weight already";
+    const struct {
+        engine::sync::Weight weight;
+        bool lower;
+    } cases[] = {{engine::sync::Weight::Even, false}, {engine::sync::Weight::Behind, true}};
+    for (const auto& c : cases) {
+        engine::sync::Pool pool("test", 1, 1, c.weight);
+        std::atomic<int> nice{-100};
+        ASSERT_TRUE(pool.run([&] { nice = ::getpriority(PRIO_PROCESS, id_t(::gettid())); }));
+        for (int i = 0; i < 200 && nice == -100; ++i) std::this_thread::sleep_for(10ms);
+        if (c.lower) EXPECT_GT(nice, mine);
+        else EXPECT_EQ(nice, mine);
+    }
 }
 
 // Long-lived jobs on threads of their own: past the cap they are refused, and a job that ends
