@@ -104,9 +104,13 @@ const PickActor* pick_within(const PickRay& ray, std::span<const PickActor> acto
     return best;
 }
 
-// The hero's own figure, standing at `feet`, covers what stands behind it on the ray.
+// The hero's own figure, standing at `feet`, covers what stands behind it on the ray. A figure
+// whose feet are inside his body stands with him, not behind him: his walk can end on the spot
+// a walking monster reaches, and a thousandth of a unit nearer must not hand him the press.
 bool covered(const PickRay& ray, const PickActor& hit, std::optional<glm::vec3> feet) {
     if (!feet) return false;
+    const glm::vec3 apart = hit.at - *feet;
+    if (std::abs(apart.x) <= PICK_BODY && std::abs(apart.y) <= PICK_BODY) return false;
     const glm::vec3 lo(-PICK_BODY, -PICK_BODY, 0), hi(PICK_BODY, PICK_BODY, PICK_HERO_HEIGHT);
     return meets(ray, *feet + lo, *feet + hi) && distance2(ray, *feet) < distance2(ray, hit.at);
 }
