@@ -1,6 +1,8 @@
 // combat::hover: the camera ray through the pointer against the actors' pick boxes.
 #include "combat/hover.hpp"
 
+#include <glm/common.hpp>
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -104,9 +106,13 @@ const PickActor* pick_within(const PickRay& ray, std::span<const PickActor> acto
     return best;
 }
 
-// The hero's own figure, standing at `feet`, covers what stands behind it on the ray.
+// The hero's own figure, standing at `feet`, covers what stands behind it on the ray. A figure
+// whose feet are by his (within his body's reach) stands with him, not behind him: his walk can
+// end on the spot a walking monster reaches, and a thousandth of a unit must not decide the press.
 bool covered(const PickRay& ray, const PickActor& hit, std::optional<glm::vec3> feet) {
     if (!feet) return false;
+    const glm::vec3 apart = glm::abs(hit.at - *feet);
+    if (apart.x <= PICK_BODY && apart.y <= PICK_BODY && apart.z <= PICK_BODY) return false;
     const glm::vec3 lo(-PICK_BODY, -PICK_BODY, 0), hi(PICK_BODY, PICK_BODY, PICK_HERO_HEIGHT);
     return meets(ray, *feet + lo, *feet + hi) && distance2(ray, *feet) < distance2(ray, hit.at);
 }

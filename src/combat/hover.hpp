@@ -64,7 +64,8 @@ inline constexpr float PICK_HERO_HEIGHT = 180.0f;
 // those whose body the ray passes (PICK_BODY either way of the feet, up to the box's top);
 // when it passes none, among those whose pick box it meets; when it meets none, the same
 // with every box grown by PICK_SLACK. None when the hero, standing at `hero`, is nearer on
-// the ray with his own body: the pointer is on him.
+// the ray with his own body: the pointer is on him. A figure whose feet are by his (within
+// PICK_BODY every way) is not behind him, and is picked.
 std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open,
                                         std::optional<glm::vec3> hero = std::nullopt);
 

@@ -98,9 +98,16 @@ void health_memory(MessageReader<online::NetEvent> events, MessageReader<world::
             continue;
         }
         for (const Seen& s : creatures_seen(raw->frame)) {
+            const auto it = health->life.find(s.id);
+            if (it == health->life.end()) continue;
             if (s.fresh) {
-                health->life.erase(s.id);
-            } else if (auto it = health->life.find(s.id); it != health->life.end()) {
+                health->life.erase(it);
+            } else if (it->second == 0) {
+                // A 0 is its killing blow's, which can show after the death cleared it: sent
+                // into view again, it lives, and its bar starts full.
+                engine::log::info("hud: monster {} back in view after its death, its 0% forgotten", s.id);
+                health->life.erase(it);
+            } else {
                 engine::log::info("hud: monster {} back in view, health {}% kept from its last hit", s.id,
                                   percent(it->second));
             }

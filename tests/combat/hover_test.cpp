@@ -64,6 +64,12 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
          std::nullopt, glm::vec3(60, -60, 0)},
         {"the hero behind it covers nothing", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}), false, e_far,
          glm::vec3(-60, 60, 0)},
+        {"the hero a step nearer, its feet outside his body, covers it", {{e_far, &far, {0, 0, 0}}}, slant({0, 0, 80}),
+         false, std::nullopt, glm::vec3(40, -40, 0)},
+        // A frame at four a second: the hero's walk ended where the walking monster had just
+        // come, a thousandth of a unit nearer the camera than it.
+        {"a monster on the hero's own spot", {{e_far, &far, {13424.999f, 12550, 0}}}, slant({13425, 12550, 80}), false,
+         e_far, glm::vec3(13425, 12550, 0)},
     };
     for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open, r.hero), r.picked) << r.what;
 }

@@ -3,6 +3,7 @@
 // target bar from other players' hits, deaths and monsters coming back into view.
 #include <gtest/gtest.h>
 
+#include "vocab/actors/actor.hpp"
 #include "vocab/chat/log.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -108,6 +109,45 @@ TEST_F(HudApp, LifeMemoryFromOtherHitsDeathsAndViews) {
     event(gone);
     app.update();
     EXPECT_TRUE(app.world().resource<TargetHealth>().life.empty());
+}
+
+// A monster killed by the hero's blow (the hit of life 0 comes with its death), then sent into
+// view again: once respawned it is alive, and a dead one's empty bar must not stay on it.
+TEST_F(HudApp, AMonsterSentIntoViewAfterItsDeathKeepsNoEmptyBar) {
+    constexpr std::uint16_t BULL = 0x0101;
+    app.world().init_resource<actors::Actors>();
+    app.world().resource_mut<actors::Actors>()->by_id[BULL] = app.world().spawn();
+    const auto hit = [&](std::uint8_t life) {
+        event(net::Event::Raw{{0xC1, 16, 0x11, 0, std::uint8_t(BULL), std::uint8_t(BULL >> 8), life, 0, 40, 0, 0, 0, 0, 0, 0, 0}});
+    };
+    const auto seen = [&] {
+        event(net::Event::Raw{{0xC2, 0, 15, 0x13, 1, std::uint8_t(BULL >> 8), std::uint8_t(BULL), 0, 2, 130, 120, 130, 120, 0, 0}});
+    };
+    struct Row {
+        const char* what;
+        std::uint8_t life;  // of the last hit
+        bool died;
+        std::optional<std::uint8_t> after;  // remembered once back in view
+    };
+    const Row rows[] = {
+        {"killed, then respawned", 0, true, std::nullopt},
+        {"wounded, then back in view", 100, false, 100},
+    };
+    for (const Row& r : rows) {
+        app.world().resource_mut<TargetHealth>()->life.clear();
+        hit(r.life);
+        if (r.died) {
+            net::Event::Death d;
+            d.victim = BULL;
+            event(d);
+        }
+        app.update();
+        seen();
+        app.update();
+        const auto& life = app.world().resource<TargetHealth>().life;
+        const auto it = life.find(BULL);
+        EXPECT_EQ(it == life.end() ? std::nullopt : std::optional(it->second), r.after) << r.what;
+    }
 }
 
 }  // namespace
