@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "support/sandbox/environment.hpp"
 #include "support/sandbox/output.hpp"
 #include "support/sandbox/slack.hpp"
+#include "support/sandbox/spawn.hpp"
 
 namespace dev_client {
 
@@ -59,8 +61,12 @@ inline Outcome run(const std::filesystem::path& exe, const std::map<std::string,
 
     int fds[2];
     if (::pipe(fds) != 0) return {};
+    support::internal::say_end_to_end(exe.string() + " started");
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test stopped at its time limit takes its client along
+        if (::getppid() != parent) ::_exit(127);
         ::dup2(fds[1], 1);
         ::dup2(fds[1], 2);
         ::close(fds[0]);
