@@ -57,7 +57,7 @@ template <class T>
 class MessageReader {
 public:
     MessageReader(const Messages<T>* m, std::uint64_t* cursor) : m_(m), cursor_(cursor) {}
-    // Every message this system has not read yet, oldest first; marks them read.
+    // The messages written since this system last read, oldest first; marks them read.
     internal::MessageRange<const Messages<T>> read() {
         internal::MessageRange<const Messages<T>> r(m_, *cursor_);
         *cursor_ = m_->next_id();

@@ -10,6 +10,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/chord.hpp"
 #include "engine/input/input.hpp"
 #include "inventory/track.hpp"
 #include "engine/log/log.hpp"
@@ -137,7 +138,7 @@ std::optional<std::uint8_t> PotionInput::key() const {
     return std::nullopt;
 }
 
-bool PotionInput::ctrl() const { return keys->pressed(KeyCode::ControlLeft) || keys->pressed(KeyCode::ControlRight); }
+bool PotionInput::ctrl() const { return engine::input::held_modifiers(*keys).control; }
 
 bool PotionInput::right_click() const { return mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right); }
 
