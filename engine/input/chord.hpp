@@ -50,6 +50,12 @@ struct ClickModifiers {
     void pressed(MouseButton b, const Modifiers& m) { at[std::size_t(b)] = m; }
 };
 
+// The tracker in a system's optional resource (std::optional<Res<ClickModifiers>>), or none.
+template <class Resource>
+const ClickModifiers* tracked(const std::optional<Resource>& clicks) {
+    return clicks ? &**clicks : nullptr;
+}
+
 // What went with the press of mouse button `b`; the key state alone when nothing tracks clicks.
 inline Modifiers click_chord(const ClickModifiers* clicks, MouseButton b, const ButtonInput<KeyCode>& keys) {
     return modifiers_with(clicks ? std::optional(clicks->at[std::size_t(b)]) : std::nullopt, keys);

@@ -196,7 +196,7 @@ void macros(std::optional<Res<Keys>> keys, MessageReader<engine::input::Keyboard
     if (keys) {
         const Keys& k = **keys;
         const auto events = presses.read();
-        held.alt = k.pressed(KeyCode::AltLeft) || k.pressed(KeyCode::AltRight);
+        held.alt = engine::input::held_modifiers(k).alt;
         constexpr std::array<KeyCode, 10> DIGITS{KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4,
                                                  KeyCode::Digit5, KeyCode::Digit6, KeyCode::Digit7, KeyCode::Digit8,
                                                  KeyCode::Digit9, KeyCode::Digit0};

@@ -184,7 +184,7 @@ void left_click(glm::vec2 p, const Frame& f, const Aims& aims, const Devices& de
                 MessageWriter<pings::Place>& places, MessageWriter<chat::Said>& said) {
     // As they went with the click: a quick Shift+click has let Shift go by the key state.
     const engine::input::Modifiers held =
-        engine::input::click_chord(dev.clicks ? &**dev.clicks : nullptr, input::MouseButton::Left, *dev.keys);
+        engine::input::click_chord(engine::input::tracked(dev.clicks), input::MouseButton::Left, *dev.keys);
     const bool shift = held.shift, ctrl = held.control;
     if (shift || ctrl) {
         const glm::ivec2 t = tile_at(view.read(), f.hero, p);

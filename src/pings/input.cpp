@@ -35,7 +35,7 @@ void world_click(ClickSense sense, HeroQuery hero, Res<world::Map> map, MessageW
     const auto& keys = *sense.keys;
     if (!sense.buttons->just_pressed(input::MouseButton::Left)) return;
     // Alt as it went with the click: a quick Alt+click has let it go by the key state.
-    if (!input::click_chord(sense.clicks ? &**sense.clicks : nullptr, input::MouseButton::Left, keys).alt) return;
+    if (!input::click_chord(input::tracked(sense.clicks), input::MouseButton::Left, keys).alt) return;
     if (sense.over_ui && (*sense.over_ui)->over) return;
     if (sense.hovered && (*sense.hovered)->actor) return;
     if (sense.drop && (*sense.drop)->at) return;  // the click picks the drop up

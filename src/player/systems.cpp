@@ -382,7 +382,7 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
         in.escape = k.just_pressed(input::KeyCode::Escape);
         // A click's own modifiers (a quick Shift+click has let Shift go by the key state); while
         // the button is only held, those held now.
-        const input::Modifiers held = input::click_or_held(sense.clicks ? &**sense.clicks : nullptr, b, k);
+        const input::Modifiers held = input::click_or_held(input::tracked(sense.clicks), b, k);
         in.shift = held.shift;
         in.ctrl = held.control;
         in.alt = held.alt;

@@ -364,7 +364,7 @@ void aim(AimIn in, AimWindow window, AimCams cams, AimActors actors, Res<world::
     }
     // A click's own Ctrl (a quick Ctrl+click has let it go by the key state); else Ctrl held now.
     if (in.keys && in.buttons)
-        f.ctrl = engine::input::click_or_held(in.clicks ? &**in.clicks : nullptr, **in.buttons, **in.keys).control;
+        f.ctrl = engine::input::click_or_held(engine::input::tracked(in.clicks), **in.buttons, **in.keys).control;
     else f.ctrl = in.keys && engine::input::held_modifiers(**in.keys).control;
     f.over_ui = in.over_ui && (*in.over_ui)->over;
     f.now = engine::time::now_of(in.time);

@@ -479,7 +479,7 @@ void interact(InteractInputs in, InteractState out, ResMut<Open> open, ResMut<in
     using engine::input::MouseButton;
     // Shift as it went with the click: a quick Shift+click has let it go by the key state.
     const Buttons b{(*in.mouse)->just_pressed(MouseButton::Left), (*in.mouse)->just_pressed(MouseButton::Right),
-                    in.keys && engine::input::click_chord(in.clicks ? &**in.clicks : nullptr, MouseButton::Left, **in.keys).shift};
+                    in.keys && engine::input::click_chord(engine::input::tracked(in.clicks), MouseButton::Left, **in.keys).shift};
     if (!b.left && !b.right) return;
     const engine::window::Window& window = **in.window;
     const auto p = cursor_grid(window, in.display ? **in.display : hud::Display{}, **in.panes);
