@@ -20,25 +20,27 @@ vec4 ui_fragment(vec2 uv, vec4 color) {
 #if ENLARGE_SMOOTH == 2
     // The quad's other three pixels from the derivatives: `toward` is +1 or -1 pixels on each
     // axis, the diagonal the x partner's y partner. A texel fetch is the dearest thing this
-    // rasteriser does and this pass shades every window pixel, so no fetch is added.
+    // rasteriser does and this pass shades every window pixel, so no fetch is added. Luma is
+    // linear in the colour, so the partners' lumas stand off the pixel's by the luma's own
+    // derivatives, and the partners' sum is written out: the same values with fewer steps on
+    // every window pixel.
     vec2 odd = vec2(ivec2(gl_FragCoord.xy) & 1);
     vec2 toward = vec2(dFdxFine(odd.x), dFdyFine(odd.y)) * (1.0 - 2.0 * odd);
+    float across = toward.x * toward.y;
     vec3 dx = dFdxFine(c), dy = dFdyFine(c);
-    vec3 px = c + toward.x * dx, py = c + toward.y * dy;
-    vec3 pd = px + toward.y * dy + toward.x * toward.y * dFdyFine(dx);
-    vec4 luma = vec4(dot(px, LUMA), dot(py, LUMA), dot(pd, LUMA), lm);
-    vec3 sum = px + py + pd + c;
+    vec3 sum = 4.0 * c + 2.0 * (toward.x * dx + toward.y * dy) + across * dFdyFine(dx);
+    float lx = dFdxFine(lm), ly = dFdyFine(lm);
+    vec4 off = abs(vec4(lx, ly, toward.x * lx + toward.y * ly + across * dFdyFine(lx), 0.0));
     // The quad's mean is the same for its four pixels: blended less, an edge keeps its steps.
     const float BLEND = 0.6;
 #else
     vec2 dx = dFdx(uv), dy = dFdy(uv);
     vec3 e = texture(u_image, uv + dx).rgb, w = texture(u_image, uv - dx).rgb;
     vec3 n = texture(u_image, uv + dy).rgb, s = texture(u_image, uv - dy).rgb;
-    vec4 luma = vec4(dot(e, LUMA), dot(w, LUMA), dot(n, LUMA), dot(s, LUMA));
+    vec4 off = abs(vec4(dot(e, LUMA), dot(w, LUMA), dot(n, LUMA), dot(s, LUMA)) - lm);
     vec3 sum = e + w + n + s;
     const float BLEND = 0.8;  // a full blend is the mean of the five: the pixel keeps a fifth
 #endif
-    vec4 off = abs(luma - lm);
     float contrast = max(max(off.x, off.y), max(off.z, off.w));
     float edge = max(1.0 / 64.0, lm / 4.0);
     return vec4(mix(c, 0.25 * sum, BLEND * smoothstep(edge, 3.0 * edge, contrast)), 1.0);

@@ -91,7 +91,7 @@ Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
         s.offset = -sm.depth_bias;  // GL depth grows away from the camera
         if (const auto& e = sm.extension) {
             if (e->blend) {
-                s.blend = true;
+                s.blend = *e->blend != BlendState{};
                 s.bs = *e->blend;
             }
             if (e->write_mask) s.mask = *e->write_mask;
@@ -103,7 +103,8 @@ Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
     const CustomMaterial& c = *m.custom;
     State s = state_of(c.alpha_mode, msaa_on);
     if (c.blend) {
-        s.blend = true;
+        // One and zero is no blend: without it the rasteriser need not read the target.
+        s.blend = *c.blend != BlendState{};
         s.bs = *c.blend;
     }
     s.cull = c.cull_mode;

@@ -95,6 +95,17 @@ void main() {
 }
 )";
 
+// For batches of unclipped nodes only: a software rasteriser pays for a discard's test and
+// mask on every pixel, even where it never discards.
+constexpr const char* UI_PLAIN_UNCLIPPED = R"(
+uniform sampler2D u_tex;
+void main() { o_color = texture(u_tex, v_uv) * v_color; }
+)";
+
+constexpr const char* UI_MATERIAL_MAIN_UNCLIPPED = R"(
+void main() { o_color = ui_fragment(v_uv, v_color); }
+)";
+
 // ============================================================================================
 // [SECTION] Geometry
 // ============================================================================================
@@ -119,6 +130,7 @@ struct Batch {
     std::optional<asset::Handle<render::Image>> texture;  // none: white
     std::optional<asset::Handle<UiMaterial>> material;
     uint32_t first_vertex = 0, vertices = 0, first_index = 0, indices = 0;
+    bool clipped = false;  // a node of the batch has a clip rectangle
 };
 
 // The frame's batches, `used` of the list, and their triangles one batch after another in
@@ -151,6 +163,7 @@ public:
         transform_ = cn.transform;
         identity_ = transform_ == glm::mat3(1.0f);
         clip_ = cn.clip ? glm::vec4(cn.clip->min, cn.clip->max) : glm::vec4(-FAR, -FAR, FAR, FAR);
+        clipped_ = cn.clip.has_value();
     }
 
     Batch& batch(std::optional<asset::Handle<render::Image>> tex, std::optional<asset::Handle<UiMaterial>> mat = {}) {
@@ -165,6 +178,7 @@ public:
         b.first_vertex = uint32_t(out_.all.positions.size());
         b.first_index = uint32_t(out_.all.indices->size());
         b.vertices = b.indices = 0;
+        b.clipped = false;
         return b;
     }
 
@@ -208,6 +222,7 @@ private:
         render::Mesh& m = out_.all;
         uint32_t base = b.vertices;
         b.vertices += uint32_t(pts.size());
+        b.clipped = b.clipped || clipped_;
         for (const Vertex& v : pts) {
             glm::vec2 p = identity_ ? v.pos : glm::vec2(transform_ * glm::vec3(v.pos, 1));
             m.positions.emplace_back(p, 0.0f);
@@ -223,6 +238,7 @@ private:
     glm::mat3 transform_{1.0f};
     bool identity_ = true;
     glm::vec4 clip_{-FAR, -FAR, FAR, FAR};
+    bool clipped_ = false;
 };
 
 // Outline of a rectangle with corner radii (top left, top right, bottom right, bottom left),
@@ -467,7 +483,7 @@ constexpr uint64_t MESH_ID_BASE = 0xFFFF'0000'0000'0000ull;  // far from asset h
 struct BuiltMaterial {
     asset::Handle<UiMaterial> handle;
     uint64_t version = 0;
-    render::CustomMaterial material;
+    render::CustomMaterial material, unclipped;
 };
 
 // Resource: what drawing keeps across frames. Batch meshes, so unchanged ones are not uploaded
@@ -481,17 +497,25 @@ struct Item {
     const ComputedNode* cn;
 };
 
+// What a slot's material ref was made for: the plain program or a UI material at a version
+// (versions are unique within the store), each in its clipped or unclipped form.
+struct MaterialKey {
+    uint64_t version = 0;  // 0: the plain program
+    bool clipped = true;
+    friend constexpr bool operator==(const MaterialKey&, const MaterialKey&) = default;
+};
+
 struct UiDrawState {
     struct Slot {
         uint64_t id = 0;
         uint64_t version = 0;
         render::Mesh mesh;
-        uint64_t material = 0;  // what `ref` was made for: 0 plain, else the UI material's version
+        MaterialKey material;  // what `ref` was made for
         render::MaterialRef ref;
     };
     std::unordered_map<uint64_t, std::deque<Slot>> by_camera;  // deque: draw calls point into it
     uint64_t next_id = MESH_ID_BASE;
-    render::CustomMaterial plain;
+    render::CustomMaterial plain, plain_unclipped;
     std::unordered_map<uint64_t, BuiltMaterial> materials;  // by UI material id
     Batches batches;
     std::vector<render::DrawCall> calls;
@@ -513,12 +537,14 @@ UiDrawState make_draw_state() {
     UiDrawState st;
     st.plain = ui_material(std::string(UI_FRAGMENT_VERSION) + UI_FRAGMENT_HEAD + UI_CLIP + UI_PLAIN);
     st.plain.textures.emplace_back("u_tex", asset::Handle<render::Image>{});  // the batch's own, per ref
+    st.plain_unclipped = ui_material(std::string(UI_FRAGMENT_VERSION) + UI_FRAGMENT_HEAD + UI_PLAIN_UNCLIPPED);
+    st.plain_unclipped.textures = st.plain.textures;
     return st;
 }
 
 // A UI material's fragment program: a fragment that starts with its own "#version" line (for
 // what GLSL 3.30 lacks) keeps it in the head's place.
-std::string ui_fragment_program(std::string_view fragment) {
+std::string ui_fragment_program(std::string_view fragment, bool clipped) {
     std::string_view version = UI_FRAGMENT_VERSION;
     if (fragment.starts_with("#version")) {
         const size_t end = fragment.find('\n');
@@ -527,21 +553,26 @@ std::string ui_fragment_program(std::string_view fragment) {
     }
     std::string out(version);
     if (!out.ends_with('\n')) out += '\n';
-    return out.append(UI_FRAGMENT_HEAD).append(UI_CLIP).append(fragment).append(UI_MATERIAL_MAIN);
+    return out.append(UI_FRAGMENT_HEAD).append(UI_CLIP).append(fragment).append(clipped ? UI_MATERIAL_MAIN : UI_MATERIAL_MAIN_UNCLIPPED);
 }
 
-// The renderer's material for a UI material, rebuilt when the asset's version moved.
-const render::CustomMaterial& built(UiDrawState& st, asset::Handle<UiMaterial> h, const UiMaterial& um, uint64_t version) {
+// The renderer's material for a UI material, rebuilt when the asset's version moved; each
+// program is built on its first draw, so an unclipped form costs nothing until it is drawn.
+const render::CustomMaterial& built(UiDrawState& st, asset::Handle<UiMaterial> h, const UiMaterial& um, uint64_t version,
+                                    bool clipped) {
     BuiltMaterial& b = st.materials[h.id()];
     if (b.version != version || b.material.fragment.empty()) {
         b.handle = h;
         b.version = version;
-        b.material = ui_material(ui_fragment_program(um.fragment));
-        b.material.uniforms = um.uniforms;
-        b.material.textures = um.textures;
-        b.material.blend = um.blend;
+        for (bool c : {true, false}) {
+            render::CustomMaterial& m = c ? b.material : b.unclipped;
+            m = ui_material(ui_fragment_program(um.fragment, c));
+            m.uniforms = um.uniforms;
+            m.textures = um.textures;
+            m.blend = um.blend;
+        }
     }
-    return b.material;
+    return clipped ? b.material : b.unclipped;
 }
 
 render::ImageRef image_ref(const asset::Assets<render::Image>* images, std::optional<asset::Handle<render::Image>> h) {
@@ -551,7 +582,7 @@ render::ImageRef image_ref(const asset::Assets<render::Image>* images, std::opti
 
 // The slot's ref for this frame's material, kept (with what the renderer worked out in it)
 // while the material stays the same.
-void set_material(UiDrawState::Slot& slot, const render::CustomMaterial& m, uint64_t key) {
+void set_material(UiDrawState::Slot& slot, const render::CustomMaterial& m, MaterialKey key) {
     if (slot.material != key || !slot.ref.custom) slot.ref = render::MaterialRef{};
     slot.material = key;
     slot.ref.custom = &m;
@@ -627,7 +658,7 @@ void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const ass
     for (size_t i = 0; i < st.batches.used; ++i) {
         const Batch& b = st.batches.list[i];
         if (b.vertices == 0) continue;
-        if (used == slots.size()) slots.push_back({st.next_id++, 0, {}, 0, {}});
+        if (used == slots.size()) slots.push_back({st.next_id++, 0, {}, {}, {}});
         auto& slot = slots[used++];
         if (slot.version == 0 || !same_mesh(slot.mesh, st.batches.all, b)) {
             copy_mesh(slot.mesh, st.batches.all, b);
@@ -636,10 +667,10 @@ void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const ass
         if (b.material) {
             const UiMaterial& um = materials->get(*b.material);
             const uint64_t version = materials->version(*b.material);
-            set_material(slot, built(st, *b.material, um, version), version);
+            set_material(slot, built(st, *b.material, um, version, b.clipped), {version, b.clipped});
             for (const auto& [name, h] : um.textures) slot.ref.custom_textures.push_back(image_ref(images, h));
         } else {
-            set_material(slot, st.plain, 0);
+            set_material(slot, b.clipped ? st.plain : st.plain_unclipped, {0, b.clipped});
             slot.ref.custom_textures.push_back(image_ref(images, b.texture));
         }
         render::DrawCall d;

@@ -75,9 +75,9 @@ private:
 
 // Where the renderer smooths edges in a pass of its own (a software rasteriser, where every
 // pixel is shaded on the CPU and the frame's cost is its pixels), the 3D view is drawn smaller
-// even at a full 3D resolution option, and smoothed in the pass that enlarges it: at 70 % it
-// shades about half the pixels. VORN_VIEW_SCALE sets it, never under 60 %.
-inline constexpr std::uint8_t SOFTWARE_VIEW_PERCENT = 70;
+// even at a full 3D resolution option, and smoothed in the pass that enlarges it: at 65 % it
+// shades about two fifths of the pixels. VORN_VIEW_SCALE sets it, never under 60 %.
+inline constexpr std::uint8_t SOFTWARE_VIEW_PERCENT = 65;
 inline constexpr std::uint8_t LEAST_VIEW_PERCENT = 60;
 
 // Resource: the 3D view's percent where the renderer smooths edges and the option is full.

@@ -74,6 +74,8 @@ UiMaterial Gamma::material() const {
     else if (enlarge == Enlarge::Smooth) m.fragment = "#define ENLARGE_SMOOTH 1\n";
     m.fragment += shaders::GAMMA;
     m.textures.emplace_back("u_image", image);
+    // Opaque over the whole window and under every node: no blend, so the target is not read.
+    m.blend = engine::render::BlendState{};
     return m;
 }
 

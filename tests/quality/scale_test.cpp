@@ -221,8 +221,8 @@ TEST_F(SmoothedView, AFullOptionDrawsTheViewAtTheSoftwarePercentWithOneSampleAnd
     ASSERT_TRUE(cam.target.image);
     const render::Image* small = w.resource<asset::Assets<render::Image>>().try_get(*cam.target.image);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small->width, W * 70 / 100);
-    EXPECT_EQ(small->height, H * 70 / 100);
+    EXPECT_EQ(small->width, W * SOFTWARE_VIEW_PERCENT / 100);
+    EXPECT_EQ(small->height, H * SOFTWARE_VIEW_PERCENT / 100);
     EXPECT_EQ(cam.msaa_samples, 1u) << "the view's edges would be smoothed twice";
     // Away from the edge the smoothing in the enlarging pass leaves the colours as drawn.
     expect_near(at(im, 0, 0), {255, 0, 0}, "top left");

@@ -313,5 +313,28 @@ TEST_F(UiRender, MaterialNodeUsesItsShaderAndBlend) {
     EXPECT_NEAR(p.r, 191, 2) << "added onto what was below";
 }
 
+// A node drawn with a plain colour shader of its own.
+Entity colour_node(app::App& app, float x, float y, const char* rgb) {
+    Node n = Node::absolute();
+    n.left = Val::px(x);
+    n.top = Val::px(y);
+    n.width = Val::px(16);
+    n.height = Val::px(16);
+    UiMaterial m;
+    m.fragment = std::string("vec4 ui_fragment(vec2 uv, vec4 color) { return vec4(") + rgb + ", 1.0); }";
+    auto h = app.world().resource<asset::Assets<UiMaterial>>().add(std::move(m));
+    return app.world().spawn(std::move(n), MaterialNode{h});
+}
+
+TEST_F(UiRender, AMaterialNodeInAClippingParentIsClipped) {
+    Entity parent = quad(0, 0, 20, 20, render::Color::linear(0, 0, 0, 0));
+    app.world().get_mut<Node>(parent)->overflow = Overflow::clip();
+    Entity child = colour_node(app, 10, 10, "1.0, 1.0, 1.0");
+    app.world().insert(child, ecs::ChildOf{parent});
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 15, 15).r, 255) << "inside the parent";
+    EXPECT_EQ(at(im, 24, 24).r, 0) << "outside the parent";
+}
+
 }  // namespace
 }  // namespace engine::ui
