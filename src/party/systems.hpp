@@ -210,6 +210,7 @@ void list_hover(CardStates cards, GreyPlates plates, ecs::ResMut<ListHover> hove
 
 struct Placed {
     int left = 0, top = 0, hundredths = 0;
+    bool hidden = false;  // a window covers the list's place
     friend bool operator==(const Placed&, const Placed&) = default;
 };
 struct ListNodes {

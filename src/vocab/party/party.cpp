@@ -132,6 +132,7 @@ ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles,
     if (const float x = clear_left(right, obstacles, TOP, TOP + h); x - CARD_W - GAP >= HUD_RIGHT)
         return {x - CARD_W - GAP, TOP, 1, n};
     const float x = clear_left(right, obstacles, LOW_TOP, LOW_TOP + h);
+    if (x - GAP < CARD_W * SMALLEST) return {0, LOW_TOP, SMALLEST, n, false};
     const float fit = std::clamp((x - GAP) / CARD_W, SMALLEST, 1.0f);
     return {std::max(x - GAP - CARD_W * fit, 0.0f), LOW_TOP, fit, n};
 }

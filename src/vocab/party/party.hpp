@@ -124,12 +124,14 @@ const actors::Actor* living_player(const Actors& in_view, std::string_view name)
 // Where the list stands on a desktop screen, in virtual units: at the top, left of the docked
 // windows and every obstacle in its rows; lower down, below the top-left HUD, when that leaves
 // no room up there; and smaller, never off the left edge nor under a window, when the windows
-// leave less than a card's width beside them. The party list is placed by it and the sidebar
-// keeps its strip below it.
+// leave less than a card's width beside them; not at all where they leave less than half a
+// card (a full-screen window covers it). The party list is placed by it and the sidebar keeps
+// its strip below it.
 struct ListSpot {
     float x0 = 0, y0 = 0;    // the top-left corner
     float fit = 1;           // the cards' size: 1 whole, less where the room beside the windows is narrow
     std::size_t cards = 0;
+    bool shown = true;       // false: a window covers the list's place, the list hides
     float right() const;     // what stops the list on its right: the cards' right end and their gap
     float bottom() const;    // the last card's foot and its gap
 };
