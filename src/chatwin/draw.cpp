@@ -161,7 +161,8 @@ void tooltip(ui::Paint& p, ui::Line anchor, std::string_view text, const Act& ac
     const Entity t = label(p, text, {x, anchor.y + 14.18f, w}, engine::render::WHITE, ui::CENTRE, 16);
     // On the top layer: the body's settings panel, drawn after the frame, lies under the title
     // buttons' tips.
-    for (Entity e : {box, t}) p.entity(e).insert(TipFor{act}).insert(windows::OnTop{}).insert(engine::render::Visibility::Hidden);
+    for (Entity e : {box, t})
+        p.entity(e).insert(TipFor{act}).insert(windows::OnTop{}).insert(engine::render::Visibility::Hidden);
 }
 
 // [SECTION] Logical-pixel children

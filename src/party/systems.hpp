@@ -223,7 +223,7 @@ struct ListNodes {
 };
 void place_list(PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display,
                 std::optional<ecs::Res<windows::Open>> open, std::optional<ecs::Res<ui::Panes>> panes, ecs::Res<Party> party,
-                ListNodes nodes, ecs::Local<std::optional<Placed>> logged);
+                std::optional<ecs::Res<hud::CornerBottom>> corner, ListNodes nodes, ecs::Local<std::optional<Placed>> logged);
 
 // [SECTION] Life bars (bars.cpp)
 

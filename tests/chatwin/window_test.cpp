@@ -106,9 +106,10 @@ TEST_F(Drawn, TheTitleButtonsTipsStandOverTheOpenSettingsPanel) {
     for (auto [part, z] : w().query<const ui::Part, const engine::ui::GlobalZIndex>())
         if (part.id == "chat_body") body_top = std::max(body_top, z.value);
     std::size_t shown = 0;
-    for (auto [tip, z, vis] : w().query<const chatwin::TipFor, const engine::ui::GlobalZIndex, const engine::render::Visibility>()) {
+    using engine::render::Visibility;
+    for (auto [tip, z, vis] : w().query<const chatwin::TipFor, const engine::ui::GlobalZIndex, const Visibility>()) {
         EXPECT_GT(z.value, body_top) << chatwin::act_name(tip.act);
-        shown += tip.act == chatwin::Act{Act::Settings{}} && vis != engine::render::Visibility::Hidden;
+        shown += tip.act == chatwin::Act{Act::Settings{}} && vis != Visibility::Hidden;
     }
     EXPECT_EQ(shown, 2u) << "the Settings tip's box and text";
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vocab/actors/actor.hpp"
+#include "vocab/hud/corner.hpp"
 
 namespace party {
 
@@ -135,8 +136,10 @@ struct ListSpot {
     float right() const;     // what stops the list on its right: the cards' right end and their gap
     float bottom() const;    // the last card's foot and its gap
 };
-// `right`: where the docked windows begin; `obstacles`: rectangles (x0, y0, x1, y1) in the way.
-ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members);
+// `right`: where the docked windows begin; `obstacles`: rectangles (x0, y0, x1, y1) in the way;
+// `corner`: the top-left column's foot, under which the buff row stands beside wide windows.
+ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members,
+                   hud::CornerBottom corner);
 
 // What aiming at a party-list card finds.
 struct NoCard {
