@@ -102,6 +102,17 @@ void close_and_tabs(ui::Paint& p, const Columns& k, std::uint8_t tab, float inse
     }
 }
 
+// The classic window's label size: a gear label shrinks no further, it takes two lines instead.
+constexpr float LABEL_FLOOR = 0.75f;
+
+// A text at the panel's size in its room, shrunk to the classic size where it is too long and
+// cut beyond that: on a narrow panel the left column's texts ran on into the right column.
+void fitted(ui::Paint& p, std::string_view s, Line at, Color colour) {
+    const float room = std::max(at.w, 0.0f), wide = ui::text_width(s, false);
+    const float fit = wide > 0 ? std::clamp(room / wide, LABEL_FLOOR, SCALE) : SCALE;
+    label(p, ui::ellipsize(s, false, room / fit), {at.x, at.y + 6 * (SCALE - fit), room}, colour, 9, fit);
+}
+
 // [SECTION] Hunting
 
 void home_line(ui::Paint& p, const Columns& k, const Run& run) {
@@ -217,8 +228,6 @@ void hunting(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config&
 
 constexpr std::array<std::string_view, 4> ROW_KEYS = {"helper.weapons", "helper.armour_shields", "helper.wings", "helper.rings_pendants"};
 
-// The classic window's label size: a gear label shrinks no further, it takes two lines instead.
-constexpr float LABEL_FLOOR = 0.75f;
 
 // The label split at the space that leaves the shorter longer line; no space: one line.
 std::array<std::string, 2> halves(std::string_view s) {
@@ -423,18 +432,22 @@ void obtaining(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Confi
     const std::string_view repair = tr("helper_ui.repair");
     check(p, {Y, 83.2f, X}, c.repair, repair, Ctl::toggle(Flag::Kind::Repair), true);
     const float t = tick_width(repair);
-    text(p, std::string(tr("helper_ui.mends_gear")) + " " + std::string(tr("helper_ui.half_durability")), {Y + t + 6, 93, X - t - 6},
-         GREY181);
+    fitted(p, std::string(tr("helper_ui.mends_gear")) + " " + std::string(tr("helper_ui.half_durability")),
+           {Y + t + 6, 93, X - t - 6}, GREY181);
 
     back(p, {U, 127.2f, W, 114});
     const bool free = !c.pick_all;
     const float half = X / 2;
-    check(p, {Y, 133.2f, half - 4}, c.jewel, tr("helper_ui.jewel_gem"), Ctl::toggle(Flag::Kind::Jewel), free);
-    check(p, {Y + half, 133.2f, half - 4}, c.exc, tr("helper_ui.excellent"), Ctl::toggle(Flag::Kind::Exc), free);
-    check(p, {Y, 167.2f, half - 4}, c.set, tr("helper_ui.ancient"), Ctl::toggle(Flag::Kind::Set), free);
-    check(p, {Y + half, 167.2f, half - 4}, c.zen, tr("helper_ui.zen"), Ctl::toggle(Flag::Kind::Zen), free);
-    check(p, {Y, 201.2f, half - 4}, c.extra, tr("helper_ui.named_items"), Ctl::toggle(Flag::Kind::Extra), free);
-    check(p, {Y + half, 201.2f, half - 4}, c.pick_all, tr("helper_ui.pick_all"), Ctl::toggle(Flag::Kind::PickAll), true);
+    const auto tick = [&](float x, float y, bool on, std::string_view key, Flag::Kind kind, bool enabled) {
+        check(p, {x, y, half - 4}, on, {}, Ctl::toggle(kind), enabled);
+        fitted(p, tr(key), {x + 30, y + 9.8f, half - 34}, enabled ? WHITE : GREY150);
+    };
+    tick(Y, 133.2f, c.jewel, "helper_ui.jewel_gem", Flag::Kind::Jewel, free);
+    tick(Y + half, 133.2f, c.exc, "helper_ui.excellent", Flag::Kind::Exc, free);
+    tick(Y, 167.2f, c.set, "helper_ui.ancient", Flag::Kind::Set, free);
+    tick(Y + half, 167.2f, c.zen, "helper_ui.zen", Flag::Kind::Zen, free);
+    tick(Y, 201.2f, c.extra, "helper_ui.named_items", Flag::Kind::Extra, free);
+    tick(Y + half, 201.2f, c.pick_all, "helper_ui.pick_all", Flag::Kind::PickAll, true);
 
     back(p, {k.Z, 41.2f, W, 172});
     gear_rows(p, k, c);

@@ -247,7 +247,8 @@ TEST_F(WidePanel, TheGearLabelsEndBeforeTheirLevelBoxes) {
 // On the narrowest panel (292 wide, its right column 118) the rows' places, measured from the
 // column's right edge, took 190: the level boxes and the Skill ticks stood in the left column
 // and the labels were cut. There the rows take two lines: every row's tick, level field and
-// ticks lie inside the right column without meeting, and each label is shown whole in it.
+// ticks lie inside the right column without meeting, and each label is shown whole in it; the
+// left column's texts beside them (the repair note ran on over them) end before the column.
 TEST_F(WidePanel, OnTheNarrowestPanelTheGearRowsFitTheirColumn) {
     w().resource_mut<windows::Open>()->edge = 300;
     for (helper::Gear& g : setup().config.gear) g.on = true;
@@ -285,6 +286,10 @@ TEST_F(WidePanel, OnTheNarrowestPanelTheGearRowsFitTheirColumn) {
     for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
         if (part.id != helper_ui::PANE) continue;
         const std::string& t = text.text;
+        // The left column's texts beside the gear box (the repair note, the six ticks) end before it.
+        if (virt.left < k.Z && virt.top >= 41.2f && virt.top < 41.2f + 172) {
+            EXPECT_LE(virt.left + scale.factor * ui::text_width(t, false), k.Z) << "\"" << t << "\" from x " << virt.left;
+        }
         if (t != "Weapons" && t != "Armour & shields" && t != "Wings" && t != "Rings & pendants") continue;
         ++labels;
         EXPECT_GE(virt.left, k.Z) << t;
