@@ -17,6 +17,7 @@
 #include "ui/legacy.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace chatwin {
 
@@ -158,7 +159,10 @@ void tooltip(ui::Paint& p, ui::Line anchor, std::string_view text, const Act& ac
     const float x = anchor.x + anchor.w / 2 - w / 2;
     const Entity box = p.quad({x, anchor.y + 12, w, 12}, Color::linear(0, 0, 0, 200 / 255.0f), 14);
     const Entity t = label(p, text, {x, anchor.y + 14.18f, w}, engine::render::WHITE, ui::CENTRE, 16);
-    for (Entity e : {box, t}) p.entity(e).insert(TipFor{act}).insert(engine::render::Visibility::Hidden);
+    // On the top layer: the body's settings panel, drawn after the frame, lies under the title
+    // buttons' tips.
+    for (Entity e : {box, t})
+        p.entity(e).insert(TipFor{act}).insert(windows::OnTop{}).insert(engine::render::Visibility::Hidden);
 }
 
 // [SECTION] Logical-pixel children

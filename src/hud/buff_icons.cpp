@@ -67,7 +67,7 @@ RowPlace row_place(IconIn& in, int open, bool is_phone) {
     const float w = corner ? std::max(std::max(48 / *corner, 18.0f) + 171, 207.0f) : 207.0f;
     RowPlace p;
     p.s = is_phone ? 1.0f : 1.25f;
-    p.y0 = !is_phone && open >= 2 ? 28 : 2;
+    p.y0 = !is_phone && open >= 2 ? buff_row_low_top(in.corner ? **in.corner : CornerBottom{}) : 2;
     if (!is_phone) {
         p.x0 = open >= 2 ? 30 : (inset + k * w - t.x) / t.scale + 4;
     } else {
@@ -179,9 +179,9 @@ void buff_icons(IconIn in, Query<Entity, With<BuffIcon>> icons, Commands command
     const std::vector<std::uint8_t> order = icon_order(list, buff_texts());
     const bool is_phone = phone(*in.window, *in.display);
     const RowPlace p = row_place(in, windows_open(in), is_phone);
-    if (row->built && row->order == order && row->x0 == p.x0 && row->phone == is_phone) return;
+    if (row->built && row->order == order && row->x0 == p.x0 && row->y0 == p.y0 && row->phone == is_phone) return;
     log::debug("hud: buffs {}", text::debug(std::span<const std::uint8_t>(order)));
-    *row = Row{order, p.x0, is_phone, true};
+    *row = Row{order, p.x0, p.y0, is_phone, true};
     for (Entity e : icons) commands.entity(e).despawn();
     const TimerLook look = timer_look();
     for (std::size_t i = 0; i < order.size(); ++i) {

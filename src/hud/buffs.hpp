@@ -26,6 +26,7 @@
 #include "ui/panes.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/hud/buffs.hpp"
+#include "vocab/hud/corner.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/online/online.hpp"
@@ -139,7 +140,7 @@ IconCell icon_cell(std::uint8_t type);
 // What the row remembers.
 struct Row {
     std::vector<std::uint8_t> order;
-    float x0 = -1;
+    float x0 = -1, y0 = -1;
     bool phone = false;
     bool built = false;
 };
@@ -152,12 +153,14 @@ struct IconIn {
     std::optional<engine::ecs::Res<windows::Open>> open;
     std::optional<engine::ecs::Res<ui::Panes>> panes;
     engine::ecs::Res<BuffClock> clock;
+    std::optional<engine::ecs::Res<CornerBottom>> corner;
     static IconIn from_params(
         engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
         engine::ecs::Res<Display> display, std::optional<engine::ecs::Res<effects::Buffs>> buffs,
         engine::ecs::Res<Sheets> sheets, std::optional<engine::ecs::Res<windows::Open>> open,
-        std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::Res<BuffClock> clock) {
-        return {window, display, buffs, sheets, open, panes, clock};
+        std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::Res<BuffClock> clock,
+        std::optional<engine::ecs::Res<CornerBottom>> corner) {
+        return {window, display, buffs, sheets, open, panes, clock, corner};
     }
 };
 // Update, playing, before buff_clock: rebuilds the icons when the row changes.

@@ -119,10 +119,11 @@ void spawn_list(Commands& c, assets::Loader& loader, const std::vector<Look>& no
 
 struct Placement {
     float left = 0, top = 0, k = 1;
+    bool shown = true;
 };
 
 Placement desktop(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
-                  const ui::Panes* panes, std::size_t members) {
+                  const ui::Panes* panes, std::size_t members, hud::CornerBottom corner) {
     const hud::Transform s = hud::scale(w, d);
     const float right = docked_right(open);
     std::vector<std::array<float, 4>> in_way;
@@ -130,8 +131,8 @@ Placement desktop(const engine::window::Window& w, const hud::Display& d, const 
     if (panes)
         for (const ui::Pane& p : panes->entries)
             if (p.id != "sidebar xp" && p.id != "sidebar target") in_way.push_back({p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1});
-    const ListSpot at = list_spot(right, in_way, members);
-    return {s.x + s.scale * at.x0, safe::insets(d.safe, d.upright).top + at.y0 * s.scale, s.scale * at.fit};
+    const ListSpot at = list_spot(right, in_way, members, corner);
+    return {s.x + s.scale * at.x0, safe::insets(d.safe, d.upright).top + at.y0 * s.scale, s.scale * at.fit, at.shown};
 }
 
 Placement phone(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
@@ -230,7 +231,8 @@ void list(Commands commands, assets::Loader loader, ListWorld w, ListRoots roots
 }
 
 void place_list(PrimaryWindow windows, std::optional<Res<hud::Display>> display, std::optional<Res<windows::Open>> open,
-                std::optional<Res<ui::Panes>> panes, Res<Party> party, ListNodes nodes, Local<std::optional<Placed>> logged) {
+                std::optional<Res<ui::Panes>> panes, Res<Party> party, std::optional<Res<hud::CornerBottom>> corner,
+                ListNodes nodes, Local<std::optional<Placed>> logged) {
     auto root = nodes.roots.try_single();
     auto window = windows.try_single();
     if (!root || !window) return;
@@ -239,7 +241,15 @@ void place_list(PrimaryWindow windows, std::optional<Res<hud::Display>> display,
     const ui::Panes* p = panes ? &**panes : nullptr;
     const float h = PITCH * float(std::max<std::size_t>(party->count(), 1)) - 1;
     const bool on_phone = phone_mode(display);
-    const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, party->count());
+    const hud::CornerBottom foot = corner ? **corner : hud::CornerBottom{};
+    const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, party->count(), foot);
+    if (!at.shown) {
+        if (root->read().display != eui::Display::None) (*root)->display = eui::Display::None;
+        if (*logged == Placed{0, 0, 0, true}) return;
+        *logged = Placed{0, 0, 0, true};
+        engine::log::info("party: list hidden, a window covers its place");
+        return;
+    }
     const float left = std::round(at.left), top = std::round(at.top);
     place_node(*root, left, top, CARD_W * at.k, h * at.k);
     for (auto [name, font] : nodes.names)

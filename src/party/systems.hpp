@@ -210,6 +210,7 @@ void list_hover(CardStates cards, GreyPlates plates, ecs::ResMut<ListHover> hove
 
 struct Placed {
     int left = 0, top = 0, hundredths = 0;
+    bool hidden = false;  // a window covers the list's place
     friend bool operator==(const Placed&, const Placed&) = default;
 };
 struct ListNodes {
@@ -222,7 +223,7 @@ struct ListNodes {
 };
 void place_list(PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display,
                 std::optional<ecs::Res<windows::Open>> open, std::optional<ecs::Res<ui::Panes>> panes, ecs::Res<Party> party,
-                ListNodes nodes, ecs::Local<std::optional<Placed>> logged);
+                std::optional<ecs::Res<hud::CornerBottom>> corner, ListNodes nodes, ecs::Local<std::optional<Placed>> logged);
 
 // [SECTION] Life bars (bars.cpp)
 

@@ -69,8 +69,8 @@ Geometry layout(const Frame& f, const std::optional<Dock>& dock) {
     if (f.members > 0) {
         std::vector<std::array<float, 4>> in_way;
         for (const ui::Rect& o : obstacles) in_way.push_back({o.x0, o.y0, o.x1, o.y1});
-        const party::ListSpot at = party::list_spot(r, in_way, f.members);
-        g.party_list = ui::Rect{at.x0, at.y0, at.right(), at.bottom()};
+        const party::ListSpot at = party::list_spot(r, in_way, f.members, hud::CornerBottom{f.corner});
+        if (at.shown) g.party_list = ui::Rect{at.x0, at.y0, at.right(), at.bottom()};
     }
     const Dock d = dock ? *dock : home_dock(g.party_list);
     const float w = d.across ? 66 : 24, h = d.across ? 24 : 66;

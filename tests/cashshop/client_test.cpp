@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "logged.hpp"
+#include "tests/party/logged.hpp"
 #include "tests/web/logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/paths/paths.hpp"
@@ -129,6 +130,44 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     EXPECT_EQ(offer(4), 0u) << "gone after the first purchase";
     // The front's news are unread: their icon stands aside while the full-screen shop is open.
     EXPECT_TRUE(support::logged_in(r.output, logged::web::NEWS_ICON_AWAY)) << r.output;
+}
+
+// In a party the cards stand at the top right; the full-screen shop covers their place, so
+// they hide while it is open and come back when its close button shuts it.
+TEST(ShopClient, ThePartyCardsHideWhileTheShopIsOpen) {
+    support::TempDir dir{"vorn-cashshop-party"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto front = testhttp::Server::start(testserver::front_routes({})).value();
+    testserver::WorldOptions world;
+    world.appear_after = 24h;
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // The Shop button, then the shop's close button (484, 392, 36 x 29).
+    const support::Ran r = sample::run_client(
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_INPUT", "8 click 504,449; 11 click 502,406"},
+                            {"VORN_FAKE_PARTY", "3"},
+                            {"VORN_BOT", "goto"},
+                            {"VORN_GOTO_AT", "1 134,131"},
+                            {"VORN_FRONT", front->host_port()},
+                            {"VORN_SHOT", (BUILD / "cashshop-party.png").string()},
+                            {"VORN_SHOT_AT", "10"},
+                            {"VORN_SHOTS", "2"},
+                            {"VORN_SHOT_GAP", "3"}}),
+        BUILD / "cashshop-party.log");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::party::HIDDEN)) << r.output;
+    const std::size_t hidden = r.output.find("party: list hidden");
+    ASSERT_NE(hidden, std::string::npos);
+    EXPECT_TRUE(support::logged_in(r.output.substr(hidden), logged::party::AT, 898, 22, support::any_text, ""))
+        << "back at the top right once the shop closed\n" << r.output;
+    // The leader's orange name on the first card (virtual 561-638 x 14-37 at 1.6 a unit).
+    const auto leader = [](int n) {
+        return sample::pixels(BUILD / fmt::format("cashshop-party-{}.png", n), 898, 22, 1021, 59,
+                              [](int r, int g, int b) { return r > 200 && g > 100 && g < 190 && b < 90; });
+    };
+    EXPECT_GT(leader(2), 10u) << "the cards after the shop closed";
 }
 
 // The player buys a Jewel of Bless (120 Kessa Gold in the catalogue) as the account's first

@@ -120,6 +120,34 @@ TEST_F(Shown, TheTransparencyTipShowsWhileItsButtonIsHovered) {
     EXPECT_GT(count(after, light), count(before, light) + 30) << "its white text, though the box hides the grey";
 }
 
+// With the settings panel open the Settings button's tip lies over the panel's title bar
+// (a mid blue here): its dark box must show there, not under the bar.
+TEST_F(Shown, TheSettingsTipShowsOverTheOpenSettingsPanel) {
+    chat().settings_open = true;
+    chat().rows_changed = true;
+    const render::Image plain = shot();
+    ASSERT_GT(plain.width, 0u);
+    // The settings button's middle: (8 + 480 - 49 + 4.5, 50 + 8 + 4.5) at scale 1.
+    for (auto [e, win] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
+        (void)win;
+        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2(443.5f, 62.5f);
+    }
+    const render::Image tipped = kept("chatwin_settings_tip.png");
+    const support::VirtualShot before{plain}, after{tipped};
+    // Inside the tip's box (from y 70) where the panel's title bar runs (y 75 to 90).
+    auto black = [](const support::VirtualShot& v) {
+        int n = 0;
+        for (float y = 76; y < 81; y += 1)
+            for (float x = 430; x < 457; x += 1) {
+                const auto c = v.px(x, y);
+                n += std::max({c[0], c[1], c[2]}) < 80;
+            }
+        return n;
+    };
+    EXPECT_GT(black(after), black(before) + 20) << "the tip's box over the title bar";
+    EXPECT_GT(lit(after, 425, 72, 462, 84, 150), 15) << "the tip's white text";
+}
+
 // The phone sheet's frame over an empty view, placed at the left of the screen: the sheet,
 // its header buttons, the input row's band and the placeholder of the empty message line.
 TEST_F(Shown, PhoneSheetFrame) {

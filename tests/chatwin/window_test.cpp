@@ -11,6 +11,7 @@
 #include "vocab/friends/messenger.hpp"
 #include "vocab/menu/menu.hpp"
 
+#include <limits>
 #include <map>
 
 namespace chatwin_test {
@@ -90,6 +91,27 @@ TEST_F(Drawn, AClickedTabShowsItsRowsInTheSameFrame) {
     EXPECT_TRUE(drew("chat_body", "party time"));
     EXPECT_FALSE(drew("chat_body", "hello general"));
     EXPECT_EQ(chat().selected, tab("Party"));
+}
+
+// With the settings panel open, a title button's tip stands over the panel, whose title bar
+// lies under the tips of the Settings and Opacity buttons.
+TEST_F(Drawn, TheTitleButtonsTipsStandOverTheOpenSettingsPanel) {
+    open();
+    press(Act::Settings{});
+    ASSERT_TRUE(chat().settings_open);
+    ASSERT_TRUE(drew("chat_body", "Chat settings"));
+    pointer_at(middle(hits(Act::Settings{}).front()));
+    frame(2);
+    std::int32_t body_top = std::numeric_limits<std::int32_t>::min();
+    for (auto [part, z] : w().query<const ui::Part, const engine::ui::GlobalZIndex>())
+        if (part.id == "chat_body") body_top = std::max(body_top, z.value);
+    std::size_t shown = 0;
+    using engine::render::Visibility;
+    for (auto [tip, z, vis] : w().query<const chatwin::TipFor, const engine::ui::GlobalZIndex, const Visibility>()) {
+        EXPECT_GT(z.value, body_top) << chatwin::act_name(tip.act);
+        shown += tip.act == chatwin::Act{Act::Settings{}} && vis != Visibility::Hidden;
+    }
+    EXPECT_EQ(shown, 2u) << "the Settings tip's box and text";
 }
 
 TEST_F(Drawn, TheFindFieldFiltersTheRowsOfTheSameFrame) {

@@ -284,6 +284,45 @@ TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
     EXPECT_EQ(log.count(BUFF_ROW), 1) << "a steady row is built once";
 }
 
+// Beside two windows (the bag and the character window) the buff row leaves the corner to them
+// and stands under the position box; with a pet frame in the corner it stands 3 units under
+// the frame, never over it, and stays on the screen.
+TEST_F(PlayingHud, BesideTwoWindowsTheBuffRowKeepsClearOfThePetFrame) {
+    effects::Buffs buffs;
+    buffs.lists[effects::HERO] = {41, 89, 90};
+    app.world().insert_resource(std::move(buffs));
+    windows::Open open;
+    open.inventory = open.character = true;
+    app.world().insert_resource(open);
+    const struct {
+        const char* what;
+        bool pet;
+        float top;
+    } cases[] = {{"nothing in the corner", false, 28}, {"the Imp's frame down to 49", true, 52}};
+    for (const auto& c : cases) {
+        inventory::Inventory inv;
+        if (c.pet) inv.items[8] = items::Item{.group = 13, .number = 1, .durability = 200};
+        app.world().insert_resource(std::move(inv));
+        app.update();
+        app.update();
+        std::vector<Virt> frames;
+        for (auto [frame, node, virt] : app.world().query<const PetFrame, const engine::ui::Node, const Virt>())
+            if (node.display == engine::ui::Display::Flex) frames.push_back(virt);
+        ASSERT_EQ(frames.size(), c.pet ? 1u : 0u) << c.what;
+        std::size_t icons = 0;
+        for (auto [icon, virt] : app.world().query<const BuffIcon, const Virt>()) {
+            ++icons;
+            EXPECT_FLOAT_EQ(virt.top, c.top) << c.what;
+            EXPECT_LE(virt.bottom, 429) << c.what;
+            for (const Virt& f : frames)
+                EXPECT_TRUE(virt.left >= f.right || virt.top >= f.bottom + 3) << c.what << ": an icon from " << virt.left << ", "
+                                                                            << virt.top << " over the frame";
+        }
+        EXPECT_EQ(icons, 3u) << c.what;
+    }
+    (void)shot("hud_buff_row_beside_windows.png");
+}
+
 // The quick boxes with the inventory's potion rules: a healing potion on Q, nothing on W.
 class LockedPotions : public PlayingHud {
 protected:

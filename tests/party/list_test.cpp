@@ -126,26 +126,54 @@ TEST_F(ListApp, StandsLeftOfTheWindowsAndComesBack) {
     EXPECT_EQ(root_node().left, eui::Val::px(450 - 79)) << "the docked inventory";
 }
 
+// A window over the whole screen (the cash shop) hides the list once, and it comes back where
+// it stood when that window closes.
+TEST_F(ListApp, HidesWhileAWindowCoversTheScreenAndComesBack) {
+    support::LogCapture log;
+    feed(list_frame({{"Ayla", 0}, {"Rosk", 1}}));
+    frame();
+    ASSERT_EQ(root_node().display, eui::Display::Flex);
+    ui::Panes& panes = w().resource_mut<ui::Panes>().bypass_change_detection();
+    panes.open("cashshop", ui::Box{0, 0, 640, 429});
+    frame(2);
+    EXPECT_EQ(root_node().display, eui::Display::None);
+    EXPECT_EQ(log.count(logged::party::HIDDEN), 1);
+    panes.close("cashshop");
+    frame();
+    EXPECT_EQ(root_node().display, eui::Display::Flex);
+    EXPECT_EQ(root_node().left, eui::Val::px(561));
+    EXPECT_TRUE(log.has(logged::party::AT, 561, 14, support::any_text, ""));
+}
+
 // Wide windows never push the list off the screen's left edge, under a window nor over the
-// top-left HUD (the position box ends at x 211, its rows with a row of buffs under it at y 66):
-// where the windows leave less than a card beside them, the cards shrink to the room.
+// top-left HUD (the position box ends at x 211, its rows with a row of buffs under it at y 66,
+// lower when the buff row stands under a pet frame):
+// where the windows leave less than a card beside them, the cards shrink to the room, down to
+// half a card; a window that leaves less than that (the full-screen cash shop) hides them.
 TEST(ListSpot, WideWindowsLeaveTheListOnScreenClearOfTheWindowsAndTheTopLeftHud) {
     using Obstacles = std::vector<std::array<float, 4>>;
     const struct {
         const char* what;
         Obstacles in_way;
         float x0, y0, fit;
+        bool shown = true;
+        float corner = 25;  // the top-left column's foot
     } cases[] = {
         {"nothing open", {}, 561, 14, 1},
         {"the bag", {{450, 0, 640, 429}}, 371, 14, 1},
         {"the bag and a side window", {{450, 0, 640, 429}, {290, 0, 450, 429}}, 211, 14, 1},
         {"the chaos machine beside the bag", {{260, 0, 640, 429}}, 181, 66, 1},
+        {"the same with a pet frame: under the buff row moved under it", {{260, 0, 640, 429}}, 181, 90, 1, true, 49},
         {"the Grand Market with the bag: 68 units of room", {{70, 0, 640, 429}}, 0, 66, 68.0f / 77},
-        {"a window at the left edge: half size at most", {{20, 0, 640, 429}}, 0, 66, 0.5f},
+        {"room for half a card", {{40.5f, 0, 640, 429}}, 0, 66, 0.5f},
+        {"a window at the left edge: under it, so hidden", {{20, 0, 640, 429}}, 0, 66, 0.5f, false},
+        {"the full-screen cash shop", {{0, 0, 640, 429}}, 0, 66, 0.5f, false},
         {"a wide window high up only", {{20, 0, 640, 50}}, 561, 66, 1},
     };
     for (const auto& c : cases) {
-        const party::ListSpot at = party::list_spot(640, c.in_way, 2);
+        const party::ListSpot at = party::list_spot(640, c.in_way, 2, hud::CornerBottom{c.corner});
+        EXPECT_EQ(at.shown, c.shown) << c.what;
+        if (!c.shown) continue;
         EXPECT_FLOAT_EQ(at.x0, c.x0) << c.what;
         EXPECT_FLOAT_EQ(at.y0, c.y0) << c.what;
         EXPECT_FLOAT_EQ(at.fit, c.fit) << c.what;

@@ -9,6 +9,10 @@ namespace logged::party {
 inline constexpr support::Logged CARDS{"party: list {} cards [{}]"};
 // The party's members as a list frame gives them, names escaped.
 inline constexpr support::Logged LIST{"party: list {} [{}]"};
+// Where the party list stands, once per change of place or size.
+inline constexpr support::Logged AT{"party: list at {},{} px, {:.2f} px a unit{}"};
+// A window covers the list's place: the list hides, once.
+inline constexpr support::Logged HIDDEN{"party: list hidden, a window covers its place"};
 // A preferences file that could not be written.
 inline constexpr support::Logged NOT_SAVED{"party: settings not saved"};
 // The bad entries of a preferences file, in one line, and the copy of the file kept aside.

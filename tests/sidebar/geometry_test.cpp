@@ -51,7 +51,7 @@ TEST(Geometry, TheStripAtHomeKeepsOffTheTopLeftColumn) {
         {"the market, a pet", 0, 70.0f, false, 1, {46, 55, 70, 121}},
         {"the market, arrows", 0, 70.0f, true, 0, {46, 45, 70, 111}},
         {"the market, arrows and a pet", 0, 70.0f, true, 1, {46, 70, 70, 136}},
-        {"the market, a party and a pet", 2, 70.0f, false, 1, {46, 114, 70, 180}},
+        {"the market, a party and a pet: below the cards, below the buff row", 2, 70.0f, false, 1, {46, 138, 70, 204}},
     };
     for (const Case& c : cases) {
         sidebar::Frame f = desk(c.members, c.left_edge);

@@ -102,6 +102,17 @@ void close_and_tabs(ui::Paint& p, const Columns& k, std::uint8_t tab, float inse
     }
 }
 
+// The classic window's label size: a gear label shrinks no further, it takes two lines instead.
+constexpr float LABEL_FLOOR = 0.75f;
+
+// A text at the panel's size in its room, shrunk to the classic size where it is too long and
+// cut beyond that: on a narrow panel the left column's texts ran on into the right column.
+void fitted(ui::Paint& p, std::string_view s, Line at, Color colour) {
+    const float room = std::max(at.w, 0.0f), wide = ui::text_width(s, false);
+    const float fit = wide > 0 ? std::clamp(room / wide, LABEL_FLOOR, SCALE) : SCALE;
+    label(p, ui::ellipsize(s, false, room / fit), {at.x, at.y + 6 * (SCALE - fit), room}, colour, 9, fit);
+}
+
 // [SECTION] Hunting
 
 void home_line(ui::Paint& p, const Columns& k, const Run& run) {
@@ -217,8 +228,6 @@ void hunting(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config&
 
 constexpr std::array<std::string_view, 4> ROW_KEYS = {"helper.weapons", "helper.armour_shields", "helper.wings", "helper.rings_pendants"};
 
-// The classic window's label size: a gear label shrinks no further, it takes two lines instead.
-constexpr float LABEL_FLOOR = 0.75f;
 
 // The label split at the space that leaves the shorter longer line; no space: one line.
 std::array<std::string, 2> halves(std::string_view s) {
@@ -296,13 +305,90 @@ void gear_row(ui::Paint& p, const Columns& k, const helper::Config& c, std::uint
     }
 }
 
+// A column too narrow for the rows' places, measured from its right edge (the narrowest panel's
+// is 118 wide, the places take about 190): the rows stand on two lines each instead, the label
+// over its level box and ticks, with the pieces at 0.6 of their size spread over the column.
+constexpr float NARROW = 0.6f;
+bool narrow(const Columns& k) { return k.R - 172 < k.Z + 76; }
+
+// The narrow rows' columns: the level box at the column's inner left, the three ticks spread
+// over the rest of it.
+struct NarrowPlaces {
+    float level_x, level_w, tick_w, first_tick, pitch;
+};
+NarrowPlaces narrow_places(const Columns& k) {
+    const float level_w = 46 * NARROW, tick_w = 24 * NARROW, first = k.Q + level_w + 6;
+    return {k.Q, level_w, tick_w, first, (k.R - first) / 3};
+}
+float tick_x(const NarrowPlaces& n, std::uint8_t j) { return n.first_tick + n.pitch * float(j) + (n.pitch - n.tick_w) / 2; }
+
+void narrow_headers(ui::Paint& p, const Columns& k) {
+    const NarrowPlaces n = narrow_places(k);
+    const auto header = [&](std::string_view key, float x, float w) {
+        const std::string_view s = tr(key);
+        const float wide = ui::text_width(s, false);
+        centred(p, s, {x, 47.2f, w}, GREY181, 9, wide > 0 ? std::min(0.85f, w / wide) : 0.85f);
+    };
+    header("helper_ui.least", n.level_x, n.level_w);
+    header("helper_ui.skill", n.first_tick, n.pitch);
+    header("helper_ui.luck", n.first_tick + n.pitch, n.pitch);
+    header("helper_ui.option", n.first_tick + 2 * n.pitch, n.pitch);
+}
+
+void narrow_row(ui::Paint& p, const Columns& k, const helper::Config& c, std::uint8_t i, float scale) {
+    const float y = 61.2f + 36 * float(i), under = y + 17;
+    const helper::Gear& g = c.gear[i];
+    const bool active = g.on && !c.pick_all, free = !c.pick_all;
+    const NarrowPlaces n = narrow_places(k);
+    const auto tick = [&](float x, float top, bool on) {
+        return p.crop(CHECK, {x, top, n.tick_w, n.tick_w}, on ? cell(0, 0, 15, 15) : cell(0, 15, 15, 15), 8);
+    };
+    const auto row_box = tick(k.Q, y + 1, g.on);
+    if (free) sounding(p, p.quad({k.Q, y, k.R - k.Q, 16}, CLEAR, 9), Ctl::toggle(Flag::Kind::Row, i));
+    else if (row_box) p.tint(*row_box, TINT_GREY);
+    const float label_x = k.Q + n.tick_w + 4, room = k.R - label_x;
+    const std::string_view s = tr(ROW_KEYS[i]);
+    label(p, ui::ellipsize(s, false, std::max(room, 0.0f) / scale), {label_x, y + 8.2f - 6 * scale, room},
+          c.pick_all ? GREY150 : WHITE, 9, scale);
+    if (i < 3) {
+        static constexpr std::array<std::string_view, 3> IDS = {"lv0", "lv1", "lv2"};
+        const auto box = p.stretch(INPUT_NUMBER, {n.level_x, under, n.level_w, 18}, 8);
+        if (active) {
+            panel_field(p, IDS[i], {n.level_x + 4, under + 1.2f, n.level_w - 6, 15.6f}, 2);
+        } else {
+            if (box) p.tint(*box, TINT_GREY);
+            text(p, std::to_string(g.level), {n.level_x + 4, under + 1.5f, n.level_w - 6}, GREY110);
+        }
+    }
+    for (std::uint8_t j = i == 0 ? 0 : i == 3 ? 2 : 1; j < 3; ++j) {
+        const bool on = j == 0 ? g.skill : j == 1 ? g.luck : g.option;
+        const float x = tick_x(n, j);
+        const auto box = tick(x, under + 1.8f, on);
+        if (active) sounding(p, p.quad({x - 2, under, n.tick_w + 4, 18}, CLEAR, 9), Ctl::toggle(Flag::Kind::Tick, i, j));
+        else if (box) p.tint(*box, TINT_GREY);
+    }
+}
+
 // The four rows, their labels at one size: the size the tightest of them fits.
 void gear_rows(ui::Paint& p, const Columns& k, const helper::Config& c) {
     float scale = SCALE;
+    if (narrow(k)) {
+        const float room = k.R - (k.Q + 24 * NARROW + 4);
+        for (std::string_view key : ROW_KEYS)
+            if (const float w = ui::text_width(tr(key), false); w > 0) scale = std::min(scale, room / w);
+        scale = std::max(scale, LABEL_FLOOR);
+        narrow_headers(p, k);
+        for (std::uint8_t i = 0; i < 4; ++i) narrow_row(p, k, c, i, scale);
+        return;
+    }
     for (std::uint8_t i = 0; i < 4; ++i) {
         const RowPlaces at = places(k, i);
         scale = std::min(scale, label_scale(tr(ROW_KEYS[i]), at.next - 6 - at.label_x));
     }
+    centred(p, tr("helper_ui.least"), {k.R - 176, 47.2f, 58}, GREY181, 9, 0.85f);
+    centred(p, tr("helper_ui.skill"), {k.R - 132, 47.2f, 44}, GREY181, 9, 0.85f);
+    centred(p, tr("helper_ui.luck"), {k.R - 88, 47.2f, 44}, GREY181, 9, 0.85f);
+    centred(p, tr("helper_ui.option"), {k.R - 44, 47.2f, 44}, GREY181, 9, 0.85f);
     for (std::uint8_t i = 0; i < 4; ++i) gear_row(p, k, c, i, scale);
 }
 
@@ -339,31 +425,31 @@ void names_area(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Conf
 }
 
 void obtaining(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Config& c) {
-    const float U = k.U, W = k.W, X = k.X, Y = k.Y, R = k.R;
+    const float U = k.U, W = k.W, X = k.X, Y = k.Y;
     back(p, {U, 41.2f, W, 82});
     text(p, tr("helper_ui.range"), {Y, 57, X - 110}, WHITE);
     stepper(p, std::to_string(c.pick_range), Ctl::of(Ctl::Kind::Pick, -1), Ctl::of(Ctl::Kind::Pick, 1), true, U + W - 118, 49.2f, 40);
     const std::string_view repair = tr("helper_ui.repair");
     check(p, {Y, 83.2f, X}, c.repair, repair, Ctl::toggle(Flag::Kind::Repair), true);
     const float t = tick_width(repair);
-    text(p, std::string(tr("helper_ui.mends_gear")) + " " + std::string(tr("helper_ui.half_durability")), {Y + t + 6, 93, X - t - 6},
-         GREY181);
+    fitted(p, std::string(tr("helper_ui.mends_gear")) + " " + std::string(tr("helper_ui.half_durability")),
+           {Y + t + 6, 93, X - t - 6}, GREY181);
 
     back(p, {U, 127.2f, W, 114});
     const bool free = !c.pick_all;
     const float half = X / 2;
-    check(p, {Y, 133.2f, half - 4}, c.jewel, tr("helper_ui.jewel_gem"), Ctl::toggle(Flag::Kind::Jewel), free);
-    check(p, {Y + half, 133.2f, half - 4}, c.exc, tr("helper_ui.excellent"), Ctl::toggle(Flag::Kind::Exc), free);
-    check(p, {Y, 167.2f, half - 4}, c.set, tr("helper_ui.ancient"), Ctl::toggle(Flag::Kind::Set), free);
-    check(p, {Y + half, 167.2f, half - 4}, c.zen, tr("helper_ui.zen"), Ctl::toggle(Flag::Kind::Zen), free);
-    check(p, {Y, 201.2f, half - 4}, c.extra, tr("helper_ui.named_items"), Ctl::toggle(Flag::Kind::Extra), free);
-    check(p, {Y + half, 201.2f, half - 4}, c.pick_all, tr("helper_ui.pick_all"), Ctl::toggle(Flag::Kind::PickAll), true);
+    const auto tick = [&](float x, float y, bool on, std::string_view key, Flag::Kind kind, bool enabled) {
+        check(p, {x, y, half - 4}, on, {}, Ctl::toggle(kind), enabled);
+        fitted(p, tr(key), {x + 30, y + 9.8f, half - 34}, enabled ? WHITE : GREY150);
+    };
+    tick(Y, 133.2f, c.jewel, "helper_ui.jewel_gem", Flag::Kind::Jewel, free);
+    tick(Y + half, 133.2f, c.exc, "helper_ui.excellent", Flag::Kind::Exc, free);
+    tick(Y, 167.2f, c.set, "helper_ui.ancient", Flag::Kind::Set, free);
+    tick(Y + half, 167.2f, c.zen, "helper_ui.zen", Flag::Kind::Zen, free);
+    tick(Y, 201.2f, c.extra, "helper_ui.named_items", Flag::Kind::Extra, free);
+    tick(Y + half, 201.2f, c.pick_all, "helper_ui.pick_all", Flag::Kind::PickAll, true);
 
     back(p, {k.Z, 41.2f, W, 172});
-    centred(p, tr("helper_ui.least"), {R - 176, 47.2f, 58}, GREY181, 9, 0.85f);
-    centred(p, tr("helper_ui.skill"), {R - 132, 47.2f, 44}, GREY181, 9, 0.85f);
-    centred(p, tr("helper_ui.luck"), {R - 88, 47.2f, 44}, GREY181, 9, 0.85f);
-    centred(p, tr("helper_ui.option"), {R - 44, 47.2f, 44}, GREY181, 9, 0.85f);
     gear_rows(p, k, c);
     names_area(p, k, ui, c);
 }

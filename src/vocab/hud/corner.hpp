@@ -1,6 +1,9 @@
 // hud::CornerBottom: where the HUD's column in the upper-left corner ends, so that what stands
-// below it (the touch controls' keys, the sidebar's strip beside wide windows) keeps clear of it.
+// below it (the touch controls' keys, the sidebar's strip and the buff row beside wide windows)
+// keeps clear of it.
 #pragma once
+
+#include <algorithm>
 
 namespace hud {
 
@@ -12,5 +15,13 @@ struct CornerBottom {
     float y = 25;
     friend constexpr bool operator==(const CornerBottom&, const CornerBottom&) = default;
 };
+
+// Beside two windows or more the buff row stands under the position box, at 28, and under the
+// column where the column reaches lower (a pet frame, the ammunition line), so that it never
+// lies over them: 3 units below the column's foot.
+inline constexpr float BUFF_ROW_UNDER_BOX = 28, BUFF_ROW_GAP = 3;
+// One row of buff icons: 28 units at the desktop scale of 1.25.
+inline constexpr float BUFF_ROW_HEIGHT = 35;
+constexpr float buff_row_low_top(CornerBottom corner) { return std::max(BUFF_ROW_UNDER_BOX, corner.y + BUFF_ROW_GAP); }
 
 }  // namespace hud

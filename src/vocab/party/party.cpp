@@ -106,7 +106,6 @@ constexpr float CARD_W = 77, PITCH = 24;
 constexpr float GAP = 2;          // between the cards and the window on their right
 constexpr float TOP = 14;         // the list's top below the screen's top
 constexpr float HUD_RIGHT = 211;  // the top-left HUD's position box ends, and its buff row starts, here
-constexpr float LOW_TOP = 66;     // below that HUD's rows, a row of buffs moved under the box included
 constexpr float SMALLEST = 0.5f;  // the cards shrink to half their size at most
 
 // The x left of which nothing of `in_way` crosses the rows [top, bottom) from `right`.
@@ -126,14 +125,18 @@ float clear_left(float right, std::span<const std::array<float, 4>> in_way, floa
 float ListSpot::right() const { return x0 + (CARD_W + GAP) * fit; }
 float ListSpot::bottom() const { return y0 + PITCH * float(cards) * fit; }
 
-ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members) {
+ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members,
+                   hud::CornerBottom corner) {
     const std::size_t n = std::max<std::size_t>(members, 1);
     const float h = PITCH * float(n) - 1;
     if (const float x = clear_left(right, obstacles, TOP, TOP + h); x - CARD_W - GAP >= HUD_RIGHT)
         return {x - CARD_W - GAP, TOP, 1, n};
-    const float x = clear_left(right, obstacles, LOW_TOP, LOW_TOP + h);
+    // Below that HUD's rows, the row of buffs moved under the box (and under the column) included.
+    const float low_top = hud::buff_row_low_top(corner) + hud::BUFF_ROW_HEIGHT + hud::BUFF_ROW_GAP;
+    const float x = clear_left(right, obstacles, low_top, low_top + h);
+    if (x - GAP < CARD_W * SMALLEST) return {0, low_top, SMALLEST, n, false};
     const float fit = std::clamp((x - GAP) / CARD_W, SMALLEST, 1.0f);
-    return {std::max(x - GAP - CARD_W * fit, 0.0f), LOW_TOP, fit, n};
+    return {std::max(x - GAP - CARD_W * fit, 0.0f), low_top, fit, n};
 }
 
 }  // namespace party

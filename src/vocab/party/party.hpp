@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vocab/actors/actor.hpp"
+#include "vocab/hud/corner.hpp"
 
 namespace party {
 
@@ -124,17 +125,21 @@ const actors::Actor* living_player(const Actors& in_view, std::string_view name)
 // Where the list stands on a desktop screen, in virtual units: at the top, left of the docked
 // windows and every obstacle in its rows; lower down, below the top-left HUD, when that leaves
 // no room up there; and smaller, never off the left edge nor under a window, when the windows
-// leave less than a card's width beside them. The party list is placed by it and the sidebar
-// keeps its strip below it.
+// leave less than a card's width beside them; not at all where they leave less than half a
+// card (a full-screen window covers it). The party list is placed by it and the sidebar keeps
+// its strip below it.
 struct ListSpot {
     float x0 = 0, y0 = 0;    // the top-left corner
     float fit = 1;           // the cards' size: 1 whole, less where the room beside the windows is narrow
     std::size_t cards = 0;
+    bool shown = true;       // false: a window covers the list's place, the list hides
     float right() const;     // what stops the list on its right: the cards' right end and their gap
     float bottom() const;    // the last card's foot and its gap
 };
-// `right`: where the docked windows begin; `obstacles`: rectangles (x0, y0, x1, y1) in the way.
-ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members);
+// `right`: where the docked windows begin; `obstacles`: rectangles (x0, y0, x1, y1) in the way;
+// `corner`: the top-left column's foot, under which the buff row stands beside wide windows.
+ListSpot list_spot(float right, std::span<const std::array<float, 4>> obstacles, std::size_t members,
+                   hud::CornerBottom corner);
 
 // What aiming at a party-list card finds.
 struct NoCard {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "helper_ui/wide/widgets.hpp"
 #include "helper_ui/wide/window.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -191,14 +193,14 @@ TEST_F(WidePanel, TheSummonHeadingLiesInsideItsBox) {
 }
 
 // The gear rows' labels stay readable and end before their level boxes (the 46 x 30 input
-// pictures), active rows and greyed ones alike. On the narrowest panel the rows' columns leave
-// a label too little room even on two lines: it is cut there, but still ends before the box.
+// pictures), active rows and greyed ones alike. (The narrowest panel lays its rows out on two
+// lines: the next test.)
 TEST_F(WidePanel, TheGearLabelsEndBeforeTheirLevelBoxes) {
     struct Case {
         float edge, width;
         bool on, whole;
     };
-    const Case cases[] = {{640, 580, true, true}, {640, 580, false, true}, {300, 292, true, false}};
+    const Case cases[] = {{640, 580, true, true}, {640, 580, false, true}};
     // A text made only of the three labels' words (a cut one ends in "..."), on one line or two.
     const auto of_a_label = [](std::string_view s) {
         if (s.empty()) return false;
@@ -240,6 +242,61 @@ TEST_F(WidePanel, TheGearLabelsEndBeforeTheirLevelBoxes) {
         for (std::string_view word : {"Weapons", "Armour", "shields", "Wings"})
             EXPECT_TRUE(!c.whole || words.contains(word)) << word << " on " << c.width << ": " << words;
     }
+}
+
+// On the narrowest panel (292 wide, its right column 118) the rows' places, measured from the
+// column's right edge, took 190: the level boxes and the Skill ticks stood in the left column
+// and the labels were cut. There the rows take two lines: every row's tick, level field and
+// ticks lie inside the right column without meeting, and each label is shown whole in it; the
+// left column's texts beside them (the repair note ran on over them) end before the column.
+TEST_F(WidePanel, OnTheNarrowestPanelTheGearRowsFitTheirColumn) {
+    w().resource_mut<windows::Open>()->edge = 300;
+    for (helper::Gear& g : setup().config.gear) g.on = true;
+    ui().tab = 1;
+    frame();
+    ASSERT_TRUE(ui().span);
+    ASSERT_FLOAT_EQ(ui().span->first.width(), 292);
+    const helper_ui::wide::Columns k = helper_ui::wide::columns(ui().span->first);
+    std::vector<std::pair<ui::Rect, std::string>> pieces;
+    for (auto [part, virt, ctl] : w().query<const ui::Part, const hud::Virt, const helper_ui::Ctl>()) {
+        const auto kind = ctl.flag.kind;
+        if (part.id != helper_ui::PANE || ctl.kind != helper_ui::Ctl::Kind::Flag) continue;
+        if (kind != helper_ui::Flag::Kind::Row && kind != helper_ui::Flag::Kind::Tick) continue;
+        pieces.push_back({{virt.left, virt.top, virt.right, virt.bottom},
+                          fmt::format("{} {} {}", kind == helper_ui::Flag::Kind::Row ? "row" : "tick", ctl.flag.i, ctl.flag.j)});
+    }
+    for (auto [f, virt] : w().query<const ui::FieldBox, const hud::Virt>())
+        if (f.window == helper_ui::PANE && f.field.starts_with("lv"))
+            pieces.push_back({{virt.left, virt.top, virt.right, virt.bottom}, std::string(f.field)});
+    std::string names;
+    for (const auto& [r, name] : pieces) names += name + "; ";
+    ASSERT_EQ(pieces.size(), 4u + 8u + 3u) << "four rows, their eight ticks and three level fields: " << names;
+    for (std::size_t a = 0; a < pieces.size(); ++a) {
+        const ui::Rect& r = pieces[a].first;
+        EXPECT_GE(r.x0, k.Z) << pieces[a].second << " from x " << r.x0;
+        EXPECT_LE(r.x1, k.Z + k.W) << pieces[a].second << " to x " << r.x1;
+        EXPECT_LE(r.y1, 41.2f + 172) << pieces[a].second << ": inside the gear box";
+        for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+            const ui::Rect& o = pieces[b].first;
+            const bool meet = std::min(r.x1, o.x1) > std::max(r.x0, o.x0) && std::min(r.y1, o.y1) > std::max(r.y0, o.y0);
+            EXPECT_FALSE(meet) << pieces[a].second << " and " << pieces[b].second;
+        }
+    }
+    std::size_t labels = 0;
+    for (auto [part, text, scale, virt] : w().query<const ui::Part, const engine::ui::Text, const hud::FontScale, const hud::Virt>()) {
+        if (part.id != helper_ui::PANE) continue;
+        const std::string& t = text.text;
+        // The left column's texts beside the gear box (the repair note, the six ticks) end before it.
+        if (virt.left < k.Z && virt.top >= 41.2f && virt.top < 41.2f + 172) {
+            EXPECT_LE(virt.left + scale.factor * ui::text_width(t, false), k.Z) << "\"" << t << "\" from x " << virt.left;
+        }
+        if (t != "Weapons" && t != "Armour & shields" && t != "Wings" && t != "Rings & pendants") continue;
+        ++labels;
+        EXPECT_GE(virt.left, k.Z) << t;
+        EXPECT_LE(virt.left + scale.factor * ui::text_width(t, false), k.R + 0.01f) << t << " from x " << virt.left;
+        EXPECT_GE(scale.factor, 0.75f) << t;
+    }
+    EXPECT_EQ(labels, 4u) << "each label whole";
 }
 
 TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {
