@@ -83,6 +83,17 @@ Gpu::Impl::State Gpu::Impl::state_of(AlphaMode mode, bool msaa_on) {
     return s;
 }
 
+namespace {
+
+// A material's own blend state. One and zero is no blend: without it the rasteriser need not
+// read the target.
+void take_blend(Gpu::Impl::State& s, const BlendState& b) {
+    s.blend = b != BlendState{};
+    s.bs = b;
+}
+
+}  // namespace
+
 Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
     if (m.standard) {
         const StandardMaterial& sm = *m.standard;
@@ -90,10 +101,7 @@ Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
         s.cull = sm.cull_mode;
         s.offset = -sm.depth_bias;  // GL depth grows away from the camera
         if (const auto& e = sm.extension) {
-            if (e->blend) {
-                s.blend = *e->blend != BlendState{};
-                s.bs = *e->blend;
-            }
+            if (e->blend) take_blend(s, *e->blend);
             if (e->write_mask) s.mask = *e->write_mask;
             if (e->depth_write) s.depth_write = *e->depth_write;
             if (e->zero_depth_bias_constant) s.offset = 0;
@@ -102,11 +110,7 @@ Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
     }
     const CustomMaterial& c = *m.custom;
     State s = state_of(c.alpha_mode, msaa_on);
-    if (c.blend) {
-        // One and zero is no blend: without it the rasteriser need not read the target.
-        s.blend = *c.blend != BlendState{};
-        s.bs = *c.blend;
-    }
+    if (c.blend) take_blend(s, *c.blend);
     s.cull = c.cull_mode;
     if (c.depth_write) s.depth_write = *c.depth_write;
     s.offset = -c.depth_bias;

@@ -80,12 +80,10 @@ bool ui_clipped() {
 }
 )";
 
+// The plain program, as a UI material: the batch's picture times the vertex colour.
 constexpr const char* UI_PLAIN = R"(
 uniform sampler2D u_tex;
-void main() {
-    if (ui_clipped()) discard;
-    o_color = texture(u_tex, v_uv) * v_color;
-}
+vec4 ui_fragment(vec2 uv, vec4 color) { return texture(u_tex, uv) * color; }
 )";
 
 constexpr const char* UI_MATERIAL_MAIN = R"(
@@ -97,11 +95,6 @@ void main() {
 
 // For batches of unclipped nodes only: a software rasteriser pays for a discard's test and
 // mask on every pixel, even where it never discards.
-constexpr const char* UI_PLAIN_UNCLIPPED = R"(
-uniform sampler2D u_tex;
-void main() { o_color = texture(u_tex, v_uv) * v_color; }
-)";
-
 constexpr const char* UI_MATERIAL_MAIN_UNCLIPPED = R"(
 void main() { o_color = ui_fragment(v_uv, v_color); }
 )";
@@ -480,10 +473,17 @@ void text(Painter& p, ecs::World& w, Entity e, const ComputedNode& cn, const Tex
 constexpr uint64_t MESH_ID_BASE = 0xFFFF'0000'0000'0000ull;  // far from asset handle ids
 
 // A UI material as the renderer draws it: built when the UI material asset changes.
+// A UI program in its two forms: with the clip test, and without it for batches of
+// unclipped nodes.
+struct Forms {
+    render::CustomMaterial clipped, unclipped;
+    const render::CustomMaterial& of(bool with_clip) const { return with_clip ? clipped : unclipped; }
+};
+
 struct BuiltMaterial {
     asset::Handle<UiMaterial> handle;
     uint64_t version = 0;
-    render::CustomMaterial material, unclipped;
+    Forms forms;
 };
 
 // Resource: what drawing keeps across frames. Batch meshes, so unchanged ones are not uploaded
@@ -515,7 +515,7 @@ struct UiDrawState {
     };
     std::unordered_map<uint64_t, std::deque<Slot>> by_camera;  // deque: draw calls point into it
     uint64_t next_id = MESH_ID_BASE;
-    render::CustomMaterial plain, plain_unclipped;
+    Forms plain;
     std::unordered_map<uint64_t, BuiltMaterial> materials;  // by UI material id
     Batches batches;
     std::vector<render::DrawCall> calls;
@@ -533,15 +533,6 @@ render::CustomMaterial ui_material(std::string fragment) {
     return m;
 }
 
-UiDrawState make_draw_state() {
-    UiDrawState st;
-    st.plain = ui_material(std::string(UI_FRAGMENT_VERSION) + UI_FRAGMENT_HEAD + UI_CLIP + UI_PLAIN);
-    st.plain.textures.emplace_back("u_tex", asset::Handle<render::Image>{});  // the batch's own, per ref
-    st.plain_unclipped = ui_material(std::string(UI_FRAGMENT_VERSION) + UI_FRAGMENT_HEAD + UI_PLAIN_UNCLIPPED);
-    st.plain_unclipped.textures = st.plain.textures;
-    return st;
-}
-
 // A UI material's fragment program: a fragment that starts with its own "#version" line (for
 // what GLSL 3.30 lacks) keeps it in the head's place.
 std::string ui_fragment_program(std::string_view fragment, bool clipped) {
@@ -556,23 +547,36 @@ std::string ui_fragment_program(std::string_view fragment, bool clipped) {
     return out.append(UI_FRAGMENT_HEAD).append(UI_CLIP).append(fragment).append(clipped ? UI_MATERIAL_MAIN : UI_MATERIAL_MAIN_UNCLIPPED);
 }
 
+// Both forms of a UI material's program, drawn blended over what is there.
+Forms forms_of(std::string_view fragment) {
+    return {ui_material(ui_fragment_program(fragment, true)), ui_material(ui_fragment_program(fragment, false))};
+}
+
+UiDrawState make_draw_state() {
+    UiDrawState st;
+    st.plain = forms_of(UI_PLAIN);
+    for (render::CustomMaterial* m : {&st.plain.clipped, &st.plain.unclipped})
+        m->textures.emplace_back("u_tex", asset::Handle<render::Image>{});  // the batch's own, per ref
+    return st;
+}
+
+
 // The renderer's material for a UI material, rebuilt when the asset's version moved; each
 // program is built on its first draw, so an unclipped form costs nothing until it is drawn.
 const render::CustomMaterial& built(UiDrawState& st, asset::Handle<UiMaterial> h, const UiMaterial& um, uint64_t version,
                                     bool clipped) {
     BuiltMaterial& b = st.materials[h.id()];
-    if (b.version != version || b.material.fragment.empty()) {
+    if (b.version != version || b.forms.clipped.fragment.empty()) {
         b.handle = h;
         b.version = version;
-        for (bool c : {true, false}) {
-            render::CustomMaterial& m = c ? b.material : b.unclipped;
-            m = ui_material(ui_fragment_program(um.fragment, c));
-            m.uniforms = um.uniforms;
-            m.textures = um.textures;
-            m.blend = um.blend;
+        b.forms = forms_of(um.fragment);
+        for (render::CustomMaterial* m : {&b.forms.clipped, &b.forms.unclipped}) {
+            m->uniforms = um.uniforms;
+            m->textures = um.textures;
+            m->blend = um.blend;
         }
     }
-    return clipped ? b.material : b.unclipped;
+    return b.forms.of(clipped);
 }
 
 render::ImageRef image_ref(const asset::Assets<render::Image>* images, std::optional<asset::Handle<render::Image>> h) {
@@ -670,7 +674,7 @@ void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const ass
             set_material(slot, built(st, *b.material, um, version, b.clipped), {version, b.clipped});
             for (const auto& [name, h] : um.textures) slot.ref.custom_textures.push_back(image_ref(images, h));
         } else {
-            set_material(slot, b.clipped ? st.plain : st.plain_unclipped, {0, b.clipped});
+            set_material(slot, st.plain.of(b.clipped), {0, b.clipped});
             slot.ref.custom_textures.push_back(image_ref(images, b.texture));
         }
         render::DrawCall d;

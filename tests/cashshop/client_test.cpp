@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -36,20 +37,30 @@ namespace lc = logged::cashshop;
 
 const fs::path BUILD = support::binary_dir();
 
+// Each run's own sample folder, the web front with the catalogue and the small world with
+// nobody about but the hero.
+class ShopClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sample::write(dir / "sample"));
+        front = testhttp::Server::start(testserver::front_routes({})).value();
+        testserver::WorldOptions world;
+        world.appear_after = 24h;
+        server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+        ASSERT_TRUE(server);
+    }
+    support::TempDir dir{"vorn-cashshop"};
+    std::unique_ptr<testhttp::Server> front;
+    std::unique_ptr<testserver::Server> server;
+};
+
 std::size_t count(const testserver::Server& server, const Bytes& prefix) {
     std::size_t n = 0;
     for (const Bytes& f : server.received()) n += f.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), f.begin());
     return n;
 }
 
-TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
-    support::TempDir dir{"vorn-cashshop"};
-    ASSERT_TRUE(sample::write(dir / "sample"));
-    auto front = testhttp::Server::start(testserver::front_routes({})).value();
-    testserver::WorldOptions world;
-    world.appear_after = 24h;  // nobody about
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
-    ASSERT_TRUE(server);
+TEST_F(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     // The bot walks the hero into the safe square by the clerk, later out of it again. The
     // Shop button of the main bar; I shows the bag (which closes the shop) and hides it; X
     // asks for the shop once more out of town.
@@ -84,14 +95,7 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     EXPECT_GE(count(*server, {0xC1, 0x05, 0xD2, 0x02, 0x01}), 1u) << "closed";
 }
 
-TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
-    support::TempDir dir{"vorn-cashshop-clicks"};
-    ASSERT_TRUE(sample::write(dir / "sample"));
-    auto front = testhttp::Server::start(testserver::front_routes({})).value();
-    testserver::WorldOptions world;
-    world.appear_after = 24h;
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
-    ASSERT_TRUE(server);
+TEST_F(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     // The Shop button; the potion pack's buy button (first slot), the box's Buy, the
     // confirmation's OK; Enter closes the result; Take, the entry box's OK, the use question's OK.
     const std::string input =
@@ -134,14 +138,7 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
 
 // In a party the cards stand at the top right; the full-screen shop covers their place, so
 // they hide while it is open and come back when its close button shuts it.
-TEST(ShopClient, ThePartyCardsHideWhileTheShopIsOpen) {
-    support::TempDir dir{"vorn-cashshop-party"};
-    ASSERT_TRUE(sample::write(dir / "sample"));
-    auto front = testhttp::Server::start(testserver::front_routes({})).value();
-    testserver::WorldOptions world;
-    world.appear_after = 24h;
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
-    ASSERT_TRUE(server);
+TEST_F(ShopClient, ThePartyCardsHideWhileTheShopIsOpen) {
     // The Shop button, then the shop's close button (484, 392, 36 x 29).
     const support::Ran r = sample::run_client(
         sample::client_env(dir.path(), *server,
@@ -175,14 +172,7 @@ TEST(ShopClient, ThePartyCardsHideWhileTheShopIsOpen) {
 // the 108 charged. The window's lines under the products' names keep inside their cells (the
 // discount was drawn over the title tab, the day price over the name below the row above), and
 // the sidebar's strip does not lie over the wallet tabs.
-TEST(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCells) {
-    support::TempDir dir{"vorn-cashshop-charged"};
-    ASSERT_TRUE(sample::write(dir / "sample"));
-    auto front = testhttp::Server::start(testserver::front_routes({})).value();
-    testserver::WorldOptions world;
-    world.appear_after = 24h;
-    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
-    ASSERT_TRUE(server);
+TEST_F(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCells) {
     // The Shop button; the jewel's Buy (second slot), the box's Buy (it offers one and ten), the
     // confirmation's OK; Enter closes the result.
     const std::string input = "8 click 504,449; 12 click 310,139; 13.5 click 265,363; 14.8 click 286,278; 16.2 key Enter";

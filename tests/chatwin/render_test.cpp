@@ -41,6 +41,13 @@ protected:
         fill();
         chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), chatwin::DESKTOP_PLACE, false);
     }
+    // The pointer at `at` (window pixels), for what hovering shows.
+    void point_at(glm::vec2 at) {
+        for (auto [e, win] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
+            (void)win;
+            app.world().get_mut<engine::window::Window>(e)->physical_cursor = at;
+        }
+    }
     // Three whisper threads and a long history of every kind of line.
     void fill() {
         const char* speakers[] = {"Tarn", "Mira", "Oren", "Ayla"};
@@ -98,10 +105,7 @@ TEST_F(Shown, TheTransparencyTipShowsWhileItsButtonIsHovered) {
     const render::Image plain = shot();
     ASSERT_GT(plain.width, 0u);
     // The opacity button's middle: (8 + 480 - 38 + 4.5, 50 + 8 + 4.5) at scale 1.
-    for (auto [e, win] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
-        (void)win;
-        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2(454.5f, 62.5f);
-    }
+    point_at({454.5f, 62.5f});
     const render::Image tipped = kept("chatwin_tip.png");
     const support::VirtualShot before{plain}, after{tipped};
     // The tip's dark box over the list header's grey buttons, with "Transparency" in white.
@@ -128,10 +132,7 @@ TEST_F(Shown, TheSettingsTipShowsOverTheOpenSettingsPanel) {
     const render::Image plain = shot();
     ASSERT_GT(plain.width, 0u);
     // The settings button's middle: (8 + 480 - 49 + 4.5, 50 + 8 + 4.5) at scale 1.
-    for (auto [e, win] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
-        (void)win;
-        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2(443.5f, 62.5f);
-    }
+    point_at({443.5f, 62.5f});
     const render::Image tipped = kept("chatwin_settings_tip.png");
     const support::VirtualShot before{plain}, after{tipped};
     // Inside the tip's box (from y 70) where the panel's title bar runs (y 75 to 90).
