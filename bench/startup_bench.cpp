@@ -110,7 +110,19 @@ struct Times {
 };
 
 // One start of the client in `run` (its user folder there) to the world shown.
-std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
+// How many enlarged pictures the user folder of `run` keeps.
+std::size_t enlarged_kept(const fs::path& run) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(run / "user" / "vorn-client" / "cache" / "upscaled", ec))
+        n += e.path().extension() == ".up3";
+    return n;
+}
+
+// With `settle`, the client is kept after the world is shown until its enlarged-picture cache
+// has stopped growing for two seconds: the enlargements run behind the frames, and a start cut
+// short under load left the next, timed start to make them again before its first frame.
+std::optional<Times> client_start(const fs::path& root, const fs::path& run, bool settle = false) {
     auto server = start_server(run, {"--still", "--alone"});
     if (!server) return std::nullopt;
     fs::remove(run / "swaps");
@@ -127,6 +139,19 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
             return !s.empty() && s.back().at >= *lifted;
         },
         90s, 2ms);
+    if (shown && settle) {
+        std::size_t kept = enlarged_kept(run);
+        auto since = std::chrono::steady_clock::now();
+        (void)wait_for(
+            [&] {
+                if (const std::size_t now = enlarged_kept(run); now != kept) {
+                    kept = now;
+                    since = std::chrono::steady_clock::now();
+                }
+                return !client.running() || std::chrono::steady_clock::now() - since > 2s;
+            },
+            60s, 50ms);
+    }
     const auto s = swaps(run / "swaps");
     if (!shown || !lifted || s.empty()) return std::nullopt;
     Times t;
@@ -144,7 +169,7 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run) {
 
 // The timed start after an untimed one; `before` readies the folder before the timed one.
 void timed_starts(benchmark::State& state, const fs::path& root, const fs::path& run, const std::function<void()>& before) {
-    (void)client_start(root, run);
+    (void)client_start(root, run, true);
     for (auto _ : state) {
         before();
         const auto t = client_start(root, run);

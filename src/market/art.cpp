@@ -1,10 +1,13 @@
 // The market window's background: a dark, grained, leather-like 384 x 384 picture made at
-// start-up from tiling value noise on a thread of its own, nothing read from the data folder.
+// start-up from tiling value noise on a thread of its own at a low weight, nothing read from
+// the data folder.
 #include <cmath>
 #include <future>
+#include <thread>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
+#include "engine/sync/thread.hpp"
 #include "market/art.hpp"
 #include "market/systems.hpp"
 
@@ -62,7 +65,13 @@ std::vector<std::uint8_t> art_pixels() {
 
 void make_art(ecs::Commands commands) {
     // Either policy: where no thread can be started the picture is made when first taken.
-    commands.insert_resource(ArtWork{std::async(std::launch::async | std::launch::deferred, art_pixels).share()});
+    // Made on a thread of its own, it weighs little: it is only needed once the game is
+    // entered, and at an even weight it took its part of a busy machine from the first frame.
+    const std::thread::id starter = std::this_thread::get_id();
+    commands.insert_resource(ArtWork{std::async(std::launch::async | std::launch::deferred, [starter] {
+                                         if (std::this_thread::get_id() != starter) engine::sync::yield_to_frames();
+                                         return art_pixels();
+                                     }).share()});
 }
 
 void take_art(ecs::Commands commands, ecs::ResMut<assets::Images> images, std::optional<ecs::Res<ArtWork>> work) {

@@ -266,8 +266,8 @@ void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<h
 struct ArtWork {
     std::shared_future<std::vector<std::uint8_t>> pixels;
 };
-// Start-up: starts making the background picture on a thread of its own (art.cpp), so the
-// first frame does not wait for it.
+// Start-up: starts making the background picture on a thread of its own at a low weight
+// (art.cpp), so the first frame neither waits for it nor shares the cores with it.
 void make_art(ecs::Commands commands);
 // While playing, first in the chain: market::Art from the made picture, waiting for it when
 // it is not done yet, so the window never draws without it.
