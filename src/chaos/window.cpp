@@ -141,8 +141,10 @@ void draw(ui::Canvas canvas, Res<windows::Open> open, Res<Mix> mix, std::optiona
         const auto i = d.two->showing(windows::Pane::Kind::Dock);
         if (!i) return;
         const windows::Rect& r = d.two->panels[*i];
-        if (open.is_changed()) engine::log::info("chaos: mix window drawn as a panel at {}, cell {}", r.x0, d.two->cell);
-        return panel(k, r, d.two->cell);
+        // The lines stand under the box's grid, at the cell the game windows draw it with.
+        const float cell = windows::own_grid(windows::OWN_MIX, d.two->cell, 0).first;
+        if (open.is_changed()) engine::log::info("chaos: mix window drawn as a panel at {}, cell {}", r.x0, cell);
+        return panel(k, r, cell);
     }
     classic(k, *d.shop);
 }

@@ -99,7 +99,8 @@ void aim(Pointing pointing, Res<ui::Panes> panes, ResMut<Armed> armed, ResMut<ui
     MouseButton pick = MouseButton::Right;
     if (touch && !over && mouse.read().just_pressed(MouseButton::Left)) pick = MouseButton::Left;
     if (!mouse.read().just_pressed(pick)) return;
-    mouse->clear_just_pressed(pick);
+    // Forgotten whole, not only as just pressed: the skills cast while the right button is held.
+    mouse->reset(pick);
     const Cmd cmd = armed.read().armed->cmd;
     armed->armed.reset();
     if (ours || cursor.read().file == AIM_CURSOR) cursor->file.reset();

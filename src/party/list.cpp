@@ -136,8 +136,9 @@ Placement desktop(const engine::window::Window& w, const hud::Display& d, const 
 }
 
 Placement phone(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
-                const ui::Panes* panes, float h) {
-    const auto keys = phone_app::placed_keys(w, d, docked_left(open), panes);
+                const ui::Panes* panes, float h, hud::CornerBottom corner) {
+    // The More key hangs under the corner column as it is drawn now, and the list under the key.
+    const auto keys = phone_app::placed_keys(w, d, docked_left(open), panes, corner.y);
     const float k0 = hud::corner_phone(w, d).value_or(hud::scale(w, d).scale);
     const float top = keys[phone_app::MORE].y1 + 8;
     const float room = (keys[phone_app::CHAT].y0 - 8) - top;
@@ -242,7 +243,7 @@ void place_list(PrimaryWindow windows, std::optional<Res<hud::Display>> display,
     const float h = PITCH * float(std::max<std::size_t>(party->count(), 1)) - 1;
     const bool on_phone = phone_mode(display);
     const hud::CornerBottom foot = corner ? **corner : hud::CornerBottom{};
-    const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, party->count(), foot);
+    const Placement at = on_phone ? phone(*window, d, o, p, h, foot) : desktop(*window, d, o, p, party->count(), foot);
     if (!at.shown) {
         if (root->read().display != eui::Display::None) (*root)->display = eui::Display::None;
         if (*logged == Placed{0, 0, 0, true}) return;

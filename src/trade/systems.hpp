@@ -197,7 +197,7 @@ using SignSpans = ecs::Query<ecs::Mut<engine::ui::TextColor>, ecs::Mut<engine::u
                              ecs::With<engine::ui::TextSpan>>;
 using SignClicks = ecs::Query<const engine::ui::Interaction, const Title, ecs::Changed<engine::ui::Interaction>>;
 using Balloons = ecs::Query<const chat::Balloon, ecs::Mut<engine::render::Visibility>>;
-using InView = ecs::Query<ecs::Entity, const actors::Actor>;
+using InView = ecs::Query<ecs::Entity, const actors::Actor, ecs::Opt<const actors::LabelHeight>>;
 using HeroEntity = ecs::Query<ecs::Entity, ecs::With<player::Player>>;
 // Who should carry a sign: the stores, the players in view and the hero, and their speech.
 struct TitleSources {

@@ -18,6 +18,7 @@ using engine::ui::Interaction;
 namespace {
 
 constexpr float SIGN_SIZE = 10;
+constexpr float OVER_HEAD = 220;  // the hero and figures without a label height, as their balloons
 constexpr Color ROOT = Color::linear8(250, 150, 0), ROOT_HOT = Color::linear8(108, 57, 41);
 constexpr Color BACK = Color::linear8(108, 57, 41, 200), BACK_HOT = Color::linear8(250, 150, 0, 200);
 constexpr Color NAME = Color::linear8(230, 230, 0), NAME_HOT = Color::linear8(230, 230, 255);
@@ -47,13 +48,14 @@ std::size_t longest_line(std::string_view t) {
     return best;
 }
 
-void spawn_sign(Commands& commands, const Title& t, std::string_view hero, engine::asset::Handle<engine::asset::Font> bold) {
+void spawn_sign(Commands& commands, const Title& t, float height, std::string_view hero,
+                engine::asset::Handle<engine::asset::Font> bold) {
     const std::string name = t.seller ? t.seller->second : std::string(hero);
     const std::string label = tooltip::gt(LABEL_TEXT);
     const engine::ui::TextFont font{bold, SIGN_SIZE, {}};
     auto root = commands.spawn(engine::ui::Node::absolute(), engine::ui::Text{label}, font, engine::ui::TextColor{ROOT},
                                engine::ui::BackgroundColor{BACK}, engine::ui::Button{}, Interaction::None,
-                               hud::WorldText::over(t.owner, 0, {0, 0}, SIGN_SIZE), t);
+                               hud::WorldText::over(t.owner, height, {0, 0}, SIGN_SIZE), t);
     const std::string cut = cut_title(t.title);
     root.with_child(engine::ui::TextSpan{name}, font, engine::ui::TextColor{NAME});
     root.with_child(engine::ui::TextSpan{"\n" + cut}, engine::ui::TextFont{bold, SIGN_SIZE, {}}, engine::ui::TextColor{LINES},
@@ -76,7 +78,7 @@ std::vector<Title> wanted_titles(TitleSources& in) {
     const float now = now_of(in.clock);
     std::vector<Title> wanted;
     if (!store.show_titles) return wanted;
-    for (auto [e, a] : in.actors) {
+    for (auto [e, a, label] : in.actors) {
         const auto it = store.titles.find(a.id);
         if (it == store.titles.end() || !a.look || a.dead) continue;
         wanted.push_back(Title{e, std::pair{a.id, a.name}, it->second, said_of(in.balloons, e, now)});
@@ -132,7 +134,12 @@ void titles(TitleSources in, TitleSigns out) {
     for (auto [e, t, i, c, bg, f, ch] : out.signs) out.commands.entity(e).despawn();
     const std::string_view name = in.stats ? std::string_view((*in.stats)->name) : std::string_view();
     const auto bold = out.bold ? (*out.bold)->font : engine::asset::Handle<engine::asset::Font>{};
-    for (const Title& t : wanted) spawn_sign(out.commands, t, name, bold);
+    for (const Title& t : wanted) {
+        // Over the head, where the owner's name tag and balloons float.
+        const auto owner = in.actors.try_get(t.owner);
+        const float height = owner && std::get<2>(*owner) ? std::get<2>(*owner)->height : OVER_HEAD;
+        spawn_sign(out.commands, t, height, name, bold);
+    }
 }
 
 void stack(std::vector<SignBox>& boxes) {

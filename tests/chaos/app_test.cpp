@@ -9,6 +9,7 @@
 #include "support/items/item.hpp"
 #include "tests/chaos/fixture.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "vocab/windows/grids.hpp"
 
 namespace {
 
@@ -388,6 +389,18 @@ TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
     // The lower bars move with the pane's cells: 201 becomes 121 + 4 x 28.
     EXPECT_EQ(chaos::panel_y(201, 28), 233);
     EXPECT_EQ(chaos::panel_y(365, 28), 376);  // the last place, 164 lower, shrunk to the pane
+    // The first ingredient line stands 11 under the box's grid, whose cells stop at 30 on wide panes.
+    for (const float cell : {28.0f, 43.0f}) {
+        geo.cell = cell;
+        open().opt = geo;
+        frame(2);
+        const auto [c, top] = windows::own_grid(windows::OWN_MIX, cell, 0);
+        std::optional<float> line;
+        for (auto [part, text, v] : w().query<const ui::Part, const engine::ui::Text, const hud::Virt>())
+            if (part.id == chaos::WINDOW && text.text.starts_with("Weapon +4")) line = v.top;
+        ASSERT_TRUE(line) << cell;
+        EXPECT_EQ(*line + 1, top + 4 * c + 11) << "cell " << cell;
+    }
 }
 
 TEST_F(ChaosApp, SparklesCoverEveryCellAndCountDownInSteps) {

@@ -152,6 +152,27 @@ TEST_F(CmdApp, TheAimingCursorShowsOverTheWorldAndAPickOutOfReachIsDropped) {
     EXPECT_EQ(requests(), std::vector<std::string>{"Trade(260)"});
 }
 
+// The pick's right press is the command's alone: a button left held after it cast the hero's skill
+// at whatever stood under the pointer, a monster included, in the same frame.
+TEST_F(CmdApp, ThePicksRightPressIsNotLeftHeldForTheSkills) {
+    using input::MouseButton;
+    const Entity rosk = other(0x104, "Rosk", {131, 125});
+    for (const std::optional<Entity> under : {std::optional<Entity>{}, std::optional<Entity>{rosk}}) {
+        w().write_message(Arm{Cmd::Trade});
+        pointer_at({100, 200});
+        frame();
+        w().resource<combat::Hovered>().actor = under;
+        w().write_message(input::MouseButtonInput{MouseButton::Right, input::ButtonState::Pressed, window});
+        frame();
+        EXPECT_FALSE(armed());
+        EXPECT_FALSE(w().resource<input::ButtonInput<MouseButton>>().pressed(MouseButton::Right))
+            << (under ? "a pick on Rosk" : "a pick on nobody");
+        w().write_message(input::MouseButtonInput{MouseButton::Right, input::ButtonState::Released, window});
+        frame();
+    }
+    EXPECT_EQ(requests(), std::vector<std::string>{"Trade(260)"});
+}
+
 TEST_F(CmdApp, TheTagUnderThePointerNamesTheArmedCommandsPlayerInHisReachColour) {
     const Entity rosk = other(0x104, "Rosk", {131, 125});
     auto tag = [&]() -> std::optional<engine::render::Color> {

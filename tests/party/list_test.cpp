@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "party_fixture.hpp"
+#include "hud/parts.hpp"
 #include "phone_app/keys.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/party/logged.hpp"
@@ -232,6 +233,17 @@ TEST_F(ListApp, OnPhonesTheListHangsUnderTheKeysAndATapPicksAMember) {
     EXPECT_EQ(tap(1), (std::vector<std::uint16_t>{7}));
     EXPECT_TRUE(tap(0).empty()) << "the hero's own card";
     EXPECT_TRUE(tap(2).empty()) << "a member out of sight";
+
+    // A summon's frame lengthens the corner column and brings the More key lower; the list follows.
+    w().resource_mut<hud::Stats>()->class_ = 3;
+    w().resource_mut<hud::Summon>()->list.emplace_back(300, "Goblin");
+    frame(2);
+    const float foot = w().resource<hud::CornerBottom>().y;
+    ASSERT_GT(foot, hud::CornerBottom{}.y);
+    const auto lower = phone_app::placed_keys(w().get<engine::window::Window>(window), w().resource<hud::Display>(),
+                                              std::nullopt, &w().resource<ui::Panes>(), foot);
+    ASSERT_GT(lower[phone_app::MORE].y1, keys[phone_app::MORE].y1);
+    EXPECT_EQ(root_node().top, eui::Val::px(std::round(lower[phone_app::MORE].y1 + 8))) << "not under the More key";
 }
 
 // [SECTION] Hover help

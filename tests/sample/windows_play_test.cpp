@@ -340,7 +340,7 @@ namespace {
 // The command window as the README gives its order: D opens it, a click picks Trade, and the
 // next right click names the player. A right click on the bare ground says on the screen that
 // nobody is there (it was only logged); Trade picked again and Veyla, beside the hero,
-// right-clicked takes the command to her.
+// right-clicked takes the command to her. Neither right click casts the hero's skill.
 TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(true, false);
@@ -355,6 +355,7 @@ TEST(WindowsPlay, TheCommandWindowTakesItsCommandThenTheRightClickedPlayer) {
     EXPECT_TRUE(logged(r.output, R"(cmdwin: Trade dropped, no player in reach \("nobody"\))")) << r.output;
     EXPECT_TRUE(logged(r.output, R"(chat: system line "No player there: right-click a player next to you.")"))
         << "the dropped command is said on the screen\n" << r.output;
+    EXPECT_FALSE(logged(r.output, "skills: cast")) << "the picks were the command's, not a cast at the Bull Fighter\n" << r.output;
     EXPECT_TRUE(logged(r.output, R"(command Trade -> "Veyla")")) << "the right click named her\n" << r.output;
 }
 

@@ -444,8 +444,22 @@ TEST_F(TradeApp, SignsOverStoreKeepersOnly) {
         auto s = w().resource_mut<trade::Store>();
         for (std::uint16_t k : {1, 2, 3}) s->titles[k] = "Cheap swords";
     }
+    const Entity tall = actor(4, true, false);
+    w().insert(tall, actors::LabelHeight{310, false});
+    const Entity hero = w().spawn(player::Player{}, engine::render::Transform{}, engine::render::GlobalTransform{});
+    {
+        auto s = w().resource_mut<trade::Store>();
+        s->titles[4] = "Cheap swords";
+        s->is_open = true;
+    }
     frame(2);
-    EXPECT_EQ(w().query<const trade::Title>().count(), 1u) << "no monster, no dead player";
+    // Over the head where the name tag and the balloons stand, not at the feet.
+    std::map<Entity, float> heights;
+    for (auto [t, text] : w().query<const trade::Title, const hud::WorldText>())
+        if (auto* a = std::get_if<hud::WorldText::Entity>(&text.anchor)) heights[t.owner] = a->height;
+    EXPECT_EQ(heights.size(), 3u) << "no monster, no dead player";
+    EXPECT_EQ(heights[tall], 310) << "at the seller's label height";
+    EXPECT_EQ(heights[hero], 220) << "the hero's own sign, over a figure with no label height";
     w().resource_mut<trade::Store>()->show_titles = false;
     w().resource_mut<trade::Store>()->is_open = true;
     frame(2);
