@@ -735,6 +735,18 @@ void map_pictures(Sink& out) {
             }
     put(out, "Interface/mini_map_ui_corner.OZT", corner);
     put(out, "Interface/mini_map_ui_cancel.OZT", labelled_buttons(108, 87, 2, "X", {150, 60, 50}));
+    // The sea voyage between Dodiduze and Dideredorev: sky, sea and a sailing ship, twice as wide as high.
+    tf::Pic voyage = filled(256, 128, {30, 70, 120});
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            std::uint8_t* px = voyage.at(x, y);
+            const bool sky = y < 70, hull = y >= 62 && y < 74 && x >= 100 + (y - 62) && x < 156 - (y - 62);
+            const bool sail = x >= 118 && x < 138 && y >= 20 && y < 62 && (x - 118) * 42 <= (62 - y) * 20;
+            if (sky) px[0] = std::uint8_t(150 - y), px[1] = std::uint8_t(190 - y), px[2] = 235;
+            if (sail) px[0] = 240, px[1] = 235, px[2] = 220;
+            if (hull) px[0] = 110, px[1] = 70, px[2] = 40;
+        }
+    put(out, "Interface/Voyage.OZJ", voyage);
 }
 
 // The pointer pictures, under the names the client picks them by.

@@ -1,7 +1,7 @@
 // The sample's map effects: the break-up models (bones, boulders), the medal's cracks, the
 // raven's swoop and wind models, the mist, ring and bubble sprites, and the small world folders
 // of the places with their own weather: Lost Tower (map 4, with burning spots by its start),
-// Revavo (7) and Vazeri (10).
+// Revavo (7) and Vazeri (10), and Noria's warp models.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -29,6 +29,25 @@ tf::Pic disc(std::uint32_t size, Rgb c) {
             px[3] = std::uint8_t(255 * k);
         }
     return p;
+}
+
+// Noria's warp to Aida: two glowing rings and a dark disc, upright (in x and z) and thin along
+// y, the axis they spin about.
+void warp_models(Sink& out) {
+    out.put("Data/NPC/sample_warp.OZJ", tf::ozj(disc(32, {120, 200, 255})));
+    out.put("Data/NPC/sample_warp_dark.OZJ", tf::ozj(speckled(16, {90, 60, 140}, 75)));
+    auto ring = [](float r, float t) {
+        std::vector<Box> parts;
+        for (int i = 0; i < 8; ++i) {
+            const float a = float(i) * 0.785398f, x = r * std::cos(a), z = r * std::sin(a);
+            parts.push_back({x - t, -3, z - t, x + t, 3, z + t});
+        }
+        return parts;
+    };
+    model(out, "NPC/warp01.bmd", ring(110, 22), "sample_warp.jpg");
+    model(out, "NPC/warp02.bmd", ring(70, 16), "sample_warp.jpg");
+    const Box dark[] = {{-90, -2, -90, 90, 2, 90}};
+    model(out, "NPC/warp03.bmd", dark, "sample_warp_dark.jpg");
 }
 
 }  // namespace
@@ -79,6 +98,7 @@ void map_fx(Sink& out) {
     out.put("Data/Effect/clouds.OZJ", tf::ozj(disc(64, {200, 200, 210})));
     out.put("Data/World10/rain03.OZT", tf::ozt(disc(32, {170, 200, 255})));
     for (const MapFxPlace& p : MAP_FX_PLACES) (void)small_world(out, p.map, p.x, p.y);
+    warp_models(out);
 }
 
 }  // namespace sample::internal
