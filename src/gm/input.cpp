@@ -71,8 +71,15 @@ void open(ecs::MessageReader<chat::Said> said, ConsoleButtons buttons, std::opti
     }
 }
 
-void typed(ecs::Res<ui::Fields> fields, ecs::ResMut<Console> console) {
+void typed(ecs::Res<ui::Fields> fields, ecs::ResMut<Console> console, ecs::Local<std::string> texts) {
     if (!fields.is_changed()) return;
+    std::string now;
+    for (const auto& [key, text] : fields->texts)
+        if (key.first == WINDOW) now.append(key.second).append(1, '\0').append(text).append(1, '\0');
+    if (now != *texts) {
+        *texts = std::move(now);
+        console->dirty = true;
+    }
     const std::string_view filter = fields->get(WINDOW, "filter");
     if (filter != console.read().filter) {
         console->filter = filter;

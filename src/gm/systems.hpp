@@ -118,7 +118,9 @@ using PrimaryWindow = ecs::Query<const engine::window::Window, ecs::With<engine:
 void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, PrimaryWindow window,
            std::optional<ecs::Res<hud::Display>> display, ecs::Res<ui::Panes> panes, ecs::Res<Console> console,
            ecs::MessageWriter<Act> acts);
-void typed(ecs::Res<ui::Fields> fields, ecs::ResMut<Console> console);
+// The body shows what the other fields hold (previews, the receiver's name), so any change of
+// the console's texts rebuilds it; the filter and search also move their lists to the top.
+void typed(ecs::Res<ui::Fields> fields, ecs::ResMut<Console> console, ecs::Local<std::string> texts);
 void run(ecs::MessageReader<Act> acts, ecs::ResMut<Console> console, ecs::ResMut<ui::Fields> fields,
          ecs::ResMut<ui::Panes> panes, ecs::ResMut<ui::Asks> asks, Sending out, ecs::Res<engine::time::Time<>> time);
 void answers(ecs::MessageReader<ui::Answer> answers, ecs::ResMut<Console> console, Sending out,

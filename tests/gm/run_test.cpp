@@ -327,6 +327,27 @@ TEST(GmTyped, TheFilterResetsTheListTopOnlyWhenItChanges) {
     EXPECT_EQ(d.app.world().resource<gm::Console>().player_top, 4u) << "the same text again";
 }
 
+// The previews, the note and the receiver's name show what the other fields hold: typing into
+// one of them must rebuild the body, the same text again or another window's field must not.
+TEST(GmTyped, AnyChangedConsoleTextRebuildsTheBody) {
+    Door d;
+    d.app.update();
+    const struct {
+        std::string_view window, field, text;
+        bool dirty;
+    } cases[] = {{gm::WINDOW, "count", "25", true},
+                 {gm::WINDOW, "count", "25", false},
+                 {gm::WINDOW, "x", "130", true},
+                 {gm::WINDOW, "char", "Rosk", true},
+                 {"chat", "line", "hello", false}};
+    for (const auto& c : cases) {
+        d.app.world().resource_mut<gm::Console>()->dirty = false;
+        d.app.world().resource_mut<ui::Fields>()->set(c.window, c.field, std::string(c.text));
+        d.app.update();
+        EXPECT_EQ(d.app.world().resource<gm::Console>().dirty, c.dirty) << c.window << " " << c.field << " " << c.text;
+    }
+}
+
 TEST(GmAskWho, AnUnansweredWhoIsLostOnceAndTheServerCountsAsWithout) {
     support::LogCapture log;
     Rig r;

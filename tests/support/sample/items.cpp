@@ -302,9 +302,13 @@ void item_models(Sink& out) {
         file.replace(file.size() - 4, 4, ".OZJ");
         out.put("Data/Item/" + file, tf::ozj(speckled(16, m.colour, m.colour.r)));
     }
-    // The item tables that item names and tooltips read: no sets, harmony or added options.
-    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types({}));
-    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
+    // The item tables that item names and tooltips read: no harmony or added options, and two
+    // ancient sets on the dragon helm and armour only (so the item maker offers its set choice),
+    // kinds no scene of the world carries as ancient.
+    const test_tables::SetType set_kinds[] = {{7, 1, 1, 0}, {8, 1, 1, 2}};
+    const test_tables::SetRecord sets[] = {{.number = 1, .name = "Warden"}, {.number = 2, .name = "Ember"}};
+    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types(set_kinds));
+    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options(sets));
     out.put("Data/Local/Eng/JewelOfHarmonyOption_eng.bmd", test_tables::harmony({}));
     out.put("Data/Local/ItemAddOption.bmd", test_tables::add_options({}));
 }
