@@ -2,6 +2,7 @@
 // around the visible part, and the banners, empty views, "new" pill and speaker menu.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -123,6 +124,16 @@ void sticky_groups(Sheet& k, const Stack& s) {
         feel.sticky_groups.push_back(std::move(*open));
         open.reset();
     }
+    if (open && !s.complete) {
+        // The run goes on above the measured lines, its head among the older entries: the bar
+        // must name it all the way down to its newest line, with the time of that head.
+        for (std::size_t j = k.shown.size() - s.items.size(); j-- > 0;) {
+            open->time = k.shown[j]->clock;
+            if (!grouped(*k.shown[j], j > 0 ? k.shown[j - 1] : nullptr)) break;
+        }
+        open->head_top = std::numeric_limits<float>::infinity();
+        feel.sticky_groups.push_back(std::move(*open));
+    }
     feel.sticky_group.reset();
 }
 
@@ -153,13 +164,19 @@ float sticky_top(const Sheet& k) {
 void sticky_bar(Sheet& k, Entity viewport) {
     engine::ecs::Commands& cmd = k.p.commands();
     const float t = sticky_top(k);
+    // A layer of its own over the viewport: texts right under the viewport's laid-out node
+    // would be sized as that node's text spans.
+    engine::ui::Node layer = engine::ui::Node::absolute();
+    layer.left = layer.top = engine::ui::Val::px(0);
+    layer.width = layer.height = engine::ui::Val::percent(100);
+    const Entity bar = cmd.entity(viewport).with_child(layer).id();
     auto mark = [&](Entity e, std::uint8_t role) {
         cmd.entity(e).insert(Sticky{role}).insert(engine::render::Visibility::Hidden);
     };
-    mark(cbox(cmd, viewport, {0, t, k.W, 26}, false, rgb(INK), std::nullopt, 0, k.f), 0);
-    mark(cbox(cmd, viewport, {0, t + 25, k.W, 1}, false, rgb(RIM), std::nullopt, 0, k.f), 0);
-    mark(ctext(cmd, viewport, k.p.font, std::string_view(), {24, t, k.W / 2, 26}, false, rgb(PARCHMENT), 13, k.f), 1);
-    mark(ctext(cmd, viewport, std::nullopt, std::string_view(), {24, t, 60, 26}, false, faint(), 12, k.f), 2);
+    mark(cbox(cmd, bar, {0, t, k.W, 26}, false, rgb(INK), std::nullopt, 0, k.f), 0);
+    mark(cbox(cmd, bar, {0, t + 25, k.W, 1}, false, rgb(RIM), std::nullopt, 0, k.f), 0);
+    mark(ctext(cmd, bar, k.p.font, std::string_view(), {24, t, k.W / 2, 26}, false, rgb(PARCHMENT), 13, k.f), 1);
+    mark(ctext(cmd, bar, std::nullopt, std::string_view(), {24, t, 60, 26}, false, faint(), 12, k.f), 2);
 }
 
 void system_item(Sheet& k, Entity rows, const PMsg& m, float d, Color colour) {

@@ -599,6 +599,30 @@ TEST_F(PhoneSheet, TheStickyBarNamesTheRunScrolledUnderIt) {
         EXPECT_EQ(vis, engine::render::Visibility::Hidden);
 }
 
+TEST_F(PhoneSheet, TheStickyBarNamesARunWhoseHeadLiesBeyondTheMeasuredLines) {
+    support::LogCapture logs;
+    screen(844, 600);  // rows of about 400 px: forty lines of one run reach far above them
+    for (int i = 0; i < 40; ++i) {
+        Entry e = said(Chan::General, "Oren", "word " + std::to_string(i), 1000 + 10 * i);
+        if (i == 0) e.clock = "11:58";
+        hear({e});
+    }
+    show();
+    frame();
+    const auto& groups = chat().feel.sticky_groups;
+    ASSERT_EQ(groups.size(), 1u) << "the run is open at the top of what was measured";
+    EXPECT_EQ(chat().feel.sticky_group, std::optional<std::size_t>(0)) << "its head is far above the bar";
+    EXPECT_EQ(logs.count(PINNED_HEAD, "Oren", "11:58"), 1) << "with the time of its head";
+    for (auto [s, vis, text] : w().query<const chatwin::Sticky, const engine::render::Visibility, engine::ecs::Opt<const engine::ui::Text>>()) {
+        EXPECT_NE(vis, engine::render::Visibility::Hidden);
+        if (s.role == 1) { EXPECT_EQ(text->text, "Oren"); }
+    }
+    // Its texts keep their own sizes: 13 px for the name, 12 for the time.
+    const float f = w().resource<hud::Display>().chat_factor > 0 ? w().resource<hud::Display>().chat_factor : 1;
+    for (auto [s, font] : w().query<const chatwin::Sticky, const engine::ui::TextFont>())
+        EXPECT_FLOAT_EQ(font.font_size, (s.role == 1 ? 13.0f : 12.0f) / f) << "role " << int(s.role);
+}
+
 // [SECTION] Gestures with the mouse
 
 TEST_F(PhoneSheet, TheMouseDragsFlingsSwipesAndPullsTheSheet) {

@@ -139,6 +139,8 @@ void look_sprites(Sink& out) {
     for (std::uint32_t f = 0; f < 4; ++f)
         glow(energy, float(f * 32) + 16, 16, 15 - 2 * float(f), {200, 120, 255}, 1.4f - 0.25f * float(f));
     out.put("Data/Effect/energy02.OZJ", tf::ozj(energy));
+    // The three skulls that circle over a character under the skull buff.
+    out.put("Data/Skill/Skull.OZJ", tf::ozj(round(32, {210, 230, 190}, 1.4f)));
     // Flowers are cut out by their alpha: a coloured disc with a yellow heart.
     const Rgb petals[] = {{255, 120, 180}, {255, 240, 120}, {200, 150, 255}};
     for (std::size_t i = 0; i < std::size(petals); ++i) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::int16_t PLAYER_BONES = 48;     // the hands, the back and the imp hang on bones up to 47
 constexpr std::int16_t PLAYER_ACTIONS = 200;  // every stance, attack and gesture the rules pick
+constexpr std::size_t HEAD_BONE = 20;
 constexpr std::int16_t CREATURE_BONES = 2;
 constexpr std::int16_t CREATURE_ACTIONS = 20;  // stop, walk, attacks, shock, die and the rest
 
@@ -50,6 +51,11 @@ void player(Sink& out) {
     const Box bones_box[] = {{-30, -20, 0, 30, 20, 170}};
     tf::Model skeleton = rigged("player", {boxes(bones_box, "sample_bones.jpg")}, PLAYER_BONES, PLAYER_ACTIONS);
     swing_attacks(skeleton);
+    // The head bone stands at the helm with its x axis up, as in the game's figures, so what
+    // hangs over the head (the game master's mark, the helm's glow, the set's eyes) shows there
+    // and not at the feet.
+    for (auto& keys : skeleton.bones[HEAD_BONE].keys)
+        for (tf::Key& k : keys) k = {{0, 0, 150}, {0, -1.5707964f, 0}};
     out.put("Data/Player/player.bmd", tf::bmd10(skeleton));
     out.put("Data/Player/sample_bones.OZJ", tf::ozj(speckled(16, {210, 205, 190}, 21)));
 
