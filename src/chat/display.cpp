@@ -13,6 +13,7 @@
 #include "chat/receive.hpp"
 #include "chat/systems.hpp"
 #include "chat/pictures.hpp"
+#include "vocab/hud/corner.hpp"
 #include "vocab/hud/display.hpp"
 #include "i18n/i18n.hpp"
 
@@ -117,7 +118,7 @@ void setup(Commands commands) {
     strip.flex_direction = engine::ui::FlexDirection::Column;
     strip.align_items = engine::ui::AlignItems::Start;
     // The strip and the notice rows only show text: the pointer passes through them to the world.
-    commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
+    commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, hud::SYSTEM_BOX_TOP, 284, 154},
                    engine::ui::GlobalZIndex{3}, engine::ui::Pickable::ignore());
     // The macro-time display: caption, shade, edge, track and the bar.
     Node hidden = Node::absolute();

@@ -68,6 +68,7 @@ RowPlace row_place(IconIn& in, int open, bool is_phone) {
     RowPlace p;
     p.s = is_phone ? 1.0f : 1.25f;
     p.y0 = !is_phone && open >= 2 ? buff_row_low_top(in.corner ? **in.corner : CornerBottom{}) : 2;
+    if (!is_phone && open >= 2) p.s = buff_row_scale(p.y0);
     if (!is_phone) {
         p.x0 = open >= 2 ? 30 : (inset + k * w - t.x) / t.scale + 4;
     } else {

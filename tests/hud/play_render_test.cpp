@@ -286,7 +286,7 @@ TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
 
 // Beside two windows (the bag and the character window) the buff row leaves the corner to them
 // and stands under the position box; with a pet frame in the corner it stands 3 units under
-// the frame, never over it, and stays on the screen.
+// the frame, never over it, its icons small enough to end above the system-message box.
 TEST_F(PlayingHud, BesideTwoWindowsTheBuffRowKeepsClearOfThePetFrame) {
     effects::Buffs buffs;
     buffs.lists[effects::HERO] = {41, 89, 90};
@@ -313,7 +313,7 @@ TEST_F(PlayingHud, BesideTwoWindowsTheBuffRowKeepsClearOfThePetFrame) {
         for (auto [icon, virt] : app.world().query<const BuffIcon, const Virt>()) {
             ++icons;
             EXPECT_FLOAT_EQ(virt.top, c.top) << c.what;
-            EXPECT_LE(virt.bottom, 429) << c.what;
+            EXPECT_LE(virt.bottom, hud::SYSTEM_BOX_TOP) << c.what << ": into the system-message box";
             for (const Virt& f : frames)
                 EXPECT_TRUE(virt.left >= f.right || virt.top >= f.bottom + 3) << c.what << ": an icon from " << virt.left << ", "
                                                                             << virt.top << " over the frame";

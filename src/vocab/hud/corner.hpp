@@ -24,4 +24,12 @@ inline constexpr float BUFF_ROW_UNDER_BOX = 28, BUFF_ROW_GAP = 3;
 inline constexpr float BUFF_ROW_HEIGHT = 35;
 constexpr float buff_row_low_top(CornerBottom corner) { return std::max(BUFF_ROW_UNDER_BOX, corner.y + BUFF_ROW_GAP); }
 
+// The top of the system-message box under the corner (its place is fixed).
+inline constexpr float SYSTEM_BOX_TOP = 82;
+// The scale of a buff row whose top is `top`: the desktop's 1.25, or less where a full-size
+// row would reach into the system-message box (a pet frame leaves 30 units), never under 1.
+constexpr float buff_row_scale(float top) {
+    return std::clamp((SYSTEM_BOX_TOP - top) / (BUFF_ROW_HEIGHT / 1.25f), 1.0f, 1.25f);
+}
+
 }  // namespace hud
