@@ -18,11 +18,12 @@ using engine::render::Color;
 
 namespace {
 
-constexpr Color ORANGE = Color::linear8(255, 176, 73);
-constexpr Color FIRST_LINE = Color::linear8(145, 241, 97);
-constexpr Color LINE = Color::linear8(255, 238, 193);
-constexpr Color GREY = Color::linear8(100, 100, 100);
-constexpr Color BOX_TEXT = Color::linear8(134, 134, 199);
+// The tower's windows are written in screen (sRGB) colours, not the interface's linear ones.
+constexpr Color ORANGE = Color::srgb8(255, 176, 73);
+constexpr Color FIRST_LINE = Color::srgb8(145, 241, 97);
+constexpr Color LINE = Color::srgb8(255, 238, 193);
+constexpr Color GREY = Color::srgb8(100, 100, 100);
+constexpr Color BOX_TEXT = Color::srgb8(134, 134, 199);
 constexpr float X = 205, W = 230, WRAP = 210;
 
 // [SECTION] Entry dialog

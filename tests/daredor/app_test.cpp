@@ -2,6 +2,9 @@
 // into daredor::Daredor and the shared state, the entry dialog and its buttons, the machine's
 // turn, the walk map, Zodo's scene and the camera shots with the fall.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,26 @@ TEST_F(DaredorApp, ResultPicturesFollowTheStateAndClearThemselves) {
     switch_to(39);
     frame();
     EXPECT_EQ(ev().result, daredor::RESULT_NONE) << "a map switch clears it at once";
+}
+
+// The tower's windows give their colours as they should show on screen (sRGB bytes), unlike the
+// interface's usual linear ones: the same gold written linear would show visibly paler.
+TEST_F(DaredorApp, TheDialogAndTheBattleBoxShowTheirTextsInTheirScreenColours) {
+    feed(d1({3, 2, 3}));                 // the battle box
+    feed(info(2, 7, false, 3, 60));      // two lines below the description; Enter greyed
+    frame();
+    using Rgb = std::array<int, 3>;
+    auto shown = [&](std::string_view id) {
+        std::set<Rgb> out;
+        for (auto [part, colour] : w().query<const ui::Part, const engine::ui::TextColor>()) {
+            if (part.id != id) continue;
+            const glm::vec4 c = colour.color.to_srgb();
+            out.insert({int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))});
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(daredor::DIALOG), (std::set<Rgb>{{255, 255, 255}, {255, 176, 73}, {145, 241, 97}, {255, 238, 193}, {100, 100, 100}}));
+    EXPECT_EQ(shown(daredor::INFO_BOX), (std::set<Rgb>{{134, 134, 199}}));
 }
 
 TEST_F(DaredorApp, EnterChecksTheGearThenTurnsTheMachineAndAsks) {
