@@ -118,10 +118,10 @@ void Painter::row(std::size_t slot, std::size_t line, bool selected, bool pictur
     }
 }
 
-engine::ecs::Entity Painter::chip(std::string_view label, ui::Line at, bool selected, const Btn& btn) {
+engine::ecs::Entity Painter::chip(std::string_view label, ui::Line at, bool selected, const Btn& btn, std::int32_t depth) {
     p.quad({at.x, at.y, at.w, m.chip}, selected ? CHIP_ON : CHIP_OFF, FILL);
     p.quad({at.x, at.y + m.chip - 1, at.w, 1}, CHIP_LINE, FILL);
-    const auto e = p.text(label, {at.x, at.y + (m.chip - 12) / 2, at.w}, selected ? WHITE : MUTED, ui::CENTRE, FRONT);
+    const auto e = p.text(label, {at.x, at.y + (m.chip - 12) / 2, at.w}, selected ? WHITE : MUTED, ui::CENTRE, depth);
     button(e, btn);
     return e;
 }

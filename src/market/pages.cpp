@@ -198,7 +198,7 @@ void draw_mine(Painter& k, const Market& m, const std::vector<Line>& lines, floa
                 const float y0 = k.m.first_row + k.m.pitch * float(slot);
                 const Btn btn = row.role == 0 ? Btn{BtnKinds::Withdraw{index}} : Btn{BtnKinds::Collect{index}};
                 k.chip(row.role == 0 ? "Cancel" : "Collect", {x + 3, y0 + std::floor((k.m.pitch - 1 - k.m.chip) / 2), cw - 4}, false,
-                       btn);
+                       btn, ON_ROW);
             }
         } else if (const auto* sale = std::get_if<LineKinds::Sold>(&lines[index])) {
             const SoldRow& row = sale->row;

@@ -64,6 +64,7 @@ inline constexpr std::int32_t BACK = 5;   // the background and the pointer bloc
 inline constexpr std::int32_t FILL = 6;   // fills, bars and frames of boxes
 inline constexpr std::int32_t FRONT = 7;  // texts, buttons, chips and fields
 inline constexpr std::int32_t OVER = 8;   // click overlays over rows and the sell slot
+inline constexpr std::int32_t ON_ROW = 9;  // a chip standing on a row: above the row's overlay, or the row takes its clicks
 
 struct Metrics {
     float pitch = 0;      // list row height
@@ -120,7 +121,7 @@ struct Painter {
     void heads(const Columns& cols, const std::vector<Head>& heads, float left, float right);
     void row(std::size_t slot, std::size_t line, bool selected, bool picture, const Columns& cols,
              const std::vector<Cell>& cells, float left, float right);
-    engine::ecs::Entity chip(std::string_view label, ui::Line at, bool selected, const Btn& btn);
+    engine::ecs::Entity chip(std::string_view label, ui::Line at, bool selected, const Btn& btn, std::int32_t depth = FRONT);
     void field(const ui::Fields& fields, std::string_view field_id, ui::Line at, std::uint64_t most, std::string_view placeholder);
     void inset(ui::Box box);
     void scroll_bar(std::size_t count, std::size_t scroll, float x);

@@ -11,6 +11,7 @@
 #include "market/systems.hpp"
 #include "market/window.hpp"
 #include "support/digest/digest.hpp"
+#include "tests/market/logged.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "ui/text.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -277,6 +278,27 @@ TEST_F(MarketWindow, MyListingsShowStatesChipsAndCollectAll) {
     m().rules.zen_waiting = 5000;
     frame();
     EXPECT_TRUE(shows("Collect all"));
+}
+
+// The row under a chip is a button of its own (a line to pick): the press must reach the chip.
+TEST_F(MarketWindow, TheChipsOfMyListingsTakeTheirClicksOverTheirRows) {
+    m().tab = market::Tab::Mine;
+    market::MineRow row;
+    row.item = kind(14, 13, 1);
+    row.id = 5;
+    m().mine = {row};
+    row.id = 6;
+    row.role = 1;
+    m().mine.push_back(row);
+    frame();
+    support::LogCapture log;
+    for (const auto& [btn, verb, id] : {std::tuple{market::Btn{market::BtnKinds::Withdraw{0}}, "withdraw", 5},
+                                        std::tuple{market::Btn{market::BtnKinds::Collect{1}}, "collect", 6}}) {
+        const auto at = button(btn);
+        ASSERT_TRUE(at) << verb;
+        click({(at->left + at->right) / 2, (at->top + at->bottom) / 2});
+        EXPECT_TRUE(log.has(logged::market::SINGLE, verb, id)) << verb;
+    }
 }
 
 // [SECTION] The Buy page

@@ -16,6 +16,9 @@ inline constexpr support::Logged UNAWAITED_RESULT{"market: result of 7C {:02X} w
 // A request the server never answered, given up so that the queue goes on.
 inline constexpr support::Logged NO_RESULT{"market: no result after"};
 
+// A listing's own chip on My Listings: "withdraw" or "collect" and the listing's id.
+inline constexpr support::Logged SINGLE{"market: {} #{}"};
+
 // A web answer with a status other than 200, which changes nothing.
 inline constexpr support::Logged FRONT_ANSWERED{"market: front answered {}"};
 // The store lists read from the front, with the server label.

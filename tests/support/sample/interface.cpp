@@ -636,7 +636,17 @@ std::vector<test_texts::Record> shop_texts() {
             {3051, "The shop opens only in a safe zone."}, {2896, "Buy"}, {2897, "Do you buy this product?"},
             {2898, "A purchase cannot be undone. The good waits in the storage."}, {2922, "Use"},
             {2923, "Move %s into your bag?##It leaves the storage#and cannot go back."}, {3033, "The storage is empty."},
-            {3037, "Product: %s"}, {3038, "Price: %s"}, {3039, "Period: %s"}, {3040, "Count: %s"}, {3049, "Stored item"}};
+            {3037, "Product: %s"}, {3038, "Price: %s"}, {3039, "Period: %s"}, {3040, "Count: %s"}, {3049, "Stored item"},
+            // The other results a server may answer, so that none shows as a blank notice.
+            {2953, "The shop is busy. Try again in a moment."}, {2954, "The purchase did not go through."},
+            {2956, "That product is sold out."}, {2957, "That product is no longer on sale."},
+            {2958, "Not enough Zovido Vezivu for that."}, {3052, "That product cannot be bought for this wallet."},
+            {3053, "The storage is full. Take something out of it first."}, {3054, "That product is sold to one character only."},
+            {3264, "The purchase could not be finished now. Close the shop, wait a little and open it again; the storage then shows what you own."},
+            {2963, "That item cannot be taken yet."}, {2965, "That item cannot go into your bag here."},
+            {2966, "The take did not go through."}, {2967, "The storage is busy. Try again in a moment."},
+            {2284, "Take it off the character first."}, {3036, "That item is already in use."},
+            {2610, "That item cannot be taken on this server."}};
 }
 
 // The game windows' numbered texts in the sample's own wording: the character window's lines,

@@ -168,7 +168,8 @@ Answer MarketPlay::list(const Bytes& f, Stock& stock) {
     for (std::uint8_t s : slots) taken.push_back(*stock.take(s));
     listings_.push_back({next_id_++, taken.front(), price, 7 * DAY, 0, std::uint16_t(taken.size())});
     ++listed_today_;
-    return {{result(f[3], DONE, "Your item is on sale."), stock.list(), stock.zen_frame(), mine()}};
+    // The rules again, as after a purchase: the slots used and today's listings have grown.
+    return {{result(f[3], DONE, "Your item is on sale."), stock.list(), stock.zen_frame(), mine(), rules()}};
 }
 
 Answer MarketPlay::buy(const Bytes& f) {
@@ -206,7 +207,7 @@ Answer MarketPlay::collect(const Bytes& f, Stock& stock) {
     for (std::uint16_t i = 0; i < at->count; ++i)
         if (!stock.put(at->item)) return {{result(0x04, REFUSED, "Your bag is full."), stock.list()}};
     held_.erase(at);
-    return {{result(0x04, DONE, "Collected."), stock.list(), mine()}};
+    return {{result(0x04, DONE, "Collected."), stock.list(), mine(), rules()}};  // a slot came free
 }
 
 Answer MarketPlay::zen(Stock& stock) {

@@ -2,7 +2,9 @@
 // the market's requests as a game server would: the kinds on sale, pages of listings (200 a
 // page, hundreds of Jewels of Bless, a level filter), listing bag items singly or as a lot,
 // buying (Kessa Gold out of the wallet, the item held for collecting), withdrawing, collecting
-// into the bag, the zen of old sales, and the hero's listings and sales. A request whose
+// into the bag, the zen of old sales, and the hero's listings and sales; after a purchase, a
+// listing, a collection and the zen it sends the rules again, so that the wallet, the slots
+// used and today's listings stay current. A request whose
 // sub-code is `mute` goes unanswered; with `stray` every page comes after a stray page of
 // another kind, which the client must drop. Part of the small world (world.hpp).
 #pragma once
