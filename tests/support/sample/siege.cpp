@@ -132,6 +132,12 @@ std::vector<test_texts::Record> siege_texts() {
         {1562, "Recovery %d"}, {1563, "Life +%d"}, {1564, "Defence +%d"}, {1565, "Recovery +%d"},
         {1568, "Set the new taxes?"}, {1571, "Take this out of the castle?"}, {1572, "Taxes"}, {1573, "Chaos mix tax %d"},
         {1574, "Store tax %d"}, {1576, "Rates go from 0 to 3."},
+        // The battle's boxes, notices and red lines.
+        {1458, "The catapult cannot be worked now."}, {1459, "The catapult did not fire."},
+        {1484, "The switch is let go."}, {1485, "The switch is held."}, {1486, "%s holds the switch"},
+        {1487, "Someone holds the switch"}, {1488, "of %s."}, {1490, "The seal holds."}, {1491, "The seal breaks"},
+        {1492, "The seal is broken."}, {1493, "The crown's shield is down!"}, {1495, "The crown waits."},
+        {1496, "%s takes the seal."}, {1497, "%s lost the seal."}, {1981, "a switch"}, {1982, "The seal is quiet."},
         {1489, "The seal is being broken"}, {1494, "The crown's shield holds."}, {1980, "%s (%d s)"}, {1577, "The mix tax is taken"}, {1578, "on every chaos mix,"},
         {1579, "the store tax on every"}, {1580, "purchase in the castle's lands."}, {1581, "Both go to the castle."},
         {1582, "Change them with care:"}, {1583, "players notice them."}, {1585, "The money is the castle's."},
