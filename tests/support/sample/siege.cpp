@@ -21,6 +21,14 @@ void castle_map(Sink& out) {
             if (road) px[2] = 80;
         }
     out.put("Data/World31/map1.OZJ", tf::ozj(map));
+    // The battle's own figures, shown only while a siege runs: a guardian statue (283) and a
+    // crown switch (217 and 218).
+    const Box statue[] = {{-30, -30, 0, 30, 30, 40}, {-18, -18, 40, 18, 18, 170}};
+    const Box plate[] = {{-45, -45, 0, 45, 45, 12}};
+    out.put("Data/Monster/Monster75.bmd", tf::bmd10(rigged("Monster75", {boxes(statue, "sample_statue.jpg")}, 2, 12)));
+    out.put("Data/Monster/sample_statue.OZJ", tf::ozj(speckled(16, {150, 150, 160}, 75)));
+    out.put("Data/NPC/NpcCheckFloor.bmd", tf::bmd10(rigged("NpcCheckFloor", {boxes(plate, "sample_switch.jpg")}, 2, 12)));
+    out.put("Data/NPC/sample_switch.OZJ", tf::ozj(speckled(16, {200, 170, 60}, 217)));
 }
 
 void siege_pictures(Sink& out) {
