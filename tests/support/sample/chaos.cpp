@@ -83,7 +83,7 @@ std::vector<test_texts::Record> chaos_texts() {
             {1213, "No %s recipe"},
             {1227, "Pet Trainer"},
             {1550, "Harmony"},
-            {1554, "Recover your pet?"},
+            {1554, "Repair it?"},  // shared by the pet trainer and the castle's Senior
             {1622, "Cost: %s zen (%s zen before tax)"},
             {1636, "Cost: %s zen (%s zen and more)"},
             // Not the three kinds the full game lists here (the sample hides two of them, and the

@@ -21,6 +21,14 @@ void castle_map(Sink& out) {
             if (road) px[2] = 80;
         }
     out.put("Data/World31/map1.OZJ", tf::ozj(map));
+    // The battle's own figures, shown only while a siege runs: a guardian statue (283) and a
+    // crown switch (217 and 218).
+    const Box statue[] = {{-30, -30, 0, 30, 30, 40}, {-18, -18, 40, 18, 18, 170}};
+    const Box plate[] = {{-45, -45, 0, 45, 45, 12}};
+    out.put("Data/Monster/Monster75.bmd", tf::bmd10(rigged("Monster75", {boxes(statue, "sample_statue.jpg")}, 2, 12)));
+    out.put("Data/Monster/sample_statue.OZJ", tf::ozj(speckled(16, {150, 150, 160}, 75)));
+    out.put("Data/NPC/NpcCheckFloor.bmd", tf::bmd10(rigged("NpcCheckFloor", {boxes(plate, "sample_switch.jpg")}, 2, 12)));
+    out.put("Data/NPC/sample_switch.OZJ", tf::ozj(speckled(16, {200, 170, 60}, 217)));
 }
 
 void siege_pictures(Sink& out) {
@@ -132,6 +140,12 @@ std::vector<test_texts::Record> siege_texts() {
         {1562, "Recovery %d"}, {1563, "Life +%d"}, {1564, "Defence +%d"}, {1565, "Recovery +%d"},
         {1568, "Set the new taxes?"}, {1571, "Take this out of the castle?"}, {1572, "Taxes"}, {1573, "Chaos mix tax %d"},
         {1574, "Store tax %d"}, {1576, "Rates go from 0 to 3."},
+        // The battle's boxes, notices and red lines.
+        {1458, "The catapult cannot be worked now."}, {1459, "The catapult did not fire."},
+        {1484, "The switch is let go."}, {1485, "The switch is held."}, {1486, "%s holds the switch"},
+        {1487, "Someone holds the switch"}, {1488, "of %s."}, {1490, "The seal holds."}, {1491, "The seal breaks"},
+        {1492, "The seal is broken."}, {1493, "The crown's shield is down!"}, {1495, "The crown waits."},
+        {1496, "%s takes the seal."}, {1497, "%s lost the seal."}, {1981, "a switch"}, {1982, "The seal is quiet."},
         {1489, "The seal is being broken"}, {1494, "The crown's shield holds."}, {1980, "%s (%d s)"}, {1577, "The mix tax is taken"}, {1578, "on every chaos mix,"},
         {1579, "the store tax on every"}, {1580, "purchase in the castle's lands."}, {1581, "Both go to the castle."},
         {1582, "Change them with care:"}, {1583, "players notice them."}, {1585, "The money is the castle's."},
