@@ -22,6 +22,7 @@ struct Pending {
     std::size_t action = 0;
     float frame = 0;
     float longest = 0;   // the longest frame since the click, seconds
+    bool talking = false;  // the hero was talking to an NPC at the click
 };
 
 // Resource: the click being judged, if any.
@@ -36,6 +37,7 @@ struct Hero {
     player::Tile tile;
     std::size_t action = 0;
     float frame = 0;
+    bool talking = false;  // talking to an NPC (a click beside one opens his window, nothing moves)
 };
 enum class Verdict : std::uint8_t { waiting, answered, unanswered };
 // One frame of a pending click: `now` real seconds, `dt` this frame's length.

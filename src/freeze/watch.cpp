@@ -1,5 +1,6 @@
 // freeze::watch: a press on the world starts a pending click; the hero changing tile or
-// action, or starting its action over, answers it; one left unanswered for 1.5 s is logged,
+// action, starting its action over or beginning to talk to an NPC (one beside him opens his
+// window with no step) answers it; one left unanswered for 1.5 s is logged,
 // counted and kept. Also the freeze line and the pending click's rules.
 #include "freeze/freeze.hpp"
 #include "freeze/systems.hpp"
@@ -50,6 +51,7 @@ std::string label(bool right, std::optional<std::pair<float, float>> pointer) {
 Verdict judge(Pending& p, const Hero& hero, double now, float dt) {
     p.longest = std::max(p.longest, dt);
     if (hero.tile != p.tile || hero.action != p.action || hero.frame < p.frame - 0.01f) return Verdict::answered;
+    if (hero.talking && !p.talking) return Verdict::answered;
     return now - p.at < WAIT ? Verdict::waiting : Verdict::unanswered;
 }
 
@@ -76,7 +78,7 @@ void watch(const Inputs& in, ResMut<Watch> w) {
     if (!hero) return;
     const player::Player& player = std::get<0>(*hero);
     const assets::Animated& anim = std::get<1>(*hero);
-    const Hero now{player.tile, anim.action, anim.frame};
+    const Hero now{player.tile, anim.action, anim.frame, in.typing->npc};
     const double t = in.time->elapsed_secs_f64();
 
     if (!w->pending) {
@@ -86,7 +88,7 @@ void watch(const Inputs& in, ResMut<Watch> w) {
         std::optional<std::pair<float, float>> at;
         if (const auto* win = in.window.try_single())
             if (auto c = win->cursor_position()) at = std::pair{c->x, c->y};
-        w->pending = Pending{label(right, at), t, now.tile, now.action, now.frame, 0};
+        w->pending = Pending{label(right, at), t, now.tile, now.action, now.frame, 0, now.talking};
         return;
     }
     Pending& p = *w->pending;

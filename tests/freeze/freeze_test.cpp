@@ -28,6 +28,7 @@ TEST(Freeze, JudgingAPendingClick) {
         {"the action started over", {{5, 6}, 1, 1.0f}, 11.0, freeze::Verdict::answered},
         {"a frame a hair back", {{5, 6}, 1, 2.995f}, 11.6, freeze::Verdict::unanswered},
         {"nothing for 1.5 s", {{5, 6}, 1, 4.0f}, 11.5, freeze::Verdict::unanswered},
+        {"an NPC beside the hero talks", {{5, 6}, 1, 3.5f, true}, 11.6, freeze::Verdict::answered},
     };
     for (const Case& c : cases) {
         freeze::Pending p = at_click;
