@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, 10> NPC_SIDES = {
 };
 static_assert(NPC_SIDES.size() == 10);
 constexpr std::array<std::string_view, 4> DRAGGABLE = {"chat_win", "bugreport", "sidebar xp", "sidebar target"};
+constexpr std::array<std::string_view, 7> TRADING = {"shop", "vault", "chaos", "trade", "store", "market", "purchase"};
 
 bool is_side(const Pane& p) { return p.kind != Kind::Floating; }
 bool column_member(const Pane& p) { return p.kind == Kind::Floating && (p.id == "quest" || p.id == "pet"); }
@@ -48,6 +49,7 @@ bool npc_side(std::string_view id) { return one_of(NPC_SIDES, id); }
 // The Move list ("move") zooms itself.
 bool never_zoomed(std::string_view id) { return id == "sidebar target" || id == "sidebar xp" || id == "move"; }
 bool draggable(std::string_view id) { return one_of(DRAGGABLE, id); }
+bool trading(std::string_view id) { return one_of(TRADING, id); }
 
 // [SECTION] Opening and closing
 
@@ -225,15 +227,13 @@ std::vector<std::string_view> Panes::column_ids() const {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> TRADING = {"shop", "vault", "chaos", "trade", "store", "market", "purchase"};
-
 // Whether opening `added` closes the open window `open`.
 bool closes(std::string_view added, std::string_view open) {
     if (added == "pet") return one_of(std::array<std::string_view, 5>{"inventory", "command", "party", "guild", "quest"}, open);
     if (added == "quest") return one_of(std::array<std::string_view, 5>{"pet", "command", "inventory", "party", "guild"}, open);
     if (added == "character" || added == "inventory")
         return one_of(std::array<std::string_view, 3>{"command", "party", "guild"}, open);
-    if (one_of(TRADING, added)) return open != "inventory";
+    if (trading(added)) return open != "inventory";
     return true;
 }
 
@@ -252,7 +252,7 @@ std::vector<std::string_view> make_room(std::span<const std::string_view> open, 
     }
     std::vector<std::string_view> kept(added.begin(), added.end());
     for (std::string_view a : added)
-        if (one_of(TRADING, a)) kept.push_back("inventory");
+        if (trading(a)) kept.push_back("inventory");
     std::vector<std::string_view> rest;
     for (std::string_view o : open)
         if (!has(result, o)) rest.push_back(o);

@@ -120,6 +120,9 @@ DialogZoom dialog_zoom(Rect rect, float wanted);
 bool npc_side(std::string_view id);        // NPC side windows
 bool never_zoomed(std::string_view id);    // "sidebar target", "sidebar xp"
 bool draggable(std::string_view id);       // "chat_win", "bugreport", "sidebar xp", "sidebar target"
+// The trading windows, docked beside the bag: "shop", "vault", "chaos", "trade", "store",
+// "market", "purchase".
+bool trading(std::string_view id);
 
 // [SECTION] Pointer
 

@@ -134,6 +134,7 @@ void hover_trace(TracedButtons buttons,
 std::int32_t stack_lift(const Panes& panes, std::string_view id) {
     for (std::size_t i = panes.entries.size(); i-- > 0;)
         if (panes.entries[i].id == id) return STACK_STEP * std::int32_t(i + 1);
+    if (trading(id)) return 0;  // docked beside the bag, under every window as the bag is
     return STACK_STEP * std::int32_t(panes.entries.size());
 }
 

@@ -110,9 +110,11 @@ struct Stacked {
 };
 
 // The lift of window `id`: STACK_STEP for the bottom window of the registry, one more step for
-// each window above it. Nodes of an id the registry does not hold (the pieces a window paints
-// under ids of their own, a docked window) stand with the topmost window, as they stood with
-// every window before windows were stacked.
+// each window above it. A trading window the registry does not hold (the market, the chaos
+// machine, a trade: docked beside the bag) is not lifted: it stands at its painted depth under
+// every registered window, the phone's chat sheet among them, as the bag does. Nodes of any
+// other id the registry does not hold (the pieces a window paints under ids of their own) stand
+// with the topmost window, as they stood with every window before windows were stacked.
 std::int32_t stack_lift(const Panes& panes, std::string_view id);
 
 using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,

@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"
+#include "ui/under.hpp"
 #include "vocab/cashshop/toggle.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
@@ -190,18 +191,22 @@ Look look_of(const News& news, login::Screen screen, const engine::window::Windo
     return l;
 }
 
+// The icon, its badge and its tip are part of the screen, not a window: every window opened
+// over them (the phone's chat sheet among them) covers them and takes the pointer there.
+engine::ecs::EntityCommands under(ui::Paint& p, engine::ecs::Entity e) { return p.entity(e).insert(ui::UnderWindows{}); }
+
 void draw_icon(ui::Paint& p, const Look& l) {
     if (auto icon = p.crop(ICON_PICTURE, {l.ax, l.ay, 36 * l.s, 29 * l.s}, {0, 29, 36, 58}, l.base + 1))
-        p.entity(*icon).insert(eui::Button{}).insert(Icon{}).insert(ui::Clicks{});
+        under(p, *icon).insert(eui::Button{}).insert(Icon{}).insert(ui::Clicks{});
 }
 
 void draw_badge(ui::Paint& p, const Look& l, std::size_t unread) {
     const engine::ecs::Entity pill =
         p.quad({l.ax + 25 * l.s, l.ay - 2 * l.s, 14 * l.s, 11 * l.s}, Color::linear8(200, 20, 20), l.base + 2);
-    p.entity(pill).insert(eui::BorderRadius::max());
+    under(p, pill).insert(eui::BorderRadius::max());
     const engine::ecs::Entity count =
         p.bold(badge_text(unread), {l.ax + 25 * l.s, l.ay - 2 * l.s, 14 * l.s}, ui::WHITE, ui::CENTRE, l.base + 3);
-    p.entity(count).insert(hud::FontScale{l.s});
+    under(p, count).insert(hud::FontScale{l.s});
 }
 
 void draw_tip(ui::Paint& p, const Look& l, const News& news, bool login) {
@@ -209,10 +214,10 @@ void draw_tip(ui::Paint& p, const Look& l, const News& news, bool login) {
     const float w = l.s * (ui::text_width(text, false) + 8);
     const float x = login ? l.ax : l.ax + 40 * l.s, y = login ? l.ay + 32 * l.s : l.ay + 8 * l.s;
     const engine::ecs::Entity back = p.quad({x, y, w, 14 * l.s}, Color::linear(0, 0, 0, 0.8f), 31);
-    p.entity(back).insert(NewsTip{}).insert(engine::render::Visibility::Hidden);
+    under(p, back).insert(NewsTip{}).insert(engine::render::Visibility::Hidden);
     const engine::ecs::Entity line =
         p.text(text, {x + 4 * l.s, y + l.s, w}, Color::linear8(255, 210, 100), ui::LEFT, 32);
-    p.entity(line).insert(NewsTip{}).insert(engine::render::Visibility::Hidden).insert(hud::FontScale{l.s});
+    under(p, line).insert(NewsTip{}).insert(engine::render::Visibility::Hidden).insert(hud::FontScale{l.s});
 }
 
 void draw_window(ui::Paint& p, const News& news, std::int32_t base) {

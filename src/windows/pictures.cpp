@@ -238,6 +238,8 @@ std::optional<std::size_t> owner_rank(const ui::Panes& panes, const ItemView& vi
     if (view.kind != -4) return 0;             // the docked windows, which the registry does not hold
     for (std::size_t i = panes.entries.size(); i-- > 0;)
         if (panes.entries[i].id == view.source) return i + 1;
+    // The market's list and sell slot: docked, under every window, as its nodes are.
+    if (ui::trading(view.source) || view.source == "market_slot") return 0;
     // A picture of a window the registry does not name: the topmost window holding all of it.
     const ui::Rect r{view.rect.x0, view.rect.y0, view.rect.x1, view.rect.y1};
     for (std::size_t i = panes.entries.size(); i-- > 0;) {

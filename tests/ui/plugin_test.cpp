@@ -135,6 +135,26 @@ TEST_F(Feedback, NodesMarkedUnderWindowsStayBelowTheBottomWindow) {
     EXPECT_EQ(get<eui::GlobalZIndex>(*bar).value, 3);
 }
 
+// The trading windows dock beside the bag and the registry does not hold them: they stand at
+// their painted depths under a window opened over them (the phone's chat sheet and its strip),
+// never interleaved with it.
+TEST_F(Feedback, DockedTradingWindowsStandUnderTheWindowsOverThem) {
+    panes().open("chat_win", {0, 0}, {320, 420});
+    for (const char* docked : {"market", "chaos", "trade"}) {
+        SCOPED_TRACE(docked);
+        std::optional<Entity> sheet, strip, front;
+        paint([&](ui::Canvas& c) {
+            sheet = c.paint("chat_win").quad({0, 0, 320, 420}, ui::WHITE, 4);
+            strip = c.paint("chat_strip").quad({0, 0, 320, 56}, ui::WHITE, 4);
+            front = c.paint(docked).quad({100, 30, 300, 400}, ui::WHITE, 8);
+        });
+        frame();
+        EXPECT_EQ(get<eui::GlobalZIndex>(*front).value, 8) << "at its painted depth";
+        EXPECT_LT(get<eui::GlobalZIndex>(*front).value, get<eui::GlobalZIndex>(*sheet).value);
+        EXPECT_LT(get<eui::GlobalZIndex>(*front).value, get<eui::GlobalZIndex>(*strip).value);
+    }
+}
+
 TEST_F(Feedback, CloseButtonClosesItsPaneAndTheCountdownRunsOut) {
     panes().open("vault", {450, 0}, {190, 429});
     panes().close_countdown = 4;

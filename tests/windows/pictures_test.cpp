@@ -132,6 +132,9 @@ TEST(CoverItems, AModelUnderAWindowOpenedAboveItsOwnIsHidden) {
         {"the letter's picture under the friend window", view(-4, {120, 240, 160, 260}, "letter_show"), true},
         {"the friend window's own picture", view(-4, {20, 300, 60, 340}, "friends"), false},
         {"the letter's picture clear of the friend window", view(-4, {120, 120, 160, 160}, "letter_show"), false},
+        {"a docked market row's picture inside the friend window", view(-4, {20, 300, 60, 340}, "market"), true},
+        {"the docked market's sell slot inside the friend window", view(-4, {30, 310, 50, 330}, "market_slot"), true},
+        {"a docked market row's picture beside every window", view(-4, {460, 300, 480, 320}, "market"), false},
     };
     for (const Case& c : cases) {
         const auto owner = windows::owner_rank(panes, c.view);
