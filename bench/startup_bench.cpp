@@ -110,13 +110,14 @@ struct Times {
 };
 
 // One start of the client in `run` (its user folder there) to the world shown.
-// How many enlarged pictures the user folder of `run` keeps.
-std::size_t enlarged_kept(const fs::path& run) {
-    std::size_t n = 0;
+// The enlarged pictures the user folder of `run` keeps, sorted.
+std::vector<fs::path> enlarged_files(const fs::path& run) {
+    std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(run / "user" / "vorn-client" / "cache" / "upscaled", ec))
-        n += e.path().extension() == ".up3";
-    return n;
+        if (e.path().extension() == ".up3") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // With `settle`, the client is kept after the world is shown until its enlarged-picture cache
@@ -140,11 +141,11 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run, boo
         },
         90s, 2ms);
     if (shown && settle) {
-        std::size_t kept = enlarged_kept(run);
+        std::size_t kept = enlarged_files(run).size();
         auto since = std::chrono::steady_clock::now();
         (void)wait_for(
             [&] {
-                if (const std::size_t now = enlarged_kept(run); now != kept) {
+                if (const std::size_t now = enlarged_files(run).size(); now != kept) {
                     kept = now;
                     since = std::chrono::steady_clock::now();
                 }
@@ -205,12 +206,9 @@ void BM_ClientSpoiltCache(benchmark::State& state) {
     fs::remove_all(run);
     fs::create_directories(run);
     timed_starts(state, root, run, [&] {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(run / "user" / "vorn-client" / "cache" / "upscaled", ec))
-            if (e.path().extension() == ".up3") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
+        std::vector<fs::path> files = enlarged_files(run);
         files.resize(std::min(files.size(), n));
+        std::error_code ec;
         for (const fs::path& f : files) fs::resize_file(f, 64u << 20, ec);
         state.counters["spoilt"] = double(files.size());
     });

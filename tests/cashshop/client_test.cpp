@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,21 @@ protected:
         server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
         ASSERT_TRUE(server);
     }
+    // Screenshots `shot`-N.png, `count` of them from `at` seconds, `gap` apart.
+    struct Shots {
+        std::string shot, at, count, gap;
+    };
+    // A run whose bot walks the hero by the clerk (VORN_GOTO_AT in `more`) with the front and
+    // the screenshots `s`; `more` adds the run's own switches. Its log is `log`.log.
+    support::Ran run(const Shots& s, const std::string& log, std::map<std::string, std::string> more) {
+        more.insert({{"VORN_BOT", "goto"},
+                     {"VORN_FRONT", front->host_port()},
+                     {"VORN_SHOT", (BUILD / (s.shot + ".png")).string()},
+                     {"VORN_SHOT_AT", s.at},
+                     {"VORN_SHOTS", s.count},
+                     {"VORN_SHOT_GAP", s.gap}});
+        return sample::run_client(sample::client_env(dir.path(), *server, more), BUILD / (log + ".log"));
+    }
     support::TempDir dir{"vorn-cashshop"};
     std::unique_ptr<testhttp::Server> front;
     std::unique_ptr<testserver::Server> server;
@@ -65,18 +81,8 @@ TEST_F(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown)
     // Shop button of the main bar; I shows the bag (which closes the shop) and hides it; X
     // asks for the shop once more out of town.
     const std::string input = "8 click 504,449; 15 key i; 17 key i; 23 key x";
-    const support::Ran r = sample::run_client(
-        sample::client_env(dir.path(), *server,
-                                                                 {{"VORN_INPUT", input},
-                                                                  {"VORN_SHOP", "buy:1101,take"},
-                                                                  {"VORN_BOT", "goto"},
-                                                                  {"VORN_GOTO_AT", "1 134,131; 18 131,122"},
-                                                                  {"VORN_FRONT", front->host_port()},
-                                                                  {"VORN_SHOT", (BUILD / "cashshop-bag.png").string()},
-                                                                  {"VORN_SHOT_AT", "16.5"},
-                                                                  {"VORN_SHOTS", "2"},
-                                                                  {"VORN_SHOT_GAP", "8"}}),
-                                              BUILD / "cashshop-client.log");
+    const support::Ran r = run({"cashshop-bag", "16.5", "2", "8"}, "cashshop-client",
+                               {{"VORN_INPUT", input}, {"VORN_SHOP", "buy:1101,take"}, {"VORN_GOTO_AT", "1 134,131; 18 131,122"}});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::CATALOG, testserver::WORLD_PRODUCTS.size(), testserver::WORLD_DEAL)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
@@ -101,17 +107,8 @@ TEST_F(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     const std::string input =
         "8 click 504,449; 12 click 188,139; 15 click 265,335; 16 click 286,278; 16.6 key Enter; "
         "18 click 598,409; 19 click 284,294; 19.6 click 284,278";
-    const support::Ran r = sample::run_client(
-        sample::client_env(dir.path(), *server,
-                                                                 {{"VORN_INPUT", input},
-                                                                  {"VORN_BOT", "goto"},
-                                                                  {"VORN_GOTO_AT", "1 134,131"},
-                                                                  {"VORN_FRONT", front->host_port()},
-                                                                  {"VORN_SHOT", (BUILD / "cashshop-window.png").string()},
-                                                                  {"VORN_SHOT_AT", "11"},
-                                                                  {"VORN_SHOTS", "4"},
-                                                                  {"VORN_SHOT_GAP", "3"}}),
-                                              BUILD / "cashshop-clicks.log");
+    const support::Ran r =
+        run({"cashshop-window", "11", "4", "3"}, "cashshop-clicks", {{"VORN_INPUT", input}, {"VORN_GOTO_AT", "1 134,131"}});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Healing Potion Pack")) << r.output;
@@ -140,18 +137,10 @@ TEST_F(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
 // they hide while it is open and come back when its close button shuts it.
 TEST_F(ShopClient, ThePartyCardsHideWhileTheShopIsOpen) {
     // The Shop button, then the shop's close button (484, 392, 36 x 29).
-    const support::Ran r = sample::run_client(
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", "8 click 504,449; 11 click 502,406"},
-                            {"VORN_FAKE_PARTY", "3"},
-                            {"VORN_BOT", "goto"},
-                            {"VORN_GOTO_AT", "1 134,131"},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / "cashshop-party.png").string()},
-                            {"VORN_SHOT_AT", "10"},
-                            {"VORN_SHOTS", "2"},
-                            {"VORN_SHOT_GAP", "3"}}),
-        BUILD / "cashshop-party.log");
+    const support::Ran r = run({"cashshop-party", "10", "2", "3"}, "cashshop-party",
+                               {{"VORN_INPUT", "8 click 504,449; 11 click 502,406"},
+                                {"VORN_FAKE_PARTY", "3"},
+                                {"VORN_GOTO_AT", "1 134,131"}});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::party::HIDDEN)) << r.output;
@@ -177,17 +166,7 @@ TEST_F(ShopClient, TheBuyBoxesShowWhatIsChargedAndTheWindowsLinesKeepToTheirCell
     // confirmation's OK; Enter closes the result.
     const std::string input = "8 click 504,449; 12 click 310,139; 13.5 click 265,363; 14.8 click 286,278; 16.2 key Enter";
     const std::string name = "cashshop-charged";
-    const support::Ran r = sample::run_client(
-        sample::client_env(dir.path(), *server,
-                           {{"VORN_INPUT", input},
-                            {"VORN_BOT", "goto"},
-                            {"VORN_GOTO_AT", "1 134,131"},
-                            {"VORN_FRONT", front->host_port()},
-                            {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                            {"VORN_SHOT_AT", "11"},
-                            {"VORN_SHOTS", "3"},
-                            {"VORN_SHOT_GAP", "1.6"}}),
-        BUILD / (name + ".log"));
+    const support::Ran r = run({name, "11", "3", "1.6"}, name, {{"VORN_INPUT", input}, {"VORN_GOTO_AT", "1 134,131"}});
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Jewel of Bless")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lc::BOX_ASKS, "package", "108 Kessa Gold", "Jewel of Bless")) << r.output;
