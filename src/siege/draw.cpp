@@ -259,7 +259,9 @@ void trials(Pen& d, const Hunt& h, const Hero& hero) {
         d.wide(tooltip::fmt(1602, sidebar::thousands(h.price)), 60, hero.zen < h.price ? RED : GOLD);
         d.wide(tooltip::gt(1633), 80);
         d.wide(tooltip::gt(1634), 94);
-        d.small(enter, l + 68, 100, Ctl{Ctl::Enter{}});
+        // Below the second line, where the closed ground's greyed button stands: at y 100 it
+        // hid the lower half of that line.
+        d.small(enter, l + 68, 130, Ctl{Ctl::Enter{}});
     } else if (h.role == 1) {
         float y = 60;
         for (std::uint32_t t : {1627, 1629, 1630, 1631}) d.wide(tooltip::gt(t), y), y += 14;

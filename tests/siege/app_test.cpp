@@ -164,6 +164,47 @@ TEST_F(SiegeApp, ATalkEndedElsewhereClosesTheWindowsAndForgetsTheHunt) {
     EXPECT_TRUE(sent().empty()) << "the talk was ended elsewhere";
 }
 
+// A player must read every line of the hunting ground's window: in each of its role layouts
+// the Enter button stands clear of the texts.
+TEST_F(SiegeApp, TheTrialsEnterButtonCoversNoLineOfText) {
+    toolkit_test::write_pictures(data.path(), {{"newui_btn_empty_very_small.OZT", 53, 23, 90, 90, 90}});
+    struct Case {
+        const char* name;
+        std::uint8_t role, open;
+    };
+    for (const Case& c : {Case{"role 1, public", 1, 1}, Case{"role 1, closed", 1, 0}, Case{"role 2", 2, 0},
+                          Case{"the owner", 3, 1}}) {
+        talk(siege::GUARD_KIND);
+        raw({0xC1, 18, 0xB9, 0x03, c.role, c.open, 0x88, 0x13, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0});
+        frame();
+        std::vector<hud::Virt> buttons;
+        std::vector<std::pair<std::string, hud::Virt>> lines;
+        for (engine::ecs::Entity e : nodes_of(siege::TRIALS)) {
+            const auto* v = w().try_get<hud::Virt>(e);
+            if (!v) continue;
+            if (const auto* t = w().try_get<engine::ui::Text>(e)) lines.emplace_back(t->text, *v);
+            else if (v->width() == 53 && v->height() == 23) buttons.push_back(*v);
+        }
+        const auto inside = [](const hud::Virt& in, const hud::Virt& out) {
+            return in.left >= out.left && in.right <= out.right && in.top >= out.top && in.bottom <= out.bottom;
+        };
+        std::optional<hud::Virt> enter;
+        for (const auto& [text, v] : lines)
+            for (const hud::Virt& b : buttons)
+                if (text == "Enter" && inside(v, b)) enter = b;
+        ASSERT_TRUE(enter) << c.name;
+        for (const auto& [text, v] : lines) {
+            if (inside(v, *enter)) continue;  // its own label
+            const bool apart = v.bottom <= enter->top || v.top >= enter->bottom || v.right <= enter->left ||
+                               v.left >= enter->right;
+            EXPECT_TRUE(apart) << c.name << ": \"" << text << "\" " << v.top << "-" << v.bottom << " under the button at "
+                               << enter->top << "-" << enter->bottom;
+        }
+        w().resource_mut<windows::Open>()->npc.reset();
+        frame();
+    }
+}
+
 TEST_F(SiegeApp, LeavingTheGameForgetsTheCastle) {
     talk(siege::GUARD_KIND);
     raw(status_answer());
