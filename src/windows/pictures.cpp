@@ -266,14 +266,45 @@ void show(Mut<engine::render::Visibility>& vis, bool hidden) {
 
 }  // namespace
 
-void cover_items(std::optional<Res<ui::Panes>> panes, CoveredViews views, CoveredDigits digits) {
+namespace {
+
+// The shown nodes over the windows, as virtual rectangles of the windows' own transform.
+std::vector<Rect> over_rects(const engine::window::Window* window, const hud::Display& d, const OverItemNodes& over) {
+    std::vector<Rect> out;
+    if (!window) return out;
+    const hud::Transform t = hud::scale(*window, d);
+    for (auto [node, vis] : over) {
+        if (!node.visible || (vis && !vis->visible)) continue;
+        const engine::ui::Rect r = node.rect();
+        const glm::vec2 a = t.to_virtual(glm::vec2(node.transform * glm::vec3(r.min, 1)));
+        const glm::vec2 b = t.to_virtual(glm::vec2(node.transform * glm::vec3(r.max, 1)));
+        out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return out;
+}
+
+bool meets(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+bool under_any(const std::vector<Rect>& over, const Rect& r) {
+    return std::ranges::any_of(over, [&](const Rect& o) { return meets(o, r); });
+}
+
+}  // namespace
+
+void cover_items(std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
+                 std::optional<Res<hud::Display>> display, std::optional<Res<ui::Panes>> panes, OverItemNodes over,
+                 CoveredViews views, CoveredDigits digits) {
     const ui::Panes none;
     const ui::Panes& p = panes ? **panes : none;
+    const std::vector<Rect> tops = over_rects(window ? &**window : nullptr, display ? **display : hud::Display{}, over);
     for (auto [view, vis] : views) {
         const std::optional<std::size_t> owner = owner_rank(p, view);
-        show(vis, owner && covered(p, view.rect, *owner));
+        show(vis, owner && (covered(p, view.rect, *owner) || under_any(tops, view.rect)));
     }
-    for (auto [virt, vis] : digits) show(vis, covered(p, Rect{virt.left, virt.top, virt.right, virt.bottom}, 0));
+    for (auto [virt, vis] : digits) {
+        const Rect r{virt.left, virt.top, virt.right, virt.bottom};
+        show(vis, covered(p, r, 0) || under_any(tops, r));
+    }
 }
 
 // [SECTION] Camera

@@ -25,8 +25,10 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/fwd.hpp"
 #include "engine/window/window.hpp"
 #include "ui/panes.hpp"
+#include "ui/under.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
@@ -132,8 +134,13 @@ bool covered(const ui::Panes& panes, const Rect& r, std::size_t owner);
 using CoveredViews = engine::ecs::Query<const ItemView, engine::ecs::Mut<engine::render::Visibility>>;
 using CoveredDigits = engine::ecs::Query<const hud::Virt, engine::ecs::Mut<engine::render::Visibility>,
                                          engine::ecs::With<CellTint>, engine::ecs::With<OnTop>>;
+using OverItemNodes = engine::ecs::Query<const engine::ui::ComputedNode, engine::ecs::Opt<const engine::render::InheritedVisibility>,
+                                         engine::ecs::With<ui::OverItems>>;
 // Update, after windows::place_items: the item models and count digits, which their cameras
-// draw over every window, are hidden where a window opened above theirs overlaps them.
-void cover_items(std::optional<engine::ecs::Res<ui::Panes>> panes, CoveredViews views, CoveredDigits digits);
+// draw over every window, are hidden where a window opened above theirs overlaps them, or a
+// shown node marked ui::OverItems (last frame's layout).
+void cover_items(std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
+                 std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<ui::Panes>> panes,
+                 OverItemNodes over, CoveredViews views, CoveredDigits digits);
 
 }  // namespace windows

@@ -246,6 +246,29 @@ TEST_F(Views, TheyAreRebuiltOnlyWhenSomethingTheyShowChanged) {
     EXPECT_EQ(count<windows::CellTint>(), 2u) << "now the numbers are known, the wings' slot shows they are not his to wear";
 }
 
+// A card that is no window but shows over the windows (the phone's whisper card) hides the
+// models under it while it shows, and only those.
+TEST_F(Views, ACardOverTheWindowsHidesTheModelsUnderItWhileItShows) {
+    inv().items[12] = item(14, 0, 0, 5);
+    inv().items[7] = item(12, 0);
+    open().inventory = true;
+    frame(2);
+    std::optional<Entity> potion, wings;
+    for (Entity e : views()) (get<ItemView>(e).cell == 12 && get<ItemView>(e).kind == 0 ? potion : wings) = e;
+    ASSERT_TRUE(potion && wings);
+    const Rect r = get<ItemView>(*potion).rect;
+    const auto shown = [&](Entity e) { return get<engine::render::Visibility>(e) != engine::render::Visibility::Hidden; };
+    ASSERT_TRUE(shown(*potion));
+    const Entity card = w().spawn(engine::ui::Node::absolute(), hud::Virt{r.x0 - 5, r.y0 - 5, r.x1 - 10, r.y1 - 10},
+                                  ui::OverItems{}, engine::render::Visibility::Inherited);
+    frame(3);
+    EXPECT_FALSE(shown(*potion));
+    EXPECT_TRUE(shown(*wings)) << "clear of the card";
+    *w().get_mut<engine::render::Visibility>(card) = engine::render::Visibility::Hidden;
+    frame(3);
+    EXPECT_TRUE(shown(*potion)) << "the card is gone";
+}
+
 TEST_F(Views, AWideWornWingIsFittedIntoItsSlotAtThreeQuarters) {
     inv().items[7] = item(12, 0);
     open().inventory = true;

@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "phone_app/phone_app.hpp"
 #include "ui/paint.hpp"
+#include "ui/under.hpp"
 #include "vocab/chatwin/rules.hpp"
 #include "vocab/safe/areas.hpp"
 #include "vocab/windows/on_top.hpp"
@@ -49,7 +50,7 @@ void spawn_banner(Commands& commands, BannerWorld& w) {
     root.padding = sides(16, 16, 10, 10);
     root.border = sides(1, 1, 1, 1);
     root.flex_direction = eui::FlexDirection::Column;
-    auto card = commands.spawn(BannerNode{}, ui::Part{"chat_banner"}, eui::Button{}, ui::KeepFocus{}, phone_app::Stay{},
+    auto card = commands.spawn(BannerNode{}, ui::Part{"chat_banner"}, ui::OverItems{}, eui::Button{}, ui::KeepFocus{}, phone_app::Stay{},
                                root, eui::BorderColor::all(rgb(CARD_BORDER)), eui::BorderRadius::all(eui::Val::px(16)),
                                eui::BackgroundColor{rgb(SHEET, 0.97f)}, eui::GlobalZIndex{90},
                                eui::UiTransform{{0, 0}, 0, {1, 1}}, eui::Interaction::None, Visibility::Hidden);
