@@ -29,8 +29,9 @@ struct Held {
 bool key(Held& held, engine::input::KeyboardInput& k);
 
 // The window's last reported modifier state of the frame: a flag stays set only while the
-// state has its modifier, or (`pressed`) when its key was pressed in this frame's events.
-void settle(Held& held, const engine::input::ModifiersChanged& state, const Held& pressed);
+// state has its modifier, or (`touched`) when its key was pressed or let go in this frame's
+// events (those events then set and clear it in their own order).
+void settle(Held& held, const engine::input::ModifiersChanged& state, const Held& touched);
 
 // The line a paste types: leading line breaks dropped, up to the next line feed, carriage
 // returns at its end dropped; none when nothing is left.

@@ -69,10 +69,12 @@ void paste(MessageReader<ModifiersChanged> mods, MessageMutator<KeyboardInput> k
     for (const ModifiersChanged& m : mods.read()) state = m;
     auto events = keys.read();
     if (state) {
-        Held pressed;
+        // The report is the state after the frame's last key: a modifier pressed or let go in
+        // this frame is left to its own events, taken in order below.
+        Held touched;
         for (const KeyboardInput& k : events)
-            if (bool* f = flag_of(pressed, k.key_code); f && k.state == ButtonState::Pressed) *f = true;
-        settle(*held, *state, pressed);
+            if (bool* f = flag_of(touched, k.key_code)) *f = true;
+        settle(*held, *state, touched);
     }
     bool asked = false;
     for (KeyboardInput& k : events) asked |= key(*held, k);
@@ -135,11 +137,11 @@ bool key(Held& held, KeyboardInput& k) {
     return false;
 }
 
-void settle(Held& held, const ModifiersChanged& state, const Held& pressed) {
-    held.control = held.control && (state.control || pressed.control);
-    held.alt = held.alt && (state.alt || pressed.alt);
-    held.command = held.command && (state.super || pressed.command);
-    held.shift = held.shift && (state.shift || pressed.shift);
+void settle(Held& held, const ModifiersChanged& state, const Held& touched) {
+    held.control = held.control && (state.control || touched.control);
+    held.alt = held.alt && (state.alt || touched.alt);
+    held.command = held.command && (state.super || touched.command);
+    held.shift = held.shift && (state.shift || touched.shift);
 }
 
 std::optional<std::string> first_line(std::string_view text) {

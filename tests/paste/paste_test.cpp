@@ -114,6 +114,21 @@ TEST_F(Paste, AltGrLettersStillTypeAndDoNotPaste) {
     EXPECT_EQ(typed(), "v");
 }
 
+// A quick chord at a low frame rate: Control went down a frame before, and V with the release
+// of Control come in one frame, whose last modifier report (after the release) has no Control.
+TEST_F(Paste, AChordWhoseControlWentDownAFrameEarlierStillPastes) {
+    clipboard("line");
+    frame({event(KeyCode::ControlLeft, Key::of(NamedKey::Control), ButtonState::Pressed)}, Mods{.control = true});
+    frame({event(KeyCode::KeyV, Key::character("v"), ButtonState::Pressed, "v"),
+           event(KeyCode::KeyV, Key::character("v"), ButtonState::Released),
+           event(KeyCode::ControlLeft, Key::of(NamedKey::Control), ButtonState::Released)},
+          Mods{});
+    frame({});
+    EXPECT_EQ(typed(), "line");
+    frame({event(KeyCode::KeyB, Key::character("b"), ButtonState::Pressed, "b")});
+    EXPECT_EQ(typed(), "lineb") << "Control let go, letters type again";
+}
+
 TEST_F(Paste, ShiftInsertAndSuperVPaste) {
     clipboard("line");
     chord(KeyCode::ShiftLeft, Key::of(NamedKey::Shift), Mods{.shift = true}, KeyCode::Insert, Key::of(NamedKey::Insert),
