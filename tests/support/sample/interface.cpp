@@ -837,6 +837,10 @@ void interface(Sink& out) {
         // The pet window's.
         {1217, "Pets"}, {1187, "Revi Raraz"}, {1214, "Dark Raven"}, {1218, "Commands"}, {357, "Exp: %d/%d"},
         {1169, "No Dark Raven is worn."}, {1233, "No %s is worn."},
+        // The Rena pane's.
+        {700, "Bring me the Rena you find"}, {701, "in the hunting grounds"}, {702, "and have them counted."},
+        {243, "Register"}, {245, "Rena carried"}, {246, "Rena registered"}, {703, "Counted Rena stay counted"},
+        {704, "until the season ends."},
         {2299, "h"},             {2300, "m"},            {2301, "s"},          {2308, "under a minute"},
         {2533, "Time left: %s"},
         // The skill tooltip's.
