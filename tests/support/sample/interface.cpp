@@ -837,6 +837,10 @@ void interface(Sink& out) {
         // The pet window's.
         {1217, "Pets"}, {1187, "Revi Raraz"}, {1214, "Dark Raven"}, {1218, "Commands"}, {357, "Exp: %d/%d"},
         {1169, "No Dark Raven is worn."}, {1233, "No %s is worn."},
+        // Lahap's boxes.
+        {1800, "Disband"}, {1801, "Combine"}, {1802, "Combine or disband?"}, {1803, "Lahap bundles jewels of one kind."},
+        {1804, "Which jewels?"}, {1805, "Only jewels in the bag count."}, {1808, "%d jewels for %d zen"},
+        {1814, "Taking a bundle apart costs %d zen."}, {1817, "Not enough jewels for a bundle."},
         // The Rena pane's.
         {700, "Bring me the Rena you find"}, {701, "in the hunting grounds"}, {702, "and have them counted."},
         {243, "Register"}, {245, "Rena carried"}, {246, "Rena registered"}, {703, "Counted Rena stay counted"},
