@@ -837,6 +837,8 @@ void interface(Sink& out) {
         // The pet window's.
         {1217, "Pets"}, {1187, "Revi Raraz"}, {1214, "Dark Raven"}, {1218, "Commands"}, {357, "Exp: %d/%d"},
         {1169, "No Dark Raven is worn."}, {1233, "No %s is worn."},
+        // A gate the hero is too young for.
+        {350, "Level %d is needed to go through."},
         // The Golden Archer's lines (823 on Dodiduze).
         {823, "Bring me the Rena of the hunt!"}, {904, "My arrows never miss."}, {905, "Who brings me Rena today?"},
         // Lahap's boxes.
