@@ -31,6 +31,14 @@ float key_count(const assets::Animated& anim) {
 
 std::size_t action_count(const assets::Animated& anim) { return anim.model ? anim.model->actions.size() : 0; }
 
+// Starts the next idle cycle. A looping action's frame only grows and a switch to the action
+// already playing keeps it, so the same action goes on one cycle back (the same pose): without
+// that its cycle would count as ended in every frame from now on.
+void next_cycle(assets::Animated& anim, std::uint64_t act, float speed, bool looping, float n) {
+    if (anim.action == act) anim.frame = std::max(anim.frame - n * std::floor(anim.frame / n), 0.0f);
+    switch_to(anim, act, speed, looping);
+}
+
 struct Chatter {
     std::uint16_t kind;
     std::uint32_t line;
@@ -73,7 +81,7 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
                 act = r < 0.85f ? 191 : r < 0.9f ? 193 : r < 0.95f ? 205 : 199;
                 speed = act == 205 ? 7.0f : 8.0f;
             }
-            switch_to(*animated, act, speed, !gesture);
+            next_cycle(*animated, act, speed, !gesture, n);
             if (ended == 1 && (number == worlds::MAP_DODIDUZE || number == worlds::MAP_DEVIAS)) {
                 if (line->number == 0) line->number = 904;
                 if (gesture) line->number = roll->draw() < 0.5f ? 904 : 905;
@@ -84,10 +92,11 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
             continue;
         }
         if (a.fighter || a.dead || a.player_shaped || anim.action > 2 || !a.path.empty()) continue;
-        if (anim.frame < key_count(anim)) continue;
+        const float n = key_count(anim);
+        if (anim.frame < n) continue;
         std::uint64_t c = next_idle(*a.kind, roll->draw());
         if (c >= action_count(anim)) c = 0;
-        switch_to(*animated, c, a.idle.speed, true);
+        next_cycle(*animated, c, a.idle.speed, true, n);
     }
 }
 

@@ -169,11 +169,13 @@ void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Ta
             talk->rena.reset();
         }
     }
-    if (open.read().npc && talk.read().soldier && !(panes && (*panes)->is_open(SOLDIER))) {
+    // Read, not written: a pane set marked changed every frame would repaint the panes every frame.
+    const auto is_open = [&](std::string_view id) { return panes && (*panes).read().is_open(id); };
+    if (open.read().npc && talk.read().soldier && !is_open(SOLDIER)) {
         talk->soldier = false;
         end_talk(*open, line);
     }
-    if (open.read().npc && talk.read().rena && !(panes && (*panes)->is_open(RENA))) {
+    if (open.read().npc && talk.read().rena && !is_open(RENA)) {
         talk->rena.reset();
         log::info("npc: rena window closed (C1 97)");
         send(line, {0xC1, 0x03, 0x97});

@@ -93,6 +93,34 @@ TEST_F(Npcs, GoldenArcherOnMapZeroSaysItsLineEachCycle) {
     EXPECT_NEAR(std::abs(glm::angle(r)), glm::radians(90.0f), 1e-3f) << "faces a quarter turn";
 }
 
+// A looping action's frame only grows: the action drawn again for the next cycle goes on one
+// cycle back, so the end of the cycle is waited for again instead of counting in every frame.
+TEST_F(Npcs, TheSameIdleActionStartsANewCycle) {
+    on_map(3);
+    const Entity still = npc(367, 0);
+    anim(still).frame = 5.5f;
+    app.update();
+    EXPECT_EQ(anim(still).action, 0u);
+    EXPECT_FLOAT_EQ(anim(still).frame, 1.5f);
+}
+
+TEST_F(Npcs, GoldenArcherKeepingItsIdleStartsANewCycle) {
+    on_map(0);
+    const Entity archer = npc(236, 1);
+    int kept = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto& a = anim(archer);
+        a.action = 1;
+        a.looping = true;
+        a.frame = 4.25f;
+        app.update();
+        if (anim(archer).action != 1) continue;
+        ++kept;
+        EXPECT_FLOAT_EQ(anim(archer).frame, 0.25f) << "cycle " << i;
+    }
+    EXPECT_GT(kept, 0);
+}
+
 TEST_F(Npcs, GoldenArcherElsewhereIsSilent) {
     on_map(5);
     const Entity archer = npc(236, 1);

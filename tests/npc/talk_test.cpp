@@ -14,6 +14,8 @@
 #include "npc/systems.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
+#include "support/formats/formats.hpp"
+#include "support/tables/tables.hpp"
 #include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
@@ -261,6 +263,44 @@ TEST_F(TalkApp, SoldierPaneAnswersByLevel) {
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x04, 0xF6, 0x31}, {0xC1, 0x03, 0x31}}));
     EXPECT_FALSE(panes().is_open("soldier"));
     EXPECT_FALSE(open().npc);
+}
+
+// The side panes are painted when something they show changes, not every frame: a pane set
+// marked changed every frame repainted them, so the answer row was new in every frame and never
+// lit up under the pointer.
+TEST_F(TalkApp, SidePanesStandStillAndTheAnswerLightsUnderThePointer) {
+    constexpr std::pair<std::int32_t, std::int32_t> ANSWERS[] = {{2, 902}};
+    test_formats::write(data.path() / "Local" / "NPCDialogue.bmd", test_tables::dialogue_record(0x01010000, 1, ANSWERS));
+    Bytes words = test_tables::quest_word(1, "Level 20 to 100.");
+    const Bytes answer = test_tables::quest_word(2, "Bless me.");
+    words.insert(words.end(), answer.begin(), answer.end());
+    test_formats::write(data.path() / "Local" / "Eng" / "QuestWords_eng.bmd", words);
+    start_talk();
+    feed(net::Event{net::Event::Raw{Bytes{0xC3, 0x04, 0xF9, 0x01}}});
+    frame(2);
+    const std::vector<Entity> soldier = nodes_of("soldier");
+    ASSERT_FALSE(soldier.empty());
+    frame(3);
+    EXPECT_EQ(nodes_of("soldier"), soldier);
+    const float x = panes().rect("soldier")->x0;
+    pointer_at({x + 20, 203 + 7});
+    frame(2);
+    std::optional<engine::ui::BackgroundColor> lit;
+    for (auto [bg, button] : w().query<const engine::ui::BackgroundColor, const npc::DialogButton>())
+        if (button.which == 0) lit = bg;
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->color, engine::render::Color::linear8(128, 179, 77, 128));
+    // The Rena pane, in a talk of its own, stands still as well.
+    (void)panes().close("soldier");
+    frame();
+    hero_().talk = 33;
+    frame();
+    feed(net::Event{net::Event::Raw{Bytes{0xC1, 10, 0x94, 1, 7, 0, 0, 0, 2, 0}}});
+    frame(2);
+    const std::vector<Entity> rena = nodes_of("rena");
+    ASSERT_FALSE(rena.empty());
+    frame(3);
+    EXPECT_EQ(nodes_of("rena"), rena);
 }
 
 TEST_F(TalkApp, RenaPaneRegistersAndClosing) {

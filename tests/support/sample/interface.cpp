@@ -400,8 +400,9 @@ void hud_pictures(Sink& out) {
     put(out, "Interface/MacroUI/Minimap_positionC.OZT", panel(73, 20, FRAME, 220));
     put(out, "Interface/newui_Pet_Back.OZT", rim(57, 23, 2, 60));
     put(out, "Interface/newui_Pet_HpBar.OZJ", filled(150, 9, {200, 40, 40}));
-    put(out, "Interface/newui_Pet_Lifebar01.OZJ", filled(50, 4, {200, 40, 40}));
-    put(out, "Interface/newui_Pet_Lifebar02.OZJ", filled(50, 4, {60, 20, 20}));
+    // The pet window's life bar: a dark groove and its red fill, under the names it reads.
+    put(out, "Interface/Newui_Pet_Lifebar01.OZJ", filled(151, 12, {60, 20, 20}));
+    put(out, "Interface/Newui_Pet_Lifebar02.OZJ", filled(147, 8, {200, 40, 40}));
     put(out, "Interface/FontTest.OZT", digits(16, 16, 32, true));
     put(out, "Interface/newui_number1.OZT", digits(12, 14, 14, false));
     put(out, "Interface/newui_statusicon.OZJ", buff_icons(1));
@@ -473,12 +474,12 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_guild_tab04.OZT", labelled_buttons(56, 22, 2, ""));
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
-    // The raven's four commands, 60 x 84 each.
-    tf::Pic commands = filled(240, 84, {0, 0, 0});
+    // The raven's four commands, 20 x 28 each as stored (every reader cuts a cell a command).
+    tf::Pic commands = filled(80, 28, {0, 0, 0});
     for (std::uint32_t c = 0; c < 4; ++c) {
-        const tf::Pic one = labelled(60, 84, std::string(1, "ARFT"[c]));
-        for (std::uint32_t j = 0; j < 84; ++j)
-            for (std::uint32_t i = 0; i < 60; ++i) std::copy_n(one.at(i, j), 4, commands.at(c * 60 + i, j));
+        const tf::Pic one = labelled(20, 28, std::string(1, "ARFT"[c]));
+        for (std::uint32_t j = 0; j < 28; ++j)
+            for (std::uint32_t i = 0; i < 20; ++i) std::copy_n(one.at(i, j), 4, commands.at(c * 20 + i, j));
     }
     put(out, "Interface/newui_command.OZJ", commands);
     skill_pictures(out);
@@ -833,6 +834,21 @@ void interface(Sink& out) {
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},
         {1219, "Guard"},         {1220, "Hunt"},         {1221, "Follow"},     {1222, "Strike"},
+        // The pet window's.
+        {1217, "Pets"}, {1187, "Revi Raraz"}, {1214, "Dark Raven"}, {1218, "Commands"}, {357, "Exp: %d/%d"},
+        {1169, "No Dark Raven is worn."}, {1233, "No %s is worn."},
+        // A gate the hero is too young for.
+        {350, "Level %d is needed to go through."},
+        // The Golden Archer's lines (823 on Dodiduze).
+        {823, "Bring me the Rena of the hunt!"}, {904, "My arrows never miss."}, {905, "Who brings me Rena today?"},
+        // Lahap's boxes.
+        {1800, "Disband"}, {1801, "Combine"}, {1802, "Combine or disband?"}, {1803, "Lahap bundles jewels of one kind."},
+        {1804, "Which jewels?"}, {1805, "Only jewels in the bag count."}, {1808, "%d jewels for %d zen"},
+        {1814, "Taking a bundle apart costs %d zen."}, {1817, "Not enough jewels for a bundle."},
+        // The Rena pane's.
+        {700, "Bring me the Rena you find"}, {701, "in the hunting grounds"}, {702, "and have them counted."},
+        {243, "Register"}, {245, "Rena carried"}, {246, "Rena registered"}, {703, "Counted Rena stay counted"},
+        {704, "until the season ends."},
         {2299, "h"},             {2300, "m"},            {2301, "s"},          {2308, "under a minute"},
         {2533, "Time left: %s"},
         // The skill tooltip's.

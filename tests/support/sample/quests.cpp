@@ -2,6 +2,7 @@
 // window's pictures, and the sample's wording of the quests' numbered texts.
 #include "support/formats/quest.hpp"
 #include "support/sample/internal.hpp"
+#include "support/tables/tables.hpp"
 
 namespace sample::internal {
 
@@ -46,9 +47,26 @@ std::vector<q::DialoguePage> pages() {
     };
 }
 
+// The Elf Soldier's talk (dialogue key 01010000): an introduction of two parts and two answers,
+// of which only the one with action 902 is offered.
+void soldier_dialogue(Sink& out) {
+    constexpr std::pair<std::int32_t, std::int32_t> ANSWERS[] = {{2, 902}, {3, 901}};
+    out.put("Data/Local/NPCDialogue.bmd", test_tables::dialogue_record(0x01010000, 1, ANSWERS));
+    std::vector<std::uint8_t> words;
+    for (const auto& [id, text] : {std::pair<std::int32_t, std::string_view>{1, "Hunters of level 20 to 100 may have my blessing "
+                                                                               "before they go out.;;Ask, and it is yours."},
+                                   {2, "Give me your blessing for the hunt."},
+                                   {3, "Farewell."}}) {
+        const auto w = test_tables::quest_word(id, text);
+        words.insert(words.end(), w.begin(), w.end());
+    }
+    out.put("Data/Local/Eng/QuestWords_eng.bmd", words);
+}
+
 }  // namespace
 
 void quest_files(Sink& out) {
+    soldier_dialogue(out);
     const auto quests = quest_table();
     out.put("Data/Local/Eng/Quest_eng.bmd", q::quest_file(quests));
     const auto dialogue = pages();
