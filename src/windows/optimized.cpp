@@ -59,6 +59,8 @@ struct Panel {
 };
 
 constexpr float BOTTOM_Y0 = 394.325f, BOTTOM_Y1 = 427.675f, BUTTON_W = 41.4f;
+// The width of the zen amounts on the money bars.
+constexpr float ZEN_W = 143.75f;
 
 // [SECTION] Blocks
 
@@ -158,9 +160,13 @@ void scrolled_shop_extras(Nodes& n, const BuildInput& in, const Panel& p, const 
         line(n, {rows_line, p.r.x0 + 160, 23.5f, p.r.width() - 214, c::GOLD, Justify::Left, true, 0.8f}, Justify::Right);
         if (ext) return;
         n.picture("newui_item_money.OZT", {gx, 395.325f, gx + 195.5f, 425.225f}, Rect{0, 0, 170, 26}, Z_CELLS);
-        const Entity zen = line(n, {"", gx + 57.5f, 402.325f, 143.75f, c::CREAM, Justify::Left, true, 1.2f}, Justify::Right);
+        // Below a cell of about 42 the three buttons reach into the money bar: the amount then
+        // ends just left of the first one instead of running under their labels.
+        const float deposit = gr - 128.2f;
+        const float zen_right = std::min(gx + 57.5f + ZEN_W, deposit - 4);
+        const Entity zen = line(n, {"", zen_right - ZEN_W, 402.325f, ZEN_W, c::CREAM, Justify::Left, true, 1.2f}, Justify::Right);
         n.commands().entity(zen).insert(VaultLine{1});
-        window_button(n, "newui_Bt_money01.OZT", gr - 128.2f, WinButton::Deposit);
+        window_button(n, "newui_Bt_money01.OZT", deposit, WinButton::Deposit);
         window_button(n, "newui_Bt_money02.OZT", gr - 84.8f, WinButton::Withdraw);
         window_button(n, in.vault.locked ? "newui_Bt_lock.OZT" : "newui_Bt_lock02.OZT", gr - BUTTON_W, WinButton::Lock);
         return;
@@ -223,7 +229,7 @@ void bag(Nodes& n, const BuildInput& in, const Panel& p) {
     const float gx = p.gx(), gr = p.gr();
     cell_boxes(n, gx, PANEL_TOP, p.cell, 8, 8);
     n.picture("newui_item_money.OZT", {gx, 395.325f, gx + 195.5f, 425.225f}, Rect{0, 0, 170, 26}, Z_CELLS);
-    n.commands().entity(n.text({"", gx + 57.5f, 402.325f, 143.75f, c::CREAM, Justify::Left, true, 1.2f})).insert(ZenText{});
+    n.commands().entity(n.text({"", gx + 57.5f, 402.325f, ZEN_W, c::CREAM, Justify::Left, true, 1.2f})).insert(ZenText{});
     const auto& shop = in.open.shop;
     if (!shop) {
         if (in.level >= 6) window_button(n, "newui_Bt_openshop.OZT", gr - BUTTON_W, WinButton::Store);

@@ -102,6 +102,19 @@ TEST(WindowsPlay, KWithTheBagClosedSaysWhereTheExtensionBagsOpen) {
         << "the first K opened nothing";
 }
 
+// The character packet the hero enters with grants extension bags by its byte 88, four at most:
+// with 7 there K opens four usable bags.
+TEST(WindowsPlay, TheCharacterPacketsBagCountUnlocksTheExtensionBags) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.bags = 7;
+    const support::Ran r = play(name, world, "8.5 key V; 9 key K", "9.5");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(logged(r.output, "inventory: 4 bag extensions")) << r.output;
+    EXPECT_TRUE(logged(r.output, "windows: K opens the Expanded Inventory")) << r.output;
+    EXPECT_FALSE(logged(r.output, "opens on no usable extension bag")) << r.output;
+}
+
 // Ctrl+W with the pointer over the bag's small healing potions (slot 13) sets W to them and
 // drinks nothing; the plain W then goes for them.
 TEST(WindowsPlay, CtrlWOverAPotionInTheBagSetsTheKeyAndWDrinksIt) {

@@ -163,6 +163,20 @@ TEST_F(TwoPanels, AShortGridCountsAsEightRows) {
         if (w().has<engine::ui::BackgroundColor>(e) && at(e).width() == 5) { EXPECT_NEAR(at(e).height(), 272, 0.01f) << "the thumb fills the track"; }
 }
 
+TEST_F(TwoPanels, TheVaultZenEndsLeftOfItsButtons) {
+    // At cell 34 the three buttons start 143.8 into the money bar: the amount, right-aligned,
+    // must end before the first of them rather than under the deposit and withdraw labels.
+    vault(15, 0);
+    std::optional<hud::Virt> zen;
+    for (Entity e : with<windows::VaultLine>())
+        if (get<windows::VaultLine>(e).line == 1) zen = at(e);
+    const auto deposit = placed("newui_Bt_money01.OZT");
+    ASSERT_TRUE(zen);
+    ASSERT_EQ(deposit.size(), 1u);
+    EXPECT_LE(zen->right, deposit[0].left);
+    EXPECT_NEAR(zen->width(), 143.75f, 0.01f) << "as wide as ever, so a long amount stays on one line";
+}
+
 TEST_F(TwoPanels, TheVaultExtensionPaneHasNoZenOrButtons) {
     vault(15, 0);
     open().panes = {Pane::dock(-5), BAG};

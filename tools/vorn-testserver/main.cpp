@@ -42,6 +42,7 @@
 // --alone keeps the town's dwellers away (the hunting helper's monsters still come; with --still
 // as well only the script's frames put others in view).
 // --older makes the entry server find the client older than itself (the login's update panel).
+// --bags N grants the hero N extension bags in the character packet he enters with (its byte 88).
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -89,6 +90,7 @@ struct Args {
     bool fortress_opening = false;  // the fortress battle opens with its opening scene
     std::uint8_t castle_period = testserver::CASTLE_SIGN_UP;  // the Guardsman's siege period before the siege
     bool older = false;  // the entry server refuses the client's version
+    std::uint8_t bags = 0;  // the extension bags the character packet grants
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -165,6 +167,10 @@ std::optional<Args> parse(int argc, char** argv) {
             const auto p = text::parse_uint<std::uint8_t>(argv[++i]);
             if (!p || *p < 1 || *p > 9) return std::nullopt;
             a.castle_period = *p;
+        } else if (arg == "--bags" && i + 1 < argc) {
+            const auto n = text::parse_uint<std::uint8_t>(argv[++i]);
+            if (!n) return std::nullopt;
+            a.bags = *n;
         } else if (arg == "--port" && i + 1 < argc) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
             if (!p) return std::nullopt;
@@ -278,6 +284,7 @@ int main(int argc, char** argv) {
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
     if (args->fortress_opening) world.fortress_opening = testserver::FORTRESS_OPENING;
     world.castle_period = args->castle_period;
+    world.bags = args->bags;
     if (world.castle_period == testserver::CASTLE_MARKS_PERIOD)
         world.items.insert(world.items.end(), testserver::CASTLE_MARKS.begin(), testserver::CASTLE_MARKS.end());
     place(*args, world);

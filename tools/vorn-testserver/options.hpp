@@ -34,6 +34,7 @@ inline constexpr Option OPTIONS[] = {
     {"--fortress-opening", ""},
     {"--older", ""},
     {"--castle-period", "N"},
+    {"--bags", "N"},
 };
 
 // The option named `name`; none for one the program does not take.

@@ -61,7 +61,6 @@ std::vector<test_texts::Record> events_texts() {
         {1162, "Kills: %d"},
         {1163, "Hero kills: %d"},
         // The entry answers, opening times and the Archangel's words.
-        {423, "You need a higher level for this floor."},
         {643, "Vadur Uvuror is open now: hurry!"},
         {644, "Vadur Uvuror opens in %d minutes."},
         {669, "The Archangel: hold the line!"},

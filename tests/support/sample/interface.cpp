@@ -651,7 +651,8 @@ std::vector<test_texts::Record> shop_texts() {
 }
 
 // The game windows' numbered texts in the sample's own wording: the character window's lines,
-// the class names, the store's and the vault's texts, the selling question and refusals.
+// the class names, the store's and the vault's texts, the selling question and refusals, the
+// refused drops.
 std::vector<test_texts::Record> window_texts() {
     return {{20, "Zori Vazara"}, {21, "Dark Knight"}, {22, "Elf"}, {23, "Magic Gladiator"}, {24, "Dark Lord"},
             {25, "Zori Vazara II"}, {26, "Dark Knight II"}, {27, "Elf II"}, {1668, "Dark Knight III"},
@@ -670,6 +671,8 @@ std::vector<test_texts::Record> window_texts() {
             {536, "This item is worth a great deal."}, {537, "Do you really want to sell it?"},
             {538, "A sold item cannot be bought back."}, {668, "That item cannot be sold."},
             {2211, "Take the harmony option off before selling."}, {3148, "You cannot carry that much zen."},
+            // The refused drops of a valuable item and of a harmony item.
+            {269, "That item is too valuable to drop."}, {2217, "Take the harmony option off before dropping."},
             // Zen picked up or shared ("250 Zen obtained"); the mix box's refused close.
             {224, "Zen"}, {918, "obtained"}, {593, "Take the items out of the mix box first."}};
 }

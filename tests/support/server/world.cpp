@@ -77,6 +77,14 @@ Info entry_info(const Spot& at) {
     return info;
 }
 
+// The character packet on entering; with bags, long enough to carry their count at byte 88.
+Bytes entry_packet(const Spot& at, std::uint8_t bags) {
+    if (bags == 0) return char_info(entry_info(at));
+    Bytes f = char_info(entry_info(at), 89);
+    f[88] = bags;
+    return f;
+}
+
 // Where a step request (C1 D4: x, y, facing and count, directions two to a byte) ends.
 TileXY step_end(const Bytes& f) {
     int x = f[3], y = f[4];
@@ -410,7 +418,7 @@ struct WorldState {
             auto c = accounts->try_get(*account, field(f, 4, 10));
             if (!c) return {};
             enter(*c);
-            Answer a{{char_info(entry_info(at))}};
+            Answer a{{entry_packet(at, options.bags)}};
             // An elf's bow and arrows come with the dwellers instead.
             if (!elf) {
                 std::vector<Carried> items = options.items;

@@ -302,6 +302,9 @@ struct WorldOptions {
     std::chrono::milliseconds buffs_after{0};
     std::chrono::milliseconds gm_after{0};  // the standing player's game-master mark (marks_world.hpp; 0: none)
     std::optional<GmOptions> gm;            // heroes who are game masters (gm_world.hpp); none: nobody
+    // The extension bags the character packet grants (its byte 88, read capped at 4); 0 sends
+    // the 86-byte packet, which has no such byte.
+    std::uint8_t bags = 0;
     bool pet = false;
     bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
