@@ -48,8 +48,8 @@ using LaidOut = engine::ecs::Query<
     engine::ecs::Opt<engine::ecs::Mut<engine::ui::TextFont>>, engine::ecs::Opt<engine::ecs::Mut<engine::ui::ImageNode>>,
     engine::ecs::Opt<const FontScale>, engine::ecs::Opt<const Zoom>, engine::ecs::Has<PinTop>,
     engine::ecs::Has<PinCorner>, engine::ecs::Has<ChatScaled>, engine::ecs::Has<OnBar>, engine::ecs::Has<HudPart>,
-    engine::ecs::Has<Stretched>, engine::ecs::Has<engine::ecs::Children>, engine::ecs::Without<Gauge>,
-    engine::ecs::Without<ExpBar>>;
+    engine::ecs::Has<Stretched>, engine::ecs::Has<General>, engine::ecs::Has<engine::ecs::Children>,
+    engine::ecs::Without<Gauge>, engine::ecs::Without<ExpBar>>;
 // Text spans: child entities with a text font and no rectangle of their own.
 using Spans = engine::ecs::Query<engine::ecs::Mut<engine::ui::TextFont>, const engine::ecs::ChildOf,
                                  engine::ecs::Without<Virt>>;

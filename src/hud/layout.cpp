@@ -35,8 +35,8 @@ void layout(Single<const engine::window::Window, With<engine::window::PrimaryWin
     const Frame frame = Frame::of(*window, *display, typing && (*typing)->chat);
     sizes->clear();
     for (auto [e, node, virt, font, image, font_scale, zoom, pin_top, pin_corner, chat_scaled, on_bar, hud_part, stretched,
-               parent] : nodes) {
-        Marks marks{pin_top, pin_corner, chat_scaled, on_bar, hud_part, stretched};
+               general, parent] : nodes) {
+        Marks marks{pin_top, pin_corner, chat_scaled, on_bar, hud_part, stretched, general};
         Place p = place(frame, virt, zoom, marks);
         set_px(node, &Node::left, p.left);
         set_px(node, &Node::top, p.top);

@@ -215,7 +215,10 @@ void draw_phone_options(Draw& d, const Scene& s) {
     }
     engine::log::info("menu: Options {} tab on a {} ({:.0f}x{:.0f} at {:.0f},{:.0f}, rows {:.1f})", PHONE_TABS[tab],
                       p.large ? "tablet" : "phone", p.v, p.h, p.x, p.y, g.pitch);
-    for (std::size_t i = from; i < d.spawned.size(); ++i) d.entity(d.spawned[i]).insert(hud::Zoom{0, 0, p.zoom});
+    // Measured in window pixels, the small window's Close reaches below virtual row 429: it
+    // keeps the general transform there instead of the bar's.
+    for (std::size_t i = from; i < d.spawned.size(); ++i)
+        d.entity(d.spawned[i]).insert(hud::Zoom{0, 0, p.zoom}).insert(hud::General{});
 }
 
 }  // namespace menu

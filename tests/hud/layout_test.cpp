@@ -70,6 +70,8 @@ TEST(Place, MarkerRules) {
         {"pinned to the top in the bar rows", desk, BAR_BOX, {.pin_top = true}, under(BAR_BOX, 2, 10, 6)},
         {"pinned to the top keeps the chat's scale and x", desk, BOX, {.pin_top = true, .chat_scaled = true},
          under(BOX, 4, 1000, 6)},
+        {"measured in window pixels: general in the bar rows, with its offsets", desk, BAR_BOX, {.general = true},
+         under(BAR_BOX, 2, 10, 20)},
         {"stretched in the bar rows", desk, BAR_BOX, {.stretched = true}, {0 + 125, 330, 125, 22.5f, 1.25f, 0.75f, 1}},
         {"upright: bar rows take the general transform", upright, BAR_BOX, {}, under(BAR_BOX, 2, 10, 20)},
         {"upright: HUD nodes keep the bar's", upright, BAR_BOX, {.hud_part = true}, under(BAR_BOX, 3, 100, 200)},

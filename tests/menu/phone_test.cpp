@@ -110,5 +110,23 @@ TEST_F(PhoneApp, TheGameTabIsSqueezedAndEveryNodeZoomed) {
     EXPECT_EQ(unzoomed, 0u);
 }
 
+TEST_F(PhoneApp, TheSmallWindowsCloseKeepsItsSizeOverTheTouchBar) {
+    touch_build(true);
+    record.options_open = true;
+    start();
+    w().resource<Cover>().phone = true;
+    w().resource_mut<hud::Display>()->touch = true;
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(800, 400);
+    frame();
+    frame();
+    const std::optional<menu_test::Entity> close = button(Btn{Btn::CloseOptions});
+    ASSERT_TRUE(close);
+    // 54 x 30 at the small layout's scale 1.45, in window pixels, although it reaches below
+    // virtual row 429, where the touch bar is larger.
+    const engine::ui::Node& node = w().get<engine::ui::Node>(*close);
+    EXPECT_NEAR(node.width.value, 78, 0.01f);
+    EXPECT_NEAR(node.height.value, 44, 0.01f);
+}
+
 }  // namespace
 }  // namespace menu

@@ -50,7 +50,7 @@ Place place(const Frame& frame, const Virt& virt, const Zoom* zoom, const Marks&
     if (marks.chat_scaled) use(frame.chat);
     else if (marks.on_bar && frame.desktop) use(frame.bar);
     else if (marks.pin_corner) corner = true;
-    else if (r.top < BAR_TOP || marks.pin_top) use(frame.general);
+    else if (r.top < BAR_TOP || marks.pin_top || marks.general) use(frame.general);
     else if (marks.stretched || (frame.upright && !marks.hud_part)) use(frame.general);
     else use(frame.bar);
 

@@ -31,6 +31,9 @@ struct OnBar {};
 struct HudPart {};
 // The node covers the whole game screen, ignoring insets: W / 640 across, G / 480 down.
 struct Stretched {};
+// The node takes the general transform wherever it lies: it was measured in window pixels
+// from hud::scale's offsets and may reach down over the bar (the phone options window).
+struct General {};
 
 // Factor on the node's text size (and its text spans').
 struct FontScale {
@@ -104,7 +107,7 @@ struct Frame {
 // Which markers a node carries.
 struct Marks {
     bool pin_top = false, pin_corner = false, chat_scaled = false, on_bar = false, hud_part = false,
-         stretched = false;
+         stretched = false, general = false;
 };
 
 // A node's place in logical pixels and the scales that sized it.

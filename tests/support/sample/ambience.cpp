@@ -1,5 +1,7 @@
 // The sample's ambient scenery: a small dark bird and a butterfly (boxes on one bone that bob
-// like wing beats) and the leaf sprites that blow across maps 0 and 3.
+// like wing beats), the leaf sprites that blow across maps 0 and 3, Devias's snowflakes, and
+// the rain streaks and splash rings of the rain worlds.
+#include <algorithm>
 #include <cmath>
 
 #include "support/sample/internal.hpp"
@@ -25,6 +27,41 @@ tf::Pic leaf(Rgb c) {
     return p;
 }
 
+// A pale streak down the middle of a clear picture, brightest at its foot: a raindrop.
+tf::Pic streak() {
+    constexpr std::uint32_t W = 8, H = 64;
+    tf::Pic p = tf::Pic::solid(W, H, 200, 215, 240, 0);
+    for (std::uint32_t y = 0; y < H; ++y)
+        for (std::uint32_t x = 3; x < 5; ++x) p.at(x, y)[3] = std::uint8_t(60 + 180 * y / (H - 1));
+    return p;
+}
+
+// A thin ring on a clear ground: a splash seen from above.
+tf::Pic ring() {
+    constexpr std::uint32_t S = 32;
+    tf::Pic p = tf::Pic::solid(S, S, 210, 225, 245, 0);
+    for (std::uint32_t y = 0; y < S; ++y)
+        for (std::uint32_t x = 0; x < S; ++x) {
+            const float dx = float(x) + 0.5f - S / 2.0f, dy = float(y) + 0.5f - S / 2.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 9 && r < 14) p.at(x, y)[3] = 255;
+        }
+    return p;
+}
+
+// A soft white disc on black (drawn additively): a snowflake.
+tf::Pic flake(std::uint32_t size) {
+    tf::Pic p = tf::Pic::solid(size, size, 0, 0, 0);
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f) / float(size) * 2 - 1, dy = (float(y) + 0.5f) / float(size) * 2 - 1;
+            const float k = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+            std::uint8_t* px = p.at(x, y);
+            px[0] = px[1] = px[2] = std::uint8_t(255 * k);
+        }
+    return p;
+}
+
 }  // namespace
 
 void ambience(Sink& out) {
@@ -38,6 +75,12 @@ void ambience(Sink& out) {
     out.put("Data/Object1/sample_butterfly.OZJ", tf::ozj(speckled(16, {240, 200, 60}, 62)));
     out.put("Data/World1/leaf01.OZT", tf::ozt(leaf({200, 120, 40})));
     out.put("Data/World4/leaf01.OZT", tf::ozt(leaf({120, 170, 50})));
+    out.put("Data/World3/leaf01.OZJ", tf::ozj(flake(16)));
+    out.put("Data/World3/leaf02.OZJ", tf::ozj(flake(32)));
+    out.put("Data/World1/rain01.OZT", tf::ozt(streak()));
+    out.put("Data/World1/rain011.OZT", tf::ozt(streak()));
+    out.put("Data/World1/rain02.OZT", tf::ozt(ring()));
+    out.put("Data/World10/rain03.OZT", tf::ozt(ring()));
 }
 
 }  // namespace sample::internal

@@ -440,6 +440,8 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
+    // The sidebar's tab face: normal, hovered, and pressed or the open panel's (38 x 42 each).
+    put(out, "Interface/newui_menu_Bt01.OZT", buttons(38, 42, 3, {70, 70, 90}));
     // The small empty button the siege and tower windows write their labels on (three faces).
     put(out, "Interface/newui_btn_empty_very_small.OZT", buttons(53, 23, 3, {70, 70, 90}));
     // Window frames: top (190 x 64), sides, bottom, and the pet window's top. The top and the
