@@ -867,7 +867,7 @@ test_texts::Bytes skill_book() {
     records[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6};
     // Beyond a fresh hero's energy and command, for a script that teaches it: its tooltip's
     // requirements show unmet.
-    records[9] = {.name = "Ember Rain", .level = 20, .damage = 40, .mana = 30, .range = 5, .energy = 30, .command = 25};
+    records[12] = {.name = "Ember Rain", .level = 20, .damage = 40, .mana = 30, .range = 5, .energy = 30, .command = 25};
     records[26] = {.name = "Heal", .mana = 12, .range = 6};
     return test_texts::skill_book(records);
 }
