@@ -60,6 +60,7 @@ tf::Pic spark(std::uint32_t size, Rgb c) {
 // The joints' ribbons and the sprites they shed.
 void joint_sprites(Sink& out) {
     out.put("Data/Effect/JointThunder01.OZJ", tf::ozj(ribbon({170, 200, 255}, 0.6f)));
+    out.put("Data/Effect/lightning2.OZJ", tf::ozj(ribbon({190, 210, 255}, 0.7f)));
     out.put("Data/Effect/Flare.OZJ", tf::ozj(ribbon({255, 200, 120}, 0.3f)));
     out.put("Data/Effect/JointSpirit01.OZJ", tf::ozj(ribbon({140, 170, 255}, 0.4f)));
     out.put("Data/Effect/JointEnergy01.OZJ", tf::ozj(ribbon({200, 255, 140}, 0.5f)));

@@ -54,6 +54,7 @@ constexpr BoxModel MODELS[] = {
     {"Skill/Storm01.bmd", {-30, -30, 0, 30, 30, 260}, "sample_storm.jpg"},
     {"Skill/Circle01.bmd", {-160, -160, 0, 160, 160, 2}, "sample_fire.jpg"},
     {"Skill/Circle02.bmd", {-120, -120, 0, 120, 120, 4}, "sample_fire.jpg"},
+    {"Skill/MagicCircle01.bmd", {-90, -90, 0, 90, 90, 2}, "sample_storm.jpg"},
     {"Skill/Poison01.bmd", {-50, -50, 0, 50, 50, 60}, "sample_poison.jpg"},
     {"Skill/Magic02.bmd", {-60, -20, 0, 60, 20, 80}, "sample_ice.jpg"},
     {"Skill/mayatonedo.bmd", {-60, -60, 0, 60, 60, 400}, "sample_storm.jpg"},

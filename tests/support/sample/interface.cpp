@@ -859,6 +859,7 @@ void interface(Sink& out) {
         // The skill tooltip's.
         {170, "Wizardry damage: %d~%d"}, {879, "Damage: %d~%d"}, {174, "Range: %d"}, {175, "Mana cost: %d"},
         {360, "AG cost: %d"},            {698, "Command: %d"},
+        {171, "Life healed: %d"},        {172, "Defense added: %d"}, {173, "Attack added: %d"},
         // The chat line's button tips.
         {1681, "Normal chat"}, {1682, "Party chat"}, {1683, "Guild chat"}, {1684, "Refuse whispers"},
         {1685, "System messages"}, {750, "Chat log"}, {1686, "Log frame"}, {751, "Frame size"},
@@ -878,12 +879,16 @@ void interface(Sink& out) {
 
 test_texts::Bytes skill_book() {
     // Record n is skill n: the three the test server's hero knows, cheap enough for his 40
-    // mana, an area cast, and Heal (which he knows on the hunting ground); the rest stay empty.
+    // mana, an area cast, one he cannot meet, and Heal (which he knows on the hunting ground);
+    // the rest stay empty.
     std::vector<test_texts::SkillRecord> records(27);
     records[1] = {.name = "Venom Cloud", .damage = 17, .mana = 10, .range = 6};
     records[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
     records[8] = {.name = "Whirl", .damage = 25, .mana = 20, .range = 3};
     records[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6};
+    // Beyond a fresh hero's energy and command, for a script that teaches it: its tooltip's
+    // requirements show unmet.
+    records[12] = {.name = "Ember Rain", .level = 20, .damage = 40, .mana = 30, .range = 5, .energy = 30, .command = 25};
     records[26] = {.name = "Heal", .mana = 12, .range = 6};
     return test_texts::skill_book(records);
 }

@@ -278,6 +278,8 @@ void item_models(Sink& out) {
         const std::string name(*path);
         out.put("Data/" + name, tf::bmd10(group >= 7 && group <= 11 ? model_of(name, armour(group)) : pictured(name, group, index)));
     }
+    // A coin of dropped money, piled once per copy of the heap.
+    out.put("Data/Item/Gold01.bmd", tf::bmd10(model_of("Item/Gold01.bmd", {{GOLDEN, {{-8, -8, -2, 8, 8, 2}}}})));
     // The arrow a bow looses, and the standing archer's bow, arrow and wings of ruin.
     out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
     out.put("Data/Skill/ArrowNature01.bmd", tf::bmd10(model_of("Skill/ArrowNature01.bmd", arrow())));
