@@ -670,7 +670,9 @@ std::vector<test_texts::Record> window_texts() {
             {538, "A sold item cannot be bought back."}, {668, "That item cannot be sold."},
             {2211, "Take the harmony option off before selling."}, {3148, "You cannot carry that much zen."},
             // Zen picked up or shared ("250 Zen obtained"); the mix box's refused close.
-            {224, "Zen"}, {918, "obtained"}, {593, "Take the items out of the mix box first."}};
+            {224, "Zen"}, {918, "obtained"}, {593, "Take the items out of the mix box first."},
+            // The chat line of experience gained.
+            {486, "%d experience gained."}};
 }
 
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money
