@@ -136,7 +136,7 @@ std::optional<KeyCode> key_code(std::string_view name) {
         if (c >= '0' && c <= '9') return offset(KeyCode::Digit0, c - '0');
     }
     if (name.size() >= 2 && name[0] == 'F')
-        if (auto n = whole(name.substr(1), 12); n && *n >= 1) return offset(KeyCode::F1, int(*n) - 1);
+        if (auto n = whole(name.substr(1), 13); n && *n >= 1) return offset(KeyCode::F1, int(*n) - 1);
     for (const Named& n : NAMED)
         if (n.name == name) return n.code;
     return std::nullopt;
@@ -156,6 +156,7 @@ engine::input::KeyboardInput key_message(KeyCode code, bool pressed) {
         m.logical_key = engine::input::Key::of(NamedKey(int(NamedKey::F1) + int(code) - int(KeyCode::F1)));
         return m;
     }
+    if (code == KeyCode::F13) return m;  // no key name of its own, and it types nothing
     // Others name their character: KeyA gives "a", Digit7 gives "7".
     std::string name(engine::input::key_name(code));
     if (name.starts_with("Key")) name.erase(0, 3);

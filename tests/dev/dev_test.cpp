@@ -61,9 +61,9 @@ TEST(Script, KeyNamesAndMessages) {
         std::optional<KeyCode> code;
     };
     const Case cases[] = {{"a", KeyCode::KeyA},       {"Z", KeyCode::KeyZ},         {"7", KeyCode::Digit7},
-                          {"F5", KeyCode::F5},        {"F+12", KeyCode::F12},       {"F13", std::nullopt},
-                          {"Up", KeyCode::ArrowUp},   {"Ctrl", KeyCode::ControlLeft}, {"PageDown", KeyCode::PageDown},
-                          {"enter", std::nullopt},    {"ab", std::nullopt}};
+                          {"F5", KeyCode::F5},        {"F+12", KeyCode::F12},       {"F13", KeyCode::F13},
+                          {"F14", std::nullopt},      {"Up", KeyCode::ArrowUp},     {"Ctrl", KeyCode::ControlLeft},
+                          {"PageDown", KeyCode::PageDown}, {"enter", std::nullopt}, {"ab", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(key_code(c.name), c.code) << c.name;
 
     const auto a = key_message(KeyCode::KeyA, true);
@@ -73,6 +73,7 @@ TEST(Script, KeyNamesAndMessages) {
     EXPECT_EQ(key_message(KeyCode::Space, true).text, " ");
     EXPECT_TRUE(key_message(KeyCode::ControlLeft, true).logical_key.is(engine::input::NamedKey::Control));
     EXPECT_TRUE(key_message(KeyCode::F3, true).logical_key.is(engine::input::NamedKey::F3));
+    EXPECT_EQ(key_message(KeyCode::F13, true).text, std::nullopt) << "F13 types nothing";
     EXPECT_TRUE(key_message(KeyCode::Digit7, true).logical_key.is_char("7"));
 }
 

@@ -122,6 +122,16 @@ void paste(tf::Pic& dst, const tf::Pic& src, std::uint32_t x, std::uint32_t y) {
             if (src.at(i, j)[3] != 0) std::copy_n(src.at(i, j), 4, dst.at(x + i, y + j));
 }
 
+// A main-bar button's four faces: normal, hovered, pressed (its window open) and hovered while
+// its window is open, the last in a lighter face so that it reads apart from the hovered one.
+tf::Pic bar_button(std::string_view key) {
+    constexpr std::uint32_t W = 30, H = 41;
+    tf::Pic p = filled(W, 4 * H, BUTTON);
+    paste(p, labelled_buttons(W, H, 2, key, {130, 110, 80}), 0, 2 * H);
+    paste(p, labelled_buttons(W, H, 3, key), 0, 0);
+    return p;
+}
+
 // A frame piece: a rim of `rim` pixels round a see-through middle.
 tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t inside = 0) {
     tf::Pic p = panel(w, h, FRAME);
@@ -394,7 +404,7 @@ void hud_pictures(Sink& out) {
     put(out, "Interface/newui_Exbar.OZJ", filled(6, 4, {230, 200, 80}));
     constexpr std::array<std::pair<const char*, const char*>, 5> BAR{
         {{"Bt05", "X"}, {"Bt01", "C"}, {"Bt02", "I"}, {"Bt03", "F"}, {"Bt04", "U"}}};
-    for (auto [file, key] : BAR) put(out, fmt::format("Interface/partCharge1/newui_menu_{}.OZJ", file), labelled_buttons(30, 41, 3, key));
+    for (auto [file, key] : BAR) put(out, fmt::format("Interface/partCharge1/newui_menu_{}.OZJ", file), bar_button(key));
     put(out, "Interface/Minimap_positionA.OZT", panel(22, 25, FRAME, 220));
     put(out, "Interface/Minimap_positionB.OZT", panel(32, 25, FRAME, 220));
     put(out, "Interface/MacroUI/Minimap_positionC.OZT", panel(73, 20, FRAME, 220));
@@ -676,7 +686,9 @@ std::vector<test_texts::Record> window_texts() {
             // The refused drops of a valuable item and of a harmony item.
             {269, "That item is too valuable to drop."}, {2217, "Take the harmony option off before dropping."},
             // Zen picked up or shared ("250 Zen obtained"); the mix box's refused close.
-            {224, "Zen"}, {918, "obtained"}, {593, "Take the items out of the mix box first."}};
+            {224, "Zen"}, {918, "obtained"}, {593, "Take the items out of the mix box first."},
+            // The chat line of experience gained.
+            {486, "%d experience gained."}};
 }
 
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money
