@@ -842,6 +842,11 @@ void interface(Sink& out) {
         {1681, "Normal chat"}, {1682, "Party chat"}, {1683, "Guild chat"}, {1684, "Refuse whispers"},
         {1685, "System messages"}, {750, "Chat log"}, {1686, "Log frame"}, {751, "Frame size"},
         {752, "Frame opacity"},
+        // The item help window's title and column heads, the frame of a server's type-2 notice
+        // and the wings' option lines.
+        {160, "Item information"}, {161, "Level"}, {162, "Damage"}, {163, "Bonus"}, {164, "Defense"},
+        {165, "Rate"}, {1931, "Needs"}, {483, "Notice: %s"}, {577, "Damage +%d%%"},
+        {578, "Absorbs %d%% of damage"}, {579, "Speed up"},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
