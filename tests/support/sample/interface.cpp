@@ -847,6 +847,9 @@ void interface(Sink& out) {
         {160, "Item information"}, {161, "Level"}, {162, "Damage"}, {163, "Bonus"}, {164, "Defense"},
         {165, "Rate"}, {1931, "Needs"}, {483, "Notice: %s"}, {577, "Damage +%d%%"},
         {578, "Absorbs %d%% of damage"}, {579, "Speed up"},
+        // What the chat line's filter and whisper switch answer.
+        {755, "Only lines with your filter words show."}, {756, "The filter is off."},
+        {267, "Whispers are refused."}, {268, "Whispers come through."},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
