@@ -105,7 +105,11 @@ void setup_line(Commands commands) {
         auto b = commands.spawn(n, InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
         b.with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name},
                      engine::ui::TextLayout{engine::ui::Justify::Left, engine::ui::LineBreak::NoWrap});
-        b.with_child(until_shown(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+        // The bar has no content to size it: it runs the box's height.
+        Node bar = until_shown();
+        bar.top = engine::ui::Val::percent(0);
+        bar.height = engine::ui::Val::percent(100);
+        b.with_child(bar, BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
         return b;
     };
     box(true, {5, 413, 55, 427}, NAME_ON);
