@@ -210,6 +210,30 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
     EXPECT_EQ(anchor.height, chat::ANCHOR_HEIGHT);
 }
 
+// A muted player's lines are dropped everywhere: no chat line, no entry, and no balloon of his
+// words over his head either; a player not muted still gets his.
+TEST_F(Balloons, AMutedPlayerSaysNothingOverHisHead) {
+    actors::Actor tarn;
+    tarn.id = 41;
+    tarn.name = "Tarn";
+    tarn.look = net::WornSet{};
+    const Entity muted = app.world().spawn(std::move(tarn));
+    actors::Actor mira;
+    mira.id = 42;
+    mira.name = "Mira";
+    mira.look = net::WornSet{};
+    const Entity heard = app.world().spawn(std::move(mira));
+    app.update();  // the hero's history loads first, and with it his mute list
+    log().muted = {"tARN"};
+    frame(said(0x00, "Tarn", "buy my wings"));
+    frame(said(0x00, "Mira", "hello"));
+    app.update();
+    for (auto& [e, b] : all<chat::Balloon>()) EXPECT_NE(b.speaker, muted) << "a balloon over the muted player";
+    EXPECT_EQ(only(heard).rows.size(), 1u);
+    ASSERT_EQ(log().lines.size(), 1u);
+    EXPECT_EQ(log().lines[0].speaker, "Mira");
+}
+
 // The hero's and a player's balloons carry their guild's line (and the alliance's when there is
 // one); an NPC's never does, even with a guild entry under its id.
 TEST_F(Balloons, PlayersOfAKnownGuildCarryItsLines) {
