@@ -96,12 +96,20 @@ void setup_line(Commands commands) {
     commands.spawn(until_shown(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 382, 281, 429},
                    BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::GlobalZIndex{3}, engine::ui::Interaction::None,
                    phone_app::Line{}, Picture{"newui_chat_back.OZJ", {}, {}});
-    // A box with two children: its text, then its caret bar (placed in the box's width).
+    // A box with two children: its text, then its caret bar (placed in the box's width). The
+    // view keeps the caret in the box, not the letters after it: the text stays on its one line
+    // and is cut at the box's right edge, never wrapped below the line.
     auto box = [&](bool name, hud::Virt v, Colour c) {
-        auto b =
-            commands.spawn(until_shown(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
-        b.with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name});
-        b.with_child(until_shown(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+        Node n = until_shown();
+        n.overflow = engine::ui::Overflow::clip_x();
+        auto b = commands.spawn(n, InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
+        b.with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name},
+                     engine::ui::TextLayout{engine::ui::Justify::Left, engine::ui::LineBreak::NoWrap});
+        // The bar has no content to size it: it runs the box's height.
+        Node bar = until_shown();
+        bar.top = engine::ui::Val::percent(0);
+        bar.height = engine::ui::Val::percent(100);
+        b.with_child(bar, BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
         return b;
     };
     box(true, {5, 413, 55, 427}, NAME_ON);

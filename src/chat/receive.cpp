@@ -60,6 +60,8 @@ void take_public(const PublicLine& f, Scene& s, Heard& out) {
     }
     const bool gm = s.gms.has(f.speaker) || (!s.hero.empty() && f.speaker == s.hero && s.hero_marked);
     engine::log::info("chat: {} : {}", f.speaker, f.text);
+    // A muted speaker's line is dropped everywhere, his balloon and its sound too.
+    if (balloon && chatwin::muted(s.log.muted, f.speaker)) balloon = false;
     if (balloon) {
         if (s.whisper_sound && has_word(f.speaker, text, s.log.filter)) ++out.sounds;
         const bool plain_long = long_line && !gm;
@@ -77,7 +79,7 @@ void take_whisper(const WhisperIn& f, Scene& s, Heard& out) {
     }
     engine::log::info("chat: whisper from {}: {}", f.sender, f.text);
     s.log.add_to(Kind::Whisper, f.sender, {}, f.text);
-    if (s.whisper_sound) ++out.sounds;
+    if (s.whisper_sound && !chatwin::muted(s.log.muted, f.sender)) ++out.sounds;
 }
 
 std::string_view without_party(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "vocab/actors/actor.hpp"
+#include "chat/frames.hpp"
 #include "chat/input.hpp"
 #include "chat/macros.hpp"
 #include "chat/say.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/node.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "items/item_info/formulas.hpp"
+#include "net/ids.hpp"
 #include "net/net.hpp"
 #include "vocab/player/player.hpp"
 #include "ui/panes.hpp"
@@ -42,8 +44,11 @@ glm::ivec2 tile_of(const engine::render::Transform& t) {
 bool mount(std::uint16_t n) { return n == 2 || n == 3 || n == 4 || n == 37; }
 
 // What decide needs, gathered from the world.
-Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
+Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map, const HeroMarks& marks) {
     Scene s;
+    // The Move command's murderer refusal and game-master move look at these.
+    if (marks.facts) s.pk = (*marks.facts)->pk;
+    s.gm_buff = marks.buffs && (*marks.buffs)->has(net::HERO_ID, GM_BUFF);
     if (w.stats) {
         s.name = (*w.stats)->name;
         s.level = (*w.stats)->level;
@@ -167,10 +172,10 @@ void carry_out(Outcome& o, const Scene& scene, SendOut& out) {
 }  // namespace
 
 void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResMut<Macros> macros, SendWorld w, SendOut out,
-          std::optional<Res<world::Map>> map) {
+          std::optional<Res<world::Map>> map, HeroMarks marks) {
     std::optional<Scene> scene;
     for (const Said& line : said.read()) {
-        if (!scene) scene = scene_of(w, map);
+        if (!scene) scene = scene_of(w, map, marks);
         Outcome o = decide(line, *scene, *log, *chat, *macros);
         net::Net* net = w.server && (*w.server)->line ? (*w.server)->line.get() : nullptr;
         if (net) {

@@ -24,6 +24,7 @@
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "tooltip/item_help.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/combat/hovered.hpp"
@@ -114,8 +115,18 @@ struct SendOut {
         return {social, sounds, panes, help, gestures};
     }
 };
+// The hero's murderer level and whether he carries the game-master mark.
+struct HeroMarks {
+    std::optional<engine::ecs::Res<windows::Hero>> facts;
+    std::optional<engine::ecs::Res<effects::Buffs>> buffs;
+    static HeroMarks from_params(std::optional<engine::ecs::Res<windows::Hero>> facts,
+                                 std::optional<engine::ecs::Res<effects::Buffs>> buffs) {
+        return {facts, buffs};
+    }
+};
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-          engine::ecs::ResMut<Macros> macros, SendWorld w, SendOut out, std::optional<engine::ecs::Res<world::Map>> map);
+          engine::ecs::ResMut<Macros> macros, SendWorld w, SendOut out, std::optional<engine::ecs::Res<world::Map>> map,
+          HeroMarks marks);
 
 // Alt with a digit says that slot's macro; shows the wait before the next one.
 using MacroNodes = engine::ecs::Query<const MacroPart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>>;

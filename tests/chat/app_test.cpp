@@ -37,6 +37,7 @@
 #include "vocab/menu/warps.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/effects/effects.hpp"
+#include "vocab/windows/windows.hpp"
 #include "net/ids.hpp"
 #include "worlds/worlds.hpp"
 #include "gold_look/gold_look.hpp"
@@ -207,6 +208,30 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
     EXPECT_EQ(anchor.entity, hero);
     EXPECT_EQ(texts[0].second.offset.y, -18.0f);
     EXPECT_EQ(anchor.height, chat::ANCHOR_HEIGHT);
+}
+
+// A muted player's lines are dropped everywhere: no chat line, no entry, and no balloon of his
+// words over his head either; a player not muted still gets his.
+TEST_F(Balloons, AMutedPlayerSaysNothingOverHisHead) {
+    actors::Actor tarn;
+    tarn.id = 41;
+    tarn.name = "Tarn";
+    tarn.look = net::WornSet{};
+    const Entity muted = app.world().spawn(std::move(tarn));
+    actors::Actor mira;
+    mira.id = 42;
+    mira.name = "Mira";
+    mira.look = net::WornSet{};
+    const Entity heard = app.world().spawn(std::move(mira));
+    app.update();  // the hero's history loads first, and with it his mute list
+    log().muted = {"tARN"};
+    frame(said(0x00, "Tarn", "buy my wings"));
+    frame(said(0x00, "Mira", "hello"));
+    app.update();
+    for (auto& [e, b] : all<chat::Balloon>()) EXPECT_NE(b.speaker, muted) << "a balloon over the muted player";
+    EXPECT_EQ(only(heard).rows.size(), 1u);
+    ASSERT_EQ(log().lines.size(), 1u);
+    EXPECT_EQ(log().lines[0].speaker, "Mira");
 }
 
 // The hero's and a player's balloons carry their guild's line (and the alliance's when there is
@@ -441,6 +466,45 @@ TEST_F(ChatApp, MoveFindsItsMapOnTheMoveListAndAsksForTheWarp) {
     bool warped = false;
     while (auto p = line.packets.try_recv()) warped = warped || *p == Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0};
     EXPECT_TRUE(warped);
+}
+
+// The Move command looks at the hero: a murderer is refused with a line, and a hero with the
+// game-master mark sends a move of two or more words to the server as it stands.
+TEST_F(ChatApp, MoveRefusesAMurdererAndLeavesAGameMastersMoveToTheServer) {
+    support::TempDir data("chat-move-who");
+    env::Scoped data_env("VORN_DATA", data.path().string());
+    const std::uint32_t n = worlds::folder_of(*worlds::record_of(3));  // Noria
+    std::filesystem::create_directories(data / ("World" + std::to_string(n)));
+    std::ofstream(data / ("World" + std::to_string(n)) / ("EncTerrain" + std::to_string(n) + ".map")) << "x";
+    app.world().insert_resource(menu::Moves(std::nullopt, false));
+    app.world().insert_resource(hud::Stats{.name = "Ayla", .zen = 5000, .level = 50});
+    auto line = net::Net::loose();
+    line.in_world->store(true);
+    app.world().insert_resource(online::Server{std::move(line.net)});
+    auto sent = [&](std::string_view said) {
+        app.world().write_message(chat::Said{std::string(said), {}});
+        app.update();
+        std::vector<Bytes> out;
+        while (auto p = line.packets.try_recv()) out.push_back(*p);
+        return out;
+    };
+    const auto warps = [](const std::vector<Bytes>& packets) {
+        return std::count_if(packets.begin(), packets.end(), [](const Bytes& p) { return p.size() > 2 && p[2] == 0x8E; });
+    };
+    app.world().init_resource<windows::Hero>();
+    app.world().resource_mut<windows::Hero>()->pk = 5;
+    EXPECT_EQ(warps(sent("/move nor")), 0) << "a murderer's warp";
+    bool refused = false;
+    for (const chat::StripLine& l : log().strip) refused = refused || l.text == "An outlaw cannot use the /warp command.";
+    EXPECT_TRUE(refused);
+    app.world().resource_mut<windows::Hero>()->pk = 3;
+    app.world().init_resource<effects::Buffs>();
+    app.world().resource_mut<effects::Buffs>()->lists[net::HERO_ID] = {chat::GM_BUFF};
+    const auto gm = sent("/move nor 120 130");
+    EXPECT_EQ(warps(gm), 0) << "a game master's move goes as a line";
+    ASSERT_EQ(gm.size(), 1u);
+    EXPECT_EQ(gm[0][2], 0x00);
+    EXPECT_EQ(std::string(gm[0].begin() + 13, gm[0].end() - 1), "/move nor 120 130");
 }
 
 // A party invitation goes to the player under the pointer beside the hero before the one who

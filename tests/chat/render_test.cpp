@@ -162,6 +162,59 @@ TEST_F(ChatDrawn, FramePicturesButtonsAndNameColours) {
     EXPECT_EQ(oren, 0);
 }
 
+// A line longer than the message box, with the caret in its middle: the letters after the
+// caret run to the box's right edge and stop there, on the line's one row.
+TEST_F(ChatDrawn, ALongLineStaysOnItsRowInsideTheBox) {
+    app.insert_resource(hud::Typing{.chat = true});
+    chat::Chat line;
+    line.text = "the quick brown fox jumBobps over the lazy dogs";
+    line.text_caret.copy = line.text;
+    line.text_caret.at = 26;
+    app.insert_resource(std::move(line));
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::draw_input);
+    render::Image im = shot();
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(support::binary_dir() + "/chat_long_line.png", im.width, im.height, im.rgba);
+    // The message box's letters are near white; count them in the box and outside it.
+    auto letters = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (auto y = std::uint32_t(y0 * im.height / 480); y < std::uint32_t(y1 * im.height / 480); ++y)
+            for (auto x = std::uint32_t(x0 * im.width / 640); x < std::uint32_t(x1 * im.width / 640); ++x) {
+                const auto c = at(im, x, y);
+                n += c[0] > 150 && c[1] > 150 && c[2] > 130;
+            }
+        return n;
+    };
+    EXPECT_GT(letters(72, 413, 248, 427), 20) << "the shown part of the line";
+    EXPECT_EQ(letters(0, 429, 640, 480), 0) << "letters wrapped below the line";
+    EXPECT_EQ(letters(249, 405, 640, 429), 0) << "letters past the box's right edge";
+}
+
+// The open line with nothing typed: the message box has the keyboard and shows its caret bar,
+// the height of the box, at its left edge; the name box has none.
+TEST_F(ChatDrawn, TheCaretShowsInTheBoxThatHasTheKeyboard) {
+    app.insert_resource(hud::Typing{.chat = true});
+    app.init_resource<chat::Chat>();
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::draw_input);
+    render::Image im = shot();
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(support::binary_dir() + "/chat_line_caret.png", im.width, im.height, im.rgba);
+    auto light = [&](float x0, float y0, float x1, float y1) {
+        int n = 0, top = im.height, bottom = -1;
+        for (auto y = std::uint32_t(y0 * im.height / 480); y < std::uint32_t(y1 * im.height / 480); ++y)
+            for (auto x = std::uint32_t(x0 * im.width / 640); x < std::uint32_t(x1 * im.width / 640); ++x)
+                if (const auto c = at(im, x, y); c[0] > 150 && c[1] > 150 && c[2] > 130)
+                    ++n, top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+        return std::pair{n, bottom - top + 1};
+    };
+    const auto [bar, tall] = light(72, 410, 80, 430);
+    EXPECT_GT(bar, 10) << "the message box's caret";
+    EXPECT_GE(tall, 12 * int(im.height) / 480) << "the caret runs the box's height";
+    EXPECT_EQ(light(2, 410, 63, 430).first, 0) << "a caret in the name box, which has not the keyboard";
+}
+
 }  // namespace
 
 namespace {

@@ -23,7 +23,8 @@
 // histories; the paths it does not serve answer 404; --front-market error or invalid makes the market's
 // paths answer 503 or JSON cut short): its addresses go to FILE as
 // "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE; with
-// --releases DIR the front also serves DIR below /releases (the self-update's release folder).
+// --releases DIR the front also serves DIR below /releases (the self-update's release folder),
+// and with --purges FILE it answers the chat purge list with FILE's text, read at each request.
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
 // character only); a Move-list warp to Dodiduze or Noria moves him there. On the fortress
 // (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought;
@@ -84,6 +85,7 @@ struct Args {
     std::optional<std::string> port_file;
     std::optional<std::string> front;  // start the web front, write its addresses here
     std::optional<std::string> releases;  // the front's release folder, served below /releases
+    std::optional<std::string> purges;    // the front's chat purge list, read at each request
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
     bool gm = false;     // every hero is a game master
@@ -200,6 +202,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.front = argv[++i];
         } else if (arg == "--releases" && i + 1 < argc) {
             a.releases = argv[++i];
+        } else if (arg == "--purges" && i + 1 < argc) {
+            a.purges = argv[++i];
         } else if (arg == "--map" && i + 1 < argc) {
             auto [who, v] = named(argv[++i]);
             a.entries[who].map = text::parse_uint<std::uint16_t>(v);
@@ -259,9 +263,11 @@ void say(std::string_view line) {
 // VORN_FRONT_HTTPS and VORN_FRONT_CA (or VORN_FRONT over plain HTTP).
 std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const std::filesystem::path& file,
                                                                     testserver::MarketFront market,
-                                                                    const std::optional<std::string>& releases) {
+                                                                    const std::optional<std::string>& releases,
+                                                                    const std::optional<std::string>& purges) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     auto routes = testserver::front_routes(say, market);
+    if (purges) routes.insert(routes.begin(), testserver::purge_route(*purges));
     if (releases)
         for (testhttp::Route& r : testserver::release_routes(*releases)) routes.push_back(std::move(r));
     auto front = testhttp::Server::start(std::move(routes), {.folder = folder, .stem = file.stem().string()});
@@ -308,7 +314,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<testhttp::Server> front;
     if (args->front) {
-        auto started = start_front(*args->front, args->front_market, args->releases);
+        auto started = start_front(*args->front, args->front_market, args->releases, args->purges);
         if (!started) {
             fmt::print(stderr, "vorn-testserver: the web front did not start: {}\n", started.error());
             return 1;

@@ -30,6 +30,7 @@ inline constexpr Option OPTIONS[] = {
     {"--market-mute", "SUB"},
     {"--front-market", "live|error|invalid"},
     {"--releases", "DIR"},
+    {"--purges", "FILE"},
     {"--gm", ""},
     {"--fortress-opening", ""},
     {"--older", ""},

@@ -876,6 +876,14 @@ void interface(Sink& out) {
         {1681, "Normal chat"}, {1682, "Party chat"}, {1683, "Guild chat"}, {1684, "Refuse whispers"},
         {1685, "System messages"}, {750, "Chat log"}, {1686, "Log frame"}, {751, "Frame size"},
         {752, "Frame opacity"},
+        // The item help window's title and column heads, the frame of a server's type-2 notice
+        // the wings' option lines and a staff's wizardry.
+        {160, "Item information"}, {161, "Level"}, {162, "Damage"}, {163, "Bonus"}, {164, "Defense"},
+        {165, "Rate"}, {1931, "Needs"}, {483, "Notice: %s"}, {577, "Damage +%d%%"},
+        {578, "Absorbs %d%% of damage"}, {579, "Speed up"}, {79, "Wizardry: +%d%%"},
+        // What the chat line's filter and whisper switch answer.
+        {755, "Only lines with your filter words show."}, {756, "The filter is off."},
+        {267, "Whispers are refused."}, {268, "Whispers come through."},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));

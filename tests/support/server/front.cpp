@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include "engine/base/text.hpp"
 #include "support/server/cards_world.hpp"
@@ -182,6 +184,16 @@ std::vector<testhttp::Route> market_routes(MarketFront mode) {
         {"GET", "/stall/[^/]+/[^/]+", [mode](const Request&) { return market_reply(mode, std::string(HERO_STALL)); }},
         {"GET", "/market/v2/item/[0-9]+-[0-9]+", [mode](const Request& r) { return market_reply(mode, week_of(r.path)); }},
     };
+}
+
+testhttp::Route purge_route(std::string file) {
+    return {"GET", "/chat-purge", [file = std::move(file)](const Request&) {
+                std::ifstream in(file, std::ios::binary);
+                if (!in) return Reply{404, ""};
+                std::ostringstream text;
+                text << in.rdbuf();
+                return Reply{200, text.str()};
+            }};
 }
 
 std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log, MarketFront market) {

@@ -57,6 +57,10 @@ std::vector<testhttp::Route> account_routes();
 std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log,
                                           MarketFront market = MarketFront::Live);
 
+// "/chat-purge" answered with the text of `file` as it stands at each request (the chat purge
+// list, one rule a line); 404 while the file cannot be read. Put before front_routes' own.
+testhttp::Route purge_route(std::string file);
+
 // The "/npcs" answer for map `map`: one "npc" or "gate" line a mark.
 std::string npc_list(std::uint16_t map);
 
