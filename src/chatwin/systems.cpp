@@ -102,8 +102,10 @@ void game_event(const net::Event& event, const Lookup& lookup, std::string_view 
             return;
         }
         auto k = lookup(d->killer);
-        if (!k) log.event("", std::string(i18n::tr("chatwin.you_died")));
-        else if (k->player) log.event(k->name, tr_fill("chatwin.n_killed_you", {{"n", k->name}}));
+        // A killer out of view: the HUD's own "You died." line reaches this window through the
+        // log already; a second one here said it twice.
+        if (!k) return;
+        if (k->player) log.event(k->name, tr_fill("chatwin.n_killed_you", {{"n", k->name}}));
         else log.event("", tr_fill("chatwin.you_were_killed_by_n", {{"n", k->name}}));
         return;
     }

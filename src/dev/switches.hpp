@@ -114,7 +114,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_USER", "server and login", "account name", "the login screen waits for the player", "logs in by itself with VORN_PASS and enters the world; also marks a scripted run (no options or sidebar files written)"},
     {"VORN_PASS", "server and login", "password", "none", "the password VORN_USER logs in with"},
     {"VORN_CHAR", "server and login", "character name", "the first character", "the character VORN_USER picks, created when the account has none of that name"},
-    {"VORN_CLASS", "server and login", "class name or number", "the first class", "the class of a character VORN_CHAR creates"},
+    {"VORN_CLASS", "server and login", "class code, decimal (the create request's class byte; a name is not read)", "4", "the class of a character VORN_CHAR creates"},
     {"VORN_GATES", "server and login", "text", "no local refusal", "refuses entering the world locally with that text"},
     {"VORN_SELECT_ANYWAY", "server and login", "presence", "a local refusal holds", "enters the world in spite of VORN_GATES"},
     {"VORN_REGISTER", "server and login", "presence", "accounts are made on the web site", "opens the in-game registration form"},

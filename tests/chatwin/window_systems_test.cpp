@@ -63,7 +63,8 @@ TEST_F(EventLines, KillsAndDeaths) {
     on(net::Event{net::Event::Death{std::nullopt, 7}});
     on(net::Event{net::Event::Death{std::nullopt, 8}});
     on(net::Event{net::Event::Death{std::nullopt, 99}});
-    EXPECT_EQ(lines(), (P{{"Tarn", "Tarn killed you."}, {"", "You were killed by Budge Dragon."}, {"", "You died."}}));
+    EXPECT_EQ(lines(), (P{{"Tarn", "Tarn killed you."}, {"", "You were killed by Budge Dragon."}}))
+        << "a killer out of view: the HUD's \"You died.\" is the window's one line of it";
     EXPECT_TRUE(log.strip.empty()) << "System is kept out of the box at start";
 }
 
