@@ -454,9 +454,11 @@ namespace {
 constexpr float STRIP_ROW = 12;  // virtual pixels
 
 // A new strip row at the end of `box`, showing `line` at the HUD's scale `s`.
+// A row is at least STRIP_ROW high and grows with a text wrapped at the box's width, which
+// at a fixed height ran over the next row.
 void spawn_strip_row(Commands& commands, Entity box, const StripLine& line, float s) {
     Node row;
-    row.height = Val::px(STRIP_ROW * s);
+    row.min_height = Val::px(STRIP_ROW * s);
     commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
         .with_child(Node{}, Text{line.text}, TextFont{{}, 10 * s, {}}, TextColor{line.colour},
                     BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
@@ -470,7 +472,7 @@ void fill_strip_row(StripRows& rows, Entity e, const StripLine* line, float s) {
     auto& [row, texts] = *got;
     const auto d = line ? engine::ui::Display::Flex : engine::ui::Display::None;
     if (row.read().display != d) row->display = d;
-    if (row.read().height != Val::px(STRIP_ROW * s)) row->height = Val::px(STRIP_ROW * s);
+    if (row.read().min_height != Val::px(STRIP_ROW * s)) row->min_height = Val::px(STRIP_ROW * s);
     if (!texts || texts->empty()) return;
     auto text = rows.texts.try_get((*texts)[0]);
     if (!text) return;

@@ -4,9 +4,16 @@
 
 #include "chat/display.hpp"
 #include "chat/line_draw.hpp"
+#include "hud/hud.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/fonts.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/window.hpp"
 #include "support/digest/digest.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -732,7 +739,7 @@ TEST(StripRows, SizedByTheHudsScale) {
         auto& w = app.world();
         for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
             for (Entity row : kids)
-                out.emplace_back(w.get<engine::ui::Node>(row).height.value,
+                out.emplace_back(w.get<engine::ui::Node>(row).min_height.value,
                                  w.get<engine::ui::TextFont>(w.get<Children>(row)[0]).font_size);
         return out;
     };
@@ -746,6 +753,38 @@ TEST(StripRows, SizedByTheHudsScale) {
     app.update();
     EXPECT_FLOAT_EQ(scale(), 1);
     EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12, 10}}));
+}
+
+// A system line longer than the strip wraps, and its row grows with it: the next line starts
+// below its last row of letters, not over it.
+TEST(StripRows, AWrappedLinePushesTheNextOneDown) {
+    const auto font = engine::ui::system_font_file("Arial.ttf");
+    if (!font) GTEST_SKIP() << "no font";
+    engine::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    app.add_plugins(engine::ui::UiPlugin{});
+    app.init_resource<chat::ChatLog>();
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(640, 480);
+    app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+    app.init_resource<hud::Display>();
+    app.world().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
+    if (auto f = engine::ui::load_font(*font))
+        app.world().resource<engine::asset::Assets<engine::asset::Font>>().set_default(std::move(*f));
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chain(chat::draw_system, hud::layout));
+    auto& log = *app.world().resource_mut<chat::ChatLog>();
+    log.system_line("Disconnected from the server: server closed the connection, nothing from it for 0.6 s",
+                    chat::NOTICE_BLUE);
+    log.system_line("Disconnected from the server: no server", chat::NOTICE_BLUE);
+    for (int i = 0; i < 3; ++i) app.update();
+    std::vector<engine::ui::ComputedNode> texts;
+    auto& w = app.world();
+    for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
+        for (Entity row : kids) texts.push_back(w.get<engine::ui::ComputedNode>(w.get<Children>(row)[0]));
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_GT(texts[0].size.y, 14.0f) << "the long line wraps in the strip's width";
+    EXPECT_GE(texts[1].position.y, texts[0].position.y + texts[0].size.y - 0.5f);
 }
 
 }  // namespace

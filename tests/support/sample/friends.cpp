@@ -53,7 +53,7 @@ std::vector<test_texts::Record> friends_texts() {
             {1019, "Remove"},
             {1020, "Chat"},
             {1021, "Name"},
-            {1022, "Where"},
+            {1022, "Server"},  // as the guild texts word it: one text, one wording
             {1023, "Add a friend"},
             {1024, "Remove from your friends:"},
             {1025, "Hide all"},
