@@ -302,12 +302,27 @@ void world(Sink& out) {
 
 // Devias' folder keeps the doors that swing, the roofs that fade over its indoor floor and
 // the benches the hero sits on: east of the start a roofed floor of indoor tiles with a door
-// on its north side, and a bench to the west; all still, as the map build batches them.
+// on its north side, and a bench to the west; all still, as the map build batches them. South
+// of the start a patch of the second grass tile grows blades (the only cells of that tile).
 constexpr std::uint32_t DEVIAS_FOLDER = 3;
 constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22;
-constexpr std::uint8_t DEVIAS_INDOOR = 10;
+constexpr std::uint8_t DEVIAS_INDOOR = 10, DEVIAS_MEADOW = 1;
+
+// Grass blades: green strokes on a clear ground, their tips paler.
+tf::Pic blades() {
+    tf::Pic p = tf::Pic::solid(32, 16, 0, 0, 0, 0);
+    for (std::uint32_t x = 1; x < 32; x += 4)
+        for (std::uint32_t y = 2 + x % 3; y < 16; ++y) {
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(60 + 4 * (16 - y)), px[1] = std::uint8_t(130 + 4 * (16 - y)), px[2] = 50, px[3] = 255;
+        }
+    return p;
+}
 
 void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
+    std::ranges::replace(g.layer1, DEVIAS_MEADOW, std::uint8_t{0});
+    for (int dy = 4; dy <= 6; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) g.layer1[cell(std::clamp(x + dx, 3, 250), std::clamp(y + dy, 3, 250))] = DEVIAS_MEADOW;
     const int hx = std::clamp(x + 5, 4, 251), hy = std::clamp(y, 4, 251);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) g.layer1[cell(hx + dx, hy + dy)] = DEVIAS_INDOOR;
@@ -332,7 +347,10 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
-    if (n == DEVIAS_FOLDER) devias_house(g, objects, x, y);
+    if (n == DEVIAS_FOLDER) {
+        devias_house(g, objects, x, y);
+        out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
+    }
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;
