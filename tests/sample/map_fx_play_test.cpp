@@ -2,9 +2,9 @@
 // beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
 // (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles,
-// and on Devias (map 2) the door of a house swings open with its sound as he walks in. The logs
-// and the pictures stay in the build folder as map-fx-play.log, map-fx-play-<n>.png,
-// map-fx-flames.log and map-fx-flames-<n>.png.
+// and on Devias (map 2) grass grows on its patch and the door of a house swings open with its
+// sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
+// map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,8 +93,9 @@ TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
 }
 
 // The small Devias written for map 2 has a roofed floor east of the start with a door on its
-// north side; walking in brings the hero within reach of the door.
-TEST(MapFxPlay, WalkingIntoTheDeviasHouseSwingsItsDoorOpenWithItsSound) {
+// north side, and a patch of 5 x 3 cells of its second grass tile (two blocks of blades);
+// walking in brings the hero within reach of the door.
+TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsOnItsPatchAndTheHousesDoorSwingsOpenWithItsSound) {
     const std::string name = "map-fx-" + sample::test_name();
     support::TempDir dir("vorn-" + name);
     ASSERT_TRUE(sample::write(dir / "sample"));
@@ -114,6 +115,7 @@ TEST(MapFxPlay, WalkingIntoTheDeviasHouseSwingsItsDoorOpenWithItsSound) {
                                                                   {"VORN_SHOT_AT", "12"}}),
                                               BUILD / (name + ".log"), sample::until_logged({opens}));
     EXPECT_TRUE(sample::logged(r.output, opens)) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: 15 grass blades in 2 blocks)")) << r.output;
 }
 
 }  // namespace
