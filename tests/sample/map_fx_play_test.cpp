@@ -2,8 +2,8 @@
 // beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
 // (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles,
-// and on Devias (map 2) grass grows on its patch and the door of a house swings open with its
-// sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
+// and on Devias (map 2) grass grows on its patch, the sled dog idles and the door of a house
+// swings open with its sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
 // map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
 
@@ -93,9 +93,10 @@ TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
 }
 
 // The small Devias written for map 2 has a roofed floor east of the start with a door on its
-// north side, and a patch of 5 x 3 cells of its second grass tile (two blocks of blades);
+// north side, a patch of 5 x 3 cells of its second grass tile (two blocks of blades) and a sled
+// dog, whose idle choice takes its other action at the 22nd loop end and leaves it at the 23rd;
 // walking in brings the hero within reach of the door.
-TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsOnItsPatchAndTheHousesDoorSwingsOpenWithItsSound) {
+TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsTheSledDogIdlesAndTheHousesDoorSwingsOpenWithItsSound) {
     const std::string name = "map-fx-" + sample::test_name();
     support::TempDir dir("vorn-" + name);
     ASSERT_TRUE(sample::write(dir / "sample"));
@@ -105,6 +106,7 @@ TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsOnItsPatchAndTheHousesDoorSwingsOpenWi
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     const std::string opens = R"(audio: play Sound/aDoor\.wav)";
+    const std::string idles = "world: sled dog plays action 1", back = "world: sled dog plays action 0";
     const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
                                                                  {{"VORN_CHAR", "Ayla"},
                                                                   {"VORN_LOG", "debug"},
@@ -112,10 +114,12 @@ TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsOnItsPatchAndTheHousesDoorSwingsOpenWi
                                                                   {"VORN_BOT", "goto"},
                                                                   {"VORN_GOTO", "133,127"},
                                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                                                  {"VORN_SHOT_AT", "12"}}),
-                                              BUILD / (name + ".log"), sample::until_logged({opens}));
+                                                                  {"VORN_SHOT_AT", "20"}}),
+                                              BUILD / (name + ".log"), sample::until_logged({opens, idles, back}));
     EXPECT_TRUE(sample::logged(r.output, opens)) << r.output;
     EXPECT_TRUE(sample::logged(r.output, R"(world: 15 grass blades in 2 blocks)")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, idles)) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, back)) << r.output;
 }
 
 }  // namespace

@@ -303,9 +303,10 @@ void world(Sink& out) {
 // Devias' folder keeps the doors that swing, the roofs that fade over its indoor floor and
 // the benches the hero sits on: east of the start a roofed floor of indoor tiles with a door
 // on its north side, and a bench to the west; all still, as the map build batches them. South
-// of the start a patch of the second grass tile grows blades (the only cells of that tile).
+// of the start a patch of the second grass tile grows blades (the only cells of that tile),
+// and north-west of it the sled dog plays its loop, now and then its other action.
 constexpr std::uint32_t DEVIAS_FOLDER = 3;
-constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22;
+constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103;
 constexpr std::uint8_t DEVIAS_INDOOR = 10, DEVIAS_MEADOW = 1;
 
 // Grass blades: green strokes on a clear ground, their tips paler.
@@ -329,6 +330,7 @@ void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
     objects.push_back({DEVIAS_ROOF, hx, hy, 0, 1, true});
     objects.push_back({DEVIAS_DOOR, hx, hy - 2, 0, 1, true});
     objects.push_back({DEVIAS_BENCH, std::clamp(x - 4, 3, 252), hy, 0, 1, true});
+    objects.push_back({DEVIAS_SLED_DOG, std::clamp(x - 3, 3, 252), std::clamp(y - 3, 3, 252)});
 }
 
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
