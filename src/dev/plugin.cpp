@@ -69,7 +69,8 @@ void DevPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<FakeCursor>()) app.init_resource<FakeCursor>();
     if (!app.world().has_resource<Strike>()) app.init_resource<Strike>();
     app.add_systems(First, input);
-    app.add_systems(PostUpdate, real_cursor);
+    // After the hover trace, which reads the scripted pointer before the real one comes back.
+    app.add_systems(PostUpdate, systems(real_cursor).after(&ui::hover_trace));
     time_step(app);
 }
 

@@ -1,8 +1,10 @@
 // A player on the sample world sees the map effects that other parts of the client ask for:
 // beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
-// (map 4) the burning spots by the start flare up, and on Revavo (map 7) the hero breathes bubbles. The logs and the pictures stay in the build
-// folder as map-fx-play.log, map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
+// (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles,
+// and on Devias (map 2) grass grows on its patch, the sled dog idles and the door of a house
+// swings open with its sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
+// map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
+#include "support/sample/play_kit.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/spawn.hpp"
@@ -87,6 +90,36 @@ TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
     const support::Ran r = play("map-fx-revavo", world, 3, "10.6", "0.3");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, REVAVO_BUBBLES, any_text)) << r.output;
+}
+
+// The small Devias written for map 2 has a roofed floor east of the start with a door on its
+// north side, a patch of 5 x 3 cells of its second grass tile (two blocks of blades) and a sled
+// dog, whose idle choice takes its other action at the 22nd loop end and leaves it at the 23rd;
+// walking in brings the hero within reach of the door.
+TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsTheSledDogIdlesAndTheHousesDoorSwingsOpenWithItsSound) {
+    const std::string name = "map-fx-" + sample::test_name();
+    support::TempDir dir("vorn-" + name);
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    ASSERT_TRUE(sample::write_map(dir / "sample", 2, 128, 128));
+    testserver::WorldOptions world;
+    world.enter = {2, 128, 128};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string opens = R"(audio: play Sound/aDoor\.wav)";
+    const std::string idles = "world: sled dog plays action 1", back = "world: sled dog plays action 0";
+    const support::Ran r = sample::run_client(sample::client_env(dir.path(), *server,
+                                                                 {{"VORN_CHAR", "Ayla"},
+                                                                  {"VORN_LOG", "debug"},
+                                                                  {"VORN_FPS_CAP", "25"},
+                                                                  {"VORN_BOT", "goto"},
+                                                                  {"VORN_GOTO", "133,127"},
+                                                                  {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                                                                  {"VORN_SHOT_AT", "20"}}),
+                                              BUILD / (name + ".log"), sample::until_logged({opens, idles, back}));
+    EXPECT_TRUE(sample::logged(r.output, opens)) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: 15 grass blades in 2 blocks)")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, idles)) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, back)) << r.output;
 }
 
 }  // namespace

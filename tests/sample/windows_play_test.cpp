@@ -65,6 +65,19 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
     EXPECT_TRUE(logged(r.output, "trade: accept true")) << "the click reached the trade's accept button\n" << r.output;
 }
 
+// The hover trace sums up once a second that the scripted pointer rests on the request box's
+// OK, drawn hovered.
+TEST(WindowsPlay, TheHoverTraceSeesThePointerRestOnTheBoxsButton) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.trade_after = 2s;
+    const std::string name = "windows-play-" + test_name();
+    const std::string rests = R"(ui: hover trace: [1-9]\d* frames with the pointer on a button, 0 mismatch)";
+    const support::Ran r = sample::play_input(name, world, "7 move 262,182", {"12", 1, "1"}, {{"VORN_HOVER_TRACE", "1"}},
+                                              nullptr, sample::until_logged({rests}));
+    EXPECT_TRUE(logged(r.output, R"(ui: hover trace: button at \[235, 167, 289, 197\] drawn 0 -> 1)")) << r.output;
+    EXPECT_TRUE(logged(r.output, rests)) << r.output;
+}
+
 // In Rosk's trade the player puts the bag's Jewel of Bless into his side, which changes the
 // offer, and clicks accept at once: the accept is refused while the offer's lock runs, and the
 // player reads why in the trade window (it was refused in silence; then said by a chat line,

@@ -58,6 +58,7 @@ struct Placed {
     int x, y;        // cell
     float turn = 0;  // degrees about z
     float scale = 1;
+    bool still = false;  // a model without motion, which the map build batches
 };
 
 // Map 0's objects round the home tile (130, 125): two rows of houses along the road, trees
@@ -202,6 +203,13 @@ tf::Model object_model(const std::string& file) {
     return rigged(file, std::move(meshes), 1, 1, 0.0f);
 }
 
+// One key to every action: the model stands still.
+void hold_still(tf::Model& model) {
+    for (tf::Action& a : model.actions) a.keys = 1;
+    for (tf::Bone& b : model.bones)
+        for (auto& keys : b.keys) keys.resize(std::min<std::size_t>(keys.size(), 1));
+}
+
 void object_textures(Sink& out, const std::string& folder) {
     out.put(folder + "/sample_wood.OZJ", tf::ozj(speckled(32, OBJECT, 11)));
     out.put(folder + "/sample_leaves.OZJ", tf::ozj(speckled(32, {40, 110, 45}, 12)));
@@ -222,7 +230,9 @@ void objects_of(Sink& out, std::uint32_t world, std::span<const Placed> placed, 
     std::set<std::string> folders{fmt::format("Data/Object{}", world)};
     for (std::int16_t t : types)
         if (auto file = worlds::object_file(world, t)) {
-            out.put("Data/" + *file, tf::bmd10(object_model(*file)));
+            tf::Model model = object_model(*file);
+            if (std::ranges::any_of(placed, [&](const Placed& p) { return p.type == t && p.still; })) hold_still(model);
+            out.put("Data/" + *file, tf::bmd10(model));
             folders.insert(std::filesystem::path("Data/" + *file).parent_path().string());
         }
     for (const std::string& folder : folders) object_textures(out, folder);
@@ -290,6 +300,39 @@ void world(Sink& out) {
     logos(out);
 }
 
+// Devias' folder keeps the doors that swing, the roofs that fade over its indoor floor and
+// the benches the hero sits on: east of the start a roofed floor of indoor tiles with a door
+// on its north side, and a bench to the west; all still, as the map build batches them. South
+// of the start a patch of the second grass tile grows blades (the only cells of that tile),
+// and north-west of it the sled dog plays its loop, now and then its other action.
+constexpr std::uint32_t DEVIAS_FOLDER = 3;
+constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103;
+constexpr std::uint8_t DEVIAS_INDOOR = 10, DEVIAS_MEADOW = 1;
+
+// Grass blades: green strokes on a clear ground, their tips paler.
+tf::Pic blades() {
+    tf::Pic p = tf::Pic::solid(32, 16, 0, 0, 0, 0);
+    for (std::uint32_t x = 1; x < 32; x += 4)
+        for (std::uint32_t y = 2 + x % 3; y < 16; ++y) {
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(60 + 4 * (16 - y)), px[1] = std::uint8_t(130 + 4 * (16 - y)), px[2] = 50, px[3] = 255;
+        }
+    return p;
+}
+
+void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
+    std::ranges::replace(g.layer1, DEVIAS_MEADOW, std::uint8_t{0});
+    for (int dy = 4; dy <= 6; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) g.layer1[cell(std::clamp(x + dx, 3, 250), std::clamp(y + dy, 3, 250))] = DEVIAS_MEADOW;
+    const int hx = std::clamp(x + 5, 4, 251), hy = std::clamp(y, 4, 251);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) g.layer1[cell(hx + dx, hy + dy)] = DEVIAS_INDOOR;
+    objects.push_back({DEVIAS_ROOF, hx, hy, 0, 1, true});
+    objects.push_back({DEVIAS_DOOR, hx, hy - 2, 0, 1, true});
+    objects.push_back({DEVIAS_BENCH, std::clamp(x - 4, 3, 252), hy, 0, 1, true});
+    objects.push_back({DEVIAS_SLED_DOG, std::clamp(x - 3, 3, 252), std::clamp(y - 3, 3, 252)});
+}
+
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
     const auto info = worlds::record_of(map);
     if (!info) return std::unexpected(fmt::format("map {} has no world record: the client cannot draw it", map));
@@ -306,6 +349,10 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
+    if (n == DEVIAS_FOLDER) {
+        devias_house(g, objects, x, y);
+        out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
+    }
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;
