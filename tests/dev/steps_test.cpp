@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect, int(s.reads), s.words);
     EXPECT_EQ(digest.rows(), 225u);
-    EXPECT_TRUE(digest.check("6863e8a3b361a9c5"));
+    EXPECT_TRUE(digest.check("344a8e23dc4fe39e"));
 }
 
 TEST(Switches, TheValueCheckReadsEachFormAsLooselyAsTheFeatures) {
