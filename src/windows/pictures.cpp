@@ -216,7 +216,9 @@ void place_items(std::optional<Single<const engine::window::Window, With<engine:
     const hud::Display d = display ? **display : hud::Display{};
     ViewFrame f;
     f.width = w.width();
-    f.height = hud::screen(w, d).game;
+    // The item camera covers the whole window, its origin mid-window: in the upright layout too,
+    // where the interface ends with the game strip at the top.
+    f.height = w.height();
     f.screen = hud::scale(w, d);
     f.bar = hud::bar_scale(w, d);
     f.cursor = w.cursor_position();

@@ -87,7 +87,7 @@ glm::quat pose_turn(float rot_x, float rot_y, float rot_z);
 
 // The window as windows::place_items sees it in one frame.
 struct ViewFrame {
-    float width = 640, height = 480;  // logical; the height limited in the upright layout
+    float width = 640, height = 480;  // the window's, logical
     hud::Transform screen, bar;       // the screen and main-bar transforms
     std::optional<glm::vec2> cursor;  // the pointer, logical pixels, inside the window
     std::optional<glm::vec2> virt;    // windows::cursor_grid (none while an item is held)

@@ -269,6 +269,27 @@ TEST_F(Views, ACardOverTheWindowsHidesTheModelsUnderItWhileItShows) {
     EXPECT_TRUE(shown(*potion)) << "the card is gone";
 }
 
+// The item camera covers the whole window: in the upright layout, whose interface ends with
+// the game strip at the top, the bar's potion still stands in its box, not far below it.
+TEST_F(Views, TheBarsPotionStandsInItsBoxInTheUprightLayout) {
+    inv().items[12] = item(14, 0, 0, 5);
+    for (const bool upright : {false, true}) {
+        display().upright = upright;
+        frame(2);
+        std::optional<Entity> box;
+        for (Entity e : views())
+            if (get<ItemView>(e).kind == -2) box = e;
+        ASSERT_TRUE(box) << upright;
+        const auto& win = w().get<engine::window::Window>(window);
+        const hud::Transform bar = hud::bar_scale(win, w().resource<hud::Display>());
+        const Rect r = get<ItemView>(*box).rect;
+        const glm::vec2 lo = bar.to_window({r.x0, r.y0}), hi = bar.to_window({r.x1, r.y1});
+        const float y = win.height() / 2 - get<engine::render::Transform>(*box).translation.y;
+        EXPECT_GE(y, lo.y) << upright;
+        EXPECT_LE(y, hi.y) << upright;
+    }
+}
+
 TEST_F(Views, AWideWornWingIsFittedIntoItsSlotAtThreeQuarters) {
     inv().items[7] = item(12, 0);
     open().inventory = true;
