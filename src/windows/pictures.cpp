@@ -251,11 +251,19 @@ std::optional<std::size_t> owner_rank(const ui::Panes& panes, const ItemView& vi
     return 0;
 }
 
+namespace {
+
+// Whether two rectangles share some area (touching edges do not count).
+template <class A, class B>
+bool meets(const A& a, const B& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+}  // namespace
+
 bool covered(const ui::Panes& panes, const Rect& r, std::size_t owner) {
-    for (std::size_t i = owner; i < panes.entries.size(); ++i) {
-        const ui::Rect& p = panes.entries[i].rect;
-        if (p.x0 < r.x1 && r.x0 < p.x1 && p.y0 < r.y1 && r.y0 < p.y1) return true;
-    }
+    for (std::size_t i = owner; i < panes.entries.size(); ++i)
+        if (meets(panes.entries[i].rect, r)) return true;
     return false;
 }
 
@@ -270,10 +278,12 @@ void show(Mut<engine::render::Visibility>& vis, bool hidden) {
 
 namespace {
 
-// The shown nodes over the windows, as virtual rectangles of the windows' own transform.
-std::vector<Rect> over_rects(const engine::window::Window* window, const hud::Display& d, const OverItemNodes& over) {
-    std::vector<Rect> out;
-    if (!window) return out;
+// The shown nodes over the windows, as virtual rectangles of the windows' own transform, into
+// `out` (kept from frame to frame, so a card that shows costs no allocation a frame).
+void over_rects(const engine::window::Window* window, const hud::Display& d, const OverItemNodes& over,
+                std::vector<Rect>& out) {
+    out.clear();
+    if (!window) return;
     const hud::Transform t = hud::scale(*window, d);
     for (auto [node, vis] : over) {
         if (!node.visible || (vis && !vis->visible)) continue;
@@ -282,10 +292,7 @@ std::vector<Rect> over_rects(const engine::window::Window* window, const hud::Di
         const glm::vec2 b = t.to_virtual(glm::vec2(node.transform * glm::vec3(r.max, 1)));
         out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     }
-    return out;
 }
-
-bool meets(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 bool under_any(const std::vector<Rect>& over, const Rect& r) {
     return std::ranges::any_of(over, [&](const Rect& o) { return meets(o, r); });
@@ -295,10 +302,11 @@ bool under_any(const std::vector<Rect>& over, const Rect& r) {
 
 void cover_items(std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
                  std::optional<Res<hud::Display>> display, std::optional<Res<ui::Panes>> panes, OverItemNodes over,
-                 CoveredViews views, CoveredDigits digits) {
+                 CoveredViews views, CoveredDigits digits, Local<std::vector<Rect>> tops_kept) {
     const ui::Panes none;
     const ui::Panes& p = panes ? **panes : none;
-    const std::vector<Rect> tops = over_rects(window ? &**window : nullptr, display ? **display : hud::Display{}, over);
+    std::vector<Rect>& tops = *tops_kept;
+    over_rects(window ? &**window : nullptr, display ? **display : hud::Display{}, over, tops);
     for (auto [view, vis] : views) {
         const std::optional<std::size_t> owner = owner_rank(p, view);
         show(vis, owner && (covered(p, view.rect, *owner) || under_any(tops, view.rect)));

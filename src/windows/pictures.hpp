@@ -141,6 +141,7 @@ using OverItemNodes = engine::ecs::Query<const engine::ui::ComputedNode, engine:
 // shown node marked ui::OverItems (last frame's layout).
 void cover_items(std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
                  std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<ui::Panes>> panes,
-                 OverItemNodes over, CoveredViews views, CoveredDigits digits);
+                 OverItemNodes over, CoveredViews views, CoveredDigits digits,
+                 engine::ecs::Local<std::vector<Rect>> tops);
 
 }  // namespace windows

@@ -157,6 +157,15 @@ struct Balloons : ChatApp {
         npc = app.world().spawn(std::move(guard), actors::LabelHeight{180});
     }
 
+    // A player in view, in plain gear.
+    Entity player_named(std::uint16_t id, std::string name) {
+        actors::Actor a;
+        a.id = id;
+        a.name = std::move(name);
+        a.look = net::WornSet{};
+        return app.world().spawn(std::move(a));
+    }
+
     chat::Balloon only(Entity speaker) {
         std::vector<chat::Balloon> found;
         for (auto& [e, b] : all<chat::Balloon>())
@@ -213,16 +222,8 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
 // A muted player's lines are dropped everywhere: no chat line, no entry, and no balloon of his
 // words over his head either; a player not muted still gets his.
 TEST_F(Balloons, AMutedPlayerSaysNothingOverHisHead) {
-    actors::Actor tarn;
-    tarn.id = 41;
-    tarn.name = "Tarn";
-    tarn.look = net::WornSet{};
-    const Entity muted = app.world().spawn(std::move(tarn));
-    actors::Actor mira;
-    mira.id = 42;
-    mira.name = "Mira";
-    mira.look = net::WornSet{};
-    const Entity heard = app.world().spawn(std::move(mira));
+    const Entity muted = player_named(41, "Tarn");
+    const Entity heard = player_named(42, "Mira");
     app.update();  // the hero's history loads first, and with it his mute list
     log().muted = {"tARN"};
     frame(said(0x00, "Tarn", "buy my wings"));
@@ -237,11 +238,7 @@ TEST_F(Balloons, AMutedPlayerSaysNothingOverHisHead) {
 // The hero's and a player's balloons carry their guild's line (and the alliance's when there is
 // one); an NPC's never does, even with a guild entry under its id.
 TEST_F(Balloons, PlayersOfAKnownGuildCarryItsLines) {
-    actors::Actor tarn;
-    tarn.id = 41;
-    tarn.name = "Tarn";
-    tarn.look = net::WornSet{};
-    const Entity player = app.world().spawn(std::move(tarn));
+    const Entity player = player_named(41, "Tarn");
     guild::Guild g;
     g.own = guild::Place{7, 0};
     g.assigned[41] = guild::Place{9, 0};
@@ -285,11 +282,7 @@ bool until_quiet(engine::App& app, int most = 400) {
 TEST_F(Balloons, NamesTakeTheirColoursAndGoldMembersTheirCrown) {
     using engine::render::Color;
     const Color red = Color::linear(1, 0, 0);
-    actors::Actor tarn;
-    tarn.id = 41;
-    tarn.name = "Tarn";
-    tarn.look = net::WornSet{};
-    const Entity player = app.world().spawn(std::move(tarn));
+    const Entity player = player_named(41, "Tarn");
     app.world().insert_resource(actors::Actors{{{40, npc}, {41, player}}});
     app.world().insert_resource(gold_look::NameColors{{{"Tarn", red}, {"Hero", red}, {"Guard", red}}});
     const engine::asset::Handle<engine::render::Image> crown{7, 1};
@@ -297,11 +290,7 @@ TEST_F(Balloons, NamesTakeTheirColoursAndGoldMembersTheirCrown) {
     app.world().insert(hero, gold_look::Gilded{});
     chat::Gms gms;
     gms.insert("Mira");
-    actors::Actor mira;
-    mira.id = 42;
-    mira.name = "Mira";
-    mira.look = net::WornSet{};
-    const Entity gm = app.world().spawn(std::move(mira));
+    const Entity gm = player_named(42, "Mira");
     app.world().insert_resource(std::move(gms));
     // The name row's pictures (crown handles) and its name's colour, by speaker.
     const auto name_row = [&](Entity speaker) {

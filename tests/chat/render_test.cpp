@@ -63,6 +63,20 @@ std::array<int, 3> at(const render::Image& im, std::uint32_t x, std::uint32_t y)
     return {p[0], p[1], p[2]};
 }
 
+// The near-white pixels (the line's letters and its caret) in a rectangle of the 640 x 480
+// virtual screen: how many, and how many rows they span.
+struct Lit {
+    int count = 0, tall = 0;
+};
+Lit lit(const render::Image& im, float x0, float y0, float x1, float y1) {
+    int n = 0, top = int(im.height), bottom = -1;
+    for (auto y = std::uint32_t(y0 * im.height / 480); y < std::uint32_t(y1 * im.height / 480); ++y)
+        for (auto x = std::uint32_t(x0 * im.width / 640); x < std::uint32_t(x1 * im.width / 640); ++x)
+            if (const auto c = at(im, x, y); c[0] > 150 && c[1] > 150 && c[2] > 130)
+                ++n, top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+    return {n, bottom - top + 1};
+}
+
 // The most common colour on row y between x0 and x1.
 std::array<int, 3> dominant(const render::Image& im, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
     std::map<std::array<int, 3>, int> seen;
@@ -177,15 +191,7 @@ TEST_F(ChatDrawn, ALongLineStaysOnItsRowInsideTheBox) {
     ASSERT_GT(im.width, 0u);
     (void)render::save_image(support::binary_dir() + "/chat_long_line.png", im.width, im.height, im.rgba);
     // The message box's letters are near white; count them in the box and outside it.
-    auto letters = [&](float x0, float y0, float x1, float y1) {
-        int n = 0;
-        for (auto y = std::uint32_t(y0 * im.height / 480); y < std::uint32_t(y1 * im.height / 480); ++y)
-            for (auto x = std::uint32_t(x0 * im.width / 640); x < std::uint32_t(x1 * im.width / 640); ++x) {
-                const auto c = at(im, x, y);
-                n += c[0] > 150 && c[1] > 150 && c[2] > 130;
-            }
-        return n;
-    };
+    auto letters = [&](float x0, float y0, float x1, float y1) { return lit(im, x0, y0, x1, y1).count; };
     EXPECT_GT(letters(72, 413, 248, 427), 20) << "the shown part of the line";
     EXPECT_EQ(letters(0, 429, 640, 480), 0) << "letters wrapped below the line";
     EXPECT_EQ(letters(249, 405, 640, 429), 0) << "letters past the box's right edge";
@@ -201,18 +207,10 @@ TEST_F(ChatDrawn, TheCaretShowsInTheBoxThatHasTheKeyboard) {
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
     (void)render::save_image(support::binary_dir() + "/chat_line_caret.png", im.width, im.height, im.rgba);
-    auto light = [&](float x0, float y0, float x1, float y1) {
-        int n = 0, top = im.height, bottom = -1;
-        for (auto y = std::uint32_t(y0 * im.height / 480); y < std::uint32_t(y1 * im.height / 480); ++y)
-            for (auto x = std::uint32_t(x0 * im.width / 640); x < std::uint32_t(x1 * im.width / 640); ++x)
-                if (const auto c = at(im, x, y); c[0] > 150 && c[1] > 150 && c[2] > 130)
-                    ++n, top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
-        return std::pair{n, bottom - top + 1};
-    };
-    const auto [bar, tall] = light(72, 410, 80, 430);
-    EXPECT_GT(bar, 10) << "the message box's caret";
-    EXPECT_GE(tall, 12 * int(im.height) / 480) << "the caret runs the box's height";
-    EXPECT_EQ(light(2, 410, 63, 430).first, 0) << "a caret in the name box, which has not the keyboard";
+    const Lit bar = lit(im, 72, 410, 80, 430);
+    EXPECT_GT(bar.count, 10) << "the message box's caret";
+    EXPECT_GE(bar.tall, 12 * int(im.height) / 480) << "the caret runs the box's height";
+    EXPECT_EQ(lit(im, 2, 410, 63, 430).count, 0) << "a caret in the name box, which has not the keyboard";
 }
 
 }  // namespace
