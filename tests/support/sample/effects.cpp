@@ -61,12 +61,14 @@ tf::Pic spark(std::uint32_t size, Rgb c) {
 void joint_sprites(Sink& out) {
     out.put("Data/Effect/JointThunder01.OZJ", tf::ozj(ribbon({170, 200, 255}, 0.6f)));
     out.put("Data/Effect/lightning2.OZJ", tf::ozj(ribbon({190, 210, 255}, 0.7f)));
+    out.put("Data/Effect/Flashing.OZJ", tf::ozj(ribbon({255, 230, 200}, 0.6f)));  // the plasma bolts of colours 4 to 7
     out.put("Data/Effect/Flare.OZJ", tf::ozj(ribbon({255, 200, 120}, 0.3f)));
     out.put("Data/Effect/JointSpirit01.OZJ", tf::ozj(ribbon({140, 170, 255}, 0.4f)));
     out.put("Data/Effect/JointEnergy01.OZJ", tf::ozj(ribbon({200, 255, 140}, 0.5f)));
     out.put("Data/Effect/Spark01.OZJ", tf::ozj(ribbon({255, 230, 150}, 0.0f)));
     out.put("Data/Effect/flare01.OZJ", tf::ozj(round(32, {255, 255, 255}, 1.4f)));
     out.put("Data/Effect/Shiny02.OZJ", tf::ozj(round(32, {200, 220, 255}, 1.6f)));
+    out.put("Data/Effect/Shiny03.OZJ", tf::ozj(round(32, {255, 210, 170}, 1.6f)));  // the casting hand's shine
     out.put("Data/Effect/Thunder01.OZJ", tf::ozj(round(32, {180, 200, 255}, 1.8f)));
     out.put("Data/Effect/smoke01.OZJ", tf::ozj(round(32, {90, 90, 90}, 1.0f)));
     tf::Pic fire = tf::Pic::solid(4 * 32, 32, 0, 0, 0);

@@ -262,6 +262,33 @@ TEST_F(Kinds, SwoopLaunchesUntilItsLifeAndOnlyTheBrightOneDims) {
     EXPECT_EQ(scene().lights.back().range, 2.0f);
 }
 
+TEST_F(Kinds, SwoopBrakesOnlyInASharpTurnCloseToItsTarget) {
+    struct Row {
+        const char* what;
+        glm::vec3 target;  // from the head, which flies along x
+        float speed;       // before the tick's +5
+        float after;
+    };
+    const Row rows[] = {
+        {"near, sharp", {0, 50, 0}, 20, 15},
+        {"near, dead ahead", {50, 0, 0}, 20, 25},
+        {"too far", {0, 100, 0}, 20, 25},
+        {"too slow", {0, 50, 0}, 10, 15},
+        {"just within 70", {0, 70, 0}, 20, 15},
+    };
+    for (const Row& r : rows) {
+        scene().joints.clear();
+        const Entity t = body(r.target);
+        J j = ribbon(jk::Swoop{false, {}, t}, 20);
+        j.speed = r.speed;
+        add(j);
+        tick();
+        EXPECT_FLOAT_EQ(joint().speed, r.after) << r.what;
+        EXPECT_NEAR(glm::length(joint().head), r.after, 1e-3f) << r.what << ": it moves at the braked speed";
+        app.world().despawn(t);
+    }
+}
+
 TEST_F(Kinds, ChaseLosesATickNearItsTargetAndShedsTwoGlows) {
     // The target stands where the chase's two offset draws put its aim point on the head.
     Roll mirror = roll;
