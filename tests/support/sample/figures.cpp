@@ -140,9 +140,16 @@ constexpr Kind KINDS[] = {
     {144, {.head = Head::Helm, .held = Held::Lance, .wings = true}, 210},                   // Death Angel
     {149, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 200},                    // Necron
     {163, {.head = Head::Hood, .held = Held::Staff, .robe = true, .cape = true}, 200},      // Zeruz Ozedar
+    {53, {.head = Head::Helm, .held = Held::Hammer, .bulk = 1.6f}, 320},                    // Golden Titan
+    {54, {.head = Head::Helm, .held = Held::Lance, .shield = true}, 200},                   // Golden Soldier
+    {58, {.head = Head::Horns, .held = Held::Sword, .bulk = 1.3f}, 260},                    // Tantallos
+    {66, {.head = Head::Crown, .held = Held::Sword, .cape = true}, 230},                    // Cursed King
+    {69, {.head = Head::Pointed, .held = Held::Staff, .robe = true}, 220},                  // Zudodazi
+    {71, {.shape = Outline::Spider}, 120},                                                   // Mega Crust
+    {89, {.head = Head::Bare, .held = Held::Staff, .robe = true}, 200},                     // Magic Skeleton
 };
 // The attackers above, apart from the sample's own monsters.
-constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 57, 70, 72, 73, 77, 87, 144, 149, 163};
+constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 149, 163};
 
 const Kind* kind_of(std::uint16_t number) {
     const auto it = std::ranges::find(KINDS, number, &Kind::number);
