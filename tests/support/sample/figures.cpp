@@ -138,6 +138,8 @@ constexpr Kind KINDS[] = {
     {77, {.shape = Outline::Dragon}, 240},                                                   // Dark Phoenix
     {87, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 300},                     // Giant Ogre
     {144, {.head = Head::Helm, .held = Held::Lance, .wings = true}, 210},                   // Death Angel
+    {145, {.head = Head::Helm, .held = Held::Sword, .bulk = 1.2f, .shield = true}, 210},    // Death Centurion
+    {147, {.head = Head::Helm, .held = Held::Club, .bulk = 1.4f, .shield = true}, 220},     // Aegis
     {149, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 200},                    // Necron
     {163, {.head = Head::Hood, .held = Held::Staff, .robe = true, .cape = true}, 200},      // Zeruz Ozedar
     {53, {.head = Head::Helm, .held = Held::Hammer, .bulk = 1.6f}, 320},                    // Golden Titan
@@ -149,7 +151,7 @@ constexpr Kind KINDS[] = {
     {89, {.head = Head::Bare, .held = Held::Staff, .robe = true}, 200},                     // Magic Skeleton
 };
 // The attackers above, apart from the sample's own monsters.
-constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 149, 163};
+constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 145, 147, 149, 163};
 
 const Kind* kind_of(std::uint16_t number) {
     const auto it = std::ranges::find(KINDS, number, &Kind::number);
