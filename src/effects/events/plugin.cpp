@@ -39,20 +39,25 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
     app.add_message<Mist>();
     app.add_message<daredor::ZodoFx>();
     // What these push and spawn runs in the same frame's ticks: they come before the driver.
-    app.add_systems(Update, systems(daredor_fx, zodo_fx).chain().in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
+    // The looks of the effect chain run wherever it runs (also choosing a character and in the
+    // showcase); the tanker shots, Zodo, the fortress, the twins and Persona's spirits only while
+    // playing.
+    app.add_systems(Update, systems(daredor_fx).in_set(phases::Looks).run_if(effects_on()));
+    app.add_systems(Update, systems(zodo_fx).after(daredor_fx).in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(tanker_shots).in_set(phases::Read).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, systems(rirevo::rirevo7).in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, systems(castle_fx).in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(rirevo::rirevo7).in_set(phases::Looks).run_if(effects_on()));
+    app.add_systems(Update, systems(castle_fx).in_set(phases::Looks).run_if(effects_on()));
     // The wards and the ghost's dark shells follow this frame's poses.
     app.add_systems(PostUpdate, systems(rirevo::wards, rirevo::ghosts).in_set(phases::Posed).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(voveved_fx, voveved_skills).chain().in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
     app.add_message<actors::Fell>().add_message<ambience::RavenFx>().add_message<audio::SfxAt>();
-    app.add_systems(Update, systems(map_flames, medals, mists, flares, persona_spirits, castle_deaths, raven_fx)
+    app.add_systems(Update, systems(map_flames, medals, mists, flares, castle_deaths, raven_fx)
                                 .chain()
                                 .in_set(phases::Read)
-                                .run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, systems(square_rain, heaven, revavo_bubbles).chain().in_set(phases::Looks).run_if(in_state(login::Screen::Playing)));
+                                .run_if(effects_on()));
+    app.add_systems(Update, systems(persona_spirits).in_set(phases::Read).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(square_rain, heaven, revavo_bubbles).chain().in_set(phases::Looks).run_if(effects_on()));
 }
 
 }  // namespace effects

@@ -10,6 +10,7 @@
 #include "tests/effects/fixture.hpp"
 #include "tests/effects/logged.hpp"
 #include "vocab/audio/sfx.hpp"
+#include "vocab/effects/asks.hpp"
 #include "vocab/world/world.hpp"
 
 namespace {
@@ -27,8 +28,11 @@ TEST_P(Screens, TheChainRunsWhilePlayingOrChoosingACharacter) {
         void TestBody() override {}
     } a;
     a.build(GetParam().first);
+    a.app.world().write_message(Mist{{100, 100, 0}, glm::vec3(1.0f)});
     a.frames(3);
     EXPECT_EQ(a.clock().total > 0, GetParam().second);
+    // The map's looks are links of the same chain: a mist asked for puffs wherever it runs.
+    EXPECT_EQ(a.scene().particles.size(), GetParam().second ? 1u : 0u);
 }
 INSTANTIATE_TEST_SUITE_P(EffectsOn, Screens,
                          ::testing::Values(std::pair{login::Screen::Playing, true}, std::pair{login::Screen::Select, true},

@@ -1,7 +1,7 @@
 // The sample's figures: the shared player skeleton with its idle, walk and attack actions, the bare
 // body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
-// create panel's faces, box models for a few monsters and the town's NPCs, and the ball the
-// developer server kicks.
+// create panel's faces, box models for a few monsters (among them those whose attacks have a look
+// of their own) and the town's NPCs, and the ball the developer server kicks.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -126,7 +126,32 @@ constexpr Kind KINDS[] = {
     {221, {.shape = Outline::Catapult}, 180},                                                // Slingshot Attack
     {277, {.shape = Outline::Gate}, 300},                                                    // Castle Gate
     {278, {.shape = Outline::Crystal}, 180},                                                 // Life Stone
+    // Monsters whose attacks have a look of their own, brought into view by a run's frames.
+    {35, {.head = Head::Horns, .held = Held::Club, .bulk = 1.3f}, 260},                     // Death Gorgon
+    {38, {.head = Head::Horns, .held = Held::Sword, .bulk = 1.5f, .wings = true}, 300},      // Balrog
+    {45, {.shape = Outline::Dragon}, 200},                                                   // Bahamut
+    {49, {.shape = Outline::Dragon}, 260},                                                   // Hydra
+    {57, {.shape = Outline::Machine}, 150},                                                  // Iron Wheel
+    {70, {.head = Head::Crown, .held = Held::Staff, .robe = true, .wings = true}, 220},     // Queen Rainer
+    {72, {.head = Head::Helm, .held = Held::Sword, .cape = true}, 220},                     // Phantom Knight
+    {73, {.shape = Outline::Dragon}, 180},                                                   // Drakan
+    {77, {.shape = Outline::Dragon}, 240},                                                   // Dark Phoenix
+    {87, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 300},                     // Giant Ogre
+    {144, {.head = Head::Helm, .held = Held::Lance, .wings = true}, 210},                   // Death Angel
+    {145, {.head = Head::Helm, .held = Held::Sword, .bulk = 1.2f, .shield = true}, 210},    // Death Centurion
+    {147, {.head = Head::Helm, .held = Held::Club, .bulk = 1.4f, .shield = true}, 220},     // Aegis
+    {149, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 200},                    // Necron
+    {163, {.head = Head::Hood, .held = Held::Staff, .robe = true, .cape = true}, 200},      // Zeruz Ozedar
+    {53, {.head = Head::Helm, .held = Held::Hammer, .bulk = 1.6f}, 320},                    // Golden Titan
+    {54, {.head = Head::Helm, .held = Held::Lance, .shield = true}, 200},                   // Golden Soldier
+    {58, {.head = Head::Horns, .held = Held::Sword, .bulk = 1.3f}, 260},                    // Tantallos
+    {66, {.head = Head::Crown, .held = Held::Sword, .cape = true}, 230},                    // Cursed King
+    {69, {.head = Head::Pointed, .held = Held::Staff, .robe = true}, 220},                  // Zudodazi
+    {71, {.shape = Outline::Spider}, 120},                                                   // Mega Crust
+    {89, {.head = Head::Bare, .held = Held::Staff, .robe = true}, 200},                     // Magic Skeleton
 };
+// The attackers above, apart from the sample's own monsters.
+constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 145, 147, 149, 163};
 
 const Kind* kind_of(std::uint16_t number) {
     const auto it = std::ranges::find(KINDS, number, &Kind::number);
@@ -169,6 +194,8 @@ void creatures(Sink& out) {
         put_creature(out, k, std::string(look->model));
     }
     for (std::uint16_t k : CASTLE_FIGURES)
+        if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
+    for (std::uint16_t k : ATTACKERS)
         if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
     tone_textures(out, "Monster");
     tone_textures(out, "NPC");

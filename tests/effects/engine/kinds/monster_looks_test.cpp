@@ -239,6 +239,21 @@ TEST_F(AttackLooks, TheDarkPhoenixsLightningLeavesBoneSixteenOfItsFirstPart) {
     }
 }
 
+// A lightning that stayed in its start point drew nothing: each path must reach its victim.
+TEST_F(AttackLooks, TheDarkPhoenixsLightningRunsToEightyAboveItsVictim) {
+    app.world().get_mut<Transform>(hero)->translation = AT + glm::vec3(300, 200, 0);
+    (void)attack(77, 3);
+    for (int i = 0; i < 9; ++i) app.update();
+    const glm::vec3 end = AT + glm::vec3(300, 200, 80);
+    int bolts = 0;
+    for (const Joint& j : scene().joints) {
+        if (j.texture != "Effect/JointThunder01.OZJ" || j.width != 80 || j.trail.empty()) continue;
+        ++bolts;
+        EXPECT_LT(glm::distance(j.trail[0].point, end), 75.0f) << "bolt " << j.id << " ends away from its victim";
+    }
+    EXPECT_GE(bolts, 4);
+}
+
 TEST_F(AttackLooks, RirevoDropsFivePoisonStarsOnEachOfItsLastTwoTicks) {
     map(36);
     (void)attack(275, 1);
