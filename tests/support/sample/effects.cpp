@@ -121,6 +121,7 @@ void ping_marks(Sink& out) {
 void look_sprites(Sink& out) {
     out.put("Data/Effect/Flare02.OZJ", tf::ozj(ribbon({150, 255, 120}, 0.3f)));
     out.put("Data/Effect/Shiny01.OZJ", tf::ozj(round(32, {255, 250, 200}, 1.6f)));
+    out.put("Data/Effect/Shiny03.OZJ", tf::ozj(round(32, {255, 245, 220}, 1.6f)));  // the weapon skills' flash
     out.put("Data/Effect/flareBlue.OZJ", tf::ozj(round(32, {120, 150, 255}, 1.4f)));
     out.put("Data/Effect/Spark03.OZJ", tf::ozj(spark(16, {255, 230, 150})));
     // The skills' own ribbons and balls: fire scream, the dark beams, the knights' sweep, the spear.

@@ -104,6 +104,8 @@ constexpr Kind KINDS[] = {
     {6, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 195},                     // Lich
     {7, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 330},                     // Giant
     {12, {.shape = Outline::Larva}, 60},                                                     // Larva
+    {19, {.head = Head::Horns, .held = Held::Club, .bulk = 1.3f}, 200},                    // Yeti
+    {25, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 190},                    // Vud Ovuva
     {26, {.head = Head::Ears, .held = Held::Sword, .bulk = 0.9f}, 125},                    // Goblin
     {63, {.head = Head::Helm, .held = Held::Lance, .bulk = 1.2f, .cape = true, .shield = true}, 270},  // Death Beam Knight
     {223, {.head = Head::Crown, .held = Held::Staff, .robe = true, .cape = true, .beard = true}, 190},  // Senior
@@ -127,6 +129,9 @@ constexpr Kind KINDS[] = {
     {277, {.shape = Outline::Gate}, 300},                                                    // Castle Gate
     {278, {.shape = Outline::Crystal}, 180},                                                 // Life Stone
 };
+
+// Monsters whose skills show otherwise than a player's: 19 throws snowballs, 25 sends three waves.
+constexpr std::uint16_t SKILL_CASTERS[] = {19, 25};
 
 const Kind* kind_of(std::uint16_t number) {
     const auto it = std::ranges::find(KINDS, number, &Kind::number);
@@ -169,6 +174,9 @@ void creatures(Sink& out) {
         put_creature(out, k, std::string(look->model));
     }
     for (std::uint16_t k : CASTLE_FIGURES)
+        if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
+    // Not in the world, but a script may bring them into view: their casts look different.
+    for (std::uint16_t k : SKILL_CASTERS)
         if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
     tone_textures(out, "Monster");
     tone_textures(out, "NPC");
