@@ -193,7 +193,7 @@ TEST_F(Skills, TheRandomCastsLayTheirRecordsInTheirDrawingOrder) {
 }
 
 TEST_F(Skills, SkillsThatNeedATargetMakeNothingWithoutIt) {
-    for (std::uint16_t skill : {1, 2, 7}) {
+    for (std::uint16_t skill : {1, 2, 7, 22}) {  // 22: the weapon skills' burst at the target
         Cast c = plain(skill);
         c.target.reset();
         cast(c);
