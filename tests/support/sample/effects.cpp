@@ -68,7 +68,7 @@ void joint_sprites(Sink& out) {
     out.put("Data/Effect/Spark01.OZJ", tf::ozj(ribbon({255, 230, 150}, 0.0f)));
     out.put("Data/Effect/flare01.OZJ", tf::ozj(round(32, {255, 255, 255}, 1.4f)));
     out.put("Data/Effect/Shiny02.OZJ", tf::ozj(round(32, {200, 220, 255}, 1.6f)));
-    out.put("Data/Effect/Shiny03.OZJ", tf::ozj(round(32, {255, 210, 170}, 1.6f)));  // the casting hand's shine
+    out.put("Data/Effect/Shiny03.OZJ", tf::ozj(round(32, {255, 210, 170}, 1.6f)));  // the casting hand's shine, the weapon skills' flash
     out.put("Data/Effect/Thunder01.OZJ", tf::ozj(round(32, {180, 200, 255}, 1.8f)));
     out.put("Data/Effect/smoke01.OZJ", tf::ozj(round(32, {90, 90, 90}, 1.0f)));
     tf::Pic fire = tf::Pic::solid(4 * 32, 32, 0, 0, 0);

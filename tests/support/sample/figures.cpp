@@ -104,6 +104,8 @@ constexpr Kind KINDS[] = {
     {6, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 195},                     // Lich
     {7, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 330},                     // Giant
     {12, {.shape = Outline::Larva}, 60},                                                     // Larva
+    {19, {.head = Head::Horns, .held = Held::Club, .bulk = 1.3f}, 200},                    // Yeti
+    {25, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 190},                    // Vud Ovuva
     {26, {.head = Head::Ears, .held = Held::Sword, .bulk = 0.9f}, 125},                    // Goblin
     {63, {.head = Head::Helm, .held = Held::Lance, .bulk = 1.2f, .cape = true, .shield = true}, 270},  // Death Beam Knight
     {223, {.head = Head::Crown, .held = Held::Staff, .robe = true, .cape = true, .beard = true}, 190},  // Senior
@@ -153,6 +155,9 @@ constexpr Kind KINDS[] = {
 // The attackers above, apart from the sample's own monsters.
 constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 145, 147, 149, 163};
 
+// Monsters whose skills show otherwise than a player's: 19 throws snowballs, 25 sends three waves.
+constexpr std::uint16_t SKILL_CASTERS[] = {19, 25};
+
 const Kind* kind_of(std::uint16_t number) {
     const auto it = std::ranges::find(KINDS, number, &Kind::number);
     return it == std::end(KINDS) ? nullptr : &*it;
@@ -196,6 +201,9 @@ void creatures(Sink& out) {
     for (std::uint16_t k : CASTLE_FIGURES)
         if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
     for (std::uint16_t k : ATTACKERS)
+        if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
+    // Not in the world, but a script may bring them into view: their casts look different.
+    for (std::uint16_t k : SKILL_CASTERS)
         if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
     tone_textures(out, "Monster");
     tone_textures(out, "NPC");

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
 #include "combat/arrow.hpp"
@@ -150,8 +155,45 @@ TEST(SkillTables, TheTransribedTablesKeepTheirRows) {
     EXPECT_TRUE(quiet.check("f2cffc024dac66a2"));
 }
 
+// The casts that draw at random, each from the generator's first state: every effect, ribbon
+// and particle they lay, in tenths of a unit (directions in thousandths). The figures were
+// worked out once from the cast rules with the same generator, so a draw made out of turn, a
+// slipped constant or a lost record changes the digest.
+TEST_F(Skills, TheRandomCastsLayTheirRecordsInTheirDrawingOrder) {
+    const auto tenths = [](glm::vec3 v, float k = 10) {
+        return std::array{std::lround(v.x * k), std::lround(v.y * k), std::lround(v.z * k)};
+    };
+    support::TableDigest fx_rows, joint_rows, particle_rows;
+    for (std::uint16_t skill : {1, 2, 7, 13, 22, 38, 39, 48, 49, 60, 62, 65, 78}) {
+        clear<Fx>();
+        app.world().resource_mut<Roll>().bypass_change_detection().seed = Roll::SEED;
+        cast(plain(skill));
+        std::vector<std::string> rows;  // the effects' order in the world is not theirs
+        for (auto [e, fx] : app.world().query<Entity, const Fx>()) {
+            const auto* fall = app.world().try_get<Fall>(e);
+            rows.push_back(fmt::format("{}|{}|{}|{}|{}|{}|{}|{}", skill, fx.number(), fx.life, tenths(fx.pos),
+                                       tenths(fx.dir, 1000), tenths(fx.vel), std::lround(fx.speed * 10),
+                                       fall ? tenths(fall->v) : std::array<long, 3>{}));
+        }
+        std::ranges::sort(rows);
+        for (const std::string& r : rows) fx_rows.row(r);
+        for (const Joint& j : joints())
+            joint_rows.row(skill, j.kind.index(), j.texture, j.max_points, std::lround(j.width * 10), tenths(j.colour, 100),
+                           j.life, tenths(j.head), tenths(j.dir, 1000), std::lround(j.speed * 10));
+        for (const Particle& p : scene().particles)
+            particle_rows.row(skill, p.texture, p.life, tenths(p.pos), tenths(p.vel), std::lround(p.rise * 10),
+                              std::lround(p.size * 1000), std::lround(p.angle * 10), tenths(p.colour, 100));
+    }
+    EXPECT_EQ(fx_rows.rows(), 56u);
+    EXPECT_TRUE(fx_rows.check("c9754aec7f2c8027"));
+    EXPECT_EQ(joint_rows.rows(), 128u);
+    EXPECT_TRUE(joint_rows.check("9d27bd75141eebe6"));
+    EXPECT_EQ(particle_rows.rows(), 34u);
+    EXPECT_TRUE(particle_rows.check("0152b96d852d7b3e"));
+}
+
 TEST_F(Skills, SkillsThatNeedATargetMakeNothingWithoutIt) {
-    for (std::uint16_t skill : {1, 2, 7}) {
+    for (std::uint16_t skill : {1, 2, 7, 22}) {  // 22: the weapon skills' burst at the target
         Cast c = plain(skill);
         c.target.reset();
         cast(c);
