@@ -1,6 +1,7 @@
 // The sample's ambient scenery: a small dark bird and a butterfly (boxes on one bone that bob
 // like wing beats), the leaf sprites that blow across maps 0 and 3, Devias's snowflakes, and
-// the rain streaks and splash rings of the rain worlds.
+// the rain streaks and splash rings of the rain worlds, the Derori sand layers and the Bahamut
+// that swims under the Dizizi sea.
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,23 @@ tf::Pic flake(std::uint32_t size) {
     return p;
 }
 
+// Sand grains on black (the layers are drawn additively): `grains` pale dots, each `length`
+// pixels long along x, as blown sand streaks.
+tf::Pic sand(std::uint32_t grains, std::uint32_t length, std::uint32_t seed) {
+    constexpr std::uint32_t S = 64;
+    tf::Pic p = tf::Pic::solid(S, S, 0, 0, 0);
+    std::uint32_t r = seed;
+    for (std::uint32_t i = 0; i < grains; ++i) {
+        r = r * 1103515245u + 12345u;
+        const std::uint32_t x = (r >> 8) % S, y = (r >> 20) % S;
+        for (std::uint32_t k = 0; k < length; ++k) {
+            std::uint8_t* px = p.at((x + k) % S, y);
+            px[0] = 150, px[1] = 120, px[2] = 80;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 void ambience(Sink& out) {
@@ -81,6 +99,13 @@ void ambience(Sink& out) {
     out.put("Data/World1/rain011.OZT", tf::ozt(streak()));
     out.put("Data/World1/rain02.OZT", tf::ozt(ring()));
     out.put("Data/World10/rain03.OZT", tf::ozt(ring()));
+    out.put("Data/Object9/sand01.OZJ", tf::ozj(sand(90, 3, 81)));
+    out.put("Data/Object9/sand02.OZJ", tf::ozj(sand(200, 1, 82)));
+    // The Bahamut: a long body along y (the way it swims once turned), fins across x; it
+    // plays its third action.
+    const Box bahamut[] = {{-40, -160, -30, 40, 160, 30}, {-150, -40, -6, 150, 40, 6}, {-12, 160, -10, 12, 230, 10}};
+    out.put("Data/Monster/Monster34.bmd", tf::bmd10(rigged("Monster34", {boxes(bahamut, "sample_bahamut.jpg")}, 1, 3)));
+    out.put("Data/Monster/sample_bahamut.OZJ", tf::ozj(speckled(16, {70, 90, 120}, 83)));
 }
 
 }  // namespace sample::internal
