@@ -1,7 +1,7 @@
 // The sample's map effects: the break-up models (bones, boulders), the medal's cracks, the
 // raven's swoop and wind models, the mist, ring and bubble sprites, and the small world folders
 // of the places with their own weather: Lost Tower (map 4, with burning spots by its start),
-// Revavo (7) and Vazeri (10), and Noria's warp models.
+// Revavo (7, with bubble springs by its start) and Vazeri (10), and Noria's warp models.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -53,10 +53,16 @@ void warp_models(Sink& out) {
 }  // namespace
 
 std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y) {
-    if (world != 5) return {};
-    // Burning spots (type 24) in a row north of the start, each flaring up now and then.
+    const auto at = [](int v) { return std::clamp(v, 3, 252); };
     std::vector<MapFxObject> out;
-    for (int i = 0; i < 4; ++i) out.push_back({24, std::clamp(x - 3 + 2 * i, 3, 252), std::clamp(y + 3, 3, 252), float(90 * i)});
+    if (world == 8) {
+        // Revavo's bubble springs (type 22): two by the start, one 30 tiles east, out of reach.
+        for (const int dx : {-2, 2, 30}) out.push_back({22, at(x + dx), at(y + 2), 0});
+        return out;
+    }
+    if (world != 5) return out;
+    // Burning spots (type 24) in a row north of the start, each flaring up now and then.
+    for (int i = 0; i < 4; ++i) out.push_back({24, at(x - 3 + 2 * i), at(y + 3), float(90 * i)});
     return out;
 }
 
