@@ -1,7 +1,7 @@
 // The sample's ambient scenery: a small dark bird and a butterfly (boxes on one bone that bob
 // like wing beats), the leaf sprites that blow across maps 0 and 3, Devias's snowflakes, and
-// the rain streaks and splash rings of the rain worlds, the Derori sand layers and the Bahamut
-// that swims under the Dizizi sea.
+// the rain streaks and splash rings of the rain worlds, the Derori sand layers, the Bahamut
+// that swims under the Dizizi sea and the Chain Scorpion with its glowing tail.
 #include <algorithm>
 #include <cmath>
 
@@ -106,6 +106,14 @@ void ambience(Sink& out) {
     const Box bahamut[] = {{-40, -160, -30, 40, 160, 30}, {-150, -40, -6, 150, 40, 6}, {-12, 160, -10, 12, 230, 10}};
     out.put("Data/Monster/Monster34.bmd", tf::bmd10(rigged("Monster34", {boxes(bahamut, "sample_bahamut.jpg")}, 1, 3)));
     out.put("Data/Monster/sample_bahamut.OZJ", tf::ozj(speckled(16, {70, 90, 120}, 83)));
+    // The Chain Scorpion (kind 27): a low body with its tail raised behind it; bone 7, just above
+    // the tail's end, carries its bone light.
+    const Box scorpion[] = {{-40, -60, 0, 40, 60, 35}, {-8, -90, 20, 8, -60, 90}};
+    tf::Model m = rigged("Monster21", {boxes(scorpion, "sample_scorpion.jpg")}, 8, 20, 0.0f);  // a monster's twenty actions
+    for (auto& keys : m.bones[7].keys)
+        for (auto& k : keys) k.position = {0, -90, 100};
+    out.put("Data/Monster/Monster21.bmd", tf::bmd10(m));
+    out.put("Data/Monster/sample_scorpion.OZJ", tf::ozj(speckled(16, {90, 60, 40}, 84)));
 }
 
 }  // namespace sample::internal
