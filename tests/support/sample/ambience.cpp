@@ -1,7 +1,8 @@
 // The sample's ambient scenery: a small dark bird and a butterfly (boxes on one bone that bob
 // like wing beats), the leaf sprites that blow across maps 0 and 3, Devias's snowflakes, and
 // the rain streaks and splash rings of the rain worlds, the Derori sand layers, the Bahamut
-// that swims under the Dizizi sea and the Chain Scorpion with its glowing tail.
+// that swims under the Dizizi sea, the Chain Scorpion with its glowing tail and the Dark Phoenix
+// that trails a long cloth.
 #include <algorithm>
 #include <cmath>
 
@@ -114,6 +115,23 @@ void ambience(Sink& out) {
         for (auto& k : keys) k.position = {0, -90, 100};
     out.put("Data/Monster/Monster21.bmd", tf::bmd10(m));
     out.put("Data/Monster/sample_scorpion.OZJ", tf::ozj(speckled(16, {90, 60, 40}, 84)));
+    // The Dark Phoenix (kind 77): a tall dark bird whose bone 10, high on its back, pins its cloth.
+    const Box phoenix[] = {{-30, -40, 120, 30, 40, 240}, {-15, 30, 230, 15, 60, 270}, {-140, -20, 200, -30, 20, 215},
+                           {30, -20, 200, 140, 20, 215}};
+    tf::Model phoenix_model = rigged("Monster56", {boxes(phoenix, "sample_phoenix.jpg")}, 11, 20, 0.0f);
+    for (auto& keys : phoenix_model.bones[10].keys)
+        for (auto& k : keys) k.position = {0, -30, 250};
+    out.put("Data/Monster/Monster56.bmd", tf::bmd10(phoenix_model));
+    out.put("Data/Monster/sample_phoenix.OZJ", tf::ozj(speckled(16, {60, 30, 70}, 85)));
+    // Its cloth: violet bands down its length.
+    tf::Pic cloth = tf::Pic::solid(32, 64, 0, 0, 0);
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            std::uint8_t* px = cloth.at(x, y);
+            const bool band = (y / 8) % 2 == 0;
+            px[0] = band ? 170 : 90, px[1] = band ? 60 : 30, px[2] = band ? 220 : 140;
+        }
+    out.put("Data/Monster/magic_H.OZT", tf::ozt(cloth));
 }
 
 }  // namespace sample::internal
