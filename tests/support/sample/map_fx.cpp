@@ -1,7 +1,8 @@
 // The sample's map effects: the break-up models (bones, boulders), the medal's cracks, the
 // raven's swoop and wind models, the mist, ring and bubble sprites, and the small world folders
 // of the places with their own weather: Lost Tower (map 4, with burning spots by its start),
-// Revavo (7, with bubble springs by its start) and Vazeri (10), and Noria's warp models.
+// Revavo (7, with bubble springs by its start) and Vazeri (10, with a spark source), and Noria's
+// warp models.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -60,10 +61,25 @@ std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y) {
         for (const int dx : {-2, 2, 30}) out.push_back({22, at(x + dx), at(y + 2), 0});
         return out;
     }
+    if (world == 11) {
+        // Vazeri's spark source (type 10) three tiles south-west of the start.
+        out.push_back({10, at(x - 3), at(y - 3), 0});
+        return out;
+    }
     if (world != 5) return out;
     // Burning spots (type 24) in a row north of the start, each flaring up now and then.
     for (int i = 0; i < 4; ++i) out.push_back({24, at(x - 3 + 2 * i), at(y + 3), float(90 * i)});
     return out;
+}
+
+std::optional<tf::Model> map_fx_model(const std::string& file) {
+    // The spark source: a post whose bone 3, at its top, throws the sparks.
+    if (file != "Object11/Object11.bmd") return std::nullopt;
+    const Box post[] = {{-10, -10, 0, 10, 10, 110}, {-18, -18, 110, 18, 18, 120}};
+    tf::Model m = rigged(file, {boxes(post, "sample_stone.jpg")}, 4, 1, 0.0f);
+    for (auto& keys : m.bones[3].keys)
+        for (auto& k : keys) k.position = {0, 0, 120};
+    return m;
 }
 
 void map_fx(Sink& out) {
