@@ -150,7 +150,7 @@ struct MapFxPlace {
 inline constexpr MapFxPlace MAP_FX_PLACES[] = {{4, 128, 128}, {7, 128, 128}, {10, 128, 128}};
 void map_fx(Sink& out);
 // Objects a small world of `world` adds round its start (x, y): Lost Tower's burning spots,
-// Revavo's bubble springs, Vazeri's spark source, Dizizi's lamp.
+// Revavo's bubble springs, Vazeri's spark source, Dizizi's lamp, the smoke vents of a small map 0.
 struct MapFxObject {
     std::int16_t type = 0;
     int x = 0, y = 0;

@@ -56,6 +56,13 @@ void warp_models(Sink& out) {
 std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y) {
     const auto at = [](int v) { return std::clamp(v, 3, 252); };
     std::vector<MapFxObject> out;
+    if (world == 1) {
+        // Two vents (a small world written for map 0 only): a glowing one (131) north-east of
+        // the start and a dark one (132) north-west of it.
+        out.push_back({131, at(x + 2), at(y + 2), 0});
+        out.push_back({132, at(x - 2), at(y + 2), 0});
+        return out;
+    }
     if (world == 8) {
         // Revavo's bubble springs (type 22): two by the start, one 30 tiles east, out of reach.
         for (const int dx : {-2, 2, 30}) out.push_back({22, at(x + dx), at(y + 2), 0});
