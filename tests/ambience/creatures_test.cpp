@@ -157,6 +157,73 @@ TEST_F(AmbienceApp, AtMostTwoBahamutsSpawnedFourSecondsApartOnlyUnderDizizi) {
     EXPECT_TRUE(all<Bahamut>().empty());
 }
 
+// One Bahamut followed frame by frame (one tick a frame) against its course: turn, then the
+// dive with one fade over its last 20 ticks, the move along the new heading, the rotation,
+// and the end when its life runs out or it is 3000 from the hero.
+TEST_F(AmbienceApp, ABahamutSwimsTurnsDivesAndFadesTickByTick) {
+    build(24, 25);
+    std::optional<Entity> one;
+    for (int i = 0; i < 500 && !one; ++i) {
+        frames(1);
+        if (const auto b = all<Bahamut>(); !b.empty()) one = b.front();
+    }
+    ASSERT_TRUE(one);
+    Bahamut was = app.world().get<Bahamut>(*one);
+    Transform at = app.world().get<Transform>(*one);
+    EXPECT_EQ(was.life, 200);
+    EXPECT_EQ(was.pitch, 0);
+    int ticks = 0, flips = 0;
+    while (app.world().alive(*one) && ticks < 400) {
+        frames(1);
+        ++ticks;
+        if (!app.world().alive(*one)) break;
+        const Bahamut& now = app.world().get<Bahamut>(*one);
+        const Transform& tr = app.world().get<Transform>(*one);
+        const bool diving = was.life < 20;
+        EXPECT_FLOAT_EQ(now.heading, was.heading + was.turn) << ticks;
+        EXPECT_EQ(std::abs(now.turn), std::abs(was.turn)) << ticks;
+        flips += now.turn != was.turn;
+        EXPECT_FLOAT_EQ(now.life, was.life - 1) << ticks;
+        EXPECT_FLOAT_EQ(now.speed, was.speed + (diving ? 12.5f : 0.0f)) << ticks;
+        EXPECT_FLOAT_EQ(now.pitch, was.pitch + (diving ? 2.0f : 0.0f)) << ticks;
+        const float rad = glm::radians(now.heading);
+        EXPECT_NEAR(tr.translation.x, at.translation.x + std::cos(rad) * now.speed, 1e-2f) << ticks;
+        EXPECT_NEAR(tr.translation.y, at.translation.y + std::sin(rad) * now.speed, 1e-2f) << ticks;
+        EXPECT_EQ(tr.translation.z, at.translation.z) << ticks;
+        const glm::quat want = glm::angleAxis(glm::radians(now.heading + 90), glm::vec3(0, 0, 1)) *
+                               glm::angleAxis(glm::radians(now.pitch), glm::vec3(1, 0, 0));
+        EXPECT_NEAR(std::abs(glm::dot(tr.rotation, want)), 1.0f, 1e-5f) << ticks;
+        const auto* fade = app.world().try_get<assets::Fade>(*one);
+        EXPECT_EQ(fade != nullptr, diving) << ticks;
+        if (fade) {
+            EXPECT_EQ(fade->target, 0.0f);
+            EXPECT_FLOAT_EQ(fade->rate, 1 / 1.25f) << "gone in 1.25 s";
+        }
+        was = now;
+        at = tr;
+    }
+    // The last tick ends its life, or takes it 3000 from the hero (its dive speeds it away).
+    const float rad = glm::radians(was.heading + was.turn);
+    const float speed = was.speed + (was.life < 20 ? 12.5f : 0.0f);
+    const glm::vec2 end = glm::vec2(at.translation) + glm::vec2(std::cos(rad), std::sin(rad)) * speed;
+    EXPECT_TRUE(was.life - 1 <= 0 || glm::length(end - glm::vec2(HERO_AT)) >= 3000) << ticks;
+    EXPECT_LE(ticks, 200) << "a life of 200 ticks";
+    EXPECT_GT(ticks, 180) << "it dived";
+    EXPECT_GT(flips, 10) << "a flip in about one tick of five";
+    EXPECT_LT(flips, 80);
+}
+
+TEST_F(AmbienceApp, ABahamutFarFromTheHeroGoesAtOnceWithoutFading) {
+    build(24, 25);
+    for (int i = 0; i < 500 && all<Bahamut>().empty(); ++i) frames(1);
+    const auto swimmers = all<Bahamut>();
+    ASSERT_FALSE(swimmers.empty());
+    frames(1);
+    hero_at() += glm::vec3(0, 4000, 0);
+    frames(1);
+    for (Entity b : swimmers) EXPECT_FALSE(app.world().alive(b));
+}
+
 }  // namespace
 
 namespace {

@@ -349,6 +349,97 @@ TEST_F(FireApp, DarkSmokeSlowsDriftsTowardsNegativeXAndDiesAfterFiftyTicks) {
     EXPECT_FALSE(app.world().alive(*puff)) << "dead after 50 ticks";
 }
 
+// The first sprite of each quiet kind followed tick by tick (one tick a frame; a sprite takes its
+// first step in the frame it is born): the glowing puff rises faster and grows while it dims
+// through its levels, a spark climbs 2.5 a tick and shrinks through its levels, a bubble rises
+// by its own size and turns through its nine cells.
+TEST_F(FireApp, GlowingSmokeSparksAndBubblesMoveTickByTick) {
+    const auto material = [&](Entity e) { return app.world().get<engine::render::MeshMaterial3d>(e).material; };
+    const auto at = [&](Entity e) { return app.world().get<Transform>(e); };
+    const auto first = [&]<class C>(C) {
+        std::optional<Entity> e;
+        for (int i = 0; i < 200 && !e; ++i) {
+            frames(1);
+            if (auto found = all<C>(); !found.empty()) e = found.front();
+        }
+        return e;
+    };
+
+    mark({10000, 10000, 0}, fire::Puffer{{0, 0, 0}, false});
+    const auto puff = first(fire::Puff{});
+    ASSERT_TRUE(puff);
+    fire::Puff was = app.world().get<fire::Puff>(*puff);
+    EXPECT_EQ(was.life, 16 - 1);
+    EXPECT_FLOAT_EQ(was.rise, 0.2f);
+    EXPECT_TRUE(was.scale >= 0.48f + 0.05f && was.scale <= 0.8f + 0.05f) << was.scale;
+    Transform t = at(*puff);
+    int ticks = 0;
+    for (; app.world().alive(*puff) && ticks < 40; ++ticks) {
+        frames(1);
+        if (!app.world().alive(*puff)) break;
+        const fire::Puff& now = app.world().get<fire::Puff>(*puff);
+        EXPECT_FLOAT_EQ(now.life, was.life - 1);
+        EXPECT_FLOAT_EQ(now.rise, was.rise + 0.2f);
+        EXPECT_FLOAT_EQ(now.scale, was.scale + 0.05f);
+        EXPECT_EQ(now.angle, was.angle) << "an angle kept from its birth";
+        EXPECT_NEAR(at(*puff).translation.z, t.translation.z + now.rise, 1e-3f);
+        EXPECT_FLOAT_EQ(at(*puff).scale.x, 64 * now.scale);
+        const auto& glow = app.world().resource<fire::Look>().smoke_glow;
+        EXPECT_EQ(material(*puff), glow[std::size_t(std::floor(now.life * 0.125f * 10))]) << now.life;
+        was = now, t = at(*puff);
+    }
+    EXPECT_EQ(ticks, 14) << "gone at its sixteenth tick";
+
+    mark({10000, 10000, 0}, fire::Sparkler{});
+    const auto spark = first(fire::Spark{});
+    ASSERT_TRUE(spark);
+    fire::Spark sw = app.world().get<fire::Spark>(*spark);
+    EXPECT_TRUE(sw.life >= 10 - 1 && sw.life <= 19 - 1) << sw.life;
+    t = at(*spark);
+    for (ticks = 0; app.world().alive(*spark) && ticks < 40; ++ticks) {
+        frames(1);
+        if (!app.world().alive(*spark)) break;
+        const fire::Spark& now = app.world().get<fire::Spark>(*spark);
+        EXPECT_FLOAT_EQ(now.life, sw.life - 1);
+        EXPECT_FLOAT_EQ(now.scale, sw.scale - 0.05f);
+        const glm::vec3 d = at(*spark).translation - t.translation;
+        EXPECT_LE(std::abs(d.x), 0.2f);
+        EXPECT_LE(std::abs(d.y), 0.2f);
+        EXPECT_NEAR(d.z, 2.5f, 1e-3f);
+        const auto& kit = app.world().resource<fire::Sparks>();
+        EXPECT_FLOAT_EQ(at(*spark).scale.x, kit.width * now.scale);
+        EXPECT_EQ(material(*spark), kit.levels[std::size_t(std::floor(std::min(now.scale, 1.0f) * 10))]);
+        sw = now, t = at(*spark);
+    }
+    EXPECT_TRUE(sw.life - 1 <= 0 || sw.scale - 0.05f <= 0) << "gone when its life or its size runs out";
+
+    mark({10000, 10000, 0}, fire::Bubbler{});
+    const auto bubble = first(fire::Bubble{});
+    ASSERT_TRUE(bubble);
+    fire::Bubble bw = app.world().get<fire::Bubble>(*bubble);
+    EXPECT_TRUE(bw.life >= 30 - 1 && bw.life <= 39 - 1) << bw.life;
+    EXPECT_TRUE(bw.scale >= 0.12f && bw.scale <= 0.27f) << bw.scale;
+    t = at(*bubble);
+    const float size = t.scale.x;
+    for (ticks = 0; app.world().alive(*bubble) && ticks < 60; ++ticks) {
+        frames(1);
+        if (!app.world().alive(*bubble)) break;
+        const fire::Bubble& now = app.world().get<fire::Bubble>(*bubble);
+        EXPECT_FLOAT_EQ(now.life, bw.life - 1);
+        EXPECT_FLOAT_EQ(now.frame, bw.frame + 1);
+        const float k = 2.5f * now.scale;
+        const glm::vec3 d = at(*bubble).translation - t.translation;
+        EXPECT_LE(std::abs(d.x), 10 * k + 1e-3f);
+        EXPECT_LE(std::abs(d.y), 10 * k + 1e-3f);
+        EXPECT_TRUE(d.z >= 10 * k - 1e-3f && d.z <= 30 * k + 1e-3f) << d.z;
+        EXPECT_EQ(at(*bubble).scale.x, size) << "the size it was born with";
+        const auto& kit = app.world().resource<fire::Bubbles>();
+        EXPECT_EQ(material(*bubble), kit.frames[std::size_t(std::floor(now.frame)) % 9]);
+        bw = now, t = at(*bubble);
+    }
+    EXPECT_EQ(bw.life, 1) << "gone when its life runs out";
+}
+
 // Without the pictures every kit is tried once: the dark smoke's materials used to be made
 // anew every frame, since its glowing half never came.
 TEST_F(FireApp, WithoutThePicturesNoMaterialIsMadeFrameAfterFrame) {

@@ -34,6 +34,17 @@ TEST(ObjectTables, MatchTheDesignTables) {
     for (const auto& d : worlds::dodiduze_rows()) dodiduze.row(d.first, d.last, d.name);
     for (auto name : worlds::item_models()) items.row(name);
     for (auto name : worlds::added_models()) added.row(name);
+    // The folders that load models, with their bounds and every type they leave out, and the
+    // few types of folder 75 that have one.
+    support::TableDigest models, folder75;
+    for (const auto& r : worlds::model_rows()) {
+        std::vector<int> left_out;
+        for (const auto& span : r.except)
+            for (int t = span.first; t <= span.last; ++t) left_out.push_back(t);
+        models.row(r.world, r.bound, left_out);
+    }
+    for (std::int16_t t = 0; t < 200; ++t)
+        if (const auto file = worlds::object_model(75, t)) folder75.row(*file);
     const struct {
         const char* table;
         const support::TableDigest& d;
@@ -44,6 +55,7 @@ TEST(ObjectTables, MatchTheDesignTables) {
         {"glints", glints, 77, "78fbbb26cb0ee0dd"},  {"seats", seats, 19, "9c1c1642b8479a30"},
         {"hidden", hidden, 16, "cbd57db1e4de20e7"},  {"dodiduze", dodiduze, 37, "08055c69361459bd"},
         {"item models", items, 39, "9744d01a8db7600d"}, {"added models", added, 9, "5646a9a5bc419fa5"},
+        {"model folders", models, 23, "9d962152a3aed4fd"}, {"folder 75", folder75, 16, "6afc871eb87edab2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.d.rows(), c.rows) << c.table;

@@ -1,6 +1,7 @@
 // The sample's ambient scenery: a small dark bird and a butterfly (boxes on one bone that bob
 // like wing beats), the leaf sprites that blow across maps 0 and 3, Devias's snowflakes, and
-// the rain streaks and splash rings of the rain worlds.
+// the rain streaks and splash rings of the rain worlds, the Derori sand layers, the Chain
+// Scorpion with its glowing tail and the Dark Phoenix that trails a long cloth.
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,23 @@ tf::Pic flake(std::uint32_t size) {
     return p;
 }
 
+// Sand grains on black (the layers are drawn additively): `grains` pale dots, each `length`
+// pixels long along x, as blown sand streaks.
+tf::Pic sand(std::uint32_t grains, std::uint32_t length, std::uint32_t seed) {
+    constexpr std::uint32_t S = 64;
+    tf::Pic p = tf::Pic::solid(S, S, 0, 0, 0);
+    std::uint32_t r = seed;
+    for (std::uint32_t i = 0; i < grains; ++i) {
+        r = r * 1103515245u + 12345u;
+        const std::uint32_t x = (r >> 8) % S, y = (r >> 20) % S;
+        for (std::uint32_t k = 0; k < length; ++k) {
+            std::uint8_t* px = p.at((x + k) % S, y);
+            px[0] = 150, px[1] = 120, px[2] = 80;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 void ambience(Sink& out) {
@@ -81,6 +99,34 @@ void ambience(Sink& out) {
     out.put("Data/World1/rain011.OZT", tf::ozt(streak()));
     out.put("Data/World1/rain02.OZT", tf::ozt(ring()));
     out.put("Data/World10/rain03.OZT", tf::ozt(ring()));
+    out.put("Data/Object9/sand01.OZJ", tf::ozj(sand(90, 3, 81)));
+    out.put("Data/Object9/sand02.OZJ", tf::ozj(sand(200, 1, 82)));
+    // The Bahamut that swims under Dizizi is the attacking Bahamut of figures.cpp (kind 45).
+    // The Chain Scorpion (kind 27): a low body with its tail raised behind it; bone 7, just above
+    // the tail's end, carries its bone light.
+    const Box scorpion[] = {{-40, -60, 0, 40, 60, 35}, {-8, -90, 20, 8, -60, 90}};
+    tf::Model m = rigged("Monster21", {boxes(scorpion, "sample_scorpion.jpg")}, 8, 20, 0.0f);  // a monster's twenty actions
+    for (auto& keys : m.bones[7].keys)
+        for (auto& k : keys) k.position = {0, -90, 100};
+    out.put("Data/Monster/Monster21.bmd", tf::bmd10(m));
+    out.put("Data/Monster/sample_scorpion.OZJ", tf::ozj(speckled(16, {90, 60, 40}, 84)));
+    // The Dark Phoenix (kind 77): a tall dark bird whose bone 10, high on its back, pins its cloth.
+    const Box phoenix[] = {{-30, -40, 120, 30, 40, 240}, {-15, 30, 230, 15, 60, 270}, {-140, -20, 200, -30, 20, 215},
+                           {30, -20, 200, 140, 20, 215}};
+    tf::Model phoenix_model = rigged("Monster56", {boxes(phoenix, "sample_phoenix.jpg")}, 11, 20, 0.0f);
+    for (auto& keys : phoenix_model.bones[10].keys)
+        for (auto& k : keys) k.position = {0, -30, 250};
+    out.put("Data/Monster/Monster56.bmd", tf::bmd10(phoenix_model));
+    out.put("Data/Monster/sample_phoenix.OZJ", tf::ozj(speckled(16, {60, 30, 70}, 85)));
+    // Its cloth: violet bands down its length.
+    tf::Pic cloth = tf::Pic::solid(32, 64, 0, 0, 0);
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            std::uint8_t* px = cloth.at(x, y);
+            const bool band = (y / 8) % 2 == 0;
+            px[0] = band ? 170 : 90, px[1] = band ? 60 : 30, px[2] = band ? 220 : 140;
+        }
+    out.put("Data/Monster/magic_H.OZT", tf::ozt(cloth));
 }
 
 }  // namespace sample::internal

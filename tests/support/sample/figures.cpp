@@ -137,7 +137,6 @@ constexpr Kind KINDS[] = {
     {70, {.head = Head::Crown, .held = Held::Staff, .robe = true, .wings = true}, 220},     // Queen Rainer
     {72, {.head = Head::Helm, .held = Held::Sword, .cape = true}, 220},                     // Phantom Knight
     {73, {.shape = Outline::Dragon}, 180},                                                   // Drakan
-    {77, {.shape = Outline::Dragon}, 240},                                                   // Dark Phoenix
     {87, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 300},                     // Giant Ogre
     {144, {.head = Head::Helm, .held = Held::Lance, .wings = true}, 210},                   // Death Angel
     {145, {.head = Head::Helm, .held = Held::Sword, .bulk = 1.2f, .shield = true}, 210},    // Death Centurion
@@ -152,8 +151,9 @@ constexpr Kind KINDS[] = {
     {71, {.shape = Outline::Spider}, 120},                                                   // Mega Crust
     {89, {.head = Head::Bare, .held = Held::Staff, .robe = true}, 200},                     // Magic Skeleton
 };
-// The attackers above, apart from the sample's own monsters.
-constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 77, 87, 89, 144, 145, 147, 149, 163};
+// The attackers above, apart from the sample's own monsters (the Dark Phoenix, with its cloth,
+// is ambience.cpp's).
+constexpr std::uint16_t ATTACKERS[] = {35, 38, 45, 49, 53, 54, 57, 58, 66, 69, 70, 71, 72, 73, 87, 89, 144, 145, 147, 149, 163};
 
 // Monsters whose skills show otherwise than a player's: 19 throws snowballs, 25 sends three waves.
 constexpr std::uint16_t SKILL_CASTERS[] = {19, 25};

@@ -149,13 +149,16 @@ struct MapFxPlace {
 };
 inline constexpr MapFxPlace MAP_FX_PLACES[] = {{4, 128, 128}, {7, 128, 128}, {10, 128, 128}};
 void map_fx(Sink& out);
-// Objects a small world of `world` adds round its start (x, y): Lost Tower's burning spots.
+// Objects a small world of `world` adds round its start (x, y): Lost Tower's burning spots,
+// Revavo's bubble springs, Vazeri's spark source, Dizizi's lamp, the smoke vents of a small map 0.
 struct MapFxObject {
     std::int16_t type = 0;
     int x = 0, y = 0;
     float turn = 0;
 };
 std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y);
+// The model of such an object where it needs bones of its own (the spark source, the lamp).
+std::optional<tf::Model> map_fx_model(const std::string& file);
 // Zeruz Ozedar's floors, pillars, warded monster and gate, and the sky's and wards' models
 // (zeruz.cpp): objects small_world adds on `map`, whether it lays the map flat without a safe
 // square, the models of

@@ -1,7 +1,8 @@
 // The sample's map effects: the break-up models (bones, boulders), the medal's cracks, the
 // raven's swoop and wind models, the mist, ring and bubble sprites, and the small world folders
 // of the places with their own weather: Lost Tower (map 4, with burning spots by its start),
-// Revavo (7) and Vazeri (10), and Noria's warp models.
+// Revavo (7, with bubble springs by its start) and Vazeri (10, with a spark source), the lamp
+// by Dizizi's start (24) and Noria's warp models.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -53,11 +54,46 @@ void warp_models(Sink& out) {
 }  // namespace
 
 std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y) {
-    if (world != 5) return {};
-    // Burning spots (type 24) in a row north of the start, each flaring up now and then.
+    const auto at = [](int v) { return std::clamp(v, 3, 252); };
     std::vector<MapFxObject> out;
-    for (int i = 0; i < 4; ++i) out.push_back({24, std::clamp(x - 3 + 2 * i, 3, 252), std::clamp(y + 3, 3, 252), float(90 * i)});
+    if (world == 1) {
+        // Two vents (a small world written for map 0 only): a glowing one (131) north-east of
+        // the start and a dark one (132) north-west of it.
+        out.push_back({131, at(x + 2), at(y + 2), 0});
+        out.push_back({132, at(x - 2), at(y + 2), 0});
+        return out;
+    }
+    if (world == 8) {
+        // Revavo's bubble springs (type 22): two by the start, one 30 tiles east, out of reach.
+        for (const int dx : {-2, 2, 30}) out.push_back({22, at(x + dx), at(y + 2), 0});
+        return out;
+    }
+    if (world == 11) {
+        // Vazeri's spark source (type 10) three tiles south-west of the start.
+        out.push_back({10, at(x - 3), at(y - 3), 0});
+        return out;
+    }
+    if (world == 25) {
+        // A Dizizi lamp (type 12), whose glint pulses over it, three tiles south-east.
+        out.push_back({12, at(x + 3), at(y - 3), 0});
+        return out;
+    }
+    if (world != 5) return out;
+    // Burning spots (type 24) in a row north of the start, each flaring up now and then.
+    for (int i = 0; i < 4; ++i) out.push_back({24, at(x - 3 + 2 * i), at(y + 3), float(90 * i)});
     return out;
+}
+
+std::optional<tf::Model> map_fx_model(const std::string& file) {
+    // A post whose top bone (3 for the spark source, 5 for the lamp) carries its sprites.
+    const bool spark = file == "Object11/Object11.bmd", lamp = file == "Object25/Object13.bmd";
+    if (!spark && !lamp) return std::nullopt;
+    const Box post[] = {{-10, -10, 0, 10, 10, 110}, {-18, -18, 110, 18, 18, 120}};
+    const std::size_t top = spark ? 3 : 5;
+    tf::Model m = rigged(file, {boxes(post, "sample_stone.jpg")}, std::int16_t(top + 1), 1, 0.0f);
+    for (auto& keys : m.bones[top].keys)
+        for (auto& k : keys) k.position = {0, 0, lamp ? 150.0f : 120.0f};
+    return m;
 }
 
 void map_fx(Sink& out) {

@@ -152,6 +152,7 @@ void map_marks(Sink& out, std::uint32_t world) {
 // What an object type is drawn as, by its file name.
 tf::Model object_model(const std::string& file) {
     if (auto m = event_object_model(file)) return *m;
+    if (auto m = map_fx_model(file)) return *m;
     const auto has = [&](std::string_view part) { return file.find(part) != std::string::npos; };
     std::vector<tf::Mesh> meshes;
     if (has("Tree")) {
