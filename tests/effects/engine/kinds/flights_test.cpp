@@ -260,8 +260,22 @@ TEST_F(FxKinds, AFirecrackerPopShowsItsSevenFramesThenSinks) {
 TEST_F(FxKinds, AFireRunnerExplodesInItsNinthTick) {
     (void)spawn(kinds::FireRunner{}, 10, {1000, 1000, 100});
     for (int i = 1; i <= 8; ++i) {
+        const std::uint32_t seed = app.world().resource<Roll>().seed;
+        scene().particles.clear();
         app.update();
         EXPECT_EQ(booms_heard(), 0) << i;
+        // Its two flames, one on each side, share one size: between 2 and 4 times (15 - life) / 20.
+        ASSERT_EQ(sprites("Effect/Fire01.OZJ"), 2) << i;
+        const Particle &left = scene().particles[0], &right = scene().particles[1];
+        EXPECT_EQ(left.size, right.size) << i;
+        const float grown = float(15 - (10 - i)) / 20;
+        EXPECT_GE(left.size, 2 * grown - 1e-5f) << i;
+        EXPECT_LE(left.size, 4 * grown + 1e-5f) << i;
+        EXPECT_FLOAT_EQ(left.pos.x - 1000, 1000 - right.pos.x) << i;
+        // The tick's own draw, then size, unused, angle, unused, angle: six draws.
+        Roll expected{seed};
+        for (int n = 0; n < 6; ++n) (void)expected.draw();
+        EXPECT_EQ(app.world().resource<Roll>().seed, expected.seed) << i;
     }
     app.update();
     EXPECT_EQ(booms_heard(), 1);
