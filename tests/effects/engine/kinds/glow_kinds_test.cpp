@@ -557,4 +557,79 @@ TEST_F(GlowKinds, AFireRingPushesEighteenSpritesAroundItself) {
     }
 }
 
+// [SECTION] Random draws
+
+// Every kind takes its draws in the written order and number: one too many or too few shifts
+// every later effect's numbers. Counted per tick, without the tick's own draw (one for each
+// effect, children too), for kinds whose count does not hang on a draw of their own; -1 where
+// the tick's bolts draw their own jitter as they move.
+TEST_F(GlowKinds, EachKindTakesItsWrittenNumberOfDrawsATick) {
+    struct Row {
+        const char* name;
+        FxKind kind;
+        std::int32_t life;
+        bool targeted;
+        std::vector<int> draws;  // ticks 1, 2, ...; -1 not counted
+    };
+    const std::vector<int> none(6, 0);
+    const Row rows[] = {
+        {"twisting slash waiting", kinds::TwistingSlash{2, 0, 150}, 27, true, {0, 0}},
+        {"fury strike rising", kinds::FuryStrike{1}, 20, false, {0, 0, 0, 0, 0, 0}},
+        {"sinking crack", kinds::SinkingCrack{0, 0, 3.0f, 0, 0, 10}, 40, false, none},
+        {"quaking crack", kinds::SinkingCrack{0, 1, 3.0f, 0, 0, 10}, 35, false, {0, 1, 0, 0, 1, 0}},
+        {"converging lances", kinds::ConvergingLances{}, 12, false, {9, 10, 10, 10, 10, 10, 1, 1, 0, 0}},
+                {"ground glyph", kinds::GroundGlyph{2.5f, 30}, 40, false, none},
+        {"light lane", kinds::LightLane{{0.5f, 0.7f, 1.0f}}, 20, false, none},
+        {"staff bolt aloft", kinds::StaffBolt{}, 30, false, none},
+        {"bouncing fireball aloft", kinds::BouncingFireball{}, 40, false, {2, 2, 2, 2}},
+        {"comet aloft", kinds::Comet{}, 30, false, none},
+        {"decay star aloft", kinds::DecayStar{{0.1f, 1.0f, 0.0f}, 0}, 40, false, {8, 8, 8}},
+        {"ice remnant", kinds::IceRemnant{}, 20, false, none},
+        {"spirit burst", kinds::SpiritBurst{2}, 45, false, {72, 72, 72}},
+        {"piercing flash", kinds::PiercingFlash{1.0f}, 10, false, none},
+        {"fire burst", kinds::FireBurst{10, 2, 80}, 20, false,
+         {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8}},
+        {"fading model", kinds::FadingModel{}, 12, false, {0, 0, 0, 0}},
+        {"lightning decal", kinds::LightningDecal{{1, 1, 1}, {1, 1, 1}}, 20, false, none},
+        {"firework rocket", kinds::FireworkRocket{}, 26, false, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+        {"firecracker pop", kinds::FirecrackerPop{{1, 1, 1}, 0.5f, 0}, 15, false, none},
+        {"lightning cage", kinds::LightningCage{}, 20, true, {6, -1, 6, -1, 6}},
+        {"fire runner", kinds::FireRunner{}, 10, false, {5, 5, 5, 5, 5, 5, 5, 5}},
+        {"death blasts waiting", kinds::DeathBlasts{}, 26, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"spear volley", kinds::SpearVolley{}, 13, false, {6, 6, 6, 6, 6, 0, 0, 0, 0, 9, 9, 0}},
+        {"volley spear", kinds::VolleySpear{}, 20, false, none},
+        {"blue comet", kinds::BlueComet{}, 20, false, {27, 27, 27}},
+        {"spark sphere", kinds::SparkSphere{0}, 10, false, {15, 15, 15}},
+        {"sky bolt", kinds::SkyBolt{}, 10, false, {0, 0, 0, 0, 0, -1, -1, -1, -1}},
+        {"puff light", kinds::PuffLight{0}, 40, false, none},
+        {"shock ring", kinds::ShockRing{0, 20}, 30, false, none},
+        {"water surge", kinds::WaterSurge{}, 20, false, {12, 12, 12}},
+        {"fire ring of flames", kinds::FireRing{0}, 10, false, {72, 72}},
+        {"fire ring of sheets", kinds::FireRing{1}, 10, false, {108, 108}},
+        {"flame jet", kinds::FlameJet{}, 10, false, {1, 1, 1}},
+        {"combo flash", kinds::ComboFlash{}, 20, false, none},
+        {"lasting glow", kinds::LastingGlow{0}, 250, false, none},
+        {"rising spinner", kinds::RisingSpinner{}, 15, false, none},
+    };
+    const Entity target = actor({1000, 1400, 0});
+    for (const Row& r : rows) {
+        const Entity e = spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        for (std::size_t tick = 0; tick < r.draws.size(); ++tick) {
+            const std::uint32_t before = app.world().resource<Roll>().seed;
+            int taken = 0;
+            for (const Fx& f : app.world().query<const Fx>()) taken -= (void(f), 1);
+            fresh_tick();
+            const std::uint32_t after = app.world().resource<Roll>().seed;
+            for (Roll roll{before}; roll.seed != after && taken < 2000; ++taken) (void)roll.draw();
+            if (r.draws[tick] >= 0) {
+                EXPECT_EQ(taken, r.draws[tick]) << r.name << ", tick " << tick + 1;
+            }
+        }
+        (void)e;
+        std::vector<Entity> left;
+        for (auto [child, f] : app.world().query<Entity, const Fx>()) left.push_back(child);
+        for (Entity c : left) app.world().despawn(c);
+    }
+}
+
 }  // namespace
