@@ -1,6 +1,7 @@
 // The sample's pictures and models of the ribbon, decal, bolt and flier effect kinds: the
 // glyph and lightning ground marks, the water and fire sheets, and plain block models for the
-// cracks, waves, spears, comets, stones, circles and the sea surge, all in one bright texture.
+// cracks, waves, spears, comets, stones, circles, the sea surge, the combo flash, the barrier,
+// the saw and the ground stones, all in one bright texture.
 #include <cmath>
 #include <string>
 
@@ -66,6 +67,10 @@ constexpr BlockModel MODELS[] = {
     {"Skill/Circle02.bmd", {-90, -90, 0, 90, 90, 2}},        {"Skill/seamanfx.bmd", {-60, -20, 0, 60, 20, 80}},
     {"Skill/Stone01.bmd", {-10, -10, -10, 10, 10, 10}},      {"Skill/Stone02.bmd", {-14, -8, -8, 14, 8, 8}},
     {"Effect/lightning_type01.bmd", {-6, -6, -60, 6, 6, 60}},
+    // The models the model-driving kinds size, light and turn: the combo flash, the barrier
+    // capsule round a body, the flying saw and the second ground stone.
+    {"Skill/combo.bmd", {-30, -30, 60, 30, 30, 64}},         {"Skill/Protect02.bmd", {-45, -45, 0, 45, 45, 180}},
+    {"Skill/Saw01.bmd", {-30, -2, -30, 30, 2, 30}},          {"Skill/GroundStone2.bmd", {-16, -24, 0, 16, 24, 26}},
 };
 
 }  // namespace
