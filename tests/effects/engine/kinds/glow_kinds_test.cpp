@@ -557,6 +557,85 @@ TEST_F(GlowKinds, AFireRingPushesEighteenSpritesAroundItself) {
     }
 }
 
+// [SECTION] Joints
+
+// Every ribbon and bolt these kinds push, with its written texture, trail, width, colour,
+// life and speed: the first joint of its style that the kind pushes within a few ticks, taken
+// back by the ticks the joint system has already given it.
+TEST_F(GlowKinds, EachRibbonAndBoltIsPushedWithItsWrittenLook) {
+    struct Row {
+        const char* name;
+        FxKind kind;
+        std::int32_t life;
+        bool targeted;
+        std::size_t style;  // index in the joint kinds
+        std::string_view texture;
+        std::uint64_t trail;
+        float width;
+        glm::vec3 colour;
+        std::int32_t joint_life;
+        float speed, accel;
+        bool scroll;
+    };
+    const auto style = [](const JointKind& k) { return k.index(); };
+    const std::size_t GLIDE = style(jk::Glide{}), HELIX = style(jk::Helix{}), BOLT = style(jk::Bolt{}),
+                      STRAIGHT = style(jk::Straight{}), DRIVEN = style(jk::Driven{}), STEER = style(jk::Steer{}),
+                      STRIKE = style(jk::Strike{});
+    constexpr std::string_view THUNDER = "Effect/JointThunder01.OZJ";
+    const Row rows[] = {
+        // (the lance narrows as it glides, so its width of 60 is not seen after the tick)
+        {"lance", kinds::ConvergingLances{}, 12, false, GLIDE, "Effect/NSkill.OZJ", 5, -1, {1, 0.3f, 0.3f}, 20, 0, 0, false},
+        {"lance flare", kinds::ConvergingLances{}, 12, false, HELIX, "Effect/Flare.OZJ", 50, 100, {0.1f, 0.1f, 1}, 6, 0, 0, false},
+        {"target bolt", kinds::TargetLightning{}, 35, true, BOLT, THUNDER, 4, 20, {1, 1, 1}, 2, 25, 0, true},
+        {"spirit", kinds::SpiritBurst{6}, 45, false, STRAIGHT, "Effect/JointSpirit01.OZJ", 0, 60, {0.3f, 0.3f, 1}, 20, 50, 5, false},
+        {"sparkle", kinds::FireworkLauncher{}, 31, false, DRIVEN, "Effect/Shiny01.OZJ", 30, 1, {0.9f, 0.8f, 1}, 2, 0, 0, false},
+        {"cage bolt", kinds::LightningCage{}, 20, true, BOLT, THUNDER, 10, 10, {0.5f, 0.5f, 1}, 10, 10, 0, true},
+        {"energy ray", kinds::SpearVolley{}, 13, false, STEER, "Effect/JointEnergy01.OZJ", 4, 5, {1, 1, 0.5f}, 12, 0, 2, false},
+        {"spiral ribbon", kinds::SpearVolley{}, 13, false, HELIX, "Effect/Flare.OZJ", 200, 50, {1, 1, 1}, 10, 0, 0, false},
+        {"sphere bolt", kinds::SparkSphere{1}, 20, true, BOLT, THUNDER, 10, 10, {0.5f, 0.5f, 1}, 10, 10, 0, true},
+        {"rain bolt", kinds::BlueRain{0}, 250, false, STRAIGHT, "Effect/flareBlue.OZJ", 10, 20, {0.5f, 0.5f, 1}, 20, -1, 2, false},
+        {"sky bolt", kinds::SkyBolt{}, 10, false, STRIKE, THUNDER, 50, -1, {1, 0.5f, 0.2f}, 20, 0, 0, true},
+    };
+    const Entity target = actor({1000, 1400, 0});
+    for (const Row& r : rows) {
+        const Entity e = spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        const Joint* found = nullptr;
+        std::int32_t pushed_life = 0;
+        for (int tick = 0; tick < 12 && !found; ++tick) {
+            scene().joints.clear();
+            const std::uint32_t before = scene().next_joint;
+            app.update();
+            for (const Joint& j : scene().joints)
+                if (j.id > before && j.kind.index() == r.style) {
+                    found = &j;
+                    pushed_life = j.life + std::int32_t(j.age);  // the joint ticks may have aged it already
+                    break;
+                }
+        }
+        ASSERT_NE(found, nullptr) << r.name;
+        const Joint& j = *found;
+        EXPECT_EQ(j.texture, r.texture) << r.name;
+        if (r.trail > 0 || r.style != STRAIGHT) {
+            EXPECT_EQ(j.max_points, r.trail) << r.name;
+        }
+        if (r.width >= 0) {
+            EXPECT_FLOAT_EQ(j.width, r.width) << r.name;
+        }
+        EXPECT_EQ(j.colour, r.colour) << r.name;
+        EXPECT_EQ(pushed_life, r.joint_life) << r.name;
+        if (r.speed >= 0) {
+            EXPECT_FLOAT_EQ(j.speed - j.accel * float(j.age), r.speed) << r.name;
+        }
+        EXPECT_FLOAT_EQ(j.accel, r.accel) << r.name;
+        EXPECT_EQ(j.scroll, r.scroll) << r.name;
+        EXPECT_EQ(j.head_texture, "Effect/flare01.OZJ") << r.name;
+        (void)e;
+        std::vector<Entity> left;
+        for (auto [child, f] : app.world().query<Entity, const Fx>()) left.push_back(child);
+        for (Entity c : left) app.world().despawn(c);
+    }
+}
+
 // [SECTION] Random draws
 
 // Every kind takes its draws in the written order and number: one too many or too few shifts
