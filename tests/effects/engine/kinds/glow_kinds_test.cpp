@@ -51,6 +51,12 @@ struct GlowKinds : fx_test::KindsApp {
         scene().joints.clear();
         app.update();
     }
+    // Every effect gone, children too, before the next row.
+    void clear_effects() {
+        std::vector<Entity> left;
+        for (auto [e, f] : app.world().query<Entity, const Fx>()) left.push_back(e);
+        for (Entity e : left) app.world().despawn(e);
+    }
     // Frames until `e` is gone; the number of ticks it ran.
     int ticks_until_gone(Entity e, int most = 300) {
         for (int n = 1; n <= most; ++n) {
@@ -598,7 +604,7 @@ TEST_F(GlowKinds, EachRibbonAndBoltIsPushedWithItsWrittenLook) {
     };
     const Entity target = actor({1000, 1400, 0});
     for (const Row& r : rows) {
-        const Entity e = spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        (void)spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
         const Joint* found = nullptr;
         std::int32_t pushed_life = 0;
         for (int tick = 0; tick < 12 && !found; ++tick) {
@@ -629,10 +635,7 @@ TEST_F(GlowKinds, EachRibbonAndBoltIsPushedWithItsWrittenLook) {
         EXPECT_FLOAT_EQ(j.accel, r.accel) << r.name;
         EXPECT_EQ(j.scroll, r.scroll) << r.name;
         EXPECT_EQ(j.head_texture, "Effect/flare01.OZJ") << r.name;
-        (void)e;
-        std::vector<Entity> left;
-        for (auto [child, f] : app.world().query<Entity, const Fx>()) left.push_back(child);
-        for (Entity c : left) app.world().despawn(c);
+        clear_effects();
     }
 }
 
@@ -692,11 +695,14 @@ TEST_F(GlowKinds, EachKindTakesItsWrittenNumberOfDrawsATick) {
     };
     const Entity target = actor({1000, 1400, 0});
     for (const Row& r : rows) {
-        const Entity e = spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        (void)spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
         for (std::size_t tick = 0; tick < r.draws.size(); ++tick) {
             const std::uint32_t before = app.world().resource<Roll>().seed;
-            int taken = 0;
-            for (const Fx& f : app.world().query<const Fx>()) taken -= (void(f), 1);
+            int taken = 0;  // less the tick's own draw of each effect
+            for (const Fx& f : app.world().query<const Fx>()) {
+                (void)f;
+                --taken;
+            }
             fresh_tick();
             const std::uint32_t after = app.world().resource<Roll>().seed;
             for (Roll roll{before}; roll.seed != after && taken < 2000; ++taken) (void)roll.draw();
@@ -704,10 +710,7 @@ TEST_F(GlowKinds, EachKindTakesItsWrittenNumberOfDrawsATick) {
                 EXPECT_EQ(taken, r.draws[tick]) << r.name << ", tick " << tick + 1;
             }
         }
-        (void)e;
-        std::vector<Entity> left;
-        for (auto [child, f] : app.world().query<Entity, const Fx>()) left.push_back(child);
-        for (Entity c : left) app.world().despawn(c);
+        clear_effects();
     }
 }
 
