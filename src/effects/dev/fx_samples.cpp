@@ -82,6 +82,7 @@ std::int32_t life_of(std::uint8_t kind) {
     case 43: return 10;
     case 48: return 20;
     case 49: return 31;
+    case 52: return 15;  // its frames open over its first seven ticks
     case 72: return 30;
     case 75: return 250;
     case 76: return 250;

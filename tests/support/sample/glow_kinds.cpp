@@ -1,6 +1,7 @@
 // The sample's pictures and models of the ribbon, decal, bolt and flier effect kinds: the
 // glyph and lightning ground marks, the water and fire sheets, and plain block models for the
-// cracks, waves, spears, comets, stones, circles and the sea surge, all in one bright texture.
+// cracks, waves, spears, comets, stones, circles, the sea surge, the combo flash, the barrier,
+// the saw, the ground stones and the bone glow's arrow, all in one bright texture.
 #include <cmath>
 #include <string>
 
@@ -66,6 +67,10 @@ constexpr BlockModel MODELS[] = {
     {"Skill/Circle02.bmd", {-90, -90, 0, 90, 90, 2}},        {"Skill/seamanfx.bmd", {-60, -20, 0, 60, 20, 80}},
     {"Skill/Stone01.bmd", {-10, -10, -10, 10, 10, 10}},      {"Skill/Stone02.bmd", {-14, -8, -8, 14, 8, 8}},
     {"Effect/lightning_type01.bmd", {-6, -6, -60, 6, 6, 60}},
+    // The models the model-driving kinds size, light and turn: the combo flash, the barrier
+    // capsule round a body, the flying saw and the second ground stone.
+    {"Skill/combo.bmd", {-30, -30, 60, 30, 30, 64}},         {"Skill/Protect02.bmd", {-45, -45, 0, 45, 45, 180}},
+    {"Skill/Saw01.bmd", {-30, -2, -30, 30, 2, 30}},          {"Skill/GroundStone2.bmd", {-16, -24, 0, 16, 24, 26}},
 };
 
 }  // namespace
@@ -92,6 +97,17 @@ void glow_kinds(Sink& out) {
         const std::string name = path.substr(dir.size() + 1, path.size() - dir.size() - 5);
         out.put("Data/" + path, tf::bmd10(rigged(name, {boxes({&m.box, 1}, "sample_glow.jpg")}, 1, 1, 0.0f)));
     }
+    // The bone glow's arrow: nine bones that open from its root over the action, each the foot
+    // of one of the glow's ribbons.
+    const Box shaft[] = {{-3, -3, 0, 3, 3, 60}};
+    tf::Model arrow = rigged("arrowsre01", {boxes(shaft, "sample_glow.jpg")}, 10, 1, 0.0f);
+    for (std::size_t b = 1; b < arrow.bones.size(); ++b) {
+        const float a = 0.6981317f * float(b);  // 40 degrees apart
+        auto& keys = arrow.bones[b].keys[0];
+        keys[0].position = {10 * std::cos(a), 10 * std::sin(a), 20};
+        keys[1].position = {60 * std::cos(a), 60 * std::sin(a), 20 + 10 * float(b)};
+    }
+    out.put("Data/Skill/arrowsre01.bmd", tf::bmd10(arrow));
     for (const char* dir : {"Skill", "Effect"})
         out.put(std::string("Data/") + dir + "/sample_glow.OZJ", tf::ozj(speckled(16, {200, 220, 255}, 67)));
 }

@@ -63,16 +63,14 @@ void burst_show(Scene& scene, Roll& roll, glm::vec3 at) {
     }
 }
 
-// One flame of a fire runner at `at`: the size draw, one draw unused, the angle draw.
-void runner_flame(Scene& scene, Roll& roll, glm::vec3 at, float grown) {
-    const float u1 = roll.draw();
+// One flame of a fire runner at `at` of `size`: one draw unused, then the angle draw.
+void runner_flame(Scene& scene, Roll& roll, glm::vec3 at, float size) {
     (void)roll.draw();
-    const float u2 = roll.draw();
-    Particle p = sprite("Effect/Fire01.OZJ", at, 24, (2 + 2 * u1) * grown);
+    Particle p = sprite("Effect/Fire01.OZJ", at, 24, size);
     fire_sheet(p);
     p.rise_accel = 0.04f;
     p.size_step = -0.04f;
-    p.angle = 360 * u2;
+    p.angle = 360 * roll.draw();
     p.spin = 5;
     (void)scene.push(p);
 }
@@ -114,10 +112,11 @@ bool firecracker_pop(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTi
 bool fire_runner(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick& t) {
     Scene& scene = run.fxs.scene;
     fx.pos += fx.dir * 30.0f;
-    const float grown = float(15 - fx.life) / 20;
+    // Both flames of a tick share the one size draw.
+    const float size = (2 + 2 * run.roll.draw()) * float(15 - fx.life) / 20;
     const glm::vec3 side{-20 * fx.dir.y, 20 * fx.dir.x, 0};
-    runner_flame(scene, run.roll, fx.pos + side, grown);
-    runner_flame(scene, run.roll, fx.pos - side, grown);
+    runner_flame(scene, run.roll, fx.pos + side, size);
+    runner_flame(scene, run.roll, fx.pos - side, size);
     const float k = flicker(t.roll);
     ground_light(scene, fx.pos, {0.5f * k, 0.5f * k, 0.8f * k}, 2.0f);
     if (fx.life == 1) bomb(scene, run.roll, fx.pos - glm::vec3(0, 0, 80));

@@ -198,6 +198,72 @@ TEST_F(FxKinds, APlayingModelIsLitThroughItsBrightnessNeverBelowZero) {
     EXPECT_NEAR(app.world().get<assets::Brightness>(glow).value, 0.2f, 1e-6f) << "life 1 of 5";
 }
 
+// The kinds that light and size a model their creator made, each tick by its own rule.
+TEST_F(FxKinds, ModelDrivingKindsLightAndSizeTheirModelTickByTick) {
+    struct Look {
+        int tick;
+        float light, scale;  // scale below 0: not checked
+    };
+    struct Row {
+        const char* name;
+        FxKind kind;
+        std::int32_t life;
+        std::vector<Look> looks;
+    };
+    const Row rows[] = {
+        {"overhead model without a target", kinds::OverheadModel{10, 0.1f}, 10, {{1, 0.9f, 0.3f}, {5, 0.5f, 0.7f}}},
+        {"barrier capsule", kinds::BarrierCapsule{}, 20, {{1, 1.0f, -1}, {15, 0.5f, -1}}},
+        {"cast circle", kinds::CastCircle{}, 30, {{1, 0.0f, 1.01f}, {10, 0.0f, 1.1f}}},
+        {"swelling model", kinds::SwellingModel{0.04f, 20.0f}, 12, {{1, 0.55f, 1.04f}, {2, 0.5f, 1.08f}}},
+        {"plunging model", kinds::PlungingModel{80}, 6, {{1, 0.25f, -1}, {5, 0.05f, -1}}},
+        {"lasting glow that ramps", kinds::LastingGlow{0}, 250,
+         {{1, 0.1f, -1}, {10, 1.0f, -1}, {240, 1.0f, -1}, {241, 0.9f, -1}, {250, 0.0f, -1}}},
+        {"lasting glow of the summon circle", kinds::LastingGlow{1}, 30,
+         {{1, 0.1f, -1}, {19, 1.9f, -1}, {20, 1.0f, -1}, {25, 0.5f, -1}}},
+        {"rising spinner", kinds::RisingSpinner{}, 15, {{1, 0.7f, -1}, {14, 0.05f, -1}}},
+        {"raven swell", kinds::RavenSwell{}, 15, {{1, 0.6666667f, 0.8f}, {2, 0.4444444f, 1.0f}}},
+    };
+    for (const Row& r : rows) {
+        const Entity m = app.world().spawn(FxModel{}, Transform{}, assets::Animated{});
+        const Entity e = spawn(r.kind, r.life, {1000, 1000, 500}, std::nullopt, m);
+        int tick = 0;
+        for (const Look& want : r.looks) {
+            while (tick < want.tick) {
+                app.update();
+                ++tick;
+            }
+            const auto* b = app.world().try_get<assets::Brightness>(m);
+            EXPECT_NEAR(b ? b->value : 0.0f, want.light, 1e-5f) << r.name << ", tick " << tick;
+            if (want.scale >= 0) {
+                EXPECT_NEAR(scale_of(m), want.scale, 1e-5f) << r.name << ", tick " << tick;
+            }
+        }
+        if (app.world().alive(e)) app.world().despawn(e);
+        if (app.world().alive(m)) app.world().despawn(m);
+    }
+}
+
+TEST_F(FxKinds, ModelDrivingKindsPlaceTheirModelByTheirRule) {
+    const Entity target = actor({2000, 2000, 0});
+    const Entity over = model(), plunge = model(), spinner = model();
+    (void)spawn(kinds::OverheadModel{10, 0.1f}, 10, {1000, 1000, 0}, target, over, {0, -1, 0});
+    const Entity p = spawn(kinds::PlungingModel{80}, 6, {1000, 1000, 500}, std::nullopt, plunge);
+    const Entity s = spawn(kinds::RisingSpinner{}, 15, {1000, 1000, 100}, std::nullopt, spinner);
+    app.update();
+    EXPECT_EQ(app.world().get<Transform>(over).translation, glm::vec3(2010, 2000, 120)) << "10 along (-dir.y, dir.x)";
+    EXPECT_FLOAT_EQ(fx(p)->pos.z, 420);
+    EXPECT_EQ(app.world().get<Transform>(plunge).translation, fx(p)->pos);
+    EXPECT_FLOAT_EQ(fx(s)->pos.z, 102);
+    const glm::quat turned = app.world().get<Transform>(spinner).rotation;
+    EXPECT_NEAR(turned.z, 0.17364818f, 1e-6f) << "20 degrees about the world Z";
+    app.update();
+    EXPECT_FLOAT_EQ(fx(p)->pos.z, 280) << "60 more each tick";
+    app.world().despawn(target);
+    app.update();
+    EXPECT_EQ(app.world().get<Transform>(over).translation, glm::vec3(2010, 2000, 120)) << "keeps its place";
+    EXPECT_NEAR(scale_of(over), 0.5f, 1e-5f) << "still grows";
+}
+
 TEST_F(FxKinds, AnIceCasingLastsWhileItsTargetIsIcedThenFades) {
     buffs().lists[HERO] = {57};
     const Entity e = spawn(kinds::IceCasing{0, 0}, 400, {1000, 1000, 0}, hero);
@@ -260,8 +326,22 @@ TEST_F(FxKinds, AFirecrackerPopShowsItsSevenFramesThenSinks) {
 TEST_F(FxKinds, AFireRunnerExplodesInItsNinthTick) {
     (void)spawn(kinds::FireRunner{}, 10, {1000, 1000, 100});
     for (int i = 1; i <= 8; ++i) {
+        const std::uint32_t seed = app.world().resource<Roll>().seed;
+        scene().particles.clear();
         app.update();
         EXPECT_EQ(booms_heard(), 0) << i;
+        // Its two flames, one on each side, share one size: between 2 and 4 times (15 - life) / 20.
+        ASSERT_EQ(sprites("Effect/Fire01.OZJ"), 2) << i;
+        const Particle &left = scene().particles[0], &right = scene().particles[1];
+        EXPECT_EQ(left.size, right.size) << i;
+        const float grown = float(15 - (10 - i)) / 20;
+        EXPECT_GE(left.size, 2 * grown - 1e-5f) << i;
+        EXPECT_LE(left.size, 4 * grown + 1e-5f) << i;
+        EXPECT_FLOAT_EQ(left.pos.x - 1000, 1000 - right.pos.x) << i;
+        // The tick's own draw, then size, unused, angle, unused, angle: six draws.
+        Roll expected{seed};
+        for (int n = 0; n < 6; ++n) (void)expected.draw();
+        EXPECT_EQ(app.world().resource<Roll>().seed, expected.seed) << i;
     }
     app.update();
     EXPECT_EQ(booms_heard(), 1);

@@ -51,6 +51,12 @@ struct GlowKinds : fx_test::KindsApp {
         scene().joints.clear();
         app.update();
     }
+    // Every effect gone, children too, before the next row.
+    void clear_effects() {
+        std::vector<Entity> left;
+        for (auto [e, f] : app.world().query<Entity, const Fx>()) left.push_back(e);
+        for (Entity e : left) app.world().despawn(e);
+    }
     // Frames until `e` is gone; the number of ticks it ran.
     int ticks_until_gone(Entity e, int most = 300) {
         for (int n = 1; n <= most; ++n) {
@@ -554,6 +560,157 @@ TEST_F(GlowKinds, AFireRingPushesEighteenSpritesAroundItself) {
         EXPECT_NEAR(first.pos.y, 1250, 32.01f);
         EXPECT_EQ(first.sheet.has_value(), sub == 1);
         app.world().despawn(e);
+    }
+}
+
+// [SECTION] Joints
+
+// Every ribbon and bolt these kinds push, with its written texture, trail, width, colour,
+// life and speed: the first joint of its style that the kind pushes within a few ticks, taken
+// back by the ticks the joint system has already given it.
+TEST_F(GlowKinds, EachRibbonAndBoltIsPushedWithItsWrittenLook) {
+    struct Row {
+        const char* name;
+        FxKind kind;
+        std::int32_t life;
+        bool targeted;
+        std::size_t style;  // index in the joint kinds
+        std::string_view texture;
+        std::uint64_t trail;
+        float width;
+        glm::vec3 colour;
+        std::int32_t joint_life;
+        float speed, accel;
+        bool scroll;
+    };
+    const auto style = [](const JointKind& k) { return k.index(); };
+    const std::size_t GLIDE = style(jk::Glide{}), HELIX = style(jk::Helix{}), BOLT = style(jk::Bolt{}),
+                      STRAIGHT = style(jk::Straight{}), DRIVEN = style(jk::Driven{}), STEER = style(jk::Steer{}),
+                      STRIKE = style(jk::Strike{});
+    constexpr std::string_view THUNDER = "Effect/JointThunder01.OZJ";
+    const Row rows[] = {
+        // (the lance narrows as it glides, so its width of 60 is not seen after the tick)
+        {"lance", kinds::ConvergingLances{}, 12, false, GLIDE, "Effect/NSkill.OZJ", 5, -1, {1, 0.3f, 0.3f}, 20, 0, 0, false},
+        {"lance flare", kinds::ConvergingLances{}, 12, false, HELIX, "Effect/Flare.OZJ", 50, 100, {0.1f, 0.1f, 1}, 6, 0, 0, false},
+        {"target bolt", kinds::TargetLightning{}, 35, true, BOLT, THUNDER, 4, 20, {1, 1, 1}, 2, 25, 0, true},
+        {"spirit", kinds::SpiritBurst{6}, 45, false, STRAIGHT, "Effect/JointSpirit01.OZJ", 0, 60, {0.3f, 0.3f, 1}, 20, 50, 5, false},
+        {"sparkle", kinds::FireworkLauncher{}, 31, false, DRIVEN, "Effect/Shiny01.OZJ", 30, 1, {0.9f, 0.8f, 1}, 2, 0, 0, false},
+        {"cage bolt", kinds::LightningCage{}, 20, true, BOLT, THUNDER, 10, 10, {0.5f, 0.5f, 1}, 10, 10, 0, true},
+        {"energy ray", kinds::SpearVolley{}, 13, false, STEER, "Effect/JointEnergy01.OZJ", 4, 5, {1, 1, 0.5f}, 12, 0, 2, false},
+        {"spiral ribbon", kinds::SpearVolley{}, 13, false, HELIX, "Effect/Flare.OZJ", 200, 50, {1, 1, 1}, 10, 0, 0, false},
+        {"sphere bolt", kinds::SparkSphere{1}, 20, true, BOLT, THUNDER, 10, 10, {0.5f, 0.5f, 1}, 10, 10, 0, true},
+        {"rain bolt", kinds::BlueRain{0}, 250, false, STRAIGHT, "Effect/flareBlue.OZJ", 10, 20, {0.5f, 0.5f, 1}, 20, -1, 2, false},
+        {"sky bolt", kinds::SkyBolt{}, 10, false, STRIKE, THUNDER, 50, -1, {1, 0.5f, 0.2f}, 20, 0, 0, true},
+    };
+    const Entity target = actor({1000, 1400, 0});
+    for (const Row& r : rows) {
+        (void)spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        const Joint* found = nullptr;
+        std::int32_t pushed_life = 0;
+        for (int tick = 0; tick < 12 && !found; ++tick) {
+            scene().joints.clear();
+            const std::uint32_t before = scene().next_joint;
+            app.update();
+            for (const Joint& j : scene().joints)
+                if (j.id > before && j.kind.index() == r.style) {
+                    found = &j;
+                    pushed_life = j.life + std::int32_t(j.age);  // the joint ticks may have aged it already
+                    break;
+                }
+        }
+        ASSERT_NE(found, nullptr) << r.name;
+        const Joint& j = *found;
+        EXPECT_EQ(j.texture, r.texture) << r.name;
+        if (r.trail > 0 || r.style != STRAIGHT) {
+            EXPECT_EQ(j.max_points, r.trail) << r.name;
+        }
+        if (r.width >= 0) {
+            EXPECT_FLOAT_EQ(j.width, r.width) << r.name;
+        }
+        EXPECT_EQ(j.colour, r.colour) << r.name;
+        EXPECT_EQ(pushed_life, r.joint_life) << r.name;
+        if (r.speed >= 0) {
+            EXPECT_FLOAT_EQ(j.speed - j.accel * float(j.age), r.speed) << r.name;
+        }
+        EXPECT_FLOAT_EQ(j.accel, r.accel) << r.name;
+        EXPECT_EQ(j.scroll, r.scroll) << r.name;
+        EXPECT_EQ(j.head_texture, "Effect/flare01.OZJ") << r.name;
+        clear_effects();
+    }
+}
+
+// [SECTION] Random draws
+
+// Every kind takes its draws in the written order and number: one too many or too few shifts
+// every later effect's numbers. Counted per tick, without the tick's own draw (one for each
+// effect, children too), for kinds whose count does not hang on a draw of their own; -1 where
+// the tick's bolts draw their own jitter as they move.
+TEST_F(GlowKinds, EachKindTakesItsWrittenNumberOfDrawsATick) {
+    struct Row {
+        const char* name;
+        FxKind kind;
+        std::int32_t life;
+        bool targeted;
+        std::vector<int> draws;  // ticks 1, 2, ...; -1 not counted
+    };
+    const std::vector<int> none(6, 0);
+    const Row rows[] = {
+        {"twisting slash waiting", kinds::TwistingSlash{2, 0, 150}, 27, true, {0, 0}},
+        {"fury strike rising", kinds::FuryStrike{1}, 20, false, {0, 0, 0, 0, 0, 0}},
+        {"sinking crack", kinds::SinkingCrack{0, 0, 3.0f, 0, 0, 10}, 40, false, none},
+        {"quaking crack", kinds::SinkingCrack{0, 1, 3.0f, 0, 0, 10}, 35, false, {0, 1, 0, 0, 1, 0}},
+        {"converging lances", kinds::ConvergingLances{}, 12, false, {9, 10, 10, 10, 10, 10, 1, 1, 0, 0}},
+                {"ground glyph", kinds::GroundGlyph{2.5f, 30}, 40, false, none},
+        {"light lane", kinds::LightLane{{0.5f, 0.7f, 1.0f}}, 20, false, none},
+        {"staff bolt aloft", kinds::StaffBolt{}, 30, false, none},
+        {"bouncing fireball aloft", kinds::BouncingFireball{}, 40, false, {2, 2, 2, 2}},
+        {"comet aloft", kinds::Comet{}, 30, false, none},
+        {"decay star aloft", kinds::DecayStar{{0.1f, 1.0f, 0.0f}, 0}, 40, false, {8, 8, 8}},
+        {"ice remnant", kinds::IceRemnant{}, 20, false, none},
+        {"spirit burst", kinds::SpiritBurst{2}, 45, false, {72, 72, 72}},
+        {"piercing flash", kinds::PiercingFlash{1.0f}, 10, false, none},
+        {"fire burst", kinds::FireBurst{10, 2, 80}, 20, false,
+         {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8}},
+        {"fading model", kinds::FadingModel{}, 12, false, {0, 0, 0, 0}},
+        {"lightning decal", kinds::LightningDecal{{1, 1, 1}, {1, 1, 1}}, 20, false, none},
+        {"firework rocket", kinds::FireworkRocket{}, 26, false, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+        {"firecracker pop", kinds::FirecrackerPop{{1, 1, 1}, 0.5f, 0}, 15, false, none},
+        {"lightning cage", kinds::LightningCage{}, 20, true, {6, -1, 6, -1, 6}},
+        {"fire runner", kinds::FireRunner{}, 10, false, {5, 5, 5, 5, 5, 5, 5, 5}},
+        {"death blasts waiting", kinds::DeathBlasts{}, 26, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"spear volley", kinds::SpearVolley{}, 13, false, {6, 6, 6, 6, 6, 0, 0, 0, 0, 9, 9, 0}},
+        {"volley spear", kinds::VolleySpear{}, 20, false, none},
+        {"blue comet", kinds::BlueComet{}, 20, false, {27, 27, 27}},
+        {"spark sphere", kinds::SparkSphere{0}, 10, false, {15, 15, 15}},
+        {"sky bolt", kinds::SkyBolt{}, 10, false, {0, 0, 0, 0, 0, -1, -1, -1, -1}},
+        {"puff light", kinds::PuffLight{0}, 40, false, none},
+        {"shock ring", kinds::ShockRing{0, 20}, 30, false, none},
+        {"water surge", kinds::WaterSurge{}, 20, false, {12, 12, 12}},
+        {"fire ring of flames", kinds::FireRing{0}, 10, false, {72, 72}},
+        {"fire ring of sheets", kinds::FireRing{1}, 10, false, {108, 108}},
+        {"flame jet", kinds::FlameJet{}, 10, false, {1, 1, 1}},
+        {"combo flash", kinds::ComboFlash{}, 20, false, none},
+        {"lasting glow", kinds::LastingGlow{0}, 250, false, none},
+        {"rising spinner", kinds::RisingSpinner{}, 15, false, none},
+    };
+    const Entity target = actor({1000, 1400, 0});
+    for (const Row& r : rows) {
+        (void)spawn(r.kind, r.life, {1000, 1000, 500}, r.targeted ? std::optional(target) : std::nullopt);
+        for (std::size_t tick = 0; tick < r.draws.size(); ++tick) {
+            const std::uint32_t before = app.world().resource<Roll>().seed;
+            int taken = 0;  // less the tick's own draw of each effect
+            for (const Fx& f : app.world().query<const Fx>()) {
+                (void)f;
+                --taken;
+            }
+            fresh_tick();
+            const std::uint32_t after = app.world().resource<Roll>().seed;
+            for (Roll roll{before}; roll.seed != after && taken < 2000; ++taken) (void)roll.draw();
+            if (r.draws[tick] >= 0) {
+                EXPECT_EQ(taken, r.draws[tick]) << r.name << ", tick " << tick + 1;
+            }
+        }
+        clear_effects();
     }
 }
 
