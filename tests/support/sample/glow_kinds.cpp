@@ -68,9 +68,9 @@ constexpr BlockModel MODELS[] = {
     {"Skill/Stone01.bmd", {-10, -10, -10, 10, 10, 10}},      {"Skill/Stone02.bmd", {-14, -8, -8, 14, 8, 8}},
     {"Effect/lightning_type01.bmd", {-6, -6, -60, 6, 6, 60}},
     // The models the model-driving kinds size, light and turn: the combo flash, the barrier
-    // capsule round a body, the flying saw and the second ground stone.
+    // capsule round a body and the flying saw (the second ground stone is ground_fx.cpp's).
     {"Skill/combo.bmd", {-30, -30, 60, 30, 30, 64}},         {"Skill/Protect02.bmd", {-45, -45, 0, 45, 45, 180}},
-    {"Skill/Saw01.bmd", {-30, -2, -30, 30, 2, 30}},          {"Skill/GroundStone2.bmd", {-16, -24, 0, 16, 24, 26}},
+    {"Skill/Saw01.bmd", {-30, -2, -30, 30, 2, 30}},
 };
 
 }  // namespace
