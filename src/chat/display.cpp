@@ -455,10 +455,12 @@ constexpr float STRIP_ROW = 12;  // virtual pixels
 
 // A new strip row at the end of `box`, showing `line` at the HUD's scale `s`.
 // A row is at least STRIP_ROW high and grows with a text wrapped at the box's width, which
-// at a fixed height ran over the next row.
+// at a fixed height ran over the next row; it never shrinks, or six lines with wrapped ones
+// among them, taller than the box, were squeezed back over each other.
 void spawn_strip_row(Commands& commands, Entity box, const StripLine& line, float s) {
     Node row;
     row.min_height = Val::px(STRIP_ROW * s);
+    row.flex_shrink = 0;
     commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
         .with_child(Node{}, Text{line.text}, TextFont{{}, 10 * s, {}}, TextColor{line.colour},
                     BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());

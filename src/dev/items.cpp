@@ -248,7 +248,9 @@ void view_item(Commands commands, assets::Loader loader,
         g.H = w.height();
     }
     const std::uint32_t rows = std::max<std::uint32_t>(1, std::uint32_t((texts.size() + g.cols - 1) / g.cols));
-    g.side = g.H / float(rows);
+    // Square cells as tall as the rows allow, but narrow enough that the columns fit the left
+    // half: the copies over white stand half a window further right.
+    g.side = std::min(g.H / float(rows), g.W / 2 / float(g.cols));
     g.pose = item_pose();
     g.yaw = setting("VORN_VIEW_ITEM_YAW", 0.0f);
     g.fx = var("VORN_VIEW_FX") != std::optional<std::string>("0");

@@ -1,6 +1,7 @@
-// Render scale: while playing with the 3D resolution below 100 %, the orbit camera draws into
-// a small image that a full-window UI node with the gamma material shows under every other
-// node; quality::follow keeps image cameras mapped onto the window after a resize.
+// Render scale: while playing with the 3D resolution below 100 %, or with the world narrowed to
+// a viewport, the orbit camera draws into a small image that a full-window UI node with the
+// gamma material shows under every other node; quality::follow keeps image cameras mapped onto
+// the window after a resize.
 #include "dev/dev.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
@@ -159,8 +160,10 @@ void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets a
            std::optional<Res<engine::app::State<login::Screen>>> screen, ScaleChoice choice,
            Local<std::optional<Small>> small) {
     std::optional<Entity> cam;
+    bool narrowed = false;
     for (auto [e, c] : orbit) {
         cam = e;
+        narrowed = c.read().viewport.has_value();
         break;
     }
     if (!cam) return;
@@ -169,7 +172,10 @@ void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets a
     const std::uint32_t width = scr ? scr->width : 0, height = scr ? scr->height : 0;
     const std::uint8_t percent = view_percent(choice.options->scale, choice.smooths(), *choice.view);
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
-    const bool wanted = playing && width != 0 && percent < 100;
+    // A camera that draws the interface lays it out in its own viewport: while the world is
+    // narrowed (beside the chat's column, in the upright strip) it draws through an image even
+    // at full resolution, so the interface keeps the whole window.
+    const bool wanted = playing && width != 0 && (percent < 100 || narrowed);
     const auto size = small_size(width, height, percent);
 
     // The renderer is known only once it has drawn: a small image made before then is made again.
@@ -186,8 +192,9 @@ void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets a
         return;
     }
     *small = make_small(commands, orbit, *cam, *scr, window ? window->width() : float(width), assets, size, choice);
-    engine::log::info("quality: 3D at {}% ({}x{} of {}x{}){}", percent, size.first, size.second, width, height,
-                      (*small)->smooths ? ", edges smoothed as it is enlarged" : "");
+    engine::log::info("quality: 3D at {}% ({}x{} of {}x{}){}{}", percent, size.first, size.second, width, height,
+                      (*small)->smooths ? ", edges smoothed as it is enlarged" : "",
+                      percent < 100 ? "" : ", through an image while the world is narrowed");
 }
 
 void follow(Query<Mut<Camera>> cameras, Query<const Window, With<PrimaryWindow>> windows,

@@ -3,7 +3,8 @@
 // click-to-move and his control, while playing, the grey rule, the number keys, the gestures,
 // the saved bar, aiming and casting, then in every state the server's list and the box's icon;
 // after them and the HUD's showing the bar page, the bar, the list, the tooltip, the cooldowns
-// and the pads' pictures; the cast echoes in PostUpdate while playing, and the reset on leaving.
+// and the pads' pictures; the cast echoes and the pending main skill sent on a way out in
+// PostUpdate while playing, and the reset on leaving.
 #include "skills/plugin.hpp"
 
 #include "engine/app/app.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/mouse.hpp"
+#include "engine/window/window.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/hud/layout.hpp"
 #include "items/seasons/seasons.hpp"
@@ -79,6 +81,10 @@ void SkillsPlugin::build(engine::app::App& app) const {
                                 .before(player::sets::Control));
     app.add_systems(Update, chain(slide, hot_bar, popup, tooltip, cooldowns, slot_icons).after(CHAIN_B).after(hud::ShowHud));
     app.add_systems(PostUpdate, systems(echo).run_if(in_state(login::Screen::Playing)));
+    // After every system that may ask for an exit, before the logout the exit sends in Last.
+    app.add_message<engine::window::WindowCloseRequested>();
+    app.add_message<engine::app::AppExit>();
+    app.add_systems(PostUpdate, systems(save_before_leaving).run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace skills

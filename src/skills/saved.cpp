@@ -1,8 +1,10 @@
 // Greyed skills (skills::grey), the cooldown shades (skills::cooldowns), the bar stored on the
 // server (skills::save_keys, skills::save), the raven orders the touch slots prepare
-// (skills::raven_orders) and the reset on leaving the game (skills::reset).
+// (skills::raven_orders), the pending main skill sent on a way out (skills::save_before_leaving)
+// and the reset on leaving the game (skills::reset).
 #include <fmt/format.h>
 
+#include "engine/app/app.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "skills/nodes.hpp"
@@ -105,6 +107,9 @@ net::Net* line_of(const std::optional<Res<online::Server>>& server) {
 
 bool auto_attack(const std::optional<Res<menu::Menu>>& menu) { return menu && (*menu)->auto_attack; }
 
+// A new main skill not yet sent, once the server's bar is known.
+bool main_pending(const Skills& sk) { return sk.saved_bar && sk.main != sk.sent_main; }
+
 }  // namespace
 
 void save_keys(std::optional<Res<engine::time::Time<>>> time, ResMut<Skills> skills, std::optional<Res<online::Server>> server,
@@ -134,8 +139,21 @@ void raven_orders(ResMut<Skills> skills, std::optional<Res<inventory::Inventory>
 }
 
 void reset(ResMut<Skills> skills, std::optional<Res<online::Server>> server, std::optional<Res<menu::Menu>> menu) {
-    if (skills.read().saved_bar && skills.read().main != skills.read().sent_main) save(*skills, line_of(server), auto_attack(menu));
+    if (main_pending(skills.read())) save(*skills, line_of(server), auto_attack(menu));
     *skills = Skills{};
+}
+
+void save_before_leaving(ResMut<Skills> skills, std::optional<Res<online::Server>> server, std::optional<Res<menu::Menu>> menu,
+                         MessageReader<engine::window::WindowCloseRequested> closes,
+                         MessageReader<engine::app::AppExit> exits) {
+    const char* why = !closes.empty() ? "the window closes" : !exits.empty() ? "the game ends"
+                      : menu && (*menu)->leave != menu::Menu{}.leave ? "the game is being left"
+                                                                    : nullptr;
+    closes.clear();
+    exits.clear();
+    if (!why || !main_pending(skills.read())) return;
+    log::info("skills: main skill {} sent before its wait is over: {}", text::debug(skills.read().main), why);
+    save(*skills, line_of(server), auto_attack(menu));
 }
 
 }  // namespace skills

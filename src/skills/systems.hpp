@@ -9,6 +9,7 @@
 
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
+#include "engine/app/fwd.hpp"
 #include "engine/app/state.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
@@ -233,6 +234,13 @@ void save(Skills& skills, net::Net* line, bool automatic_attack);
 // On leaving the playing screen: a pending main skill saved, the skill state back to its default.
 void reset(engine::ecs::ResMut<Skills> skills, std::optional<engine::ecs::Res<online::Server>> server,
            std::optional<engine::ecs::Res<menu::Menu>> menu);
+// PostUpdate while playing: a main skill still in its 3 s wait goes at once on a way out that
+// ends the game without leaving the playing screen first (a window close or an exit, whose
+// logout goes in Last, and the menu's countdown, whose end logs out), so the choice is kept.
+void save_before_leaving(engine::ecs::ResMut<Skills> skills, std::optional<engine::ecs::Res<online::Server>> server,
+                         std::optional<engine::ecs::Res<menu::Menu>> menu,
+                         engine::ecs::MessageReader<engine::window::WindowCloseRequested> closes,
+                         engine::ecs::MessageReader<engine::app::AppExit> exits);
 
 // What the tooltip reads besides the skills.
 struct TipRead {

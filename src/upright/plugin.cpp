@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/color.hpp"
+#include "engine/ui/components.hpp"
 #include "menu/menu.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
@@ -24,7 +27,7 @@ void UprightPlugin::build(engine::app::App& app) const {
     app.init_resource<Upright>();
     // A touch build: the display's own flag, so a test app can be one.
     if (!app.world().init_resource<hud::Display>().touch_build) return;
-    app.add_systems(Update, engine::ecs::chain(keep, turn, layout));
+    app.add_systems(Update, engine::ecs::chain(keep, turn, layout, backdrop));
     app.add_systems(OnExit(login::Screen::Playing), out);
 }
 
@@ -64,15 +67,21 @@ Strip strip(glm::uvec2 target, glm::uvec2 window, float k) {
     return s;
 }
 
-std::optional<Viewport> world_view(const engine::window::Window& window, float split, float side_inset,
-                                   bool keyboard_share, float keyboard) {
+std::optional<Viewport> world_view(const engine::window::Window& window, glm::uvec2 target, float split,
+                                   float side_inset, bool keyboard_share, float keyboard) {
     const float w = window.width(), h = window.height();
     float fx = 1, fy = 1;
     if (split > 0) fx = std::clamp((w - split - side_inset) / w, MIN_SHARE, 1.0f);
     if (keyboard_share) fy = std::clamp((h - keyboard) / h, MIN_SHARE, 1.0f);
     if (split <= 0 && !keyboard_share) return std::nullopt;
     const auto px = [](float f, std::uint32_t size) { return std::max(std::uint32_t(std::lround(f * float(size))), 1u); };
-    return Viewport{{0, 0}, {px(fx, window.physical_width()), px(fy, window.physical_height())}, 0, 1};
+    return Viewport{{0, 0}, {px(fx, target.x), px(fy, target.y)}, 0, 1};
+}
+
+Uncovered uncovered(const std::optional<Viewport>& view, glm::uvec2 target) {
+    if (!view || target.x == 0 || target.y == 0) return {};
+    const glm::uvec2 end = view->physical_position + view->physical_size;
+    return {std::min(float(end.x) / float(target.x), 1.0f), std::min(float(end.y) / float(target.y), 1.0f)};
 }
 
 // [SECTION] Keeping the chat view
@@ -129,6 +138,13 @@ struct Sizes {
     float base = 1;
 };
 
+// The pixels the game camera draws into: the window's, or those of the smaller image the 3D
+// view is drawn into and then enlarged, once the camera has measured it.
+glm::uvec2 target_of(const engine::render::Camera& camera, Sizes sz) {
+    if (camera.target.image && camera.computed_target_size != glm::uvec2(0)) return camera.computed_target_size;
+    return sz.physical;
+}
+
 // Into the chat view: the bar and zoom are kept to compare on leaving, and the shorter side
 // tells a tablet from a phone.
 void enter_upright(hud::Display& d, const Cam& cam, Sizes sz, LayoutState& state) {
@@ -142,9 +158,7 @@ void enter_upright(hud::Display& d, const Cam& cam, Sizes sz, LayoutState& state
 // The game strip's camera at the top of the window; logged when it turns on or changes size.
 void fit_strip(WindowMut& win, Cam& cam, Sizes sz, float k, bool was_on, LayoutState& state) {
     auto& camera = std::get<1>(*cam);
-    glm::uvec2 target = sz.physical;
-    if (camera.read().target.image && camera.read().computed_target_size != glm::uvec2(0))
-        target = camera.read().computed_target_size;
+    const glm::uvec2 target = target_of(camera.read(), sz);
     const Strip s = strip(target, sz.physical, k);
     if (camera.read().viewport != s.viewport) camera->viewport = s.viewport;
     if (camera.read().sub_view != s.sub_view) camera->sub_view = s.sub_view;
@@ -206,8 +220,10 @@ void fit_world(const engine::window::Window& w, Cam& cam, const hud::Display& d,
     const float split = d.safe.split;
     const float keyboard = d.safe.keyboard;
     const bool keyboard_share = hud::tablet(w, d) && d.keyboard_up && keyboard > 0;
-    const std::optional<Viewport> view = world_view(w, split, std::max(raw.left, raw.right), keyboard_share, keyboard);
     auto& camera = std::get<1>(*cam);
+    const glm::uvec2 target = target_of(camera.read(), sz);
+    const std::optional<Viewport> view =
+        world_view(w, target, split, std::max(raw.left, raw.right), keyboard_share, keyboard);
     if (camera.read().viewport == view) return;
     camera->viewport = view;
     if (!view) {
@@ -218,7 +234,7 @@ void fit_world(const engine::window::Window& w, Cam& cam, const hud::Display& d,
                        : split > 0                 ? "draws left of the split column"
                                                    : "draws above the keyboard";
     engine::log::info("upright: the world {} ({}x{} of {}x{})", what, view->physical_size.x, view->physical_size.y,
-                      sz.physical.x, sz.physical.y);
+                      target.x, target.y);
 }
 
 }  // namespace
@@ -244,6 +260,44 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
         d.upright = false;
         if (cam) fit_world(w, cam, d, sz);
     }
+}
+
+// [SECTION] Backdrop
+
+namespace {
+
+constexpr std::int32_t BACKDROP_Z = std::numeric_limits<std::int32_t>::min() + 1;  // over the enlarged 3D view only
+
+engine::ui::Node backdrop_node(const Backdrop& side, Uncovered u) {
+    engine::ui::Node n = engine::ui::Node::absolute();
+    const float from = side.bottom ? u.bottom_from : u.right_from;
+    n.display = from < 1 ? engine::ui::Display::Flex : engine::ui::Display::None;
+    n.left = engine::ui::Val::percent(side.bottom ? 0 : 100 * u.right_from);
+    n.top = engine::ui::Val::percent(side.bottom ? 100 * u.bottom_from : 0);
+    n.width = engine::ui::Val::percent(side.bottom ? 100 * u.right_from : 100 * (1 - u.right_from));
+    n.height = engine::ui::Val::percent(side.bottom ? 100 * (1 - u.bottom_from) : 100);
+    return n;
+}
+
+}  // namespace
+
+void backdrop(BackdropCams cameras, engine::ecs::Query<const Backdrop, engine::ecs::Mut<engine::ui::Node>> nodes,
+              engine::ecs::Commands commands) {
+    Uncovered u;
+    for (const engine::render::Camera& c : cameras) {
+        u = uncovered(c.viewport, c.computed_target_size);
+        break;
+    }
+    bool spawned = false;
+    for (auto [side, node] : nodes) {
+        spawned = true;
+        node.set_if_neq(backdrop_node(side, u));
+    }
+    if (spawned || u == Uncovered{}) return;
+    for (const bool bottom : {false, true})
+        commands.spawn(backdrop_node(Backdrop{bottom}, u), Backdrop{bottom},
+                       engine::ui::BackgroundColor{engine::render::BLACK}, engine::ui::GlobalZIndex{BACKDROP_Z},
+                       engine::ui::Pickable::ignore());
 }
 
 void out(engine::ecs::ResMut<hud::Display> display) {

@@ -3,7 +3,8 @@
 // the player closes the chat with its own close button or leaves the world; while the phone is
 // held upright the game keeps a landscape strip at the top of the window and the chat window
 // fills the space under it (upright::layout), held sideways the world is drawn left of the
-// chat's split column. upright::turn records which orientation the chat view wants.
+// chat's split column; the window is black where the world does not draw (upright::backdrop).
+// upright::turn records which orientation the chat view wants.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -17,6 +18,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
@@ -32,6 +34,13 @@ namespace upright {
 // Component: added with hud::PinTop to the chat window's nodes while the upright layout is on.
 struct Pinned {};
 
+// Component: one of the two black nodes under every other node that cover the window where the
+// world does not draw (right of the split column's edge, under a strip or above a keyboard):
+// nothing else paints there, so the last picture drawn there would stay.
+struct Backdrop {
+    bool bottom = false;  // the strip under the world; else the one right of it
+};
+
 // Resource: the orientation the chat view wants.
 struct Upright {
     enum class Want : std::uint8_t { Upright, Landscape, Unknown };
@@ -39,7 +48,8 @@ struct Upright {
 };
 
 // Inserts Upright and hud::Display (unless present); on a touch build (Display::touch_build) also
-// registers keep, turn and layout chained in Update and out on leaving the playing screen.
+// registers keep, turn, layout and backdrop chained in Update and out on leaving the playing
+// screen.
 struct UprightPlugin {
     void build(engine::app::App& app) const;
 };
@@ -58,10 +68,20 @@ struct Strip {
 Strip strip(glm::uvec2 target, glm::uvec2 window, float k);
 
 // The viewport that keeps the world left of the split column and above a tablet's phone
-// keyboard on a landscape window; none for the whole screen. `split` and `keyboard` are
-// logical; `side_inset` the larger of the raw left and right insets.
-std::optional<engine::render::Viewport> world_view(const engine::window::Window& window, float split, float side_inset,
-                                                   bool keyboard_share, float keyboard);
+// keyboard on a landscape window, in the pixels of the camera's `target` (the window's, or a
+// smaller image the 3D view is drawn into); none for the whole screen. `split` and `keyboard`
+// are logical; `side_inset` the larger of the raw left and right insets.
+std::optional<engine::render::Viewport> world_view(const engine::window::Window& window, glm::uvec2 target, float split,
+                                                   float side_inset, bool keyboard_share, float keyboard);
+
+// Where the backdrop stands: right of the world's viewport and under it, as fractions of the
+// target from the left and from the top; 1 where the world reaches the edge.
+struct Uncovered {
+    float right_from = 1;
+    float bottom_from = 1;
+    friend constexpr bool operator==(const Uncovered&, const Uncovered&) = default;
+};
+Uncovered uncovered(const std::optional<engine::render::Viewport>& view, glm::uvec2 target);
 
 // [SECTION] Systems
 
@@ -106,6 +126,11 @@ struct LayoutAsks {
 void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
             LayoutAsks asks, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
             engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state);
+
+using BackdropCams = engine::ecs::Query<const engine::render::Camera, engine::ecs::With<player::OrbitCam>>;
+// Update, after layout: the backdrop follows the game camera's viewport.
+void backdrop(BackdropCams cameras, engine::ecs::Query<const Backdrop, engine::ecs::Mut<engine::ui::Node>> nodes,
+              engine::ecs::Commands commands);
 
 // On leaving the playing screen: the chat view ends.
 void out(engine::ecs::ResMut<hud::Display> display);

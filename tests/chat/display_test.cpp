@@ -755,11 +755,8 @@ TEST(StripRows, SizedByTheHudsScale) {
     EXPECT_EQ(sizes(), (std::vector<std::pair<float, float>>{{12, 10}}));
 }
 
-// A system line longer than the strip wraps, and its row grows with it: the next line starts
-// below its last row of letters, not over it.
-TEST(StripRows, AWrappedLinePushesTheNextOneDown) {
-    const auto font = engine::ui::system_font_file("Arial.ttf");
-    if (!font) GTEST_SKIP() << "no font";
+// The strip's text nodes, top first, once `lines` are drawn.
+std::vector<engine::ui::ComputedNode> strip_texts(const std::filesystem::path& font, const std::vector<std::string>& lines) {
     engine::App app;
     app.add_plugins(engine::render::HeadlessPlugins());
     app.add_plugins(engine::ui::UiPlugin{});
@@ -769,22 +766,49 @@ TEST(StripRows, AWrappedLinePushesTheNextOneDown) {
     app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
     app.init_resource<hud::Display>();
     app.world().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
-    if (auto f = engine::ui::load_font(*font))
+    if (auto f = engine::ui::load_font(font))
         app.world().resource<engine::asset::Assets<engine::asset::Font>>().set_default(std::move(*f));
     app.add_systems(engine::app::Startup, chat::setup);
     app.add_systems(engine::app::Update, chain(chat::draw_system, hud::layout));
     auto& log = *app.world().resource_mut<chat::ChatLog>();
-    log.system_line("Disconnected from the server: server closed the connection, nothing from it for 0.6 s",
-                    chat::NOTICE_BLUE);
-    log.system_line("Disconnected from the server: no server", chat::NOTICE_BLUE);
+    for (const std::string& l : lines) log.system_line(l, chat::NOTICE_BLUE);
     for (int i = 0; i < 3; ++i) app.update();
     std::vector<engine::ui::ComputedNode> texts;
     auto& w = app.world();
     for (auto [box, kids] : w.query<const chat::SystemBox, const Children>())
         for (Entity row : kids) texts.push_back(w.get<engine::ui::ComputedNode>(w.get<Children>(row)[0]));
-    ASSERT_EQ(texts.size(), 2u);
-    ASSERT_GT(texts[0].size.y, 14.0f) << "the long line wraps in the strip's width";
-    EXPECT_GE(texts[1].position.y, texts[0].position.y + texts[0].size.y - 0.5f);
+    return texts;
+}
+
+// A system line longer than the strip wraps, and its row grows with it: the next line starts
+// below its last row of letters, not over it, also when the six lines need more than the
+// strip's own six rows (every line keeps the height it has alone).
+TEST(StripRows, AWrappedLinePushesTheNextOneDown) {
+    const auto font = engine::ui::system_font_file("Arial.ttf");
+    if (!font) GTEST_SKIP() << "no font";
+    const std::string cannot_draw =
+        "You are in Unknown map, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.";
+    const std::vector<std::string> rows[] = {
+        {"Disconnected from the server: server closed the connection, nothing from it for 0.6 s",
+         "Disconnected from the server: no server"},
+        {"You have entered Dodiduze.", "Welcome to Kessa Zuvivaz, Ayla!", "V: items, C: stats", "1-0: pick a skill.",
+         cannot_draw, cannot_draw},
+    };
+    for (const std::vector<std::string>& lines : rows) {
+        SCOPED_TRACE(lines.size());
+        const std::vector<engine::ui::ComputedNode> texts = strip_texts(*font, lines);
+        ASSERT_EQ(texts.size(), lines.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::vector<engine::ui::ComputedNode> alone = strip_texts(*font, {lines[i]});
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_NEAR(texts[i].size.y, alone[0].size.y, 0.5f) << "line " << i << " keeps its rows";
+            if (i > 0) {
+                EXPECT_GE(texts[i].position.y, texts[i - 1].position.y + texts[i - 1].size.y - 0.5f) << "line " << i;
+            }
+        }
+        ASSERT_GT(std::ranges::max(texts, {}, [](const auto& t) { return t.size.y; }).size.y, 14.0f)
+            << "a long line wraps in the strip's width";
+    }
 }
 
 }  // namespace

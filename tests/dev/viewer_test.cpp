@@ -388,10 +388,13 @@ TEST_F(Viewer, ItemOverBlackAndAgainOverWhite) {
     app.update();
     const engine::render::Image im = support::capture(app);
     keep(im);
-    // Two cells of 480 x 480 on a 640 x 480 window: the first centred at (240, 240), its
-    // copy half a window further right; the unknown item leaves its cell empty.
-    EXPECT_EQ(support::hue(at(im, 120, 240)), "red");
-    EXPECT_EQ(support::hue(at(im, 440, 240)), "red");
+    // Two cells side by side in the left half of a 640 x 480 window, 160 x 160: the first
+    // centred at (80, 80), its copy half a window further right; the unknown item leaves its
+    // cell empty. Cells as tall as the window would put the second column in the white half.
+    EXPECT_EQ(support::hue(at(im, 120, 80)), "red");
+    EXPECT_EQ(support::hue(at(im, 440, 80)), "red");
+    EXPECT_EQ(support::hue(at(im, 316, 80)), "black") << "the first item stays in the black half";
+    EXPECT_EQ(support::hue(at(im, 120, 240)), "black") << "under the cell";
     EXPECT_EQ(support::hue(at(im, 4, 4)), "black");
     EXPECT_EQ(at(im, 636, 4), (Rgb{255, 255, 255})) << "the right half is white";
 }

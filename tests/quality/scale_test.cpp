@@ -128,6 +128,28 @@ TEST_F(Reduced, FullScaleDrawsTheSameGreyStraightToTheWindow) {
     EXPECT_FALSE(app.world().get<render::Camera>(camera).target.image);
 }
 
+// The world narrowed to the left half (beside the chat's column) at full resolution: the view
+// goes through an image, so the interface is laid out over the whole window, not the half.
+TEST_F(Reduced, AtFullScaleANarrowedWorldLeavesTheInterfaceTheWholeWindow) {
+    at_scale(100);
+    app.world().resource<ViewScale>().software = 100;
+    ui::Node full = ui::Node::absolute();
+    full.width = ui::Val::percent(100);
+    full.height = ui::Val::percent(100);
+    const Entity node = app.world().spawn(full);
+    app.world().get_mut<render::Camera>(camera)->viewport = render::Viewport{{0, 0}, {W / 2, H}, 0, 1};
+    (void)shot("quality_full_scale_narrowed.png");
+    EXPECT_TRUE(app.world().get<render::Camera>(camera).target.image);
+    EXPECT_FALSE(app.world().has<ui::IsDefaultUiCamera>(camera));
+    EXPECT_FLOAT_EQ(app.world().get<ui::ComputedNode>(node).size.x, float(W)) << "the interface has the whole width";
+
+    app.world().get_mut<render::Camera>(camera)->viewport.reset();
+    const render::Image im = shot("quality_full_scale_whole.png");
+    EXPECT_FALSE(app.world().get<render::Camera>(camera).target.image) << "straight to the window again";
+    EXPECT_TRUE(app.world().has<ui::IsDefaultUiCamera>(camera));
+    expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
+}
+
 TEST_F(Reduced, LeavingThePlayingScreenGivesTheCameraBackToTheWindow) {
     at_scale(25);
     (void)shot("quality_quarter_scale.png");

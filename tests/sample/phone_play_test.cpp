@@ -1,6 +1,8 @@
 // A player in phone mode with a mouse and keys (no on-screen keyboard comes up here) opens the
 // chat line: the line stands above the main bar, which keeps its skills in view, and its close
-// button shows its one X. The pictures stay as phone-play-<test>-<n>.png in the build folder.
+// button shows its one X; with the chat in its split column and a finger on the screen, the
+// column ends above the bar's row and stands on black there, not on a stale picture of the
+// world. The pictures stay as phone-play-<test>-<n>.png in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +69,24 @@ TEST(PhonePlay, TheOpenChatLineStandsAboveTheBarWithOneCloseButton) {
     const auto [w, h] = sample::extent(after, px(284), py(388), px(325), py(422), gold);
     EXPECT_GT(w, 0) << "the X is drawn";
     EXPECT_LT(w, int(0.7 * (px(325) - px(284)))) << "one X, not a grid of them (" << w << " x " << h << ")";
+}
+
+TEST(PhonePlay, UnderTheSplitColumnTheScreenIsBlack) {
+    support::TempDir dir("vorn-phone-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), {});
+    ASSERT_TRUE(server);
+    const std::string name = "phone-play-" + sample::test_name();
+    // The tap makes the screen a touch screen: the column then stops above the bar's row.
+    const support::Ran r = sample::phone_run(dir.path(), *server, name, "5 ptap 120,300", {"7", 1, "1"},
+                                             {{"VORN_SIZE", "844x390"}, {"VORN_CHAT_LAYOUT", "split"}, {"VORN_CHAT", "1"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, "chat: split column at .*x429")) << r.output;
+    // The world draws on x 0 to 544; the column ends at y 347.
+    const auto lit = [](int r, int g, int b) { return r + g + b > 24; };
+    const fs::path shot = BUILD / (name + ".png");
+    EXPECT_LT(sample::pixels(shot, 548, 352, 844, 390, lit), 50u) << "below the column, right of the world: black";
+    EXPECT_GT(sample::pixels(shot, 4, 4, 540, 340, lit), 100000u) << "the world is drawn";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The bar's systems in the skills' headless app: the bar saved on the server when it changes,
 // the reset on leaving, the cooldown shades, the number keys and the drags on the bar and list.
+#include <functional>
+
+#include "engine/app/app.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
@@ -119,6 +122,37 @@ TEST_F(BarApp, LeavingSavesOnlyAPendingMainSkill) {
     // The key change and the leaving in the same frame: the saver does not run any more.
     frame();
     EXPECT_TRUE(bar_frames().empty()) << "a key change alone is not saved on leaving";
+}
+
+// Closing the window or ending the game logs out without leaving the playing screen, and the
+// menu's countdown logs out at its end: a main skill still in its wait goes first.
+TEST_F(BarApp, AWayOutSendsAMainSkillStillInItsWait) {
+    struct Row {
+        const char* way;
+        std::function<void(engine::ecs::World&)> take;
+    };
+    const Row rows[] = {
+        {"the window closed", [](engine::ecs::World& w) { w.write_message(engine::window::WindowCloseRequested{Entity::null()}); }},
+        {"an exit", [](engine::ecs::World& w) { w.write_message(engine::app::AppExit{0}); }},
+        {"the menu counting down to the exit", [](engine::ecs::World& w) { w.resource_mut<menu::Menu>()->leave = 0; }},
+        {"the menu counting down to character selection", [](engine::ecs::World& w) { w.resource_mut<menu::Menu>()->leave = 2; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.way);
+        w().resource_mut<menu::Menu>()->leave = menu::Menu{}.leave;
+        server_bar({1, 3}, 1);
+        frame();
+        sk().current = 3;
+        frame();
+        EXPECT_TRUE(bar_frames().empty()) << "in its wait";
+        r.take(w());
+        frame();
+        const auto sent = bar_frames();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][36], 3);
+        frame(100);
+        EXPECT_TRUE(bar_frames().empty()) << "sent once";
+    }
 }
 
 TEST_F(BarApp, CooldownShadesFollowThePageAndShrink) {

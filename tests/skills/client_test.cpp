@@ -137,4 +137,27 @@ TEST_F(Client, TheServerKeepsTheBarAndTheBarListCooldownAndTooltipShow) {
     EXPECT_NE(v.px(238, 445), v.px(238, 400)) << "key 1's icon is drawn on the bar";
 }
 
+// Key 2 makes Storm Bolt the current skill, and the window is closed within its 3 s wait: the
+// new main skill reaches the server before the logout that the close sends.
+TEST_F(Client, AMainSkillChosenJustBeforeTheWindowClosesIsKept) {
+    testserver::WorldOptions world;
+    world.appear_after = 60s;
+    auto server = testserver::start_small_world(world);
+    ENTERED_OR_SKIP(enter(*server));
+    const auto kept_main = [&]() -> std::optional<std::uint16_t> {
+        const auto k = world.bars->kept("Knight");
+        if (!k || k->size() < 37) return std::nullopt;
+        return std::uint16_t((*k)[35] << 8 | (*k)[36]);
+    };
+    ASSERT_TRUE(support::until(app, [&] { return kept_main() && sk().bar == skills::Bar{1, 3, 17}; }))
+        << "the filled bar is kept";
+    ASSERT_NE(kept_main(), 3);
+    support::press(app, {.key_code = engine::input::KeyCode::Digit2, .logical_key = engine::input::Key::character("2"), .text = "2"});
+    ASSERT_EQ(sk().current, 3);
+    for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>())
+        (void)w, app.world().write_message(engine::window::WindowCloseRequested{e});
+    app.update();
+    EXPECT_TRUE(support::until(app, [&] { return kept_main() == 3; }, 2s)) << "Storm Bolt is kept";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/app/app.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
+#include "engine/ui/node.hpp"
 #include "vocab/hud/layout.hpp"
 #include "menu/menu.hpp"
 #include "support/screen/screen.hpp"
@@ -30,10 +31,35 @@ TEST_F(Pure, PhoneStripAtTheTopOfAnUprightWindow) {
 
 TEST_F(Pure, WorldBesideTheSplitColumnAndAboveTheKeyboard) {
     const engine::window::Window w = window(1024, 768);
-    EXPECT_EQ(world_view(w, 0, 0, false, 0), std::nullopt);
-    EXPECT_EQ(world_view(w, 190, 0, false, 0), (Viewport{{0, 0}, {834, 768}, 0, 1}));
-    EXPECT_EQ(world_view(w, 900, 0, false, 0)->physical_size.x, 307u);  // never below 0.3
-    EXPECT_EQ(world_view(w, 190, 20, true, 268), (Viewport{{0, 0}, {814, 500}, 0, 1}));
+    const glm::uvec2 full{1024, 768};
+    EXPECT_EQ(world_view(w, full, 0, 0, false, 0), std::nullopt);
+    EXPECT_EQ(world_view(w, full, 190, 0, false, 0), (Viewport{{0, 0}, {834, 768}, 0, 1}));
+    EXPECT_EQ(world_view(w, full, 900, 0, false, 0)->physical_size.x, 307u);  // never below 0.3
+    EXPECT_EQ(world_view(w, full, 190, 20, true, 268), (Viewport{{0, 0}, {814, 500}, 0, 1}));
+    // Drawn into a 75 % image that is enlarged to the window: the same share of the image, or
+    // the world would reach under the column.
+    EXPECT_EQ(world_view(w, {768, 576}, 190, 0, false, 0), (Viewport{{0, 0}, {626, 576}, 0, 1}));
+}
+
+TEST_F(Pure, TheBackdropCoversWhatTheWorldLeaves) {
+    struct Row {
+        std::optional<Viewport> view;
+        glm::uvec2 target;
+        Uncovered want;
+    };
+    const Row rows[] = {
+        {std::nullopt, {844, 390}, {1, 1}},
+        {Viewport{{0, 0}, {544, 390}, 0, 1}, {844, 390}, {544.0f / 844, 1}},
+        {Viewport{{0, 0}, {408, 292}, 0, 1}, {633, 292}, {408.0f / 633, 1}},
+        {Viewport{{0, 0}, {1170, 658}, 0, 1}, {1170, 2532}, {1, 658.0f / 2532}},  // the upright strip
+        {Viewport{{0, 0}, {2000, 900}, 0, 1}, {1024, 768}, {1, 1}},              // cut to the target
+        {Viewport{{0, 0}, {544, 390}, 0, 1}, {0, 0}, {1, 1}},                    // not measured yet
+    };
+    for (const Row& r : rows) {
+        const Uncovered u = uncovered(r.view, r.target);
+        EXPECT_NEAR(u.right_from, r.want.right_from, 1e-6);
+        EXPECT_NEAR(u.bottom_from, r.want.bottom_from, 1e-6);
+    }
 }
 
 TEST_F(Pure, ChatQuestionsOfTheOptions) {
@@ -157,14 +183,26 @@ TEST_F(ChatView, SquareWindowIsNotUprightAndTabletsUseTheWiderStrip) {
     EXPECT_FLOAT_EQ(shown().chat_factor, TABLET_STRIP);
 }
 
-TEST_F(ChatView, SplitColumnKeepsTheWorldLeftOfIt) {
+TEST_F(ChatView, SplitColumnKeepsTheWorldLeftOfItOnABlackBackdrop) {
     w().get_mut<engine::window::Window>(win)->resolution = window(1024, 768).resolution;
     w().resource_mut<hud::Display>()->safe.split = 190;
     app.update();
     EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {834, 768}, 0, 1}));
+    app.update();
+    const auto shown = [&] {
+        std::vector<std::pair<bool, engine::ui::Val>> out;
+        for (auto [side, node] : w().query<const Backdrop, const engine::ui::Node>())
+            if (node.display != engine::ui::Display::None) out.emplace_back(side.bottom, side.bottom ? node.top : node.left);
+        return out;
+    };
+    ASSERT_EQ(shown().size(), 1u) << "right of the world only";
+    EXPECT_FALSE(shown()[0].first);
+    EXPECT_NEAR(shown()[0].second.value, 100.0f * 834 / 1024, 1e-3);
     w().resource_mut<hud::Display>()->safe.split = 0;
     app.update();
+    app.update();
     EXPECT_FALSE(cam().viewport);
+    EXPECT_TRUE(shown().empty()) << "the world has the whole screen again";
 }
 
 TEST_F(Pure, WithoutATouchBuildNothingRunsAndNothingHolds) {
