@@ -269,12 +269,16 @@ void setup_hud(Commands commands, assets::Loader loader, ResMut<Sheets> sheets,
 }
 
 void show_hud(Res<engine::app::State<login::Screen>> state, Query<Mut<Visibility>, With<HudPart>> parts,
+              Query<Entity, With<HudPart>, Without<Visibility>> bare, Commands commands,
               Local<std::optional<login::Screen>> last) {
     if (*last == state->current) return;
     *last = state->current;
     const Visibility want = state->current == login::Screen::Playing ? Visibility::Inherited : Visibility::Hidden;
     for (auto v : parts)
         if (v.read() != want) *v = want;
+    // A part spawned without a visibility of its own (the chat box's) would keep its last
+    // drawing over the selection screen.
+    for (Entity e : bare) commands.entity(e).insert(want);
 }
 
 }  // namespace hud

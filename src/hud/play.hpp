@@ -110,7 +110,8 @@ void track_stats(TrackIn in, TrackOut out, engine::ecs::ResMut<Stats> stats, eng
 // frames the screen state changed.
 void show_hud(engine::ecs::Res<engine::app::State<login::Screen>> state,
               engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::With<HudPart>> parts,
-              engine::ecs::Local<std::optional<login::Screen>> last);
+              engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<HudPart>, engine::ecs::Without<engine::render::Visibility>> bare,
+              engine::ecs::Commands commands, engine::ecs::Local<std::optional<login::Screen>> last);
 
 // On leaving Playing: forgets target life, the hero's cast and held hits.
 void reset_game(engine::ecs::ResMut<TargetHealth> health, engine::ecs::ResMut<Casting> casting,

@@ -7,6 +7,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
 #include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/fonts.hpp"
 #include "hud/hud.hpp"
@@ -257,6 +258,28 @@ TEST_F(LayoutSystem, WorldFlagFollowsThePlayingState) {
     app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
     app.update();
     EXPECT_FALSE(shown().world);
+}
+
+// The chat box's nodes are HUD parts spawned with no visibility of their own: after Switch
+// character their last lines stood over the selection screen.
+TEST_F(LayoutSystem, HudPartsWithoutAVisibilityGoWhenTheWorldIsLeft) {
+    app.init_state<login::Screen>();
+    Entity bare = app.world().spawn(Node::absolute(), Virt{4, 82, 284, 154}, HudPart{});
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Playing);
+    app.update();
+    app.update();
+    const auto* v = app.world().try_get<engine::render::Visibility>(bare);
+    EXPECT_TRUE(!v || *v != engine::render::Visibility::Hidden) << "shown while playing";
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
+    app.update();
+    app.update();
+    v = app.world().try_get<engine::render::Visibility>(bare);
+    EXPECT_TRUE(v && *v == engine::render::Visibility::Hidden) << "hidden on the selection screen";
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Playing);
+    app.update();
+    app.update();
+    v = app.world().try_get<engine::render::Visibility>(bare);
+    EXPECT_TRUE(v && *v == engine::render::Visibility::Inherited) << "shown again on coming back";
 }
 
 // The file name of the font at `h`; empty when there is none.
