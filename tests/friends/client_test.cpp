@@ -104,8 +104,10 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     world.letter_after = 2500ms;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2 && model().letters.size() == 2; }))
-        << "the list and the box came on entering";
+    // Rosk's letter (key 2) may come in the same frame as the box when entering is slow.
+    ASSERT_TRUE(support::until(app, [&] {
+        return model().friends.size() == 2 && model().letters.contains(0) && model().letters.contains(1);
+    })) << "the list and the box came on entering";
     EXPECT_EQ(model().mailbox, testserver::POST_BOX);
 
     ASSERT_TRUE(support::until(app, [&] { return box_up(friends::FRIEND_REQ); })) << "Tarn asked";
