@@ -76,6 +76,7 @@ std::vector<test_texts::Record> events_texts() {
         {853, "%s lets in at most %d fighters."},
         {854, "The castle is full."},
         {867, "Come back in %d minutes."},
+        {868, "The Archangel: the castle gate has fallen, go in!"},
         {1156, "Enter %s? %d of %d places are taken."},
         {1164, "%d hours and "},
         {2043, "You entered %s too often today."},
