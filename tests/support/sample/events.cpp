@@ -63,6 +63,7 @@ std::vector<test_texts::Record> events_texts() {
         // The entry answers, opening times and the Archangel's words.
         {643, "Vadur Uvuror is open now: hurry!"},
         {644, "Vadur Uvuror opens in %d minutes."},
+        {650, "The Archangel: welcome!"},
         {669, "The Archangel: hold the line!"},
         {677, "Your square is full."},
         {678, "That is not your square."},
