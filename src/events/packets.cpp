@@ -190,22 +190,31 @@ void on(Run& r, const Frame::Gate& g) {
 
 // [SECTION] Message boxes
 
+// A text the game data lacks comes back empty, and an empty box tells the player nothing:
+// it is logged and no box opens.
+bool has_text(const std::string& text, std::string_view frame) {
+    if (!text.empty()) return true;
+    engine::log::warn("events: {}: its text is missing from the game data, no box shown", frame);
+    return false;
+}
+
 void on(Run& r, const Frame::Entry& e) {
     if (r.panes.read().is_open(ENTER)) r.panes->close(ENTER);
     engine::log::info("events: enter result {:02X} {}", e.code, e.result);
-    if (auto text = entry_box(e.event, e.result)) r.asks->tell(std::move(*text));
+    if (auto text = entry_box(e.event, e.result); text && has_text(*text, "enter result"))
+        r.asks->tell(std::move(*text));
 }
 
 void on(Run& r, const Frame::Opening& o) {
     engine::log::info("events: open time, event {} at {}:{}", o.event, o.hour, o.minute);
-    if (r.times_asking || !o.shown) return;
+    if (r.times_asking || !o.shown || !has_text(o.shown->text, "open time")) return;
     if (o.shown->question) r.asks->ask(ZERUZ_ASK, 0, o.shown->text);
     else r.asks->tell(o.shown->text);
 }
 
 void on(Run& r, const Frame::Archangel& a) {
     engine::log::info("events: Archangel says {}", a.message);
-    r.asks->tell(archangel(a.message));
+    if (std::string text = archangel(a.message); has_text(text, "Archangel message")) r.asks->tell(std::move(text));
 }
 
 // A raw frame, read against the map the frames are tested on now, then applied.

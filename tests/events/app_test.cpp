@@ -342,6 +342,34 @@ TEST_F(EventsApp, AnEntryAnswerClosesThePaneAndShowsItsBoxOnlyForKnownResults) {
     EXPECT_EQ(w().resource<ui::Asks>().queue.front().text, "Zeruz Ozedar is not open for your level.");
 }
 
+TEST_F(EventsApp, AnArchangelMessageShowsItsTextAndOneWithoutTextNoEmptyBox) {
+    struct Case {
+        std::uint8_t message;
+        std::string_view text;  // empty: the game data lacks it
+    };
+    constexpr Case CASES[] = {
+        {19, "The Archangel: hold the line!"},
+        {20, "The Archangel: my weapon is back!"},
+        {3, ""},   // text 653
+        {59, ""},  // text 869
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(int(c.message));
+        support::LogCapture log;
+        w().resource_mut<ui::Asks>()->queue.clear();
+        feed(c1({0xF3, 0x40, 0x01, c.message}));
+        frame();
+        const auto& queue = w().resource<ui::Asks>().queue;
+        if (c.text.empty()) {
+            EXPECT_TRUE(queue.empty());
+            EXPECT_TRUE(log.has(NO_TEXT, "Archangel message"));
+        } else {
+            ASSERT_EQ(queue.size(), 1u);
+            EXPECT_EQ(queue.front().text, c.text);
+        }
+    }
+}
+
 TEST_F(EventsApp, TheLiveBracketSendsTheEntryAndTheZeruzYesItsTicket) {
     feed(net::Event{net::Event::WindowOpened{events::ENTRY_ZUZID}});
     frame(2);

@@ -18,6 +18,9 @@ inline constexpr support::Logged CASTLE_STATE{"events: castle state {}, {} s, {}
 inline constexpr support::Logged RESULT{"events: result {}"};
 inline constexpr support::Logged SKIPPED{"events: Zeruz Ozedar result after the hero's death skipped: its box came at the death"};
 
+// A box whose text the game data lacks, left out.
+inline constexpr support::Logged NO_TEXT{"events: {}: its text is missing from the game data, no box shown"};
+
 // The Zeruz Ozedar ring whose fall the smoke warns of, or none.
 inline constexpr support::Logged RING_WARNED{"events: Zeruz Ozedar ring warned: {}"};
 // The floor pieces that stand, with the stages down as three bits.

@@ -63,6 +63,7 @@ std::vector<test_texts::Record> events_texts() {
         // The entry answers, opening times and the Archangel's words.
         {643, "Vadur Uvuror is open now: hurry!"},
         {644, "Vadur Uvuror opens in %d minutes."},
+        {650, "The Archangel: welcome!"},
         {669, "The Archangel: hold the line!"},
         {677, "Your square is full."},
         {678, "That is not your square."},
@@ -76,6 +77,7 @@ std::vector<test_texts::Record> events_texts() {
         {853, "%s lets in at most %d fighters."},
         {854, "The castle is full."},
         {867, "Come back in %d minutes."},
+        {868, "The Archangel: the castle gate has fallen, go in!"},
         {1156, "Enter %s? %d of %d places are taken."},
         {1164, "%d hours and "},
         {2043, "You entered %s too often today."},

@@ -3,6 +3,7 @@
 // the ice, storm, circle, poison, wave, tornado and spinner models, the tails, the flash, the
 // earthquake cracks and the thrown stones.
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "support/sample/internal.hpp"
@@ -61,14 +62,16 @@ constexpr BoxModel MODELS[] = {
     {"Skill/arrowsre02.bmd", {-70, -6, 0, 70, 6, 12}, "sample_storm.jpg"},
     {"Skill/arrowsre03.bmd", {-60, -6, 4, 60, 6, 16}, "sample_storm.jpg"},
     {"Skill/arrowsre04.bmd", {-50, -6, 8, 50, 6, 20}, "sample_storm.jpg"},
-    {"Skill/arrowsre05.bmd", {-80, -8, 0, 80, 8, 16}, "sample_fire.jpg"},
     {"Skill/Laser01.bmd", {-10, -140, -10, 10, 0, 10}, "sample_storm.jpg"},
     {"Skill/GroundStone2.bmd", {-16, -16, 0, 16, 16, 40}, "sample_stone.jpg"},
     {"Skill/tail.bmd", {-6, -6, -40, 6, 6, 40}, "sample_fire.jpg"},
-    {"Skill/flashing.bmd", {-50, -50, 0, 50, 50, 50}, "sample_storm.jpg"},
     {"Skill/Stone01.bmd", {-8, -8, 0, 8, 8, 12}, "sample_stone.jpg"},
     {"Skill/Stone02.bmd", {-6, -10, 0, 6, 10, 10}, "sample_stone.jpg"},
 };
+
+void put_model(Sink& out, std::string_view path, std::span<const Box> parts, std::string_view skin) {
+    out.put("Data/" + std::string(path), tf::bmd10(rigged(std::string(path), {boxes(parts, std::string(skin))}, 1, 1, 0.0f)));
+}
 
 }  // namespace
 
@@ -77,11 +80,15 @@ void ground_fx(Sink& out) {
     out.put("Data/Effect/Magic_Ground2.OZJ", tf::ozj(ring(64, {255, 255, 255}, 0.55f, 6)));
     out.put("Data/Effect/Magic_Circle1.OZJ", tf::ozj(ring(64, {255, 255, 255}, 0.2f, 12)));
     out.put("Data/Effect/cursorpin01.OZJ", tf::ozj(ring(32, {255, 255, 255}, 0.7f, 0)));
-    for (const BoxModel& m : MODELS) {
-        const Box block[] = {m.box};
-        out.put("Data/" + std::string(m.path),
-                tf::bmd10(rigged(std::string(m.path), {boxes(block, std::string(m.skin))}, 1, 1, 0.0f)));
-    }
+    for (const BoxModel& m : MODELS) put_model(out, m.path, {&m.box, 1}, m.skin);
+    // The infinity arrow's burst swells 1.2 times a tick for its 15 ticks while it dims: a
+    // small flat ring at the chest that opens to about three times the hero's height.
+    const Box burst[] = {{-12, -12, -1, 12, -9, 1}, {-12, 9, -1, 12, 12, 1}, {-12, -9, -1, -9, 9, 1}, {9, -9, -1, 12, 9, 1}};
+    put_model(out, "Skill/arrowsre05.bmd", burst, "sample_fire.jpg");
+    // The blow's flash swells to four times its size as a drifting cloud of light: thin
+    // crossing glowing sheets, never a solid block over the hero.
+    const Box flash[] = {{-40, -2, 0, 40, 2, 50}, {-2, -40, 0, 2, 40, 50}, {-30, -30, 24, 30, 30, 26}};
+    put_model(out, "Skill/flashing.bmd", flash, "sample_cloudglow.jpg");
     for (int i = 1; i <= 8; ++i) {
         const Box crack[] = {{-50.0f - 10.0f * float(i), -6, 0, 50.0f + 10.0f * float(i), 6, 3}};
         const std::string path = "Skill/EarthQuake0" + std::to_string(i) + ".bmd";
@@ -93,6 +100,8 @@ void ground_fx(Sink& out) {
     out.put("Data/Skill/sample_poison.OZJ", tf::ozj(speckled(16, {90, 230, 120}, 64)));
     out.put("Data/Skill/sample_stone.OZJ", tf::ozj(speckled(16, {120, 110, 100}, 65)));
     out.put("Data/Skill/sample_crack.OZJ", tf::ozj(speckled(16, {255, 90, 20}, 66)));
+    // Soft to its edges, so the flash's sheets add up to a glow rather than a slab.
+    out.put("Data/Skill/sample_cloudglow.OZJ", tf::ozj(ring(64, {140, 140, 160}, 0.0f, 0)));
 }
 
 }  // namespace sample::internal
