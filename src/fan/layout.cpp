@@ -8,6 +8,7 @@
 
 #include "engine/log/log.hpp"
 #include "fan/systems.hpp"
+#include "ui/rect.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/screen.hpp"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr float COS30 = 0.8660254f;
 float rad(float deg) { return deg * std::numbers::pi_v<float> / 180; }
-
-bool overlaps(ui::Rect a, ui::Rect b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 float distance(glm::vec2 p, ui::Rect r) {
     const float dx = std::max({r.x0 - p.x, 0.0f, p.x - r.x1}), dy = std::max({r.y0 - p.y, 0.0f, p.y - r.y1});
@@ -61,7 +60,7 @@ float crowd(ui::Rect r, const FanLayout& layout, const std::vector<ui::Rect>& ob
         if (d < near) score += near + 10 - d;
     }
     for (const ui::Rect& o : obstacles)
-        if (overlaps(o, r)) score += 100;
+        if (ui::overlap(o, r)) score += 100;
     if (r.x0 < safe.x0 || r.y0 < safe.y0 || r.x1 > safe.x1 || r.y1 > safe.y1) score += 50;
     return score;
 }

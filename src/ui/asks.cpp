@@ -115,8 +115,7 @@ float clear_top(const Panes& panes, float wanted, float height) {
     const Rect box{LEFT_X, wanted, LEFT_X + FRAME_W, wanted + height};
     for (const Pane& pane : panes.entries) {
         const Rect& r = pane.rect;
-        const bool overlaps = r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1;
-        if (!box_window(pane.id) || !overlaps) continue;
+        if (!box_window(pane.id) || !overlap(r, box)) continue;
         if (pane.rect.y1 + GAP + height <= GAME_HEIGHT) return pane.rect.y1 + GAP;
         if (pane.rect.y0 - GAP - height >= 0) return pane.rect.y0 - GAP - height;
     }

@@ -180,7 +180,7 @@ bool Panes::is_open(std::string_view id) const { return rect(id).has_value(); }
 glm::vec2 Panes::clear_spot(std::string_view id, glm::vec2 wanted, glm::vec2 size, std::span<const Rect> taken) const {
     auto clear = [&](glm::vec2 at) {
         const Rect r{at.x, at.y, at.x + size.x, at.y + size.y};
-        auto overlaps = [&](const Rect& o) { return o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1; };
+        auto overlaps = [&](const Rect& o) { return overlap(o, r); };
         for (const Pane& p : entries)
             if (p.id != id && overlaps(p.rect)) return false;
         return std::ranges::none_of(taken, overlaps);

@@ -23,6 +23,13 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Whether two rectangles by their corners (any with x0, y0, x1, y1) share some area; touching
+// edges do not count.
+template <class A, class B>
+constexpr bool overlap(const A& a, const B& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 // A rectangle as (x, y, w, h); a negative size lies to the left of or above the corner.
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;

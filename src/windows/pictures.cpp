@@ -251,19 +251,9 @@ std::optional<std::size_t> owner_rank(const ui::Panes& panes, const ItemView& vi
     return 0;
 }
 
-namespace {
-
-// Whether two rectangles share some area (touching edges do not count).
-template <class A, class B>
-bool meets(const A& a, const B& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-}  // namespace
-
 bool covered(const ui::Panes& panes, const Rect& r, std::size_t owner) {
     for (std::size_t i = owner; i < panes.entries.size(); ++i)
-        if (meets(panes.entries[i].rect, r)) return true;
+        if (ui::overlap(panes.entries[i].rect, r)) return true;
     return false;
 }
 
@@ -295,7 +285,7 @@ void over_rects(const engine::window::Window* window, const hud::Display& d, con
 }
 
 bool under_any(const std::vector<Rect>& over, const Rect& r) {
-    return std::ranges::any_of(over, [&](const Rect& o) { return meets(o, r); });
+    return std::ranges::any_of(over, [&](const Rect& o) { return ui::overlap(o, r); });
 }
 
 }  // namespace

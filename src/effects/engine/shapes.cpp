@@ -233,16 +233,19 @@ Entity crack(Fxs& fxs, std::string_view path, glm::vec3 point, bool with_byte, F
     return spawn_fx(fxs, std::move(kind), life, point, {0, -1, 0}, std::nullopt, model);
 }
 
+J lightning_path(std::string_view texture, glm::vec3 start, glm::vec3 end, glm::vec3 dir, float width) {
+    J j = make_joint(jk::Bolt{end, width > 0 ? 512 / width : 0, 50, std::nullopt}, texture, start, dir, 20, width, 50);
+    j.speed = 50;
+    j.scroll = true;
+    return j;
+}
+
 void plasma(Scene& scene, Roll& roll, glm::vec3 target, glm::vec3 start, std::uint8_t colour, glm::vec3 dir,
             float width) {
     colour %= 8;
     const glm::vec3 end = target + glm::vec3(0, 0, 80);
-    const float spread = width > 0 ? 512 / width : 0;
-    J j = make_joint(jk::Bolt{end, spread, 50, std::nullopt},
-                     colour < 4 ? "Effect/JointThunder01.OZJ" : "Effect/Flashing.OZJ", start, dir, 20, width, 50);
+    J j = lightning_path(colour < 4 ? "Effect/JointThunder01.OZJ" : "Effect/Flashing.OZJ", start, end, dir, width);
     j.colour = PLASMA_COLOURS[colour];
-    j.speed = 50;
-    j.scroll = true;
     (void)scene.add_joint(j);
     const float distance = glm::length(end - start);
     const auto count = std::uint32_t(std::min(distance / 50, 1000.0f));

@@ -76,6 +76,10 @@ inline constexpr glm::vec3 PLASMA_COLOURS[] = {
     {0.7f, 1.0f, 0.7f}, {1.0f, 0.6f, 0.6f}, {0.7f, 0.7f, 1.0f}, {0.9f, 0.9f, 0.3f},
 };
 static_assert(std::size(PLASMA_COLOURS) == 8, "colour indices 0 to 7");
+// A lightning path of `texture` from `start` toward `end`, leaving along `dir`, `width` wide:
+// 20 ticks of 50 points, stepping 50 a tick with its texture scrolling, turning 50 toward its
+// end and deflected by 512 / width.
+J lightning_path(std::string_view texture, glm::vec3 start, glm::vec3 end, glm::vec3 dir, float width);
 // A plasma bolt of colour index `colour` (taken modulo 8) from `start` toward 80 above
 // `target`, leaving along `dir`, `width` wide; and grey ground lights every 50 along the line.
 void plasma(Scene& scene, Roll& roll, glm::vec3 target, glm::vec3 start, std::uint8_t colour, glm::vec3 dir,

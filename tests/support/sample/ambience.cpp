@@ -106,16 +106,14 @@ void ambience(Sink& out) {
     // the tail's end, carries its bone light.
     const Box scorpion[] = {{-40, -60, 0, 40, 60, 35}, {-8, -90, 20, 8, -60, 90}};
     tf::Model m = rigged("Monster21", {boxes(scorpion, "sample_scorpion.jpg")}, 8, 20, 0.0f);  // a monster's twenty actions
-    for (auto& keys : m.bones[7].keys)
-        for (auto& k : keys) k.position = {0, -90, 100};
+    stand_bone(m, 7, {0, -90, 100});
     out.put("Data/Monster/Monster21.bmd", tf::bmd10(m));
     out.put("Data/Monster/sample_scorpion.OZJ", tf::ozj(speckled(16, {90, 60, 40}, 84)));
     // The Dark Phoenix (kind 77): a tall dark bird whose bone 10, high on its back, pins its cloth.
     const Box phoenix[] = {{-30, -40, 120, 30, 40, 240}, {-15, 30, 230, 15, 60, 270}, {-140, -20, 200, -30, 20, 215},
                            {30, -20, 200, 140, 20, 215}};
     tf::Model phoenix_model = rigged("Monster56", {boxes(phoenix, "sample_phoenix.jpg")}, 11, 20, 0.0f);
-    for (auto& keys : phoenix_model.bones[10].keys)
-        for (auto& k : keys) k.position = {0, -30, 250};
+    stand_bone(phoenix_model, 10, {0, -30, 250});
     out.put("Data/Monster/Monster56.bmd", tf::bmd10(phoenix_model));
     out.put("Data/Monster/sample_phoenix.OZJ", tf::ozj(speckled(16, {60, 30, 70}, 85)));
     // Its cloth: violet bands down its length.

@@ -62,6 +62,8 @@ tf::Mesh boxes(std::span<const Box> parts, const std::string& texture, std::int1
 // its children) with `actions` actions of two keys; the root bobs in every second key.
 tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bones, std::int16_t actions,
                  float bob = 4.0f);
+// Puts `bone` of `m` at `at` in every key of every action (rigged leaves bones at the root).
+void stand_bone(tf::Model& m, std::size_t bone, glm::vec3 at);
 
 // [SECTION] Figures (shapes.cpp)
 

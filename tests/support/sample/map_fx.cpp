@@ -91,8 +91,7 @@ std::optional<tf::Model> map_fx_model(const std::string& file) {
     const Box post[] = {{-10, -10, 0, 10, 10, 110}, {-18, -18, 110, 18, 18, 120}};
     const std::size_t top = spark ? 3 : 5;
     tf::Model m = rigged(file, {boxes(post, "sample_stone.jpg")}, std::int16_t(top + 1), 1, 0.0f);
-    for (auto& keys : m.bones[top].keys)
-        for (auto& k : keys) k.position = {0, 0, lamp ? 150.0f : 120.0f};
+    stand_bone(m, top, {0, 0, lamp ? 150.0f : 120.0f});
     return m;
 }
 

@@ -19,8 +19,7 @@ tf::Model spread(std::string name, std::vector<tf::Mesh> meshes, int bones, int 
     for (int b = 1; b < bones; ++b) {
         const float a = 2.3999632f * float(b);  // the golden angle: no two bones together
         const glm::vec3 at{radius * std::cos(a), radius * std::sin(a), height * float(b % 7 + 1) / 7.0f};
-        for (auto& keys : m.bones[std::size_t(b)].keys)
-            for (auto& k : keys) k.position = at;
+        stand_bone(m, std::size_t(b), at);
     }
     return m;
 }

@@ -168,6 +168,11 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
     return m;
 }
 
+void stand_bone(tf::Model& m, std::size_t bone, glm::vec3 at) {
+    for (auto& keys : m.bones[bone].keys)
+        for (auto& k : keys) k.position = at;
+}
+
 }  // namespace internal
 
 std::expected<Written, std::string> write(const std::filesystem::path& dir) {

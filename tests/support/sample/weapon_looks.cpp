@@ -20,9 +20,7 @@ void weapon_looks(Sink& out) {
     tf::Model m = rigged(std::string(*path), {boxes(limbs, "sample_wood.jpg"), boxes(cord, "sample_feather.jpg")},
                          BONES, 1, 0.0f);
     // Bone b stands a little further up the bow each, at the limbs' front.
-    for (std::int16_t b = 1; b < BONES; ++b)
-        for (auto& keys : m.bones[std::size_t(b)].keys)
-            for (auto& k : keys) k.position = {74, -4, 40 + 120 * float(b) / float(BONES)};
+    for (std::int16_t b = 1; b < BONES; ++b) stand_bone(m, std::size_t(b), {74, -4, 40 + 120 * float(b) / float(BONES)});
     out.put("Data/" + std::string(*path), tf::bmd10(m));
 }
 

@@ -65,8 +65,7 @@ std::optional<tf::Model> event_object_model(const std::string& file) {
             const Box shaft[] = {{-30, -30, 0, 30, 30, 600}, {-50, -50, 600, 50, 50, 640}};
             // Bone 1 is the top the lightning strikes.
             tf::Model m = rigged(file, {boxes(shaft, "sample_stone.jpg")}, 2, 1, 0.0f);
-            for (auto& keys : m.bones[1].keys)
-                for (auto& k : keys) k.position = {0, 0, 640};
+            stand_bone(m, 1, {0, 0, 640});
             return m;
         }
         if (floor_type(t)) return slab(file, t >= 18 && t <= 21 ? "sample_wall.jpg" : t >= 24 ? "sample_roof.jpg" : "sample_stone.jpg");

@@ -271,11 +271,7 @@ void lightning(Ctx& c, glm::vec3 start, float width) {
     const glm::vec3 d = glm::normalize(turned(c.fx.dir, c.run.roll.draw() * 360) + glm::vec3(0, 0, 1));
     // Laid as every other lightning path is: without a step and a turn toward its end it would
     // lie all in its start point and show nothing.
-    J j = make_joint(jk::Bolt{*c.m.victim + glm::vec3(0, 0, 80), 512 / width, 50, std::nullopt},
-                     "Effect/JointThunder01.OZJ", start, d, 20, width, 50);
-    j.speed = 50;
-    j.scroll = true;
-    (void)c.run.fxs.scene.add_joint(j);
+    (void)c.run.fxs.scene.add_joint(lightning_path("Effect/JointThunder01.OZJ", start, *c.m.victim + glm::vec3(0, 0, 80), d, width));
 }
 
 void dark_phoenix(Ctx& c) {
