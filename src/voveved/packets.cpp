@@ -40,7 +40,7 @@ void state(Voveved& v, std::uint8_t o, std::uint8_t s, float now, Heard& out) {
             log::info("voveved: the battle is {}", o == 0 ? "won" : "lost");
             out.sounds.emplace_back(o == 0 ? WIN_SOUND : LOSE_SOUND);
         }
-    } else {
+    } else if (s <= 4) {  // a state byte past the event's six leaves the result board alone
         v.result = 2;
         v.result_at = 0;
         if (s == 3) {

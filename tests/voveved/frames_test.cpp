@@ -45,6 +45,9 @@ TEST(VovevedFrames, AnEndReportRecordsTheResultOnceAndOnlyWhenNotAtWar) {
         EXPECT_EQ(f.heard.sounds, c.sounds) << int(c.occupation);
         EXPECT_EQ(f.v.state, 5);
         EXPECT_EQ(f.v.occupation, c.occupation);
+        f.feed(bd(0, {c.occupation, 6}), 44);  // no state of the event: only 0 to 4 clear a result
+        EXPECT_EQ(f.v.result, c.result) << int(c.occupation);
+        EXPECT_EQ(f.v.result_at, c.result == 2 ? 0.0f : 42.0f) << int(c.occupation);
     }
 }
 
