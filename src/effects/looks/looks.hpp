@@ -334,8 +334,10 @@ struct WingMarks {
 WingMarks wing_marks(std::string_view name, float t);
 // The same into `out` (cleared first), keeping its room.
 void wing_marks_into(std::string_view name, float t, WingMarks& out);
-// The wing model name of a part: a group-12 item whose glow key is longer than three bytes and
-// begins with "wing".
+// The wing model name of a glow row: its key, else its second key (two decorated wings are
+// named only there), when longer than three bytes and beginning with "wing".
+std::optional<std::string_view> wing_model_name(const assets::Shine& shine);
+// The wing model name of a part: a group-12 item whose glow row names a wing.
 std::optional<std::string_view> wing_name(const assets::Part& part);
 
 struct WingLocals {

@@ -114,11 +114,16 @@ WingMarks wing_marks(std::string_view name, float t) {
     return out;
 }
 
+std::optional<std::string_view> wing_model_name(const assets::Shine& shine) {
+    if (!shine.glow) return std::nullopt;
+    const std::optional<std::string_view> name = shine.glow->key ? shine.glow->key : shine.glow->alt_key;
+    if (!name || name->size() <= 3 || !name->starts_with("wing")) return std::nullopt;
+    return name;
+}
+
 std::optional<std::string_view> wing_name(const assets::Part& part) {
-    if (!part.shine.kind || part.shine.kind->group != 12 || !part.shine.glow || !part.shine.glow->key) return std::nullopt;
-    const std::string_view key = *part.shine.glow->key;
-    if (key.size() <= 3 || !key.starts_with("wing")) return std::nullopt;
-    return key;
+    if (!part.shine.kind || part.shine.kind->group != 12) return std::nullopt;
+    return wing_model_name(part.shine);
 }
 
 namespace {

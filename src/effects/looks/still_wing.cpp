@@ -94,12 +94,10 @@ void still_geometry(const WingMarks& marks, std::span<const glm::mat4> bones, co
 }
 
 std::optional<StillWing> StillWing::make(const assets::Shine& shine, std::vector<glm::mat4> bones) {
-    // Two of the decorated wings carry their model name only as the glow row's second key.
-    if (!shine.glow || !(shine.glow->key || shine.glow->alt_key)) return std::nullopt;
-    const std::string_view name = shine.glow->key ? *shine.glow->key : *shine.glow->alt_key;
-    if (name.size() <= 3 || !name.starts_with("wing") || wing_marks(name, 0).marks.empty()) return std::nullopt;
-    log::info("effects: {} drawn still on its {} bones", name, bones.size());
-    return StillWing{std::move(bones), name, {}};
+    const auto name = wing_model_name(shine);
+    if (!name || wing_marks(*name, 0).marks.empty()) return std::nullopt;
+    log::info("effects: {} drawn still on its {} bones", *name, bones.size());
+    return StillWing{std::move(bones), *name, {}};
 }
 
 void StillWing::draw(Commands& commands, assets::Loader& loader, Entity parent, const glm::quat& view,

@@ -120,6 +120,26 @@ TEST_F(Wings, ThreeTicksGiveThreePuffRoundsButOneRoundOfMarks) {
     EXPECT_EQ(log.count(WINGS_ON, "wingOfRuin", 39), 1);
 }
 
+// The glow rows of these two wings name them only in their second key.
+TEST_F(Wings, EveryDecoratedWingShowsItsMarksOnAWearer) {
+    struct Case {
+        std::uint16_t index;
+        std::string_view name;
+    };
+    const Case cases[] = {{6, "wingsOfDarkness"}, {36, "wingOfStorm"}, {37, "wingOfEternal"},
+                          {38, "wingOfIllusion"}, {39, "wingOfRuin"}};
+    std::vector<Entity> wearers;
+    for (const Case& c : cases) wearers.push_back(wearer(c.index, 100));
+    frames(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::size_t marks = std::size_t(std::ranges::count_if(
+            scene().particles, [&](const Particle& p) { return p.anchor && p.anchor->of() == wearers[i]; }));
+        const auto on_the_wing = [](const auto& m) { return m.first < 100; };
+        EXPECT_EQ(marks, std::size_t(std::ranges::count_if(wing_marks(cases[i].name, 0).marks, on_the_wing))) << cases[i].name;
+        EXPECT_EQ(log.count(WINGS_ON, cases[i].name, cases[i].index), 1) << cases[i].name;
+    }
+}
+
 TEST_F(Wings, BonesBeyondTheWingDropMarksAndLinks) {
     wearer(6, 25);
     frames(1);
