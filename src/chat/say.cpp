@@ -20,7 +20,16 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
-// Words separated by white space.
+std::string joined(std::string head, std::span<const std::string_view> rest) {
+    for (std::string_view w : rest) {
+        head += ' ';
+        head += w;
+    }
+    return head;
+}
+
+}  // namespace
+
 std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -40,16 +49,6 @@ std::vector<std::string_view> words(std::string_view s) {
     }
     return out;
 }
-
-std::string joined(std::string head, std::span<const std::string_view> rest) {
-    for (std::string_view w : rest) {
-        head += ' ';
-        head += w;
-    }
-    return head;
-}
-
-}  // namespace
 
 std::string stat_command(std::string_view line) {
     const auto w = words(line);

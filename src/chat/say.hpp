@@ -37,6 +37,9 @@ struct Verdict {
 };
 Verdict judge(std::string_view line, std::uint16_t level, std::optional<float> last_post, float now, bool no_wait);
 
+// The words of a line, split at any white space (Unicode).
+std::vector<std::string_view> words(std::string_view s);
+
 // "/STR 5" -> "/add str 5", "/addvit 3" -> "/add vit 3", "/Add CMD 2" -> "/add cmd 2".
 std::string stat_command(std::string_view line);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "chat/macros.hpp"
+#include "chat/say.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
@@ -23,17 +24,6 @@ bool matches(std::string_view lower, std::string_view word) {
     return lower.size() == word.size() || lower[word.size()] == ' ';
 }
 
-std::vector<std::string_view> words_of(std::string_view s) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        const std::size_t from = i;
-        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        if (i > from) out.push_back(s.substr(from, i - from));
-    }
-    return out;
-}
 
 void refuse(ChatLog& log, std::string_view line, std::string text, Colour colour = NOTICE_BLUE) {
     engine::log::info("chat: {}: refused ({})", line, text);
@@ -51,7 +41,7 @@ const Seen* pointed(const Scene& s, std::string_view line) {
 }
 
 void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatLog& log, Outcome& out) {
-    if (s.gm_buff && words_of(arg).size() >= 2) {
+    if (s.gm_buff && words(arg).size() >= 2) {
         engine::log::info("chat: {}: a GM move, to the server", line);
         out.direct.emplace_back(line);
         return;
@@ -134,7 +124,7 @@ void run_buy(std::string_view line, std::string_view arg, const Scene& s, ChatLo
 // The log's filter: up to five words; none clears it.
 void run_filter(std::string_view arg, ChatLog& log) {
     log.filter.clear();
-    for (std::string_view w : words_of(arg)) {
+    for (std::string_view w : words(arg)) {
         if (log.filter.size() == 5) break;
         log.filter.emplace_back(w);
     }

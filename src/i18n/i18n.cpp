@@ -161,6 +161,7 @@ std::string fill(std::string_view templ, const std::vector<Arg>& args) {
     std::string out;
     out.reserve(templ.size() + 16);
     std::size_t i = 0;
+    bool closed = true;  // a "}" may still follow
     while (i < templ.size()) {
         char c = templ[i];
         if (c == '{' && i + 1 < templ.size() && templ[i + 1] == '{') {
@@ -170,10 +171,13 @@ std::string fill(std::string_view templ, const std::vector<Arg>& args) {
             out.push_back('}');
             i += 2;
         } else if (c == '{') {
-            auto close = templ.find('}', i + 1);
+            auto close = closed ? templ.find('}', i + 1) : std::string_view::npos;
             if (close == std::string_view::npos) {
-                out.append(templ.substr(i));
-                break;
+                // An unclosed brace is only itself: doubled braces after it still count.
+                closed = false;
+                out.push_back(c);
+                ++i;
+                continue;
             }
             auto name = templ.substr(i + 1, close - i - 1);
             const Arg* hit = nullptr;

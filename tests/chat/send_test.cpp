@@ -349,6 +349,9 @@ TEST(Commands, WhisperSwitchAndFilter) {
     r.out = chat::decide(Said{"/filter a b c d e f g", {}}, scene(), r.log, r.line, r.macros);
     EXPECT_EQ(r.log.filter, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(r.log.lines.back().text, "Filter set");
+    // Words part at any white space, as a no-break or ideographic space typed between them.
+    r.out = chat::decide(Said{"/filter Rosk\u00A0Bob\u3000Kel", {}}, scene(), r.log, r.line, r.macros);
+    EXPECT_EQ(r.log.filter, (std::vector<std::string>{"Rosk", "Bob", "Kel"}));
     r.out = chat::decide(Said{"/filter", {}}, scene(), r.log, r.line, r.macros);
     EXPECT_TRUE(r.log.filter.empty());
     EXPECT_EQ(r.log.lines.back().text, "Filter cleared");

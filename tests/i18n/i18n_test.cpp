@@ -59,6 +59,8 @@ TEST(I18n, Fill) {
         {"{{x}}", {{"x", 1}}, "{x}"},
         {"a { b", {}, "a { b"},
         {"a } b", {}, "a } b"},
+        // An unclosed brace is copied alone; the doubled braces after it still give one.
+        {"a {b {{c", {}, "a {b {c"},
         {"{a{b}", {{"a{b", "v"}}, "v"},
         {"{n} and {n}", {{"n", 2}, {"n", 3}}, "2 and 2"},
         // One pass: a value holding a placeholder is not expanded again.
