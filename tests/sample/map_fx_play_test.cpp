@@ -118,6 +118,11 @@ TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsTheSledDogIdlesAndTheHousesDoorSwingsO
                                               BUILD / (name + ".log"), sample::until_logged({opens, idles, back}));
     EXPECT_TRUE(sample::logged(r.output, opens)) << r.output;
     EXPECT_TRUE(sample::logged(r.output, R"(world: 15 grass blades in 2 blocks)")) << r.output;
+    // The fire pot's flicker reaches the bench and the pot itself: both stay out of the batches;
+    // the lantern's glass is the map's one moving look.
+    EXPECT_TRUE(sample::logged(r.output, R"(world: \d+ objects \(\d+ animated, 2 relit\))")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: 1 moving looks \(blend lights, texture slides\), kinds \{78\})"))
+        << r.output;
     EXPECT_TRUE(sample::logged(r.output, idles)) << r.output;
     EXPECT_TRUE(sample::logged(r.output, back)) << r.output;
 }

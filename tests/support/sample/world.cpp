@@ -193,6 +193,13 @@ tf::Model object_model(const std::string& file) {
         const Box veil[] = {{-900, -4, 500, 900, 4, 1500}};
         const Box post[] = {{-10, -10, 0, 10, 10, 500}};
         meshes = {boxes(veil, "sample_aurora.jpg"), boxes(post, "sample_stone.jpg")};
+    } else if (has("Object3/Object79")) {
+        // Devias' lantern: a post with a glass whose texture number (3) the look makes glow and flicker.
+        const Box post[] = {{-8, -8, 0, 8, 8, 150}}, arm[] = {{-8, -30, 140, 8, 8, 150}}, cap[] = {{-14, -44, 186, 14, -16, 192}};
+        const Box glass[] = {{-12, -42, 150, 12, -18, 186}};
+        meshes = {boxes(post, "sample_wood.jpg"), boxes(arm, "sample_wood.jpg"), boxes(cap, "sample_stone.jpg"),
+                  boxes(glass, "sample_lantern.jpg")};
+        meshes[3].texture_id = 3;
     } else if (has("Ship")) {
         const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
         const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
@@ -303,11 +310,14 @@ void world(Sink& out) {
 
 // Devias' folder keeps the doors that swing, the roofs that fade over its indoor floor and
 // the benches the hero sits on: east of the start a roofed floor of indoor tiles with a door
-// on its north side, and a bench to the west; all still, as the map build batches them. South
+// on its north side, and a bench to the west; all still, as the map build batches them. A fire
+// pot beside the bench flickers, so the bench is relit as the flame rises and falls, and a
+// lantern west of the house glows and flickers through its look. South
 // of the start a patch of the second grass tile grows blades (the only cells of that tile),
 // and north-west of it the sled dog plays its loop, now and then its other action.
 constexpr std::uint32_t DEVIAS_FOLDER = 3;
-constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103;
+constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103, DEVIAS_FIRE_POT = 66,
+                         DEVIAS_LANTERN = 78;
 constexpr std::uint8_t DEVIAS_INDOOR = 10, DEVIAS_MEADOW = 1;
 
 // Grass blades: green strokes on a clear ground, their tips paler.
@@ -331,7 +341,9 @@ void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
     objects.push_back({DEVIAS_ROOF, hx, hy, 0, 1, true});
     objects.push_back({DEVIAS_DOOR, hx, hy - 2, 0, 1, true});
     objects.push_back({DEVIAS_BENCH, std::clamp(x - 4, 3, 252), hy, 0, 1, true});
+    objects.push_back({DEVIAS_FIRE_POT, std::clamp(x - 4, 3, 252), std::clamp(hy + 2, 3, 252), 0, 1, true});
     objects.push_back({DEVIAS_SLED_DOG, std::clamp(x - 3, 3, 252), std::clamp(y - 3, 3, 252)});
+    objects.push_back({DEVIAS_LANTERN, std::clamp(hx - 2, 3, 252), std::clamp(hy + 2, 3, 252), 0, 1, true});
 }
 
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
@@ -353,6 +365,7 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     if (n == DEVIAS_FOLDER) {
         devias_house(g, objects, x, y);
         out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
+        out.put(fmt::format("Data/Object{}/sample_lantern.OZJ", n), tf::ozj(tf::Pic::solid(16, 16, 150, 100, 40)));
     }
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
