@@ -346,6 +346,39 @@ void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
     objects.push_back({DEVIAS_LANTERN, std::clamp(hx - 2, 3, 252), std::clamp(hy + 2, 3, 252), 0, 1, true});
 }
 
+// Revavo's water and Dizizi's glazed sea floor show the caustic frames Object8/wt00 to wt31:
+// light ripples whose bright bands move a little with each frame.
+void caustic_frames(Sink& out) {
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        tf::Pic p = tf::Pic::solid(32, 32, 0, 0, 0);
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                const float wave = std::sin(float(x + y) * 0.4f + float(i) * 0.196f) * std::sin(float(x) * 0.3f - float(i) * 0.1f);
+                const auto v = std::uint8_t(std::clamp(60.0f + 190.0f * wave * wave, 0.0f, 255.0f));
+                std::uint8_t* px = p.at(x, y);
+                px[0] = std::uint8_t(v * 3 / 4), px[1] = v, px[2] = v;
+            }
+        out.put(fmt::format("Data/Object8/wt{:02}.OZJ", i), tf::ozj(p));
+    }
+}
+
+// Revavo (map 7) lays its water over the ground as the second layer of tile 5: a pool three to
+// seven tiles east of the start, its edge blended into the ground.
+constexpr std::uint16_t REVAVO = 7;
+constexpr std::uint8_t WATER_TILE = 5;
+void revavo_pool(Ground& g, int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = 2; dx <= 8; ++dx) {
+            const int cx = std::clamp(x + dx, 2, 253), cy = std::clamp(y + dy, 2, 253);
+            const bool rim = dx == 2 || dx == 8 || std::abs(dy) == 3;
+            g.layer2[cell(cx, cy)] = WATER_TILE;
+            g.alpha[cell(cx, cy)] = rim ? 0 : 220;
+        }
+}
+
+// Dizizi's folder glazes the still objects that stand on its sea floor.
+constexpr std::uint32_t DIZIZI_FOLDER = 25;
+
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
     const auto info = worlds::record_of(map);
     if (!info) return std::unexpected(fmt::format("map {} has no world record: the client cannot draw it", map));
@@ -360,6 +393,8 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     for (int i = 0; i < 6; ++i)
         objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
+    if (n == DIZIZI_FOLDER)
+        for (Placed& p : objects) p.still = true;
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
     if (n == DEVIAS_FOLDER) {
@@ -367,6 +402,8 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
         out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
         out.put(fmt::format("Data/Object{}/sample_lantern.OZJ", n), tf::ozj(tf::Pic::solid(16, 16, 150, 100, 40)));
     }
+    if (map == REVAVO) revavo_pool(g, x, y);
+    if (map == REVAVO || n == DIZIZI_FOLDER) caustic_frames(out);
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;
