@@ -3,7 +3,7 @@
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
 // (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles
 // beside a pool whose caustics cross-fade, on Dizizi (map 24) the still trees are glazed with
-// the sea's caustics, and on Devias (map 2) grass grows on its patch, the sled dog idles, a
+// the sea's caustics and a statue shines with the chrome pass, and on Devias (map 2) grass grows on its patch, the sled dog idles, a
 // lantern flickers and the door of a house swings open with its sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
 // map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
@@ -95,12 +95,13 @@ TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
     EXPECT_TRUE(support::logged_in(r.output, logged::world::TWIN_OVERLAY)) << "the pool's water overlay";
 }
 
-TEST(MapFxPlay, OnDiziziTheStillTreesAreGlazedWithTheSeasCaustics) {
+TEST(MapFxPlay, OnDiziziTheStillTreesAreGlazedWithTheSeasCausticsAndTheStatueTakesTheChromePass) {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.enter = {24, 128, 128};
     const support::Ran r = play("map-fx-dizizi", world, 1, "4", "0.3");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(sample::logged(r.output, R"(world: Dizizi's sea, [1-9]\d* glazed vertices)")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: chrome pass over [1-9]\d* vertices)")) << "the statue's figure";
 }
 
 // The small Devias written for map 2 has a roofed floor east of the start with a door on its

@@ -200,6 +200,10 @@ tf::Model object_model(const std::string& file) {
         meshes = {boxes(post, "sample_wood.jpg"), boxes(arm, "sample_wood.jpg"), boxes(cap, "sample_stone.jpg"),
                   boxes(glass, "sample_lantern.jpg")};
         meshes[3].texture_id = 3;
+    } else if (has("Object25/Object35")) {
+        // Dizizi's statue: a plinth and a figure whose second mesh takes the chrome pass.
+        const Box plinth[] = {{-50, -50, 0, 50, 50, 40}}, figure[] = {{-22, -22, 40, 22, 22, 190}, {-34, -10, 120, 34, 10, 140}};
+        meshes = {boxes(plinth, "sample_stone.jpg"), boxes(figure, "sample_stone.jpg")};
     } else if (has("Ship")) {
         const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
         const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
@@ -376,8 +380,10 @@ void revavo_pool(Ground& g, int x, int y) {
         }
 }
 
-// Dizizi's folder glazes the still objects that stand on its sea floor.
+// Dizizi's folder glazes the still objects that stand on its sea floor; its statue (type 34)
+// also takes the chrome pass.
 constexpr std::uint32_t DIZIZI_FOLDER = 25;
+constexpr std::int16_t DIZIZI_STATUE = 34;
 
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
     const auto info = worlds::record_of(map);
@@ -393,8 +399,10 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     for (int i = 0; i < 6; ++i)
         objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
-    if (n == DIZIZI_FOLDER)
+    if (n == DIZIZI_FOLDER) {
         for (Placed& p : objects) p.still = true;
+        objects.push_back({DIZIZI_STATUE, std::clamp(x - 3, 3, 252), std::clamp(y + 3, 3, 252), 0, 1, true});
+    }
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
     if (n == DEVIAS_FOLDER) {
