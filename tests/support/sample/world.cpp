@@ -200,6 +200,10 @@ tf::Model object_model(const std::string& file) {
         meshes = {boxes(post, "sample_wood.jpg"), boxes(arm, "sample_wood.jpg"), boxes(cap, "sample_stone.jpg"),
                   boxes(glass, "sample_lantern.jpg")};
         meshes[3].texture_id = 3;
+    } else if (has("Object5/Object04")) {
+        // A Lost Tower block: its stones in a picture of the OZT kind, which the fire layer covers.
+        const Box block[] = {{-60, -60, 0, 60, 60, 160}};
+        meshes = {boxes(block, "sample_block.tga")};
     } else if (has("Object25/Object35")) {
         // Dizizi's statue: a plinth and a figure whose second mesh takes the chrome pass.
         const Box plinth[] = {{-50, -50, 0, 50, 50, 40}}, figure[] = {{-22, -22, 40, 22, 22, 190}, {-34, -10, 120, 34, 10, 140}};
@@ -380,6 +384,12 @@ void revavo_pool(Ground& g, int x, int y) {
         }
 }
 
+// Lost Tower's folder draws its fire layer behind the still blocks of type 3 whose pictures are
+// of the OZT kind, so it glows through their clear cracks: one stands three tiles east of the
+// start.
+constexpr std::uint32_t LOST_TOWER_FOLDER = 5;
+constexpr std::int16_t LOST_TOWER_BLOCK = 3;
+
 // Dizizi's folder glazes the still objects that stand on its sea floor; its statue (type 34)
 // also takes the chrome pass.
 constexpr std::uint32_t DIZIZI_FOLDER = 25;
@@ -409,6 +419,14 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
         devias_house(g, objects, x, y);
         out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
         out.put(fmt::format("Data/Object{}/sample_lantern.OZJ", n), tf::ozj(tf::Pic::solid(16, 16, 150, 100, 40)));
+    }
+    if (n == LOST_TOWER_FOLDER) {
+        objects.push_back({LOST_TOWER_BLOCK, std::clamp(x + 3, 3, 252), y, 0, 1, true});
+        tf::Pic stones = speckled(32, {120, 110, 100}, 18);  // the cracks between them are clear
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x)
+                if (y % 11 == 5 || (x + 8 * (y / 11)) % 13 == 3) stones.at(x, y)[3] = 0;
+        out.put(fmt::format("Data/Object{}/sample_block.OZT", n), tf::ozt(stones));
     }
     if (map == REVAVO) revavo_pool(g, x, y);
     if (map == REVAVO || n == DIZIZI_FOLDER) caustic_frames(out);
