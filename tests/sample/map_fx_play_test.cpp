@@ -1,9 +1,10 @@
 // A player on the sample world sees the map effects that other parts of the client ask for:
 // beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
-// (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles,
-// and on Devias (map 2) grass grows on its patch, the sled dog idles and the door of a house
-// swings open with its sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
+// (map 4) the burning spots by the start flare up, on Revavo (map 7) the hero breathes bubbles
+// beside a pool whose caustics cross-fade, on Dizizi (map 24) the still trees are glazed with
+// the sea's caustics and a statue shines with the chrome pass, and on Devias (map 2) grass grows on its patch, the sled dog idles, a
+// lantern flickers and the door of a house swings open with its sound as he walks in. The logs and the pictures stay in the build folder as map-fx-play.log,
 // map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
 #include "tests/effects/logged.hpp"
+#include "tests/world/logged.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
 
@@ -90,6 +92,16 @@ TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
     const support::Ran r = play("map-fx-revavo", world, 3, "10.6", "0.3");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, REVAVO_BUBBLES, any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::world::TWIN_OVERLAY)) << "the pool's water overlay";
+}
+
+TEST(MapFxPlay, OnDiziziTheStillTreesAreGlazedWithTheSeasCausticsAndTheStatueTakesTheChromePass) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.enter = {24, 128, 128};
+    const support::Ran r = play("map-fx-dizizi", world, 1, "4", "0.3");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: Dizizi's sea, [1-9]\d* glazed vertices)")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: chrome pass over [1-9]\d* vertices)")) << "the statue's figure";
 }
 
 // The small Devias written for map 2 has a roofed floor east of the start with a door on its
@@ -118,6 +130,11 @@ TEST(MapFxPlay, OnTheSmallDeviasGrassGrowsTheSledDogIdlesAndTheHousesDoorSwingsO
                                               BUILD / (name + ".log"), sample::until_logged({opens, idles, back}));
     EXPECT_TRUE(sample::logged(r.output, opens)) << r.output;
     EXPECT_TRUE(sample::logged(r.output, R"(world: 15 grass blades in 2 blocks)")) << r.output;
+    // The fire pot's flicker reaches the bench and the pot itself: both stay out of the batches;
+    // the lantern's glass is the map's one moving look.
+    EXPECT_TRUE(sample::logged(r.output, R"(world: \d+ objects \(\d+ animated, 2 relit\))")) << r.output;
+    EXPECT_TRUE(sample::logged(r.output, R"(world: 1 moving looks \(blend lights, texture slides\), kinds \{78\})"))
+        << r.output;
     EXPECT_TRUE(sample::logged(r.output, idles)) << r.output;
     EXPECT_TRUE(sample::logged(r.output, back)) << r.output;
 }

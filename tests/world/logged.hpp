@@ -23,6 +23,8 @@ inline constexpr support::Logged FRAME_LIGHT{"world: grass takes the ground's fr
 inline constexpr support::Logged FRAME_LIGHTS{"world: frame lights light models at their full sum, the ground eased past {}"};
 // The sea's glaze, by vertex.
 inline constexpr support::Logged GLAZED{"world: Dizizi's sea, {} glazed vertices"};
+// Revavo's water overlay drawn twice, so the caustic frames cross-fade.
+inline constexpr support::Logged TWIN_OVERLAY{"world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)"};
 // How high the light passes float over the ground, said once a map.
 inline constexpr support::Logged PASSES_FLOAT{"world: light passes float {} over the ground (jitter {}"};
 // The seats and lean spots of the map.

@@ -193,6 +193,21 @@ tf::Model object_model(const std::string& file) {
         const Box veil[] = {{-900, -4, 500, 900, 4, 1500}};
         const Box post[] = {{-10, -10, 0, 10, 10, 500}};
         meshes = {boxes(veil, "sample_aurora.jpg"), boxes(post, "sample_stone.jpg")};
+    } else if (has("Object3/Object79")) {
+        // Devias' lantern: a post with a glass whose texture number (3) the look makes glow and flicker.
+        const Box post[] = {{-8, -8, 0, 8, 8, 150}}, arm[] = {{-8, -30, 140, 8, 8, 150}}, cap[] = {{-14, -44, 186, 14, -16, 192}};
+        const Box glass[] = {{-12, -42, 150, 12, -18, 186}};
+        meshes = {boxes(post, "sample_wood.jpg"), boxes(arm, "sample_wood.jpg"), boxes(cap, "sample_stone.jpg"),
+                  boxes(glass, "sample_lantern.jpg")};
+        meshes[3].texture_id = 3;
+    } else if (has("Object5/Object04")) {
+        // A Lost Tower block: its stones in a picture of the OZT kind, which the fire layer covers.
+        const Box block[] = {{-60, -60, 0, 60, 60, 160}};
+        meshes = {boxes(block, "sample_block.tga")};
+    } else if (has("Object25/Object35")) {
+        // Dizizi's statue: a plinth and a figure whose second mesh takes the chrome pass.
+        const Box plinth[] = {{-50, -50, 0, 50, 50, 40}}, figure[] = {{-22, -22, 40, 22, 22, 190}, {-34, -10, 120, 34, 10, 140}};
+        meshes = {boxes(plinth, "sample_stone.jpg"), boxes(figure, "sample_stone.jpg")};
     } else if (has("Ship")) {
         const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
         const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
@@ -303,11 +318,14 @@ void world(Sink& out) {
 
 // Devias' folder keeps the doors that swing, the roofs that fade over its indoor floor and
 // the benches the hero sits on: east of the start a roofed floor of indoor tiles with a door
-// on its north side, and a bench to the west; all still, as the map build batches them. South
+// on its north side, and a bench to the west; all still, as the map build batches them. A fire
+// pot beside the bench flickers, so the bench is relit as the flame rises and falls, and a
+// lantern west of the house glows and flickers through its look. South
 // of the start a patch of the second grass tile grows blades (the only cells of that tile),
 // and north-west of it the sled dog plays its loop, now and then its other action.
 constexpr std::uint32_t DEVIAS_FOLDER = 3;
-constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103;
+constexpr std::int16_t DEVIAS_ROOF = 81, DEVIAS_DOOR = 20, DEVIAS_BENCH = 22, DEVIAS_SLED_DOG = 103, DEVIAS_FIRE_POT = 66,
+                         DEVIAS_LANTERN = 78;
 constexpr std::uint8_t DEVIAS_INDOOR = 10, DEVIAS_MEADOW = 1;
 
 // Grass blades: green strokes on a clear ground, their tips paler.
@@ -331,8 +349,51 @@ void devias_house(Ground& g, std::vector<Placed>& objects, int x, int y) {
     objects.push_back({DEVIAS_ROOF, hx, hy, 0, 1, true});
     objects.push_back({DEVIAS_DOOR, hx, hy - 2, 0, 1, true});
     objects.push_back({DEVIAS_BENCH, std::clamp(x - 4, 3, 252), hy, 0, 1, true});
+    objects.push_back({DEVIAS_FIRE_POT, std::clamp(x - 4, 3, 252), std::clamp(hy + 2, 3, 252), 0, 1, true});
     objects.push_back({DEVIAS_SLED_DOG, std::clamp(x - 3, 3, 252), std::clamp(y - 3, 3, 252)});
+    objects.push_back({DEVIAS_LANTERN, std::clamp(hx - 2, 3, 252), std::clamp(hy + 2, 3, 252), 0, 1, true});
 }
+
+// Revavo's water and Dizizi's glazed sea floor show the caustic frames Object8/wt00 to wt31:
+// light ripples whose bright bands move a little with each frame.
+void caustic_frames(Sink& out) {
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        tf::Pic p = tf::Pic::solid(32, 32, 0, 0, 0);
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                const float wave = std::sin(float(x + y) * 0.4f + float(i) * 0.196f) * std::sin(float(x) * 0.3f - float(i) * 0.1f);
+                const auto v = std::uint8_t(std::clamp(60.0f + 190.0f * wave * wave, 0.0f, 255.0f));
+                std::uint8_t* px = p.at(x, y);
+                px[0] = std::uint8_t(v * 3 / 4), px[1] = v, px[2] = v;
+            }
+        out.put(fmt::format("Data/Object8/wt{:02}.OZJ", i), tf::ozj(p));
+    }
+}
+
+// Revavo (map 7) lays its water over the ground as the second layer of tile 5: a pool three to
+// seven tiles east of the start, its edge blended into the ground.
+constexpr std::uint16_t REVAVO = 7;
+constexpr std::uint8_t WATER_TILE = 5;
+void revavo_pool(Ground& g, int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = 2; dx <= 8; ++dx) {
+            const int cx = std::clamp(x + dx, 2, 253), cy = std::clamp(y + dy, 2, 253);
+            const bool rim = dx == 2 || dx == 8 || std::abs(dy) == 3;
+            g.layer2[cell(cx, cy)] = WATER_TILE;
+            g.alpha[cell(cx, cy)] = rim ? 0 : 220;
+        }
+}
+
+// Lost Tower's folder draws its fire layer behind the still blocks of type 3 whose pictures are
+// of the OZT kind, so it glows through their clear cracks: one stands three tiles east of the
+// start.
+constexpr std::uint32_t LOST_TOWER_FOLDER = 5;
+constexpr std::int16_t LOST_TOWER_BLOCK = 3;
+
+// Dizizi's folder glazes the still objects that stand on its sea floor; its statue (type 34)
+// also takes the chrome pass.
+constexpr std::uint32_t DIZIZI_FOLDER = 25;
+constexpr std::int16_t DIZIZI_STATUE = 34;
 
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
     const auto info = worlds::record_of(map);
@@ -348,12 +409,27 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     for (int i = 0; i < 6; ++i)
         objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
+    if (n == DIZIZI_FOLDER) {
+        for (Placed& p : objects) p.still = true;
+        objects.push_back({DIZIZI_STATUE, std::clamp(x - 3, 3, 252), std::clamp(y + 3, 3, 252), 0, 1, true});
+    }
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
     if (n == DEVIAS_FOLDER) {
         devias_house(g, objects, x, y);
         out.put(fmt::format("Data/World{}/TileGrass02.OZT", n), tf::ozt(blades()));
+        out.put(fmt::format("Data/Object{}/sample_lantern.OZJ", n), tf::ozj(tf::Pic::solid(16, 16, 150, 100, 40)));
     }
+    if (n == LOST_TOWER_FOLDER) {
+        objects.push_back({LOST_TOWER_BLOCK, std::clamp(x + 3, 3, 252), y, 0, 1, true});
+        tf::Pic stones = speckled(32, {120, 110, 100}, 18);  // the cracks between them are clear
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x)
+                if (y % 11 == 5 || (x + 8 * (y / 11)) % 13 == 3) stones.at(x, y)[3] = 0;
+        out.put(fmt::format("Data/Object{}/sample_block.OZT", n), tf::ozt(stones));
+    }
+    if (map == REVAVO) revavo_pool(g, x, y);
+    if (map == REVAVO || n == DIZIZI_FOLDER) caustic_frames(out);
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;
