@@ -13,6 +13,9 @@
 //                   "world_s" exec to the world shown.
 //   BM_ClientSpoiltCache/N  as BM_ClientStart/0 with N enlarged-picture cache files swollen
 //                   before the timed start (the pictures enlarged again off the frame loop).
+//   BM_ClientWindowStart  as BM_ClientStart/0 with the boot screen a window shows (offscreen
+//                   runs leave it out unless asked): "first_s" is then the boot picture's first
+//                   frame, and "started_s" exec to the end of the start-up schedules it covers.
 // Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s, and
 // with a spoilt cache at most 1.5 x BM_ClientStart/0's.
 // VORN_BENCH_DIR, VORN_BENCH_ENV: as in client_bench.
@@ -106,7 +109,7 @@ void BM_PlainGl(benchmark::State& state) {
 BENCHMARK(BM_PlainGl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct Times {
-    double first = 0, first_cpu = 0, first_all_cpu = 0, world = 0;
+    double first = 0, first_cpu = 0, first_all_cpu = 0, world = 0, started = 0;
 };
 
 // One start of the client in `run` (its user folder there) to the world shown.
@@ -123,14 +126,16 @@ std::vector<fs::path> enlarged_files(const fs::path& run) {
 // With `settle`, the client is kept after the world is shown until its enlarged-picture cache
 // has stopped growing for two seconds: the enlargements run behind the frames, and a start cut
 // short under load left the next, timed start to make them again before its first frame.
-std::optional<Times> client_start(const fs::path& root, const fs::path& run, bool settle = false) {
+std::optional<Times> client_start(const fs::path& root, const fs::path& run, bool settle = false, bool boot = false) {
     auto server = start_server(run, {"--still", "--alone"});
     if (!server) return std::nullopt;
     fs::remove(run / "swaps");
     const fs::path log = run / "client.log";
     const double exec = now_epoch();
     const double midnight = midnight_of(exec);
-    Child client({(build_dir() / "vorn-client").string()}, stamped(client_env(root, run, server->port), run / "swaps"), log);
+    auto env = client_env(root, run, server->port);
+    if (boot) env["VORN_BOOT"] = "1";
+    Child client({(build_dir() / "vorn-client").string()}, stamped(env, run / "swaps"), log);
     std::optional<double> lifted;
     const bool shown = wait_for(
         [&] {
@@ -159,6 +164,7 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run, boo
     t.first = s.front().at - exec;
     t.first_cpu = s.front().cpu;
     t.first_all_cpu = s.front().all;
+    if (const auto started = line_at(log, "boot: the loading picture stood", midnight)) t.started = *started - exec;
     // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
     for (const Swap& w : s)
         if (w.at >= *lifted) {
@@ -169,17 +175,19 @@ std::optional<Times> client_start(const fs::path& root, const fs::path& run, boo
 }
 
 // The timed start after an untimed one; `before` readies the folder before the timed one.
-void timed_starts(benchmark::State& state, const fs::path& root, const fs::path& run, const std::function<void()>& before) {
-    (void)client_start(root, run, true);
+void timed_starts(benchmark::State& state, const fs::path& root, const fs::path& run, const std::function<void()>& before,
+                  bool boot = false) {
+    (void)client_start(root, run, true, boot);
     for (auto _ : state) {
         before();
-        const auto t = client_start(root, run);
+        const auto t = client_start(root, run, false, boot);
         if (!t || t->world <= 0) return state.SkipWithError(("the client did not show the world: see " + (run / "client.log").string()).c_str());
         state.SetIterationTime(t->world);
         state.counters["first_s"] = t->first;
         state.counters["first_cpu_ms"] = t->first_cpu * 1e3;
         state.counters["first_all_cpu_ms"] = t->first_all_cpu * 1e3;
         state.counters["world_s"] = t->world;
+        if (boot) state.counters["started_s"] = t->started;
     }
 }
 
@@ -194,6 +202,16 @@ void BM_ClientStart(benchmark::State& state) {
     timed_starts(state, root, run, [] {});
 }
 BENCHMARK(BM_ClientStart)->Arg(0)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClientWindowStart(benchmark::State& state) {
+    const fs::path& root = sample_folder("vorn-startup-bench");
+    if (root.empty()) return state.SkipWithError("no sample folder");
+    const fs::path run = root / "window";
+    fs::remove_all(run);
+    fs::create_directories(run);
+    timed_starts(state, root, run, [] {}, true);
+}
+BENCHMARK(BM_ClientWindowStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // N files of the enlarged-picture cache swollen to 64 MiB each (sparse) before the timed
 // start: each is refused on its head and its picture enlarged and kept anew, on the workers,

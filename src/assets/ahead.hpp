@@ -1,6 +1,7 @@
-// Pictures decoded ahead while the client starts. Before its first frame the client asks the
-// loader for some tens of interface pictures one after the other (each decoded, then enlarged
-// or read back from the enlargement cache); the names of those the last start asked for are
+// Pictures decoded ahead while the client starts. In its start-up schedules (after the boot
+// screen's first frames where there is one) the client asks the loader for some tens of
+// interface pictures one after the other (each decoded, then enlarged or read back from the
+// enlargement cache); the names of those the last start asked for are
 // kept in the user folder, and the next start decodes them on threads of its own from the
 // asset plug-in's build on, so the start-up systems mostly find them done. A picture decoded
 // ahead is the one the loader would have decoded itself, so nothing shown changes.
@@ -68,7 +69,7 @@ public:
     // on the list or was taken already. A picture no thread has begun is decoded here, or with
     // `here` false left to the caller (none).
     std::optional<Decoded> take(const AheadKey& k, bool here = true);
-    // Notes that the loader made `k` (before the first frame): the next start's list.
+    // Notes that the loader made `k` while the client starts: the next start's list.
     void note(const AheadKey& k);
     const std::vector<AheadKey>& noted() const { return noted_; }
     const std::vector<AheadKey>& wanted() const { return wanted_; }
@@ -92,8 +93,8 @@ private:
 
 // The asset plug-in's: the list of the user folder read and its pictures begun.
 std::shared_ptr<Ahead> start_ahead();
-// After the first frame: the list written for the next start when it changed, the threads
-// stopped and what they decoded and nobody took let go.
+// After the first frame that follows the start-up schedules: the list written for the next
+// start when it changed, the threads stopped and what they decoded and nobody took let go.
 void finish_ahead(Cache& cache);
 
 }  // namespace assets

@@ -80,8 +80,11 @@ struct Cache {
     // Figures posed on the GPU (their meshes shared, drawn through Skins); false poses every
     // figure on the CPU, the reference path (VORN_SKIN=cpu).
     bool gpu_figures = true;
-    // The pictures decoded ahead while the client starts (ahead.hpp); none after the first frame.
+    // The pictures decoded ahead while the client starts (ahead.hpp); none after the first frame
+    // that follows the start-up schedules.
     std::shared_ptr<Ahead> ahead;
+    // The start-up schedules have run: a boot screen holds them back for its first frames.
+    bool started = false;
     // The interface pictures being enlarged on this cache's workers for the loader's image
     // store, made on the first; locked within, so a reader of the cache may settle them.
     std::shared_ptr<Enlarging> enlarging;

@@ -20,10 +20,14 @@ namespace assets {
 
 namespace {
 
-// Last, every frame, with work on the first only: the pictures decoded ahead handed over.
+// Last, every frame, with work on the first after the start-up schedules only: the pictures
+// decoded ahead handed over. The boot screen's frames come before those schedules, and the
+// list closed on them would hold none of the start's pictures.
 void ahead_done(engine::ecs::ResMut<Cache> cache) {
-    if (cache.read().ahead) finish_ahead(cache.bypass_change_detection());
+    if (cache.read().ahead && cache.read().started) finish_ahead(cache.bypass_change_detection());
 }
+
+void start_ran(engine::ecs::ResMut<Cache> cache) { cache.bypass_change_detection().started = true; }
 
 }  // namespace
 
@@ -41,7 +45,7 @@ void AssetsPlugin::build(engine::app::App& app) const {
     }
     // The material kinds need no registration: each is the standard material with its
     // extension (kinds.hpp), kept in the one standard-material store.
-    app.add_systems(Startup, engine::ecs::systems(&shadow_apply_setup, &skin_looks_setup));
+    app.add_systems(Startup, engine::ecs::systems(&shadow_apply_setup, &skin_looks_setup, &start_ran));
     // Interface pictures enlarged on the workers take their images' place as they come.
     app.add_systems(PreUpdate, engine::ecs::systems(&enlarged));
     app.add_systems(Last, &ahead_done);

@@ -3,6 +3,8 @@
 // the showcase and the picture file; the offscreen switch leaves start-up alone.
 #include <gtest/gtest.h>
 
+#include "assets/loader.hpp"
+#include "assets/plugin.hpp"
 #include "boot/boot.hpp"
 #include "boot/plugin.hpp"
 #include "engine/app/app.hpp"
@@ -15,11 +17,15 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/showcase/showcase.hpp"
+#include "support/formats/formats.hpp"
+#include "vorn/files.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 #include "support/paths/paths.hpp"
 
@@ -45,8 +51,15 @@ protected:
     }
 
     // The app as main builds it, headless, with a window entity standing in for the OS window.
-    app::App& make() {
+    // With `pictures`, the asset plug-in too, and a start-up system loading an interface picture.
+    app::App& make(bool pictures = false) {
         app.add_plugins(render::HeadlessPlugins());
+        if (pictures) {
+            app.add_plugins(assets::AssetsPlugin{});
+            app.add_systems(app::Startup, [](assets::Loader loader) {
+                (void)loader.load(vorn::data_dir() / "Interface/panel.OZT", false);
+            });
+        }
         app.insert_resource(time::TimeUpdateStrategy::manual(16ms));
         app.world().spawn(window::Window{}, window::PrimaryWindow{});
         app.init_resource<Runs>();
@@ -150,6 +163,26 @@ TEST_F(Boot, AnUndecodablePictureLeavesTheBarAlone) {
     const auto all = parts();
     EXPECT_EQ(std::count(all.begin(), all.end(), Part::Picture), 0);
     EXPECT_EQ(all.size(), 3u);
+}
+
+// The start's pictures are listed for the next start to decode ahead. The boot screen's frames
+// come before the start-up schedules that load them, so the list waits for those schedules: a
+// list closed on the boot screen's first frame held no picture, and in a window nothing was
+// ever decoded ahead.
+TEST_F(Boot, ThePicturesTheHeldStartLoadsAreListedForTheNextStart) {
+    set("VORN_DATA", (root / "Data").string());
+    set("VORN_OVERLAY", (root / "Overlay").string());
+    test_formats::write(root / "Data" / "Interface" / "panel.OZT", test_formats::ozt(test_formats::Pic::pattern(4, 2)));
+    make(true);
+    const std::filesystem::path list = root / "vorn-client" / "cache" / "first_pictures.txt";
+    for (int i = 0; i < 5; ++i) app.update();
+    ASSERT_EQ(runs().startup, 0) << "held";
+    ASSERT_GT(until([&] { return runs().startup > 0; }, 30), 0);
+    app.update();
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "L0 Interface/panel.OZT\n");
 }
 
 TEST_F(Boot, OffscreenWithoutTheSwitchLeavesStartupAlone) {
