@@ -4,13 +4,10 @@
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "party/systems.hpp"
 #include "tooltip/texts.hpp"
-#include "ui/text.hpp"
-#include "vocab/hud/layout.hpp"
 #include "worlds/worlds.hpp"
 
 namespace party {
@@ -36,16 +33,6 @@ const pings::Mark* pin_elsewhere(const std::optional<Res<pings::Marks>>& marks, 
     return nullptr;
 }
 
-// A map name or marker on one line of `width`: a longer one is drawn smaller, since a second
-// line would fall under the life bar or into the next block.
-void one_line(ui::Paint& p, std::string_view text, ui::Line at, Color colour) {
-    namespace eui = engine::ui;
-    const Entity e = p.text(text, at, colour, ui::LEFT, 8);
-    p.entity(e).insert(eui::TextLayout{eui::Justify::Left, eui::LineBreak::NoWrap});
-    const float w = ui::text_width(text, false);
-    if (w > at.w) p.entity(e).insert(hud::FontScale{at.w / w});
-}
-
 void plates(ui::Paint& p, float x, float e) {
     p.quad({x + 13, e + 2, 62, 20}, Color::linear8(0, 0, 0, 230), 6);
     p.quad({x + 13, e + 22, 163, 43}, Color::linear(0, 0, 0, 0.6f), 6);
@@ -57,7 +44,9 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
     plates(p, x, e);
     p.bold(m.name, {x + 10, e + 7, 70}, leader_row ? GREEN : WHITE, ui::CENTRE, 8);
     if (leader_row) p.stretch("newui_Party_flag.OZT", {x + 146, e + 23, 10, 12}, 8);
-    one_line(p, worlds::server_map_name(m.map), {x + 20, e + 25, 75}, GREY);
+    // The map name and the marker keep to one line: a second would fall under the life bar or
+    // into the next block.
+    p.fitted(worlds::server_map_name(m.map), {x + 20, e + 25, 75}, GREY, ui::LEFT, 8);
     p.text(fmt::format("({},{})", m.x, m.y), {x + 95, e + 25, 60}, GREY, ui::LEFT, 8);
     p.img("newui_Party_Lifebar01.OZJ", {x + 18, e + 39, 151, 8}, 8);
     if (const std::uint32_t w = life_fill(m.life, m.max_life); w >= 1)
@@ -67,7 +56,7 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
         // The marker line is in the member's party colour, as the map and the ground draw it.
         const pings::Rgb c = pings::party_colour(i);
         const std::string marker = i18n::fill(i18n::tr("party.marker_on"), {{"map", worlds::server_map_name(pin->map)}});
-        one_line(p, marker, {x + 20, e + 50, 80}, Color::srgb8(c.r, c.g, c.b));
+        p.fitted(marker, {x + 20, e + 50, 80}, Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
         engine::log::info("party: {}'s row shows {}", m.name, text::debug(marker));
     }
     if (x_button)
