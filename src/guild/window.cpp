@@ -90,8 +90,9 @@ void guild_page(Paint& p, float x, const Guild& g, const Known& mine, const std:
     shrink(p, p.text(label, {x - 18, 249, 120}, NOTICE_TAB, ui::CENTRE, 8), label, 48);
     (void)p.scrollbar({x + 167, 262, 79}, 0, 8);
     const std::size_t from = g.notices.size() > NOTICES_SHOWN ? g.notices.size() - NOTICES_SHOWN : 0;
+    // One row a notice: a long one is cut to the row, or it would wrap over the rows below it.
     for (std::size_t i = from; i < g.notices.size(); ++i)
-        p.text(g.notices[i], {x + 15, 264 + 13 * float(i - from), 150}, BEIGE, ui::LEFT, 8);
+        p.text(ui::ellipsize(g.notices[i], false, 150), {x + 15, 264 + 13 * float(i - from), 150}, BEIGE, ui::LEFT, 8);
     if (auto b = p.text_button(tooltip::gt(master(g) ? 188 : 189), {x + 100, 350, 64}, 8)) p.entity(*b).insert(Btn{Kind::Out}).insert(ui::Clicks{});
 }
 

@@ -44,7 +44,9 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
     plates(p, x, e);
     p.bold(m.name, {x + 10, e + 7, 70}, leader_row ? GREEN : WHITE, ui::CENTRE, 8);
     if (leader_row) p.stretch("newui_Party_flag.OZT", {x + 146, e + 23, 10, 12}, 8);
-    p.text(worlds::server_map_name(m.map), {x + 20, e + 25, 75}, GREY, ui::LEFT, 8);
+    // The map name and the marker keep to one line: a second would fall under the life bar or
+    // into the next block.
+    p.fitted(worlds::server_map_name(m.map), {x + 20, e + 25, 75}, GREY, ui::LEFT, 8);
     p.text(fmt::format("({},{})", m.x, m.y), {x + 95, e + 25, 60}, GREY, ui::LEFT, 8);
     p.img("newui_Party_Lifebar01.OZJ", {x + 18, e + 39, 151, 8}, 8);
     if (const std::uint32_t w = life_fill(m.life, m.max_life); w >= 1)
@@ -54,7 +56,7 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
         // The marker line is in the member's party colour, as the map and the ground draw it.
         const pings::Rgb c = pings::party_colour(i);
         const std::string marker = i18n::fill(i18n::tr("party.marker_on"), {{"map", worlds::server_map_name(pin->map)}});
-        p.text(marker, {x + 20, e + 50, 80}, Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
+        p.fitted(marker, {x + 20, e + 50, 80}, Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
         engine::log::info("party: {}'s row shows {}", m.name, text::debug(marker));
     }
     if (x_button)

@@ -62,8 +62,9 @@ void gear_window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Card> card, ResMut
             asked.push_back({worn.item, GEAR, {x0 + 24, row + 1, x0 + 52, row + 29}});
             const tooltip::Line name = tooltip::name_line(worn.item);
             const auto& c = NAME_COLOURS.at(std::min<std::size_t>(std::size_t(name.color), 12));
-            p.text(name.text, {x0 + 58, row + 3, w - 80},
-                   engine::render::Color::linear(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1), ui::LEFT, 8);
+            // One line: a long name broken in two would run over the slot label under it.
+            p.fitted(name.text, {x0 + 58, row + 3, w - 80},
+                     engine::render::Color::linear(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1), ui::LEFT, 8);
             const Entity slot = p.text(i18n::tr(slot_key(worn.slot, worn.item)), {x0 + 58, row + 16, w - 80}, GREY, ui::LEFT, 8);
             p.entity(slot).insert(hud::FontScale{0.8f});
         }

@@ -10,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "vocab/phone/entry.hpp"
 #include "ui/fields.hpp"
+#include "ui/text.hpp"
 #include "vorn/files.hpp"
 #include "vocab/windows/on_top.hpp"
 
@@ -156,6 +157,13 @@ Entity Paint::text(std::string_view s, Line at, Color colour, Align align, std::
 
 Entity Paint::bold(std::string_view s, Line at, Color colour, Align align, std::int32_t depth) {
     return line(s, at, colour, align, depth, font);
+}
+
+Entity Paint::fitted(std::string_view s, Line at, Color colour, Align align, std::int32_t depth) {
+    const float w = text_width(s, false);
+    return spawn_with(virt_of(Rect{at.x, at.y, at.x + at.w, at.y + TEXT_HEIGHT}.normalised()), depth,
+                      eui::Text{std::string(s)}, eui::TextFont{{}, FONT_SIZE, {}}, eui::TextColor{colour},
+                      eui::TextLayout{justify(align), eui::LineBreak::NoWrap}, hud::FontScale{w > at.w ? at.w / w : 1.0f});
 }
 
 // [SECTION] Ready-made pieces

@@ -117,6 +117,9 @@ public:
     // The same in the bold UI font.
     engine::ecs::Entity bold(std::string_view text, Line at, engine::render::Color colour, Align align,
                              std::int32_t depth);
+    // A regular text that keeps to one line of at.w: never broken, drawn smaller when wider.
+    engine::ecs::Entity fitted(std::string_view text, Line at, engine::render::Color colour, Align align,
+                               std::int32_t depth);
 
     // [SECTION] Ready-made pieces
 

@@ -14,6 +14,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "tooltip/texts.hpp"
+#include "ui/text.hpp"
 
 namespace {
 
@@ -213,6 +214,27 @@ TEST_F(GuildApp, AllianceRowsTextStandsThreeBelowTheRowTop) {
     for (auto [t, v] : w().query<const engine::ui::Text, const hud::Virt>())
         if (t.text == "Owls" || t.text == "9") texts[t.text] = v.top;
     EXPECT_EQ(texts, (std::map<std::string, float>{{"9", 146}, {"Owls", 146}}));
+}
+
+// A notice as long as a master writes one stays on its own row, cut to the row's width, so
+// the six rows never run into each other or out of the window.
+TEST_F(GuildApp, EachNoticeKeepsToItsRow) {
+    hero_master_with({{"Ayla", true, 0, guild::MASTER}});
+    const std::string long_one = "Meet at the castle gate tonight at nine, bring potions and your best bow";
+    state().notices = {"short", long_one};
+    press_g();
+    w().resource_mut<guild::Guild>()->tab = 0;
+    frame();
+    std::map<float, std::string> rows;
+    for (auto [t, v] : w().query<const engine::ui::Text, const hud::Virt>())
+        if (v.top >= 264 && v.top < 342 && v.left > 400) rows[v.top] = t.text;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.begin()->first, 264);
+    EXPECT_EQ(rows.begin()->second, "short");
+    EXPECT_EQ(rows.rbegin()->first, 277);
+    const std::string& cut = rows.rbegin()->second;
+    EXPECT_TRUE(cut.ends_with("...")) << cut;
+    EXPECT_LE(ui::text_width(cut, false), 150.0f) << cut;
 }
 
 TEST_F(GuildApp, WarTargetsFollowTheWar) {

@@ -4,6 +4,7 @@
 
 #include "party_fixture.hpp"
 #include "tooltip/texts.hpp"
+#include "ui/text.hpp"
 #include "worlds/worlds.hpp"
 
 namespace party_test {
@@ -83,6 +84,24 @@ TEST_F(Window, APinOnAnotherMapShowsAMarkerUntilTheHeroGoesThere) {
     w().resource_mut<world::Map>()->number = 3;
     frame();
     EXPECT_FALSE(shows(marker)) << "a pin on the current map shows nothing";
+}
+
+// Long map names stay on their one line (a second line would fall under the life bar or into
+// the next block), in the map column and in the marker line alike.
+TEST_F(Window, LongMapNamesKeepToOneLine) {
+    feed(list_frame({{"Ayla", 0, 41, 1, 1, 10, 10}, {"Rosk", 1, 56, 1, 1, 10, 10}}));
+    w().resource_mut<pings::Marks>()->marks = {{"Rosk", 9, 9, 0, 34, true}};
+    frame();
+    std::size_t seen = 0;
+    for (auto [part, text, v, scale] :
+         w().query<const ui::Part, const engine::ui::Text, const hud::Virt, engine::ecs::Opt<const hud::FontScale>>()) {
+        const bool map = text.text == worlds::server_map_name(41) || text.text == worlds::server_map_name(56);
+        if (part.id != "party" || !(map || text.text.starts_with("Marker on"))) continue;
+        ++seen;
+        const float drawn = ui::text_width(text.text, false) * (scale ? scale->factor : 1.0f);
+        EXPECT_LE(drawn, v.width() + 0.01f) << text.text;
+    }
+    EXPECT_EQ(seen, 3u);
 }
 
 TEST_F(Window, TheHerosOwnNumbersDoNotRepaintIt) {

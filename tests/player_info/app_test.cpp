@@ -10,6 +10,8 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/player_info/logged.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "ui/text.hpp"
+#include "vocab/tooltip/item_lines.hpp"
 
 #include <thread>
 
@@ -79,6 +81,31 @@ TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
     EXPECT_EQ(w().resource<Aimed>().commands[0].cmd, cmdwin::Cmd::Whisper);
     EXPECT_EQ(w().resource<Aimed>().commands[0].key, 0x104);
     EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
+}
+
+// A long item name keeps to its one line in the equipment list: a second line would cover the
+// slot label under it.
+TEST_F(CardApp, ALongItemNameKeepsToItsLine) {
+    items::Item sword;
+    sword.number = 16;
+    sword.level = 13;
+    sword.excellent = 1;
+    Public shown;
+    shown.shows_equipment = true;
+    shown.worn = {{sword, 0}};
+    w().resource_mut<Card>()->name = "Rosk";
+    w().resource_mut<Card>()->public_ = shown;
+    w().resource_mut<ui::Panes>()->open(GEAR, {374, 30}, {190, 290});
+    frame(2);
+    const std::string name = tooltip::name_line(sword).text;
+    std::size_t seen = 0;
+    for (auto [part, text, v, scale] :
+         w().query<const ui::Part, const engine::ui::Text, const hud::Virt, engine::ecs::Opt<const hud::FontScale>>()) {
+        if (part.id != GEAR || text.text != name) continue;
+        ++seen;
+        EXPECT_LE(ui::text_width(name, false) * (scale ? scale->factor : 1.0f), v.width() + 0.01f) << name;
+    }
+    EXPECT_EQ(seen, 1u) << name;
 }
 
 struct Script {
