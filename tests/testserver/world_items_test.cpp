@@ -1,5 +1,6 @@
 // The small world's items: the vault keeper's vault takes deposits, gives items back and moves
-// them inside, refusing what does not fit or comes while it is shut; the blacksmith charges
+// them inside, refusing what does not fit or comes while it is shut; the own personal store
+// takes items, prices them, opens once each has a price and holds them while open; the blacksmith charges
 // what he lists, and so does the goblin's chaos machine; the cash shop charges its first purchase less.
 #include "support/server/world_items.hpp"
 
@@ -65,6 +66,48 @@ TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
     const Answer again = stock.talk(talk(WORLD_KEEPER.id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
     ASSERT_GE(again.frames.size(), 2u);
     EXPECT_EQ(again.frames[1][5], 2) << "two items listed";
+}
+
+// The own personal store: bag items go in and out while it is shut, a price is kept per item,
+// and it opens only when every item has one; open, it holds its items.
+TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
+    constexpr std::uint8_t STORE = 4;
+    using P = std::optional<std::pair<std::uint8_t, std::uint8_t>>;
+    auto price = [](std::uint8_t slot, std::uint32_t zen) {
+        return Bytes{0xC3, 9, 0x3F, 0x01, slot, std::uint8_t(zen), std::uint8_t(zen >> 8), std::uint8_t(zen >> 16),
+                     std::uint8_t(zen >> 24)};
+    };
+    // The answer's result byte: byte 4 of C3 3F 01 and of C1 3F 02.
+    auto result = [](const Answer& a) { return a.frames.size() == 1 && a.frames[0].size() >= 5 ? a.frames[0][4] : 0xEE; };
+    struct Case {
+        const char* what;
+        Bytes request;
+        P to;
+    };
+    const Case moves[] = {
+        {"the bag's jewel into store cell 0", move(INV, 14, STORE, 204), P{{STORE, 204}}},
+        {"the blade (1 x 3) into cell 1, counted 52 lower", move(INV, 16, STORE, 153), P{{STORE, 205}}},
+        {"onto the jewel", move(INV, 13, STORE, 204), P{}},
+        {"the blade past the store's last row", move(STORE, 205, STORE, 229), P{}},
+        {"the blade one cell right", move(STORE, 205, STORE, 206), P{{STORE, 206}}},
+        {"from an empty store cell", move(STORE, 210, INV, 50), P{}},
+    };
+    for (const Case& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
+    EXPECT_TRUE(stock.at(204));
+    EXPECT_TRUE(stock.at(206));
+    EXPECT_FALSE(stock.at(14));
+
+    EXPECT_EQ(result(stock.store(price(152, 1000))), 1) << "the jewel priced";
+    EXPECT_EQ(result(stock.store(price(160, 1000))), 0) << "an empty cell has no price";
+    EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 0) << "the blade has no price yet";
+    EXPECT_EQ(result(stock.store(price(154, 5))), 1);
+    EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 1) << "opens";
+    EXPECT_EQ(placed(stock.move(move(STORE, 204, INV, 40))), P{}) << "open: the items stay";
+    const Answer closed = stock.store({0xC3, 4, 0x3F, 0x03});
+    ASSERT_EQ(closed.frames.size(), 1u);
+    const Bytes own_closed{0xC1, 7, 0x3F, 0x03, 0x00, 0x02, 0x00};
+    EXPECT_EQ(closed.frames[0], own_closed) << "the hero's own key";
+    EXPECT_EQ(placed(stock.move(move(STORE, 152, INV, 40))), (P{{INV, 40}})) << "shut again: back into the bag";
 }
 
 // Gear the hero enters with is never worn past its full durability (potions and jewels count

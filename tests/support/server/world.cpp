@@ -517,6 +517,7 @@ struct WorldState {
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);
+                case 0x3F: return stock.store(f);
                 default: break;
             }
         }
