@@ -85,12 +85,12 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
         P to;
     };
     const Case moves[] = {
-        {"the bag's jewel into store cell 0", move(INV, 14, STORE, 204), P{{STORE, 204}}},
-        {"the blade (1 x 3) into cell 1, counted 52 lower", move(INV, 16, STORE, 153), P{{STORE, 205}}},
-        {"onto the jewel", move(INV, 13, STORE, 204), P{}},
-        {"the blade past the store's last row", move(STORE, 205, STORE, 229), P{}},
-        {"the blade one cell right", move(STORE, 205, STORE, 206), P{{STORE, 206}}},
-        {"from an empty store cell", move(STORE, 210, INV, 50), P{}},
+        {"the bag's jewel into store cell 0, counted 52 lower", move(INV, 14, STORE, 152), P{{STORE, 152}}},
+        {"the blade (1 x 3) into cell 1, by its inventory slot", move(INV, 16, STORE, 205), P{{STORE, 205}}},
+        {"onto the jewel", move(INV, 13, STORE, 152), P{}},
+        {"the blade past the store's last row", move(STORE, 153, STORE, 177), P{}},
+        {"the blade one cell right", move(STORE, 153, STORE, 154), P{{STORE, 154}}},
+        {"from an empty store cell", move(STORE, 158, INV, 50), P{}},
     };
     for (const Case& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
     EXPECT_TRUE(stock.at(204));

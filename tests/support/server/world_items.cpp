@@ -231,6 +231,7 @@ std::uint8_t store_slot(std::uint8_t s) { return s < STORE_FIRST ? std::uint8_t(
 // Into, out of or within the own store while it is shut; the store's items are inventory
 // items at slots 204-235, so the inventory list shows them there.
 Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
+    const std::uint8_t asked_to = to;  // the answer counts the slot as the request did
     if (from_place == STORE) from = store_slot(from);
     if (to_place == STORE) to = store_slot(to);
     const auto it = items_.find(from);
@@ -241,7 +242,7 @@ Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_
     items_.erase(it);
     items_[to] = item;
     if (const auto price = store_prices_.extract(from); price && to_place == STORE) store_prices_[to] = price.mapped();
-    return {{moved(to_place, to, item)}};
+    return {{moved(to_place, asked_to, item)}};
 }
 
 Answer Stock::store(const Bytes& f) {

@@ -44,8 +44,8 @@ public:
 
     // C3 07 24: a move within the inventory, into, out of and within the open vault (storage
     // 2; slots 0-119, 8 x 15), and between the bag and the own personal store (storage 4;
-    // inventory slots 204-235, 8 x 4, which store frames may also count 52 lower) while it
-    // is shut; anything else (trade) is refused.
+    // inventory slots 204-235, 8 x 4, which the client counts 52 lower, as the answer does
+    // then) while it is shut; anything else (trade) is refused.
     Answer move(const Bytes& f);
     // C3 3F: the own personal store: a price for one of its items (01, answered C3 3F 01),
     // opening it once every item has a price (02, C1 3F 02) and closing it (03, C1 3F 03).
