@@ -22,9 +22,9 @@ Bytes talk(std::uint16_t who) { return {0xC3, 5, 0x30, std::uint8_t(who >> 8), s
 Bytes move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
     return {0xC3, 7, 0x24, from_place, from, to_place, to};
 }
-// Where a move answer put the item: (storage, slot), or none when refused.
+// Where a move answer (the answer's first frame) put the item: (storage, slot), or none when refused.
 std::optional<std::pair<std::uint8_t, std::uint8_t>> placed(const Answer& a) {
-    if (a.frames.size() != 1) return std::nullopt;
+    if (a.frames.empty()) return std::nullopt;
     const Bytes& f = a.frames[0];
     if (f.size() < 6 || f[2] != 0x24 || f[3] == 0xFF) return std::nullopt;
     return std::pair{f[3], f[4]};
@@ -93,14 +93,17 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
         {"from an empty store cell", move(STORE, 158, INV, 50), P{}},
     };
     for (const Case& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
+    const Answer listed = stock.move(move(STORE, 154, STORE, 155));
+    ASSERT_EQ(listed.frames.size(), 2u);
+    EXPECT_EQ(listed.frames[1][3], 0xF3) << "the inventory list follows, store slots and all";
     EXPECT_TRUE(stock.at(204));
-    EXPECT_TRUE(stock.at(206));
+    EXPECT_TRUE(stock.at(207));
     EXPECT_FALSE(stock.at(14));
 
     EXPECT_EQ(result(stock.store(price(152, 1000))), 1) << "the jewel priced";
     EXPECT_EQ(result(stock.store(price(160, 1000))), 0) << "an empty cell has no price";
     EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 0) << "the blade has no price yet";
-    EXPECT_EQ(result(stock.store(price(154, 5))), 1);
+    EXPECT_EQ(result(stock.store(price(155, 5))), 1);
     EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 1) << "opens";
     EXPECT_EQ(placed(stock.move(move(STORE, 204, INV, 40))), P{}) << "open: the items stay";
     const Answer closed = stock.store({0xC3, 4, 0x3F, 0x03});

@@ -229,7 +229,7 @@ std::uint8_t store_slot(std::uint8_t s) { return s < STORE_FIRST ? std::uint8_t(
 }  // namespace
 
 // Into, out of or within the own store while it is shut; the store's items are inventory
-// items at slots 204-235, so the inventory list shows them there.
+// items at slots 204-235, and the inventory list that follows the answer shows them there.
 Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
     const std::uint8_t asked_to = to;  // the answer counts the slot as the request did
     if (from_place == STORE) from = store_slot(from);
@@ -242,7 +242,8 @@ Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_
     items_.erase(it);
     items_[to] = item;
     if (const auto price = store_prices_.extract(from); price && to_place == STORE) store_prices_[to] = price.mapped();
-    return {{moved(to_place, asked_to, item)}};
+    // The client keeps the store's items from the inventory list, so a fresh one follows.
+    return {{moved(to_place, asked_to, item), list()}};
 }
 
 Answer Stock::store(const Bytes& f) {
