@@ -93,9 +93,7 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
         {"from an empty store cell", move(STORE, 158, INV, 50), P{}},
     };
     for (const Case& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
-    const Answer listed = stock.move(move(STORE, 154, STORE, 155));
-    ASSERT_EQ(listed.frames.size(), 2u);
-    EXPECT_EQ(listed.frames[1][3], 0xF3) << "the inventory list follows, store slots and all";
+    EXPECT_EQ(placed(stock.move(move(STORE, 154, STORE, 155))), (P{{STORE, 155}}));
     EXPECT_TRUE(stock.at(204));
     EXPECT_TRUE(stock.at(207));
     EXPECT_FALSE(stock.at(14));
@@ -104,7 +102,10 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
     EXPECT_EQ(result(stock.store(price(160, 1000))), 0) << "an empty cell has no price";
     EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 0) << "the blade has no price yet";
     EXPECT_EQ(result(stock.store(price(155, 5))), 1);
-    EXPECT_EQ(result(stock.store({0xC3, 0x1E, 0x3F, 0x02})), 1) << "opens";
+    const Answer opened = stock.store({0xC3, 0x1E, 0x3F, 0x02});
+    ASSERT_EQ(opened.frames.size(), 2u);
+    EXPECT_EQ(opened.frames[0][4], 1) << "opens";
+    EXPECT_EQ(opened.frames[1][3], 0xF3) << "the inventory list follows, store slots and all";
     EXPECT_EQ(placed(stock.move(move(STORE, 204, INV, 40))), P{}) << "open: the items stay";
     const Answer closed = stock.store({0xC3, 4, 0x3F, 0x03});
     ASSERT_EQ(closed.frames.size(), 1u);

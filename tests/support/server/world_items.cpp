@@ -229,7 +229,7 @@ std::uint8_t store_slot(std::uint8_t s) { return s < STORE_FIRST ? std::uint8_t(
 }  // namespace
 
 // Into, out of or within the own store while it is shut; the store's items are inventory
-// items at slots 204-235, and the inventory list that follows the answer shows them there.
+// items at slots 204-235.
 Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
     const std::uint8_t asked_to = to;  // the answer counts the slot as the request did
     if (from_place == STORE) from = store_slot(from);
@@ -242,8 +242,7 @@ Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_
     items_.erase(it);
     items_[to] = item;
     if (const auto price = store_prices_.extract(from); price && to_place == STORE) store_prices_[to] = price.mapped();
-    // The client keeps the store's items from the inventory list, so a fresh one follows.
-    return {{moved(to_place, asked_to, item), list()}};
+    return {{moved(to_place, asked_to, item)}};
 }
 
 Answer Stock::store(const Bytes& f) {
@@ -266,7 +265,9 @@ Answer Stock::store(const Bytes& f) {
                     priced = true;
                 }
             store_open_ = priced;
-            return {{frame(0xC1, {0x3F, 0x02, std::uint8_t(priced ? 1 : 0)})}};
+            if (!priced) return {{frame(0xC1, {0x3F, 0x02, 0x00})}};
+            // Once its window closes the client keeps the store's items from the inventory list.
+            return {{frame(0xC1, {0x3F, 0x02, 0x01}), list()}};
         }
         case 0x03:
             store_open_ = false;

@@ -48,7 +48,8 @@ public:
     // then) while it is shut; anything else (trade) is refused.
     Answer move(const Bytes& f);
     // C3 3F: the own personal store: a price for one of its items (01, answered C3 3F 01),
-    // opening it once every item has a price (02, C1 3F 02) and closing it (03, C1 3F 03).
+    // opening it once every item has a price (02, C1 3F 02, then the inventory list with the
+    // store's slots) and closing it (03, C1 3F 03).
     // Other players' stores are not kept here: a visit (05) goes unanswered.
     Answer store(const Bytes& f);
     // C3 06 26: a potion drunk, a scroll read, or a jewel (byte 3) onto an item (byte 4).
