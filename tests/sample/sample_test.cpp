@@ -204,6 +204,21 @@ TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
     }
 }
 
+// The own store's two closing lines are one sentence: the first (text 1134) leads into the
+// second, which is text 1135 for zen and the client's own "is done in" line for a jewel, so
+// the first must not end a sentence and the second goes on in lower case.
+TEST(SampleFolder, TheOwnStoresClosingLinesReadAsOneSentence) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
+    ASSERT_TRUE(file);
+    const tooltip::TextTable table = tooltip::read_text_table(*file);
+    const auto first = table.find(1134), second = table.find(1135);
+    ASSERT_TRUE(first != table.end() && !first->second.empty() && second != table.end() && !second->second.empty());
+    EXPECT_EQ(std::string_view(".;!?").find(first->second.back()), std::string_view::npos) << first->second;
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(second->second.front()))) << second->second;
+}
+
 // The mesh a monster rule hides is not the trunk: the largest mesh of every monster model
 // (and of its parts) is one the client draws.
 TEST(SampleFolder, MonsterTrunksAreAmongTheDrawnMeshes) {
