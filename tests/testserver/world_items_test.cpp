@@ -1,6 +1,7 @@
 // The small world's items: the vault keeper's vault takes deposits, gives items back and moves
 // them inside, refusing what does not fit or comes while it is shut; the own personal store
-// takes items, prices them, opens once each has a price and holds them while open; the blacksmith charges
+// takes items, prices them, opens once each has a price and holds them while open; the trader
+// asks again while no trade is open and cancels every second trade; the blacksmith charges
 // what he lists, and so does the goblin's chaos machine; the cash shop charges its first purchase less.
 #include "support/server/world_items.hpp"
 
@@ -10,6 +11,7 @@
 #include "items/item.hpp"
 #include "support/server/chaos_world.hpp"
 #include "support/server/shop_world.hpp"
+#include "support/server/trade.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -112,6 +114,40 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
     const Bytes own_closed{0xC1, 7, 0x3F, 0x03, 0x00, 0x02, 0x00};
     EXPECT_EQ(closed.frames[0], own_closed) << "the hero's own key";
     EXPECT_EQ(placed(stock.move(move(STORE, 152, INV, 40))), (P{{INV, 40}})) << "shut again: back into the bag";
+}
+
+// The trader of the sample world: he asks again once his last request is old enough and no
+// trade is open, and he finishes one trade and cancels the next.
+TEST(Trader, AsksAgainAndCancelsEveryOtherTrade) {
+    using namespace std::chrono_literals;
+    Stock stock;
+    stock.reset(WORLD_ITEMS, WORLD_ZEN);
+    TradePlay trader(1s, false, 40s, true);
+    trader.enter();
+    auto asks = [&](std::chrono::milliseconds t) {
+        std::vector<Bytes> out;
+        trader.tick(t, out);
+        return out.size() == 1 && out[0] == trade_request_frame();
+    };
+    // The result byte of the trade's end (C1 3D), once the hero says yes and accepts.
+    auto trade = [&] {
+        (void)trader.answer({0xC1, 4, 0x37, 0x01}, stock);
+        const std::optional<Answer> a = trader.answer({0xC1, 4, 0x3C, 0x01}, stock);
+        return a && !a->frames.empty() && a->frames[0].size() >= 4 && a->frames[0][2] == 0x3D ? int(a->frames[0][3]) : -1;
+    };
+    EXPECT_FALSE(asks(500ms)) << "not yet";
+    EXPECT_TRUE(asks(1s)) << "his first request";
+    EXPECT_FALSE(asks(2s)) << "once";
+    EXPECT_EQ(trade(), 1) << "the first trade goes through";
+    EXPECT_FALSE(asks(40s)) << "40 s after his last request, not before";
+    EXPECT_TRUE(asks(41s)) << "he asks again";
+    (void)trader.answer({0xC1, 4, 0x37, 0x01}, stock);
+    EXPECT_FALSE(asks(90s)) << "not while a trade is open";
+    const std::optional<Answer> cancelled = trader.answer({0xC1, 4, 0x3C, 0x01}, stock);
+    ASSERT_TRUE(cancelled && !cancelled->frames.empty());
+    EXPECT_EQ(cancelled->frames[0], (Bytes{0xC1, 4, 0x3D, 0x00})) << "the second he cancels";
+    EXPECT_TRUE(asks(91s)) << "and asks again";
+    EXPECT_EQ(trade(), 1) << "the third goes through";
 }
 
 // Gear the hero enters with is never worn past its full durability (potions and jewels count

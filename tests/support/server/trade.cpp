@@ -33,13 +33,19 @@ Bytes trade_request_frame() { return frame(net::C3, with({0x36}, name10(WORLD_PL
 
 void TradePlay::enter() {
     asked_ = trading_ = their_ok_ = false;
+    asked_at_.reset();
+    trades_ = 0;
     hero_zen_ = 0;
     table_.clear();
 }
 
 void TradePlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
-    if (ask_after_.count() <= 0 || asked_ || t < ask_after_) return;
+    if (ask_after_.count() <= 0 || t < ask_after_) return;
+    const bool first = !asked_at_ && !asked_;
+    const bool anew = asked_at_ && again_.count() > 0 && !trading_ && t >= *asked_at_ + again_;
+    if (!first && !anew) return;
     asked_ = true;
+    asked_at_ = t;
     out.push_back(trade_request_frame());
 }
 
@@ -72,8 +78,12 @@ Answer TradePlay::finish(Stock& stock, bool done) {
     a.frames.push_back(stock.list());
     a.frames.push_back(frame(net::C3, {0x22, 0xFE, std::uint8_t(stock.zen() >> 24), std::uint8_t(stock.zen() >> 16),
                                        std::uint8_t(stock.zen() >> 8), std::uint8_t(stock.zen())}));
+    const auto kept_at = asked_at_;
+    const unsigned ended = trades_ + 1;
     enter();
     asked_ = true;
+    asked_at_ = kept_at;
+    trades_ = ended;
     return a;
 }
 
@@ -94,7 +104,7 @@ std::optional<Answer> TradePlay::answer(const Bytes& f, Stock& stock) {
     }
     if (f.size() >= 4 && f[0] == net::C1 && f[2] == 0x3C) {
         if (f[3] != 1 || !their_ok_) return Answer{};
-        return finish(stock, !cancels_);
+        return finish(stock, !cancelling());
     }
     if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24 && (f[3] == 1 || f[5] == 1)) {
         const std::uint8_t from_place = f[3], from = f[4], to_place = f[5], to = f[6];

@@ -224,7 +224,7 @@ struct WorldState {
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after},
                          options.rooms);
         guild.enter(c.name);
-        trader.emplace(options.trade_after, options.trade_cancels);
+        trader.emplace(options.trade_after, options.trade_cancels, options.trade_again, options.trade_every_other);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
         home_view();
