@@ -37,17 +37,19 @@ struct Vault : ::testing::Test {
     void SetUp() override { stock.reset(WORLD_ITEMS, WORLD_ZEN); }
 };
 
+using P = std::optional<std::pair<std::uint8_t, std::uint8_t>>;
+// One move request and where its answer should put the item.
+struct MoveCase {
+    const char* what;
+    Bytes request;
+    P to;
+};
+
 TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
-    using P = std::optional<std::pair<std::uint8_t, std::uint8_t>>;
     EXPECT_EQ(placed(stock.move(move(INV, 14, VAULT, 20))), P{}) << "shut: refused";
     (void)stock.talk(talk(WORLD_KEEPER.id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
-    struct Case {
-        const char* what;
-        Bytes request;
-        P to;
-    };
     // The vault starts with a Jewel of Bless at 0 and a 1 x 3 blade at 9 (rows 1 to 3 of column 1).
-    const Case cases[] = {
+    const MoveCase cases[] = {
         {"the bag's jewel deposited", move(INV, 14, VAULT, 20), P{{VAULT, 20}}},
         {"onto the blade's cells", move(INV, 13, VAULT, 17), P{}},
         {"past the vault's last row", move(INV, 16, VAULT, 115), P{}},
@@ -56,7 +58,7 @@ TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
         {"the blade within the vault", move(VAULT, 9, VAULT, 11), P{{VAULT, 11}}},
         {"from an empty vault cell", move(VAULT, 9, INV, 50), P{}},
     };
-    for (const Case& c : cases) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
+    for (const MoveCase& c : cases) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
     EXPECT_TRUE(stock.in_vault(20));
     EXPECT_FALSE(stock.in_vault(0));
     EXPECT_TRUE(stock.at(40));
@@ -74,19 +76,13 @@ TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
 // and it opens only when every item has one; open, it holds its items.
 TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
     constexpr std::uint8_t STORE = 4;
-    using P = std::optional<std::pair<std::uint8_t, std::uint8_t>>;
     auto price = [](std::uint8_t slot, std::uint32_t zen) {
         return Bytes{0xC3, 9, 0x3F, 0x01, slot, std::uint8_t(zen), std::uint8_t(zen >> 8), std::uint8_t(zen >> 16),
                      std::uint8_t(zen >> 24)};
     };
     // The answer's result byte: byte 4 of C3 3F 01 and of C1 3F 02.
     auto result = [](const Answer& a) { return a.frames.size() == 1 && a.frames[0].size() >= 5 ? a.frames[0][4] : 0xEE; };
-    struct Case {
-        const char* what;
-        Bytes request;
-        P to;
-    };
-    const Case moves[] = {
+    const MoveCase moves[] = {
         {"the bag's jewel into store cell 0, counted 52 lower", move(INV, 14, STORE, 152), P{{STORE, 152}}},
         {"the blade (1 x 3) into cell 1, by its inventory slot", move(INV, 16, STORE, 205), P{{STORE, 205}}},
         {"onto the jewel", move(INV, 13, STORE, 152), P{}},
@@ -94,7 +90,7 @@ TEST_F(Vault, OwnStoreTakesPricesOpensAndCloses) {
         {"the blade one cell right", move(STORE, 153, STORE, 154), P{{STORE, 154}}},
         {"from an empty store cell", move(STORE, 158, INV, 50), P{}},
     };
-    for (const Case& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
+    for (const MoveCase& c : moves) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
     EXPECT_EQ(placed(stock.move(move(STORE, 154, STORE, 155))), (P{{STORE, 155}}));
     EXPECT_TRUE(stock.at(204));
     EXPECT_TRUE(stock.at(207));
