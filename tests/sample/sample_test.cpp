@@ -192,12 +192,17 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so
 // a valuable sale asks a question with words in it; so have those the inventory column shows
 // (a missing one is drawn empty: the column's set header read "[]").
-TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
+// The numbered texts of a freshly written sample folder; empty when it cannot be written or read.
+tooltip::TextTable written_texts() {
     support::TempDir dir("vorn-sample");
-    ASSERT_TRUE(sample::write(dir.path()));
+    if (!sample::write(dir.path())) return {};
     const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
-    ASSERT_TRUE(file);
-    const tooltip::TextTable table = tooltip::read_text_table(*file);
+    return file ? tooltip::read_text_table(*file) : tooltip::TextTable{};
+}
+
+TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
+    const tooltip::TextTable table = written_texts();
+    ASSERT_FALSE(table.empty());
     for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u, 230u, 239u, 266u, 989u, 1623u}) {
         const auto text = table.find(id);
         EXPECT_TRUE(text != table.end() && !text->second.empty()) << "global text " << id;
@@ -208,11 +213,7 @@ TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
 // second, which is text 1135 for zen and the client's own "is done in" line for a jewel, so
 // the first must not end a sentence and the second goes on in lower case.
 TEST(SampleFolder, TheOwnStoresClosingLinesReadAsOneSentence) {
-    support::TempDir dir("vorn-sample");
-    ASSERT_TRUE(sample::write(dir.path()));
-    const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
-    ASSERT_TRUE(file);
-    const tooltip::TextTable table = tooltip::read_text_table(*file);
+    const tooltip::TextTable table = written_texts();
     const auto first = table.find(1134), second = table.find(1135);
     ASSERT_TRUE(first != table.end() && !first->second.empty() && second != table.end() && !second->second.empty());
     EXPECT_EQ(std::string_view(".;!?").find(first->second.back()), std::string_view::npos) << first->second;
