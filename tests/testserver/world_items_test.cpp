@@ -1,7 +1,8 @@
 // The small world's items: the vault keeper's vault takes deposits, gives items back and moves
 // them inside, refusing what does not fit or comes while it is shut; the own personal store
 // takes items, prices them, opens once each has a price and holds them while open; the trader
-// asks again while no trade is open and cancels every second trade; the blacksmith charges
+// asks again while no trade is open and cancels every second trade; Olwen's store lists her
+// wares and sells them into the bag; the blacksmith charges
 // what he lists, and so does the goblin's chaos machine; the cash shop charges its first purchase less.
 #include "support/server/world_items.hpp"
 
@@ -10,6 +11,7 @@
 #include "endurance/endurance.hpp"
 #include "items/item.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/world.hpp"
@@ -144,6 +146,38 @@ TEST(Trader, AsksAgainAndCancelsEveryOtherTrade) {
     EXPECT_EQ(cancelled->frames[0], (Bytes{0xC1, 4, 0x3D, 0x00})) << "the second he cancels";
     EXPECT_TRUE(asks(91s)) << "and asks again";
     EXPECT_EQ(trade(), 1) << "the third goes through";
+}
+
+// Olwen's store: a visit lists her two wares, a purchase puts one into the bag and the list
+// that follows holds the other; a ware already sold is refused.
+TEST(Stall, ListsSellsAndTakesOffTheWare) {
+    Stock stock;
+    stock.reset(WORLD_ITEMS, WORLD_ZEN);
+    StallPlay olwen;
+    olwen.enter();
+    Bytes visit{0xC3, 0x10, 0x3F, 0x05, std::uint8_t(TINTED_PLAYER_ID >> 8), std::uint8_t(TINTED_PLAYER_ID)};
+    for (std::size_t i = 0; i < 10; ++i) visit.push_back(i < TINTED_NAME.size() ? std::uint8_t(TINTED_NAME[i]) : 0);
+    Bytes buy = visit;
+    buy[1] = 0x11;
+    buy[3] = 0x06;
+    buy.push_back(152);  // store slot 204
+    EXPECT_FALSE(olwen.answer({0xC3, 0x10, 0x3F, 0x05, 0x01, 0x04}, stock)) << "another player's store is not hers";
+    const std::optional<Answer> listed = olwen.answer(visit, stock);
+    ASSERT_TRUE(listed && listed->frames.size() == 1);
+    EXPECT_EQ(listed->frames[0][4], 0x05) << "a list";
+    EXPECT_EQ(listed->frames[0][54], 2) << "two wares";
+    const std::optional<Answer> bought = olwen.answer(buy, stock);
+    ASSERT_TRUE(bought && bought->frames.size() == 2);
+    ASSERT_GE(bought->frames[0].size(), 13u);
+    EXPECT_EQ(bought->frames[0][6], 1) << "bought";
+    const std::uint8_t bag = bought->frames[0][7];
+    ASSERT_TRUE(stock.at(bag));
+    EXPECT_EQ((*stock.at(bag))[1], 13) << "the Jewel of Bless is in the bag";
+    EXPECT_EQ(bought->frames[1][4], 0x13) << "an update";
+    EXPECT_EQ(bought->frames[1][54], 1) << "one ware left";
+    const std::optional<Answer> again = olwen.answer(buy, stock);
+    ASSERT_TRUE(again && again->frames.size() == 1);
+    EXPECT_EQ(again->frames[0][6], 3) << "sold already";
 }
 
 // Gear the hero enters with is never worn past its full durability (potions and jewels count

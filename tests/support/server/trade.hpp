@@ -54,6 +54,27 @@ private:
     std::map<std::uint8_t, std::pair<std::uint8_t, std::array<std::uint16_t, 4>>> table_;  // cell -> (bag slot, item)
 };
 
+// Olwen's personal store (the standing player of model_looks_world.hpp): her sign comes with
+// her into view, a visit (C3 3F 05) lists her wares, and a purchase (C3 3F 06) puts the ware
+// into the first bag slot with room and takes it off her list; the wares come back on entering.
+class StallPlay {
+public:
+    // Her sign (C2 3F 00).
+    Bytes title() const;
+    // What she says to one of the client's frames; none when it is not about her store.
+    std::optional<Answer> answer(const Bytes& frame, Stock& stock);
+    void enter();
+
+private:
+    Bytes wares(bool update) const;
+
+    struct Ware {
+        std::array<std::uint16_t, 4> item;  // group, number, level, durability
+        std::uint32_t price;
+    };
+    std::map<std::uint8_t, Ware> wares_;  // by store slot 204-235
+};
+
 // Trade frames as the server sends them: the request (C3 36) from the trader.
 Bytes trade_request_frame();
 
