@@ -209,15 +209,24 @@ TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
     }
 }
 
-// The own store's two closing lines are one sentence: the first (text 1134) leads into the
-// second, which is text 1135 for zen and the client's own "is done in" line for a jewel, so
-// the first must not end a sentence and the second goes on in lower case.
-TEST(SampleFolder, TheOwnStoresClosingLinesReadAsOneSentence) {
+// The store windows' lines read as sentences in every store: the rules 1109, 1111 and 1112
+// stand in the own store and in a visited one, each followed by its own line (1113, 1114), so
+// they end a sentence and those begin one; the closing line 1134 leads into the second, which
+// is text 1135 for zen and the client's own "is done in" line for a jewel, so it does not end
+// a sentence and 1135 goes on in lower case.
+TEST(SampleFolder, TheStoreWindowsLinesReadAsSentences) {
     const tooltip::TextTable table = written_texts();
-    const auto first = table.find(1134), second = table.find(1135);
-    ASSERT_TRUE(first != table.end() && !first->second.empty() && second != table.end() && !second->second.empty());
-    EXPECT_EQ(std::string_view(".;!?").find(first->second.back()), std::string_view::npos) << first->second;
-    EXPECT_TRUE(std::islower(static_cast<unsigned char>(second->second.front()))) << second->second;
+    auto text = [&](std::uint32_t id) {
+        const auto t = table.find(id);
+        return t == table.end() ? std::string() : t->second;
+    };
+    for (std::uint32_t id : {1109u, 1111u, 1112u, 1113u, 1114u, 1134u, 1135u}) ASSERT_FALSE(text(id).empty()) << id;
+    const auto ends_sentence = [](const std::string& t) { return std::string_view(".;!?").find(t.back()) != std::string_view::npos; };
+    const auto upper = [](const std::string& t) { return std::isupper(static_cast<unsigned char>(t.front())) != 0; };
+    EXPECT_TRUE(ends_sentence(text(1112))) << text(1112);
+    EXPECT_TRUE(upper(text(1113)) && upper(text(1114))) << text(1113) << " / " << text(1114);
+    EXPECT_FALSE(ends_sentence(text(1134))) << text(1134);
+    EXPECT_FALSE(upper(text(1135))) << text(1135);
 }
 
 // The mesh a monster rule hides is not the trunk: the largest mesh of every monster model
