@@ -4,7 +4,8 @@
 // hands and the ledger settles. When the trader cancels instead, the blade comes back. His
 // store sign (in his name tag's place) and his store window are drawn from the server's store
 // frames. The hero's own store takes the blade by two clicks, asks its price, opens under a
-// typed title and closes, the blade staying in it. The pictures are kept as trade-client-*.png
+// typed title and closes, the blade staying in it; Olwen's store sells its jewel into the bag
+// for a click on it and a yes. The pictures are kept as trade-client-*.png
 // in the build folder. Skipped when no GL context can be made.
 #include "actors/plugin.hpp"
 #include "combat/hovered.hpp"
@@ -21,6 +22,7 @@
 #include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -306,6 +308,31 @@ TEST_F(TradeClient, TheOwnStoreTakesThePricedBladeOpensAndCloses) {
     push(5);
     ASSERT_TRUE(support::until(app, [&] { return !store.is_open; })) << "closed by the server's answer";
     EXPECT_TRUE(inv().items.contains(trade::STORE_FIRST)) << "the blade stays in the shut store";
+}
+
+TEST_F(TradeClient, OlwensStoreSellsItsJewelIntoTheBag) {
+    testserver::WorldOptions world;
+    world.model_looks = true;
+    ENTER_OR_SKIP(world);
+    const trade::Store& store = app.world().resource<trade::Store>();
+    ASSERT_TRUE(support::until(app, [&] { return store.titles.contains(testserver::TINTED_PLAYER_ID); })) << "her sign";
+    // The command window's Buy aimed at her sends this.
+    app.world().write_message(social::Social{social::Social::Buy{testserver::TINTED_PLAYER_ID, std::string(testserver::TINTED_NAME)}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "purchase"; })) << "her store opens";
+    const windows::Grid* wares = open().shop->grid(trade::GRID_THEIRS);
+    ASSERT_TRUE(wares && wares->items.contains(0)) << "the jewel in her first cell";
+    const auto grid = open().grid_rect(trade::GRID_THEIRS);
+    ASSERT_TRUE(grid);
+    const float cell = (grid->x1 - grid->x0) / 8;
+    const std::size_t before = inv().items.size();
+    click({grid->x0 + cell / 2, grid->y0 + cell / 2});
+    ASSERT_TRUE(support::until(app, [&] { return box_up("store buy"); })) << "asks before buying";
+    ASSERT_TRUE(support::click_box(app));
+    ASSERT_TRUE(support::until(app, [&] { return inv().items.size() == before + 1; })) << "the jewel comes into the bag";
+    EXPECT_TRUE(support::until(app, [&] {
+        const windows::Grid* g = open().shop ? open().shop->grid(trade::GRID_THEIRS) : nullptr;
+        return g && !g->items.contains(0) && g->items.size() == 1;
+    })) << "and leaves her grid";
 }
 
 }  // namespace
