@@ -192,16 +192,41 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so
 // a valuable sale asks a question with words in it; so have those the inventory column shows
 // (a missing one is drawn empty: the column's set header read "[]").
-TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
+// The numbered texts of a freshly written sample folder; empty when it cannot be written or read.
+tooltip::TextTable written_texts() {
     support::TempDir dir("vorn-sample");
-    ASSERT_TRUE(sample::write(dir.path()));
+    if (!sample::write(dir.path())) return {};
     const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
-    ASSERT_TRUE(file);
-    const tooltip::TextTable table = tooltip::read_text_table(*file);
+    return file ? tooltip::read_text_table(*file) : tooltip::TextTable{};
+}
+
+TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
+    const tooltip::TextTable table = written_texts();
+    ASSERT_FALSE(table.empty());
     for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u, 230u, 239u, 266u, 989u, 1623u}) {
         const auto text = table.find(id);
         EXPECT_TRUE(text != table.end() && !text->second.empty()) << "global text " << id;
     }
+}
+
+// The store windows' lines read as sentences in every store: the rules 1109, 1111 and 1112
+// stand in the own store and in a visited one, each followed by its own line (1113, 1114), so
+// they end a sentence and those begin one; the closing line 1134 leads into the second, which
+// is text 1135 for zen and the client's own "is done in" line for a jewel, so it does not end
+// a sentence and 1135 goes on in lower case.
+TEST(SampleFolder, TheStoreWindowsLinesReadAsSentences) {
+    const tooltip::TextTable table = written_texts();
+    auto text = [&](std::uint32_t id) {
+        const auto t = table.find(id);
+        return t == table.end() ? std::string() : t->second;
+    };
+    for (std::uint32_t id : {1109u, 1111u, 1112u, 1113u, 1114u, 1134u, 1135u}) ASSERT_FALSE(text(id).empty()) << id;
+    const auto ends_sentence = [](const std::string& t) { return std::string_view(".;!?").find(t.back()) != std::string_view::npos; };
+    const auto upper = [](const std::string& t) { return std::isupper(static_cast<unsigned char>(t.front())) != 0; };
+    EXPECT_TRUE(ends_sentence(text(1112))) << text(1112);
+    EXPECT_TRUE(upper(text(1113)) && upper(text(1114))) << text(1113) << " / " << text(1114);
+    EXPECT_FALSE(ends_sentence(text(1134))) << text(1134);
+    EXPECT_FALSE(upper(text(1135))) << text(1135);
 }
 
 // The mesh a monster rule hides is not the trunk: the largest mesh of every monster model

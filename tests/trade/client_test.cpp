@@ -3,8 +3,10 @@
 // blade in with a right click, offers zen through the prompt and accepts; the goods change
 // hands and the ledger settles. When the trader cancels instead, the blade comes back. His
 // store sign (in his name tag's place) and his store window are drawn from the server's store
-// frames. The pictures are kept as trade-client-*.png in the build folder. Skipped when no GL
-// context can be made.
+// frames. The hero's own store takes the blade by two clicks, asks its price, opens under a
+// typed title and closes, the blade staying in it; Olwen's store sells its jewel into the bag
+// for a click on it and a yes. The pictures are kept as trade-client-*.png
+// in the build folder. Skipped when no GL context can be made.
 #include "actors/plugin.hpp"
 #include "combat/hovered.hpp"
 #include "vocab/actors/actor.hpp"
@@ -20,6 +22,7 @@
 #include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -89,6 +92,12 @@ protected:
     std::string lock_line() {
         for (const engine::ui::Text& t : app.world().query<const engine::ui::Text, engine::ecs::With<trade::LockLine>>()) return t.text;
         return {};
+    }
+    // The centre of a field of the trade windows.
+    std::optional<glm::vec2> field_at(std::string_view field) {
+        for (auto [f, v] : app.world().query<const ui::FieldBox, const hud::Virt>())
+            if (f.field == field) return glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+        return std::nullopt;
     }
     bool box_up(std::string_view asker) {
         const auto& q = app.world().resource<ui::Asks>().queue;
@@ -262,6 +271,68 @@ TEST_F(TradeClient, HisStoreSignAndHisStoreWindow) {
     app.world().resource_mut<ui::Fields>()->set(trade::WINDOW, trade::TITLE_FIELD, "Blades");
     for (int i = 0; i < 10; ++i) app.update();
     (void)support::capture_kept(app, "trade-client-own-store");
+}
+
+TEST_F(TradeClient, TheOwnStoreTakesThePricedBladeOpensAndCloses) {
+    ENTER_OR_SKIP(testserver::WorldOptions{});
+    const trade::Store& store = app.world().resource<trade::Store>();
+    app.world().resource_mut<hud::Stats>()->level = 10;  // stores open at level 6
+    app.world().write_message(social::Social{social::Social::OpenStore{}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "store"; })) << "the store window";
+    // The blade (1 x 3) picked up in the bag and put down over the store's first column.
+    const auto from = windows::slot_rect(windows::docks(open()), BLADE_SLOT, &inv().items.at(BLADE_SLOT));
+    ASSERT_TRUE(from);
+    click({(from->x0 + from->x1) / 2, (from->y0 + from->y1) / 2});
+    ASSERT_TRUE(support::until(app, [&] { return open().held.has_value(); })) << "the blade on the pointer";
+    const auto grid = open().grid_rect(trade::GRID_STORE);
+    ASSERT_TRUE(grid);
+    const float cell = (grid->x1 - grid->x0) / 8;
+    click({grid->x0 + cell / 2, grid->y0 + cell * 1.5f});
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Prompt>().ask.has_value(); }))
+        << "the server took it and the store asks its price";
+    support::type(app, "5");
+    enter_key();
+    ASSERT_TRUE(support::until(app, [&] { return store.prices.contains(trade::STORE_FIRST); })) << "priced";
+    const auto title = field_at(trade::TITLE_FIELD);
+    ASSERT_TRUE(title);
+    click(*title);
+    support::type(app, "Blades");
+    push(4);
+    ASSERT_TRUE(support::until(app, [&] { return box_up("store open"); })) << "asks before opening";
+    ASSERT_TRUE(support::click_box(app));
+    ASSERT_TRUE(support::until(app, [&] { return store.is_open && store.stock.contains(trade::STORE_FIRST); }))
+        << "open, with the blade kept from the server's inventory list after its window closed";
+    EXPECT_EQ(store.title, "Blades");
+    app.world().write_message(social::Social{social::Social::OpenStore{}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "store"; }));
+    push(5);
+    ASSERT_TRUE(support::until(app, [&] { return !store.is_open; })) << "closed by the server's answer";
+    EXPECT_TRUE(inv().items.contains(trade::STORE_FIRST)) << "the blade stays in the shut store";
+}
+
+TEST_F(TradeClient, OlwensStoreSellsItsJewelIntoTheBag) {
+    testserver::WorldOptions world;
+    world.model_looks = true;
+    ENTER_OR_SKIP(world);
+    const trade::Store& store = app.world().resource<trade::Store>();
+    ASSERT_TRUE(support::until(app, [&] { return store.titles.contains(testserver::TINTED_PLAYER_ID); })) << "her sign";
+    // The command window's Buy aimed at her sends this.
+    app.world().write_message(social::Social{social::Social::Buy{testserver::TINTED_PLAYER_ID, std::string(testserver::TINTED_NAME)}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "purchase"; })) << "her store opens";
+    const windows::Grid* wares = open().shop->grid(trade::GRID_THEIRS);
+    ASSERT_TRUE(wares && wares->items.contains(0)) << "the jewel in her first cell";
+    const auto grid = open().grid_rect(trade::GRID_THEIRS);
+    ASSERT_TRUE(grid);
+    const float cell = (grid->x1 - grid->x0) / 8;
+    const std::size_t before = inv().items.size();
+    click({grid->x0 + cell / 2, grid->y0 + cell / 2});
+    ASSERT_TRUE(support::until(app, [&] { return box_up("store buy"); })) << "asks before buying";
+    ASSERT_TRUE(support::click_box(app));
+    ASSERT_TRUE(support::until(app, [&] { return inv().items.size() == before + 1; })) << "the jewel comes into the bag";
+    EXPECT_TRUE(support::until(app, [&] {
+        const windows::Grid* g = open().shop ? open().shop->grid(trade::GRID_THEIRS) : nullptr;
+        return g && !g->items.contains(0) && g->items.size() == 1;
+    })) << "and leaves her grid";
 }
 
 }  // namespace

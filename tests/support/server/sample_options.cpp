@@ -61,6 +61,9 @@ WorldOptions sample_options(bool still, bool alone) {
     world.invite_after = 15s;
     world.friend_request_after = 35s;
     world.trade_after = 55s;
+    // Rosk asks again while no trade is open, and cancels every second trade himself.
+    world.trade_again = 2 * SAMPLE_BOX_GAP;
+    world.trade_every_other = true;
     // Old enough to duel Veyla soon after entering.
     world.script.push_back({2s, level_up_frame(DUEL_LEVEL)});
     return world;

@@ -2,6 +2,7 @@
 #include "support/server/trade.hpp"
 
 #include "net/frames.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
 
@@ -29,17 +30,81 @@ Bytes ended(std::uint8_t result) { return frame(net::C1, {0x3D, result}); }
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view STALL_TITLE = "Potions and jewels";
+constexpr std::uint8_t STALL_SHIFT = 52;  // the buy request counts the store slots 52 lower
+
+Bytes c2(const Bytes& body) {
+    const std::size_t n = body.size() + 3;
+    Bytes f{0xC2, std::uint8_t(n >> 8), std::uint8_t(n)};
+    f.reserve(n);
+    for (std::uint8_t b : body) f.push_back(b);
+    return f;
+}
+
+Bytes title36(std::string_view t) {
+    Bytes b(36, 0);
+    std::copy_n(t.begin(), std::min<std::size_t>(t.size(), 36), b.begin());
+    return b;
+}
+
+Bytes key_bytes(std::uint16_t key) { return {std::uint8_t(key >> 8), std::uint8_t(key)}; }
+
+}  // namespace
+
+void StallPlay::enter() {
+    wares_ = {{204, {{14, 13, 0, 1}, 3}}, {205, {{14, 3, 0, 3}, 1}}};  // a Jewel of Bless, Large Healing Potions
+}
+
+Bytes StallPlay::title() const {
+    return c2(with(with({0x3F, 0x00, 1}, key_bytes(TINTED_PLAYER_ID)), title36(STALL_TITLE)));
+}
+
+Bytes StallPlay::wares(bool update) const {
+    Bytes b = with(with({0x3F, std::uint8_t(update ? 0x13 : 0x05), 1}, key_bytes(TINTED_PLAYER_ID)),
+                   with(name10(TINTED_NAME), title36(STALL_TITLE)));
+    b.push_back(std::uint8_t(wares_.size()));
+    for (const auto& [slot, w] : wares_) {
+        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(w.price >> (8 * i)));
+        b.insert(b.end(), {0, 0, 0, 0, slot});
+        const Bytes r = record(w.item);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    return c2(b);
+}
+
+std::optional<Answer> StallPlay::answer(const Bytes& f, Stock& stock) {
+    if (f.size() < 6 || f[0] != net::C3 || f[2] != 0x3F || (f[3] != 0x05 && f[3] != 0x06)) return std::nullopt;
+    if (std::uint16_t((f[4] & 0x7F) << 8 | f[5]) != TINTED_PLAYER_ID) return std::nullopt;
+    if (f[3] == 0x05) return Answer{{wares(false)}};
+    const auto it = f.size() >= 17 ? wares_.find(std::uint8_t(f[16] + STALL_SHIFT)) : wares_.end();
+    const std::optional<std::uint8_t> bag = it != wares_.end() ? stock.put(it->second.item) : std::nullopt;
+    if (!bag) return Answer{{frame(net::C1, {0x3F, 0x06, 0, 0, 3, 0})}};  // 3: that ware is gone (or no room)
+    Bytes bought{0x3F, 0x06, 0, 0, 1, *bag};
+    const Bytes r = record(it->second.item);
+    bought.insert(bought.end(), r.begin(), r.end());
+    wares_.erase(it);
+    return Answer{{frame(net::C1, bought), wares(true)}};
+}
+
 Bytes trade_request_frame() { return frame(net::C3, with({0x36}, name10(WORLD_PLAYER_NAME))); }
 
 void TradePlay::enter() {
     asked_ = trading_ = their_ok_ = false;
+    asked_at_.reset();
+    trades_ = 0;
     hero_zen_ = 0;
     table_.clear();
 }
 
 void TradePlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
-    if (ask_after_.count() <= 0 || asked_ || t < ask_after_) return;
+    if (ask_after_.count() <= 0 || t < ask_after_) return;
+    const bool first = !asked_at_ && !asked_;
+    const bool anew = asked_at_ && again_.count() > 0 && !trading_ && t >= *asked_at_ + again_;
+    if (!first && !anew) return;
     asked_ = true;
+    asked_at_ = t;
     out.push_back(trade_request_frame());
 }
 
@@ -72,8 +137,12 @@ Answer TradePlay::finish(Stock& stock, bool done) {
     a.frames.push_back(stock.list());
     a.frames.push_back(frame(net::C3, {0x22, 0xFE, std::uint8_t(stock.zen() >> 24), std::uint8_t(stock.zen() >> 16),
                                        std::uint8_t(stock.zen() >> 8), std::uint8_t(stock.zen())}));
+    const auto kept_at = asked_at_;
+    const unsigned ended = trades_ + 1;
     enter();
     asked_ = true;
+    asked_at_ = kept_at;
+    trades_ = ended;
     return a;
 }
 
@@ -94,7 +163,7 @@ std::optional<Answer> TradePlay::answer(const Bytes& f, Stock& stock) {
     }
     if (f.size() >= 4 && f[0] == net::C1 && f[2] == 0x3C) {
         if (f[3] != 1 || !their_ok_) return Answer{};
-        return finish(stock, !cancels_);
+        return finish(stock, !cancelling());
     }
     if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24 && (f[3] == 1 || f[5] == 1)) {
         const std::uint8_t from_place = f[3], from = f[4], to_place = f[5], to = f[6];

@@ -168,6 +168,7 @@ struct WorldState {
     std::optional<FriendsPlay> post;
     GuildPlay guild;
     std::optional<TradePlay> trader;
+    StallPlay stall;  // Olwen's store, with the model looks
     LooksPlay looks;
     bool armed = false;  // the fortress archer came
     MonsterLooksPlay knight;
@@ -224,7 +225,7 @@ struct WorldState {
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after},
                          options.rooms);
         guild.enter(c.name);
-        trader.emplace(options.trade_after, options.trade_cancels);
+        trader.emplace(options.trade_after, options.trade_cancels, options.trade_again, options.trade_every_other);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
         home_view();
@@ -266,6 +267,7 @@ struct WorldState {
         twins = TwinsPlay{options.twins_every};
         map_fx = MapFxPlay{options.map_fx_every, at.x, at.y};
         model_looks = ModelLooksPlay{options.model_looks};
+        stall.enter();
     }
     // A move to another map (a warp, an event's entry or exit): the client forgets whoever was
     // in view with the old map, so leaving the home map takes its people out of view and
@@ -455,6 +457,8 @@ struct WorldState {
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
+        if (options.model_looks)
+            if (std::optional<Answer> a = stall.answer(f, stock)) return *a;
         if (options.duellist)
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero, since_entered())) return *a;
         if (options.chaos)
@@ -517,6 +521,7 @@ struct WorldState {
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);
+                case 0x3F: return stock.store(f);
                 default: break;
             }
         }
@@ -687,7 +692,9 @@ struct WorldState {
         // A dead knight attacks nobody (he can die only once in view).
         if (!look_foes.back().died)
             for (Bytes& k : knights) out.push_back(std::move(k));
+        const bool looks_were_shown = model_looks.shown;
         model_looks.tick(since, out);
+        if (model_looks.shown && !looks_were_shown) out.push_back(stall.title());  // Olwen's store sign
         rirevo.tick(since, out);
         twins.tick(since, out);
         map_fx.tick(since, out);

@@ -321,6 +321,10 @@ struct WorldOptions {
     // the trade once the hero accepts.
     std::chrono::milliseconds trade_after{0};
     bool trade_cancels = false;
+    // He asks again this long after his last request whenever no trade is open (0: once),
+    // and with `trade_every_other` he cancels every second trade once the hero accepts.
+    std::chrono::milliseconds trade_again{0};
+    bool trade_every_other = false;
     bool duellist = false;  // Veyla comes into view with the dwellers (support/server/cards_world.hpp)
     // The standing player invites the hero into his party (again) the moment a duel with Veyla
     // ends, so that the invitation's box comes with the duel's result; not while a party stands.

@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::uint8_t BAG = 12, BAG_END = 76;  // the 8 x 8 bag; the world unlocks no extension bag
 constexpr std::uint8_t SELL_FAIL = 0, SELL_DONE = 1;
-constexpr std::uint8_t INVENTORY = 0, VAULT = 2;
+constexpr std::uint8_t INVENTORY = 0, VAULT = 2, STORE = 4;
+constexpr std::uint8_t STORE_FIRST = 204, STORE_SHIFT = 52;  // store frames count the slots 52 lower
 constexpr int VAULT_COLS = 8, VAULT_ROWS = 15;
 
 std::pair<int, int> size_of(std::uint8_t group, std::uint16_t number) {
@@ -83,6 +84,8 @@ void Stock::reset(std::span<const Carried> items, std::uint32_t zen) {
     vault_items_.clear();
     for (const auto& [slot, group, number] : WORLD_VAULT) vault_items_[slot] = Kept{group, number, 0, 1};
     shop_ = vault_ = false;
+    store_prices_.clear();
+    store_open_ = false;
 }
 
 Bytes Stock::record(const Kept& k) {
@@ -138,18 +141,25 @@ Bytes Stock::list() const {
     return frame(net::C4, body);
 }
 
-bool Stock::room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
-    if (slot < BAG || slot >= BAG_END) return false;
+// Whether an item fits at `slot` of a grid of `cols` x `rows` cells whose first cell is slot
+// `first`, among the items of `kept` there (the one at `leaving` moves out).
+bool Stock::fits(const std::map<std::uint8_t, Kept>& kept, Grid g, std::uint8_t slot, const Kept& k,
+                 std::optional<std::uint8_t> leaving) {
+    if (slot < g.first || slot >= g.first + g.cols * g.rows) return false;
     const auto [w, h] = size_of(k.group, k.number);
-    const int col = (slot - BAG) % 8, row = (slot - BAG) / 8;
-    if (col + w > 8 || row + h > 8) return false;
-    for (const auto& [s, other] : items_) {
-        if (s < BAG || s >= BAG_END || s == leaving) continue;
+    const int col = (slot - g.first) % g.cols, row = (slot - g.first) / g.cols;
+    if (col + w > g.cols || row + h > g.rows) return false;
+    for (const auto& [s, other] : kept) {
+        if (s < g.first || s >= g.first + g.cols * g.rows || s == leaving) continue;
         const auto [ow, oh] = size_of(other.group, other.number);
-        const int oc = (s - BAG) % 8, orow = (s - BAG) / 8;
+        const int oc = (s - g.first) % g.cols, orow = (s - g.first) / g.cols;
         if (col < oc + ow && oc < col + w && row < orow + oh && orow < row + h) return false;
     }
     return true;
+}
+
+bool Stock::room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
+    return fits(items_, {BAG, 8, 8}, slot, k, leaving);
 }
 
 Answer Stock::into_bag(std::uint8_t from, std::uint8_t to) {
@@ -169,17 +179,7 @@ Answer Stock::into_bag(std::uint8_t from, std::uint8_t to) {
 }
 
 bool Stock::vault_room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
-    if (slot >= VAULT_COLS * VAULT_ROWS) return false;
-    const auto [w, h] = size_of(k.group, k.number);
-    const int col = slot % VAULT_COLS, row = slot / VAULT_COLS;
-    if (col + w > VAULT_COLS || row + h > VAULT_ROWS) return false;
-    for (const auto& [s, other] : vault_items_) {
-        if (s == leaving || s >= VAULT_COLS * VAULT_ROWS) continue;
-        const auto [ow, oh] = size_of(other.group, other.number);
-        const int oc = s % VAULT_COLS, orow = s / VAULT_COLS;
-        if (col < oc + ow && oc < col + w && row < orow + oh && orow < row + h) return false;
-    }
-    return true;
+    return fits(vault_items_, {0, VAULT_COLS, VAULT_ROWS}, slot, k, leaving);
 }
 
 // A deposit, a withdrawal into the bag or a move inside the vault, while it is open.
@@ -202,6 +202,8 @@ Answer Stock::move(const Bytes& f) {
     if (f.size() < 7) return {{refused_move()}};
     if ((f[3] == VAULT || f[5] == VAULT) && (f[3] == INVENTORY || f[3] == VAULT) && (f[5] == INVENTORY || f[5] == VAULT))
         return vault_move(f[3], f[4], f[5], f[6]);
+    if ((f[3] == STORE || f[5] == STORE) && (f[3] == INVENTORY || f[3] == STORE) && (f[5] == INVENTORY || f[5] == STORE))
+        return store_move(f[3], f[4], f[5], f[6]);
     if (f[3] != 0 || f[5] != 0 || !items_.contains(f[4]) || f[4] == f[6]) return {{refused_move()}};
     const std::uint8_t from = f[4], to = f[6];
     if (to >= BAG) return into_bag(from, to);
@@ -217,6 +219,61 @@ std::optional<std::array<std::uint16_t, 4>> Stock::in_vault(std::uint8_t slot) c
     const auto it = vault_items_.find(slot);
     if (it == vault_items_.end()) return std::nullopt;
     return std::array<std::uint16_t, 4>{it->second.group, it->second.number, it->second.level, it->second.durability};
+}
+
+namespace {
+
+// A store slot as an inventory slot, whichever way the frame counts it.
+std::uint8_t store_slot(std::uint8_t s) { return s < STORE_FIRST ? std::uint8_t(s + STORE_SHIFT) : s; }
+
+}  // namespace
+
+// Into, out of or within the own store while it is shut; the store's items are inventory
+// items at slots 204-235.
+Answer Stock::store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
+    const std::uint8_t asked_to = to;  // the answer counts the slot as the request did
+    if (from_place == STORE) from = store_slot(from);
+    if (to_place == STORE) to = store_slot(to);
+    const auto it = items_.find(from);
+    if (store_open_ || it == items_.end() || from == to || (from_place == STORE) != (from >= STORE_FIRST)) return {{refused_move()}};
+    const Kept item = it->second;
+    const bool fits_there = to_place == STORE ? fits(items_, {STORE_FIRST, 8, 4}, to, item, from) : room(to, item, from);
+    if (!fits_there || items_.contains(to)) return {{refused_move()}};
+    items_.erase(it);
+    items_[to] = item;
+    if (const auto price = store_prices_.extract(from); price && to_place == STORE) store_prices_[to] = price.mapped();
+    return {{moved(to_place, asked_to, item)}};
+}
+
+Answer Stock::store(const Bytes& f) {
+    if (f.size() < 4) return {};
+    switch (f[3]) {
+        case 0x01: {
+            if (f.size() < 9) return {};
+            const std::uint8_t slot = store_slot(f[4]);
+            const std::uint32_t price = std::uint32_t(f[5]) | std::uint32_t(f[6]) << 8 | std::uint32_t(f[7]) << 16 |
+                                        std::uint32_t(f[8]) << 24;
+            const bool ok = !store_open_ && slot >= STORE_FIRST && items_.contains(slot) && price > 0;
+            if (ok) store_prices_[slot] = price;
+            return {{frame(0xC3, {0x3F, 0x01, std::uint8_t(ok ? 1 : 0), f[4]})}};
+        }
+        case 0x02: {
+            bool priced = false;
+            for (const auto& [slot, k] : items_)
+                if (slot >= STORE_FIRST) {
+                    if (!store_prices_.contains(slot)) return {{frame(0xC1, {0x3F, 0x02, 0x00})}};
+                    priced = true;
+                }
+            store_open_ = priced;
+            if (!priced) return {{frame(0xC1, {0x3F, 0x02, 0x00})}};
+            // Once its window closes the client keeps the store's items from the inventory list.
+            return {{frame(0xC1, {0x3F, 0x02, 0x01}), list()}};
+        }
+        case 0x03:
+            store_open_ = false;
+            return {{frame(0xC1, {0x3F, 0x03, 0x00, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID)})}};
+        default: return {};
+    }
 }
 
 Answer Stock::use(const Bytes& f) {

@@ -42,9 +42,16 @@ public:
     // Starts over with these items and this much zen.
     void reset(std::span<const Carried> items, std::uint32_t zen);
 
-    // C3 07 24: a move within the inventory, and into, out of and within the open vault
-    // (storage 2; slots 0-119, 8 x 15); anything else (trade) is refused.
+    // C3 07 24: a move within the inventory, into, out of and within the open vault (storage
+    // 2; slots 0-119, 8 x 15), and between the bag and the own personal store (storage 4;
+    // inventory slots 204-235, 8 x 4, which the client counts 52 lower, as the answer does
+    // then) while it is shut; anything else (trade) is refused.
     Answer move(const Bytes& f);
+    // C3 3F: the own personal store: a price for one of its items (01, answered C3 3F 01),
+    // opening it once every item has a price (02, C1 3F 02, then the inventory list with the
+    // store's slots) and closing it (03, C1 3F 03).
+    // Other players' stores are not kept here: a visit (05) goes unanswered.
+    Answer store(const Bytes& f);
     // C3 06 26: a potion drunk, a scroll read, or a jewel (byte 3) onto an item (byte 4).
     Answer use(const Bytes& f);
     // C3 06 23: an item dropped at a tile (bytes 3 and 4), shown there on the ground.
@@ -91,15 +98,24 @@ private:
         std::uint16_t number = 0;
         std::uint8_t level = 0, durability = 0;
     };
+    struct Grid {
+        std::uint8_t first;
+        int cols, rows;
+    };
     static Bytes record(const Kept& k);
+    static bool fits(const std::map<std::uint8_t, Kept>& kept, Grid g, std::uint8_t slot, const Kept& k,
+                     std::optional<std::uint8_t> leaving);
     static Bytes moved(std::uint8_t place, std::uint8_t to, const Kept& k);
     bool room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
     bool vault_room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
     Answer into_bag(std::uint8_t from, std::uint8_t to);
     Answer vault_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to);
+    Answer store_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to);
 
     std::map<std::uint8_t, Kept> items_;
     std::map<std::uint8_t, Kept> vault_items_;
+    std::map<std::uint8_t, std::uint32_t> store_prices_;  // by inventory slot 204-235
+    bool store_open_ = false;
     std::uint32_t zen_ = 0;
     std::uint32_t vault_zen_ = 0;
     std::uint16_t ground_ids_ = 0;
