@@ -120,6 +120,13 @@ void flock(Bird& b, glm::vec2 at, float z, std::size_t self, const std::vector<B
 
 }  // namespace
 
+glm::vec2 respawn_spot(glm::vec2 hero, std::uint32_t& rng) {
+    // Two statements: the arguments of one call have no set order.
+    const float x = draw(rng, BIRD_SEED) * 1024 - 512;
+    const float y = draw(rng, BIRD_SEED) * 1024 - 512;
+    return hero + glm::vec2(x, y);
+}
+
 void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
            Query<Entity, Mut<Bird>, Mut<Transform>> members, MessageWriter<audio::SfxAt> sounds,
            Local<std::uint32_t> rng, Local<std::vector<BirdSeen>> seen_room) {
@@ -170,7 +177,7 @@ void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> ma
             b.ahead = xy + 3.0f * step;
             const bool far = glm::length(xy - glm::vec2(at)) >= 1500;
             if (far || u() < t / 512) {
-                xy = glm::vec2(at) + glm::vec2(u() * 1024 - 512, u() * 1024 - 512);
+                xy = respawn_spot(glm::vec2(at), *rng);
                 z = m.terrain.height_at(xy.x, xy.y) + 150 + u() * 200;
                 b.ahead = xy;
                 b.heading = 0;

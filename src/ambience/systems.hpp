@@ -85,6 +85,8 @@ struct BirdSeen {
     float z;
     glm::vec2 ahead;
 };
+// Where a flying bird starts afresh near the hero: x takes the first of two draws, y the second.
+glm::vec2 respawn_spot(glm::vec2 hero, std::uint32_t& rng);
 void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
            Query<Entity, Mut<Bird>, Mut<Transform>> members, MessageWriter<audio::SfxAt> sounds,
            Local<std::uint32_t> rng, Local<std::vector<BirdSeen>> seen);

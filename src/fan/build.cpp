@@ -126,7 +126,7 @@ void build(Commands commands, Res<Fan> fan, Maybe<touch_hud::Icons> icons, Prima
             commands.spawn(FanLabel{i}, FanPart{}, windows::OnTop{}, eui::UiTransform{}, Visibility::Hidden,
                            eui::GlobalZIndex{62}, label, eui::BorderRadius::all(px(8.75f * s)),
                            eui::BackgroundColor{Color::linear(0, 0, 0, 0.62f)}, eui::Text{std::string(ITEMS[i].label)},
-                           eui::TextFont{{}, 12.5f * s, {}}, eui::TextColor{engine::render::WHITE},
+                           eui::TextFont{(*icons)->font, 12.5f * s, {}}, eui::TextColor{engine::render::WHITE},
                            eui::TextShadow{{1, 1}, Color::linear(0, 0, 0, 1)},
                            eui::TextLayout{eui::Justify::Left, eui::LineBreak::NoWrap});
         }

@@ -24,6 +24,14 @@ TEST_F(AmbienceApp, ABirdFifteenHundredAwayIsPutBackNearTheHeroAtOnce) {
     EXPECT_LT(app.world().get<assets::Fade>(b).alpha, 1.0f) << "fades in again";
 }
 
+TEST(Respawn, XTakesTheFirstDrawAndYTheSecond) {
+    // A state of 0 starts from the flock's seed: its first two draws are 0.9546 and 0.5435.
+    std::uint32_t rng = 0;
+    const glm::vec2 at = ambience::respawn_spot({1000, 2000}, rng);
+    EXPECT_NEAR(at.x, 1000 + 0.9546f * 1024 - 512, 0.01f);
+    EXPECT_NEAR(at.y, 2000 + 0.5435f * 1024 - 512, 0.01f);
+}
+
 TEST_F(AmbienceApp, BatsNeverSwoopAndFlutterInTheirBand) {
     build(4, 5);
     for (int i = 0; i < 200; ++i) {

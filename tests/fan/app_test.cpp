@@ -105,6 +105,21 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
     (void)more;
 }
 
+TEST_F(FanApp, LabelsUseTheTouchHudFont) {
+    start(true);
+    // The touch HUD's own pictures and font, as its plug-in would load them.
+    touch_hud::Icons& icons = app.world().resource<touch_hud::Icons>();
+    icons.font = engine::asset::Handle<engine::asset::Font>{7, 1};
+    app.world().write_message(fan::Press{false});
+    frames(8);
+    std::size_t labels = 0;
+    for (const engine::ui::TextFont& font : app.world().query<const engine::ui::TextFont, engine::ecs::With<fan::FanLabel>>()) {
+        EXPECT_EQ(font.font, icons.font);
+        ++labels;
+    }
+    EXPECT_EQ(labels, 6u);
+}
+
 TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
     start(true);
     app.world().write_message(fan::Do::pick(fan::Item::Map));
