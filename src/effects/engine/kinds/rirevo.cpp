@@ -157,7 +157,11 @@ void rock(Roll& roll, kinds::rirevo::Piece& k) {
 }
 
 void spark(FxRun& run, glm::vec3 at) {
-    const glm::vec3 dir = glm::normalize(about_z(360 * run.roll.draw()) * (about_x(360 * run.roll.draw()) * UP));
+    // Two statements: the operands of one product are drawn in no set order. The tilt has
+    // always taken the first draw here.
+    const float tilt = 360 * run.roll.draw();
+    const float turn = 360 * run.roll.draw();
+    const glm::vec3 dir = glm::normalize(about_z(turn) * (about_x(tilt) * UP));
     J j = make_joint(jk::Straight{}, "Effect/JointSpirit02.OZJ", at, dir, 20, 50, 10);
     j.speed = 10;
     j.taper = true;
