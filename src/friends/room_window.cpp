@@ -19,7 +19,7 @@ using ui::legacy::label;
 namespace {
 
 constexpr float ROW = 13, LIST_W = 75, LIST_STEP = 80;
-constexpr Color OWN_LINE = Color::linear(70 / 255.0f, 165 / 255.0f, 210 / 255.0f, 1);
+constexpr Color SYSTEM_LINE = Color::linear(70 / 255.0f, 165 / 255.0f, 210 / 255.0f, 1);
 
 struct Entry {
     std::string_view name;
@@ -57,7 +57,7 @@ std::int32_t room_layer(const ui::Panes& panes, std::string_view id) {
 
 namespace {
 
-// The newest `rows` wrapped rows, newest first, each with whether its line is our own.
+// The newest `rows` wrapped rows, newest first, each with whether its line is a system line.
 std::vector<std::pair<std::string, bool>> marked_rows(const Room& room, float width, std::size_t rows) {
     std::vector<std::pair<std::string, bool>> out;
     for (auto it = room.lines.rbegin(); it != room.lines.rend() && out.size() < rows; ++it) {
@@ -72,7 +72,7 @@ std::vector<std::pair<std::string, bool>> marked_rows(const Room& room, float wi
 
 std::vector<std::string> room_rows(const Room& room, float width, std::size_t rows) {
     std::vector<std::string> out;
-    for (auto& [text, own] : marked_rows(room, width, rows)) out.push_back(std::move(text));
+    for (auto& [text, system] : marked_rows(room, width, rows)) out.push_back(std::move(text));
     return out;
 }
 
@@ -104,7 +104,7 @@ void room_window(ui::Paint& p, Box r, const Messenger& m, const Room& room, std:
 
     const auto rows = marked_rows(room, (a - 10) / ui::legacy::TEXT_SCALE, rows_of(h));
     for (std::size_t k = 0; k < rows.size(); ++k)
-        label(p, rows[k].first, {x + 9, y + h - 36 - ROW * float(k), a - 8}, rows[k].second ? OWN_LINE : TEXT, ui::LEFT,
+        label(p, rows[k].first, {x + 9, y + h - 36 - ROW * float(k), a - 8}, rows[k].second ? SYSTEM_LINE : TEXT, ui::LEFT,
               b + 3);
 
     p.field("line", {x + 8, y + h - 19, room.inviting ? w - 152 : w - 72, 12}, 149, false, b + 3);

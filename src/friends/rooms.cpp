@@ -21,7 +21,7 @@ namespace {
 constexpr std::array<std::string_view, 4> PLACED = {FRIENDS, FRIEND_ADD, LETTER_WRITE, LETTER_READ};
 constexpr int START = 100, STEP = 20, RIGHT = int(ui::RIGHT_EDGE), BOTTOM = int(ui::GAME_HEIGHT), TRIES = 400;
 
-void push_line(Room& room, std::string text, bool own) { room.lines.emplace_back(std::move(text), own); }
+void push_line(Room& room, std::string text, bool system) { room.lines.emplace_back(std::move(text), system); }
 
 std::string named(std::string_view name, std::uint32_t text) { return fmt::format("{} {}", name, tooltip::gt(text)); }
 

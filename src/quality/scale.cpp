@@ -8,6 +8,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/quality/picture.hpp"
 #include "vocab/player/player.hpp"
 #include "quality/systems.hpp"
 #include "shaders/quality_shaders.hpp"
@@ -121,7 +122,8 @@ Entity spawn_gamma_node(Commands& commands, Handle<UiMaterial> material) {
     n.height = engine::ui::Val::percent(100);
     return commands
         .spawn(std::move(n), engine::ui::MaterialNode{material},
-               engine::ui::GlobalZIndex{std::numeric_limits<std::int32_t>::min()}, engine::ui::Pickable::ignore())
+               engine::ui::GlobalZIndex{std::numeric_limits<std::int32_t>::min()}, engine::ui::Pickable::ignore(),
+               WorldPicture{})
         .id();
 }
 

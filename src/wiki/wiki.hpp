@@ -32,6 +32,7 @@
 #include "vocab/actors/actor.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/quality/picture.hpp"
 #include "vocab/wiki/letter.hpp"
 #include "vocab/wiki/under.hpp"
 
@@ -273,10 +274,13 @@ void clean_up(engine::ecs::Commands commands, engine::ecs::ResMut<Lookup> lookup
 // the item models drawn in the interface (the windows' and the quick potions' pictures, whose
 // holders the windows show and hide themselves, so their models are hidden). A root node that
 // has no visibility of its own (many HUD pieces show by their display alone) is given a hidden one.
+// The world's picture node (a lowered 3D resolution) is a UI root but not interface: left shown.
 using HideTargets = engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::Has<player::Player>,
-                                       engine::ecs::Opt<const engine::ecs::ChildOf>, engine::ecs::Has<engine::ui::Node>>;
+                                       engine::ecs::Opt<const engine::ecs::ChildOf>, engine::ecs::Has<engine::ui::Node>,
+                                       engine::ecs::Without<quality::WorldPicture>>;
 using BareRoots = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<engine::ui::Node>,
-                                     engine::ecs::Without<engine::ecs::ChildOf>, engine::ecs::Without<engine::render::Visibility>>;
+                                     engine::ecs::Without<engine::ecs::ChildOf>, engine::ecs::Without<engine::render::Visibility>,
+                                     engine::ecs::Without<quality::WorldPicture>>;
 using ItemPictures = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<windows::ItemView>>;
 void hide_hero(engine::ecs::Commands commands, HideTargets targets, BareRoots bare, ItemPictures pictures,
                engine::ecs::Local<bool> once);

@@ -235,9 +235,14 @@ TEST_F(Lookup, HideHeroHidesTheWholeInterface) {
     const engine::ecs::Entity holder = w().spawn(windows::ItemView{}, Visibility::Inherited);
     const engine::ecs::Entity model = w().spawn(Visibility::Inherited, engine::ecs::ChildOf{holder});
     const engine::ecs::Entity other = w().spawn(Visibility::Inherited, engine::ecs::ChildOf{bare});
+    // The world's picture at a lowered 3D resolution is a root node too, but it is the world.
+    const engine::ecs::Entity world = w().spawn(engine::ui::Node::absolute(), quality::WorldPicture{});
+    const engine::ecs::Entity shown_world = w().spawn(engine::ui::Node::absolute(), quality::WorldPicture{}, Visibility::Inherited);
     env::Scoped hide("VORN_HIDE_HERO", "hud");
     frame();
     frame();
+    EXPECT_FALSE(w().try_get<Visibility>(world)) << "the world's picture stays shown";
+    EXPECT_EQ(w().get<Visibility>(shown_world), Visibility::Inherited) << "the world's picture stays shown";
     ASSERT_TRUE(w().try_get<Visibility>(bare));
     EXPECT_EQ(w().get<Visibility>(bare), Visibility::Hidden);
     EXPECT_EQ(w().get<Visibility>(model), Visibility::Hidden);

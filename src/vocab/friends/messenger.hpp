@@ -68,7 +68,7 @@ struct Room {
     std::string with;  // the friend the room was asked with
     std::string me;    // the hero's name when the room was made
     std::vector<std::pair<std::uint8_t, std::string>> members;
-    std::vector<std::pair<std::string, bool>> lines;  // oldest first, at most ROOM_LINES; true: the client's own
+    std::vector<std::pair<std::string, bool>> lines;  // oldest first, at most ROOM_LINES; true: a system line (joined, left, an invitation)
     std::string said;
     std::string_view window;  // "chat_room0" .. "chat_room7"
     Rect rect;
