@@ -69,10 +69,6 @@ std::string arch() {
     return text::lossy(std::string_view(u.machine));
 }
 
-bool is_alnum(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-
 }  // namespace
 
 // [SECTION] Store
@@ -143,8 +139,12 @@ std::string gpu_name(std::string_view adapter) {
     std::string backend;
     if (auto b = adapter.find(BACKEND); b != std::string_view::npos) {
         std::string_view rest = adapter.substr(b + BACKEND.size());
+        // Letters and numbers of any script, decoded: a dash or a no-break space ends it too.
         std::size_t n = 0;
-        while (n < rest.size() && is_alnum(static_cast<unsigned char>(rest[n]))) ++n;
+        for (std::size_t i = 0; i < rest.size();) {
+            if (!text::is_alphanumeric(text::next_char(rest, i))) break;
+            n = i;
+        }
         backend = rest.substr(0, n);
     }
     return backend.empty() ? std::string(name) : fmt::format("{} ({})", name, backend);

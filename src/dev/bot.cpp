@@ -47,12 +47,14 @@ std::optional<player::Tile> goto_in(std::string_view text, std::uint16_t map) {
     }
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
+    // One sign at most: "-+7" is no number, and both ends of the 32-bit range are.
     auto signed_whole = [](std::string_view s) -> std::optional<std::int32_t> {
         bool negative = !s.empty() && s.front() == '-';
         if (negative) s.remove_prefix(1);
-        auto n = whole(s, 1u << 30);
+        if (negative && !s.empty() && s.front() == '+') return std::nullopt;
+        auto n = whole(s, negative ? 0x80000000u : 0x7FFFFFFFu);
         if (!n) return std::nullopt;
-        return negative ? -std::int32_t(*n) : std::int32_t(*n);
+        return negative ? std::int32_t(-std::int64_t(*n)) : std::int32_t(*n);
     };
     auto x = signed_whole(text.substr(0, comma)), y = signed_whole(text.substr(comma + 1));
     if (!x || !y) return std::nullopt;

@@ -129,6 +129,21 @@ TEST(SnapshotText, LocaleAndZone) {
     for (const Case& c : zones) EXPECT_EQ(bugreport::zone_of(c.in), c.out) << c.in;
 }
 
+TEST(MachineFacts, ShortNameOfTheGraphicsAdapter) {
+    struct Case { std::string_view adapter, name; };
+    const Case cases[] = {
+        {R"a(AdapterInfo { name: "llvmpipe (LLVM 15)", device: 0, backend: Gl })a", "llvmpipe (LLVM 15) (Gl)"},
+        {R"a(AdapterInfo { name: "Apple M2, backend: Metal2 })a", "Apple M2, backend: Metal2 } (Metal2)"},
+        {R"a(AdapterInfo { name: "Radeon", backend: -Vulkan })a", "Radeon"},
+        {R"a(AdapterInfo { name: "Radeon", backend: Vülkan5€ })a", "Radeon (Vülkan5)"},
+        {R"a(AdapterInfo { name: "Radeon", backend: — })a", "Radeon"},
+        {"AdapterInfo { name: \"Radeon\", backend: \xC2\xA0Gl }", "Radeon"},
+        {R"a(AdapterInfo { backend: Gl })a", ""},
+        {R"a(AdapterInfo { name: "", backend: Gl })a", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bugreport::gpu_name(c.adapter), c.name) << c.adapter;
+}
+
 TEST(SnapshotText, PeakMemoryIsCountedInKibibytes) {
     // getrusage gives KiB here: a process holding this test's heap is far above a megabyte.
     const auto peak = bugreport::peak_bytes();

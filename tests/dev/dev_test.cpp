@@ -101,7 +101,10 @@ TEST(Bot, DestinationsAndPotions) {
     };
     const Case cases[] = {{"120,130", 0, player::Tile{120, 130}}, {"3:120,-4", 3, player::Tile{120, -4}},
                           {"3:120,130", 0, std::nullopt},         {"120", 0, std::nullopt},
-                          {" 120,130", 0, std::nullopt},          {"70000:1,1", 0, std::nullopt}};
+                          {" 120,130", 0, std::nullopt},          {"70000:1,1", 0, std::nullopt},
+                          {"2147483647,-2147483648", 0, player::Tile{2147483647, -2147483647 - 1}},
+                          {"2147483648,0", 0, std::nullopt},      {"-+7,1", 0, std::nullopt},
+                          {"1,--2", 0, std::nullopt},             {"+7,-0", 0, player::Tile{7, 0}}};
     for (const Case& c : cases) EXPECT_EQ(goto_in(c.text, c.map), c.tile) << c.text;
 
     env::Scoped timed("VORN_GOTO_AT", "0 10,10; 30 20,20; 40 5:1,1; x 7,7");
