@@ -70,7 +70,7 @@ void ask(std::optional<Res<Keys>> keys, std::optional<Res<hud::Typing>> typing, 
         if (!s.to && is_bug_word(s.text)) ++words;
     const bool typing_now = typing && ((*typing)->chat || (*typing)->field || (*typing)->held);
     const bool key = keys && (*keys)->just_pressed(engine::input::KeyCode::F12) && !typing_now &&
-                     !(menu && (menu->read().game_open || menu->read().leave != 255));
+                     !(menu && (menu->read().game_open || menu->read().leave != menu::NO_LEAVE));
     bool asked_by_menu = false;
     if (menu && menu->read().report) {
         (*menu)->report = false;

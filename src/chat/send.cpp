@@ -24,7 +24,6 @@ bool matches(std::string_view lower, std::string_view word) {
     return lower.size() == word.size() || lower[word.size()] == ' ';
 }
 
-
 void refuse(ChatLog& log, std::string_view line, std::string text, Colour colour = NOTICE_BLUE) {
     engine::log::info("chat: {}: refused ({})", line, text);
     log.push(std::move(text), colour);

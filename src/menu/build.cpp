@@ -163,7 +163,7 @@ bool rebuild_needed(const Decision& d, const Menu& m, bool menu_changed, bool ne
 void draw_all(Draw& d, const Scene& s) {
     const Menu& m = s.menu;
     if (m.game_open) {
-        if (m.leave != 255) draw_banner(d, s);
+        if (m.leave != NO_LEAVE) draw_banner(d, s);
         else draw_game_menu(d, s);
     }
     if (m.options_open) {

@@ -16,14 +16,13 @@ using namespace engine::ecs;
 
 namespace {
 
-constexpr std::uint8_t NONE = 255;
 constexpr float RESPAWN_WAIT = 12;  // seconds after the click that a dead hero may hold the leave
 constexpr float BACK_WAIT = 10;     // seconds the server has to answer a return to character selection
 
 }  // namespace
 
 Leave countdown_step(Menu& m, float now, std::optional<bool> hero_dead) {
-    if (m.leave == NONE) return Leave::Wait;
+    if (m.leave == NO_LEAVE) return Leave::Wait;
     const float t = now - m.leave_at;
     const std::uint8_t n = num::saturate<std::uint8_t>(std::trunc(t));
     const std::uint8_t left = n > 5 ? 0 : std::uint8_t(5 - n);
@@ -42,7 +41,7 @@ Leave countdown_step(Menu& m, float now, std::optional<bool> hero_dead) {
         return Leave::Wait;
     }
     const std::uint8_t kind = m.leave;
-    m.leave = NONE;
+    m.leave = NO_LEAVE;
     m.game_open = false;
     if (kind == 1) return Leave::ToServers;
     if (kind == 2) return Leave::ToSelect;
@@ -50,7 +49,7 @@ Leave countdown_step(Menu& m, float now, std::optional<bool> hero_dead) {
 }
 
 void countdown(Res<Time> time, ResMut<Menu> menu, Heroes heroes, Leaving out) {
-    if (menu.bypass_change_detection().leave == NONE) return;
+    if (menu.bypass_change_detection().leave == NO_LEAVE) return;
     std::optional<bool> dead;
     for (const player::Player& p : heroes) dead = p.dead;
     Menu before = menu.bypass_change_detection();
@@ -83,7 +82,7 @@ void back_timeout(Res<Time> time, ResMut<BackWait> wait, MessageWriter<login::To
 void swallow(Res<Menu> menu, ResMut<engine::input::ButtonInput<engine::input::KeyCode>> keys,
              ResMut<engine::input::ButtonInput<engine::input::Key>> logical,
              ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse) {
-    if (menu->leave == NONE) return;
+    if (menu->leave == NO_LEAVE) return;
     keys->reset_all();
     logical->reset_all();
     mouse->reset_all();
@@ -120,7 +119,7 @@ void close_all(Commands commands, ResMut<Menu> menu, ResMut<BackWait> wait, Quer
     wait->waiting = false;
     Menu& m = *menu;
     m.game_open = m.options_open = m.move_open = m.bar_menu = false;
-    m.leave = NONE;
+    m.leave = NO_LEAVE;
     // A node may already be gone with its parent.
     for (Entity e : parts)
         commands.queue([e](World& w) {

@@ -147,7 +147,7 @@ void save_before_leaving(ResMut<Skills> skills, std::optional<Res<online::Server
                          MessageReader<engine::window::WindowCloseRequested> closes,
                          MessageReader<engine::app::AppExit> exits) {
     const char* why = !closes.empty() ? "the window closes" : !exits.empty() ? "the game ends"
-                      : menu && (*menu)->leave != menu::Menu{}.leave ? "the game is being left"
+                      : menu && (*menu)->leave != menu::NO_LEAVE ? "the game is being left"
                                                                     : nullptr;
     closes.clear();
     exits.clear();

@@ -194,7 +194,7 @@ std::optional<std::string> no_bags_note(const Open& open, std::optional<std::uin
 void apply_keys(Keys& k, const Pressed& p) {
     if (k.typing.chat) return;
     if (!k.menu.game_open) letter_keys(k, p);
-    if (p.escape && k.menu.leave == 255) escape(k);
+    if (p.escape && k.menu.leave == menu::NO_LEAVE) escape(k);
 }
 
 void closing_rule(Keys& k) {

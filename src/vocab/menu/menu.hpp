@@ -22,6 +22,8 @@ namespace menu {
 
 // The Move list's entry in ui::Panes while it is shown: Esc closes it in the registry's order.
 inline constexpr std::string_view MOVE_PANE = "move";
+// Menu::leave while no exit, server or character change counts down.
+inline constexpr std::uint8_t NO_LEAVE = 255;
 
 // Resource: the player's options and the game menu's state. Built once by menu::load before
 // any system runs; the options window writes it and menu::save keeps "options.txt" in step.
@@ -62,7 +64,7 @@ struct Menu {
     bool options_open = false;         // the options window is shown
     bool move_open = false;            // the move list is shown
     bool bar_menu = false;             // the menu of the main bar's menu button is shown (also key U)
-    std::uint8_t leave = 255;          // an exit, server or character change counting down; 255: none
+    std::uint8_t leave = NO_LEAVE;     // an exit, server or character change counting down
     bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
     bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
     bool auto_attack = true;           // "menu.automatic_attack": a clicked target is attacked until it falls
