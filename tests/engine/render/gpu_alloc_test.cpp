@@ -1,6 +1,6 @@
 // Drawing a frame that was drawn before allocates nothing on the back end's side (counted
 // through a replaced operator new): lists, uniforms and program lookups are kept, and a mesh
-// rewritten in place reuses its buffers. Skipped when no GL context exists.
+// rewritten in place reuses its buffers. Only the drawing thread counts. Skipped when no GL context exists.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,6 +64,7 @@ TEST(GpuAllocations, SteadyFrameAllocatesNothing) {
         (*gpu)->finish_frame();
     };
     for (uint64_t n = 1; n <= 3; ++n) frame(n);  // programs, buffers and lists made
+    const support::ThisThreadOnly ours;  // the driver's own threads may still be compiling
     support::ALLOCATIONS = 0;
     support::COUNTING = true;
     for (uint64_t n = 4; n <= 6; ++n) frame(n);

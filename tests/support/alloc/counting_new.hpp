@@ -16,6 +16,24 @@ namespace support {
 inline std::atomic<bool> COUNTING{true};
 inline std::atomic<std::uint64_t> ALLOCATIONS{0};
 
+// While a `ThisThreadOnly` lives, only its own thread's allocations count: a driver's threads
+// (Mesa's GL thread compiling a program late on a busy machine) are not the code under test.
+inline std::atomic<bool> ONLY_MARKED_THREADS{false};
+inline thread_local bool MARKED_THREAD = false;
+
+struct ThisThreadOnly {
+    ThisThreadOnly() {
+        MARKED_THREAD = true;
+        ONLY_MARKED_THREADS = true;
+    }
+    ~ThisThreadOnly() {
+        ONLY_MARKED_THREADS = false;
+        MARKED_THREAD = false;
+    }
+    ThisThreadOnly(const ThisThreadOnly&) = delete;
+    ThisThreadOnly& operator=(const ThisThreadOnly&) = delete;
+};
+
 // The allocations made while `f` runs.
 template <class F>
 std::uint64_t allocations_during(F&& f) {
@@ -26,7 +44,8 @@ std::uint64_t allocations_during(F&& f) {
 
 namespace internal {
 inline void* counted(std::size_t n) noexcept {
-    if (COUNTING.load(std::memory_order_relaxed)) ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
+    if (COUNTING.load(std::memory_order_relaxed) && (MARKED_THREAD || !ONLY_MARKED_THREADS.load(std::memory_order_relaxed)))
+        ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
 }  // namespace internal
