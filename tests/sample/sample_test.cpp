@@ -728,7 +728,9 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
                 // The wings' pale feathers, warmed by the light.
                 wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 150 && pic->rgba[at + 2] > 150;
             }
-        EXPECT_GT(wings, 1200u) << "picture " << i << ": the hero's wings in the middle";
+        // About 1,400 in a quiet run; a bird or a spell's glow in front takes some away under
+        // load, while a message box over the middle leaves a few hundred at most.
+        EXPECT_GT(wings, 700u) << "picture " << i << ": the hero's wings in the middle";
     }
 }
 
