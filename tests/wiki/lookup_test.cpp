@@ -201,6 +201,37 @@ TEST_F(Lookup, ThePotionSlotZoneComesAndGoesWithTheMode) {
     EXPECT_FALSE(w().resource<wiki::Under>().try_get("zone")) << "disarming clears it";
 }
 
+// On a window wider than 4:3 the screen's mapping stands 160 px in from the left while the
+// top-left labels stay pinned to the window's corner: their zones follow the labels.
+TEST_F(Lookup, TheCornerLabelZonesFollowTheLabelsOnAWideWindow) {
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1280, 720);
+    press_n();
+    const struct {
+        glm::vec2 at;  // window pixels; the labels at scale 1.5 from x 0
+        std::optional<std::string> label;
+    } cases[] = {
+        {{50, 12}, "Map and position"},
+        {{250, 12}, "Kessa Helper"},
+        {{330, 12}, std::nullopt},
+        {{250, 33}, std::nullopt},  // below the helper's label, beside the map's
+    };
+    for (const auto& c : cases) {
+        pointer_at(c.at);
+        frame();
+        const wiki::Entry* zone = w().resource<wiki::Under>().try_get("zone");
+        EXPECT_EQ(zone ? std::optional(zone->label) : std::nullopt, c.label) << c.at.x << "," << c.at.y;
+    }
+    pointer_at({50, 12});
+    frame();
+    const wiki::Entry* zone = w().resource<wiki::Under>().try_get("zone");
+    ASSERT_TRUE(zone);
+    // The box is drawn in the screen's mapping: the label's place there.
+    EXPECT_NEAR(zone->rect.left, -160 / 1.5f, 1e-3);
+    EXPECT_NEAR(zone->rect.right, 134 - 160 / 1.5f, 1e-3);
+    EXPECT_NEAR(zone->rect.top, 0, 1e-3);
+    EXPECT_NEAR(zone->rect.bottom, 25, 1e-3);
+}
+
 TEST_F(Lookup, LeavingPlayDisarmsAndDropsTheHint) {
     press_n();
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
