@@ -9,6 +9,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "tests/wikisync/logged.hpp"
+#include "drops/drops.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/player/player.hpp"
@@ -230,6 +231,28 @@ TEST_F(Lookup, TheCornerLabelZonesFollowTheLabelsOnAWideWindow) {
     EXPECT_NEAR(zone->rect.right, 134 - 160 / 1.5f, 1e-3);
     EXPECT_NEAR(zone->rect.top, 0, 1e-3);
     EXPECT_NEAR(zone->rect.bottom, 25, 1e-3);
+}
+
+// The highlight follows the ground under the cursor wherever the world shows, also on the strip
+// between the screen's mapping and the main bar of a tall window (only clicks there are left to
+// the game): 1024 x 1000 maps the screen down to y 768 and the bar up from y 918.
+TEST_F(Lookup, TheHighlightLightsADropOnTheStripAboveTheBar) {
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1024, 1000);
+    std::uint16_t id = 1;
+    for (int x = 20; x <= 80; ++x)
+        for (int y = 30; y <= 90; ++y) {
+            drops::Drop d;
+            d.tile = {x, y};
+            d.pos = {x * 100 + 50, y * 100 + 50};
+            d.id = id++;
+            w().spawn(d);
+        }
+    press_n();
+    for (const glm::vec2 at : {glm::vec2{512, 300}, glm::vec2{512, 800}}) {
+        pointer_at(at);
+        frame();
+        EXPECT_TRUE(w().resource<drops::HoveredDrop>().at) << at.x << "," << at.y;
+    }
 }
 
 TEST_F(Lookup, LeavingPlayDisarmsAndDropsTheHint) {
