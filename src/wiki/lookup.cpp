@@ -170,7 +170,8 @@ void light(SceneIn in, Res<Lookup> lookup, std::optional<Res<windows::PointerOve
     if (!lookup->armed || (over && (*over)->over)) return;
     std::optional<Entity> actor;
     std::optional<drops::HoveredDrop::At> at;
-    if (const auto scene = scene_of(in, nullptr))
+    // On the strip beside the bar too: the world shows there, though a click is left to the game.
+    if (const auto scene = scene_of(in, nullptr, true))
         if (const auto chosen = world_choice(*scene)) {
             const Choice& c = chosen->second;
             if (c.actor) {

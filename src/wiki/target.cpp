@@ -15,6 +15,7 @@
 #include "mapview/mapview.hpp"
 #include "vocab/siege_war/siege_war.hpp"
 #include "ui/panes.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/world/map.hpp"
@@ -147,6 +148,12 @@ std::vector<glm::vec3> tile_outline_in(float inset, glm::ivec2 tile, const vorn:
 
 namespace {
 
+// The cursor lies in the window (physical pixels, the far edges outside).
+bool inside(const engine::window::Window& w) {
+    const std::optional<glm::vec2> p = w.physical_cursor_position();
+    return p && p->x >= 0 && p->y >= 0 && p->x < float(w.physical_width()) && p->y < float(w.physical_height());
+}
+
 bool is_item(const Thing& t) {
     return std::holds_alternative<Thing::Item>(t.what) || std::holds_alternative<Thing::ItemLevel>(t.what) ||
            std::holds_alternative<Thing::ItemOf>(t.what);
@@ -225,11 +232,13 @@ std::optional<Target> target(const Scene& s) {
 
 // [SECTION] Gathering the scene
 
-std::optional<Scene> scene_of(SceneIn& in, const combat::Hovered* hovered) {
+std::optional<Scene> scene_of(SceneIn& in, const combat::Hovered* hovered, bool beside_bar) {
     if (!in.window) return std::nullopt;
     const engine::window::Window& w = **in.window;
     const hud::Display d = in.display ? **in.display : hud::Display{};
-    const auto v = ui::pointer(w, d);
+    std::optional<glm::vec2> v = ui::pointer(w, d);
+    // The strip between the screen's mapping and the bar shows the world too.
+    if (!v && beside_bar && inside(w)) v = hud::scale(w, d).to_virtual(*w.cursor_position());
     if (!v) return std::nullopt;
     Scene s;
     s.pointer = *v;

@@ -200,9 +200,9 @@ struct SceneIn {
         return {window, display, cams, map, under, pictures, served, panes, open, siege, actors, drops};
     }
 };
-// The scene under the pointer; none when the pointer is outside the window or on the strip
-// beside the bar. `hovered` is read separately (the highlight writes it).
-std::optional<Scene> scene_of(SceneIn& in, const combat::Hovered* hovered);
+// The scene under the pointer; none when the pointer is outside the window or, unless
+// `beside_bar`, on the strip beside the bar. `hovered` is read separately (the highlight writes it).
+std::optional<Scene> scene_of(SceneIn& in, const combat::Hovered* hovered, bool beside_bar = false);
 
 // PreUpdate, before pick: Escape disarms and is consumed.
 void cancel_key(engine::ecs::ResMut<engine::input::ButtonInput<engine::input::KeyCode>> keys,

@@ -39,9 +39,12 @@ struct Zone {
 // The window region under the virtual point: the topmost pane with a guide, else a docked
 // item window; none elsewhere.
 std::optional<Zone> window_at(const ui::Panes& panes, const windows::Open& open, float x, float y);
-// The main-bar zone or top-left label under the virtual point; the potion slots name the item
-// the quick key would use (`bag` may be absent).
+// The main-bar zone under the virtual point; the potion slots name the item the quick key would
+// use (`bag` may be absent).
 std::optional<Zone> bar_zone(glm::vec2 v, const inventory::Inventory* bag);
+// The top-left label under a point in the units of the window's corner, where the HUD pins
+// those labels (not the screen's mapping: the two differ on windows wider than 4:3).
+std::optional<Zone> corner_zone(glm::vec2 c);
 
 // The docked-window rows in their table's order: (label key, guide page); the NPC rows by
 // window name fold "purchase" and "store" into one.

@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "items/names.hpp"
 #include "ui/panes.hpp"
+#include "vocab/hud/layout.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/grids.hpp"
 
@@ -77,22 +78,35 @@ struct BarGuide {
     float x0, y0, x1, y1;
     std::string_view label, page;
 };
-constexpr std::array<BarGuide, 7> BAR_GUIDES{{
+constexpr std::array<BarGuide, 5> BAR_GUIDES{{
     {489, 429, 519, 470, "Kessa Gold shop", "guide-kessa-gold-shop.html"},
     {519, 429, 549, 470, "Character window", "guide-stats-and-builds.html#the-stats-at-a-glance"},
     {549, 429, 579, 470, "Inventory", "guide-getting-started.html#keys"},
     {579, 429, 609, 470, "Friends", "guide-chat-and-messages.html#letters-and-friends"},
     {609, 429, 639, 470, "Menu", "guide-options.html#the-system-menu"},
+}};
+static_assert(BAR_GUIDES.size() == 5);
+// The labels pinned to the window's top-left corner, in the corner's own units.
+constexpr std::array<BarGuide, 2> CORNER_GUIDES{{
     {0, 0, 134, 25, "Map and position", "guide-live-map.html"},
     {134, 0, 207, 20, "Kessa Helper", "guide-kessa-helper.html"},
 }};
-static_assert(BAR_GUIDES.size() == 7);
+static_assert(CORNER_GUIDES.size() == 2);
 constexpr std::string_view POTIONS_PAGE = "guide-getting-started.html#potions-and-safety";
 constexpr std::array<char, 4> POTION_KEYS{'Q', 'W', 'E', 'R'};
 
 // [SECTION] Helpers
 
 wiki::Thing guide(std::string_view page) { return {wiki::Thing::Guide{std::string(page)}}; }
+
+// The first of the guides whose rectangle holds the point, edges included.
+template <std::size_t N>
+std::optional<Zone> first_guide(const std::array<BarGuide, N>& guides, glm::vec2 v) {
+    for (const BarGuide& g : guides)
+        if (v.x >= g.x0 && v.x <= g.x1 && v.y >= g.y0 && v.y <= g.y1)
+            return Zone{std::string(g.label), guide(g.page), {g.x0, g.y0, g.x1, g.y1}};
+    return std::nullopt;
+}
 
 bool inside(const hud::Virt& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
@@ -183,11 +197,33 @@ std::optional<Zone> bar_zone(glm::vec2 v, const inventory::Inventory* bag) {
             }
             return Zone{fmt::format("Potion slot {}", POTION_KEYS[s]), guide(POTIONS_PAGE), rect};
         }
-    for (const BarGuide& g : BAR_GUIDES)
-        if (v.x >= g.x0 && v.x <= g.x1 && v.y >= g.y0 && v.y <= g.y1)
-            return Zone{std::string(g.label), guide(g.page), {g.x0, g.y0, g.x1, g.y1}};
-    return std::nullopt;
+    return first_guide(BAR_GUIDES, v);
 }
+
+std::optional<Zone> corner_zone(glm::vec2 c) { return first_guide(CORNER_GUIDES, c); }
+
+namespace {
+
+// The corner label under the pointer, its rectangle moved into the screen's mapping (where the
+// hint draws its box): the labels stand against the window's corner, which on a window wider
+// than 4:3 lies left of the screen mapping's origin.
+std::optional<Zone> corner_label(const engine::window::Window& win, const hud::Display& d) {
+    const std::optional<glm::vec2> p = win.cursor_position();
+    if (!p) return std::nullopt;
+    const hud::Frame f = hud::Frame::of(win, d, false);
+    hud::Marks pinned;
+    pinned.pin_corner = true;
+    const hud::Place unit = hud::place(f, hud::Virt{0, 0, 1, 1}, nullptr, pinned);
+    if (!(unit.sx > 0) || !(f.general.scale > 0)) return std::nullopt;
+    std::optional<Zone> z = corner_zone((*p - glm::vec2{unit.left, unit.top}) / unit.sx);
+    if (!z) return std::nullopt;
+    const auto screen = [&](float at, float origin, float corner) { return (corner + unit.sx * at - origin) / f.general.scale; };
+    z->rect = {screen(z->rect.left, f.general.x, unit.left), screen(z->rect.top, f.general.y, unit.top),
+               screen(z->rect.right, f.general.x, unit.left), screen(z->rect.bottom, f.general.y, unit.top)};
+    return z;
+}
+
+}  // namespace
 
 void bar(PrimaryWindow windows, std::optional<engine::ecs::Res<hud::Display>> display,
          std::optional<engine::ecs::Res<wiki::Lookup>> lookup, std::optional<engine::ecs::Res<inventory::Inventory>> bag,
@@ -196,7 +232,10 @@ void bar(PrimaryWindow windows, std::optional<engine::ecs::Res<hud::Display>> di
     auto win = windows.try_single();
     if (lookup && (*lookup)->armed && win) {
         const hud::Display d = display ? **display : hud::Display{};
-        if (const auto v = ui::pointer(*win, d)) z = bar_zone(*v, bag ? &**bag : nullptr);
+        if (const auto v = ui::pointer(*win, d)) {
+            z = bar_zone(*v, bag ? &**bag : nullptr);
+            if (!z) z = corner_label(*win, d);
+        }
     }
     const wiki::Entry* had = under.read().try_get("zone");
     if (!had && !z) return;  // leave the registry unmarked

@@ -9,6 +9,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "tests/wikisync/logged.hpp"
+#include "drops/drops.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/player/player.hpp"
@@ -199,6 +200,59 @@ TEST_F(Lookup, ThePotionSlotZoneComesAndGoesWithTheMode) {
     EXPECT_EQ(zone->label, "Potion slot W");
     press_n();
     EXPECT_FALSE(w().resource<wiki::Under>().try_get("zone")) << "disarming clears it";
+}
+
+// On a window wider than 4:3 the screen's mapping stands 160 px in from the left while the
+// top-left labels stay pinned to the window's corner: their zones follow the labels.
+TEST_F(Lookup, TheCornerLabelZonesFollowTheLabelsOnAWideWindow) {
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1280, 720);
+    press_n();
+    const struct {
+        glm::vec2 at;  // window pixels; the labels at scale 1.5 from x 0
+        std::optional<std::string> label;
+    } cases[] = {
+        {{50, 12}, "Map and position"},
+        {{250, 12}, "Kessa Helper"},
+        {{330, 12}, std::nullopt},
+        {{250, 33}, std::nullopt},  // below the helper's label, beside the map's
+    };
+    for (const auto& c : cases) {
+        pointer_at(c.at);
+        frame();
+        const wiki::Entry* zone = w().resource<wiki::Under>().try_get("zone");
+        EXPECT_EQ(zone ? std::optional(zone->label) : std::nullopt, c.label) << c.at.x << "," << c.at.y;
+    }
+    pointer_at({50, 12});
+    frame();
+    const wiki::Entry* zone = w().resource<wiki::Under>().try_get("zone");
+    ASSERT_TRUE(zone);
+    // The box is drawn in the screen's mapping: the label's place there.
+    EXPECT_NEAR(zone->rect.left, -160 / 1.5f, 1e-3);
+    EXPECT_NEAR(zone->rect.right, 134 - 160 / 1.5f, 1e-3);
+    EXPECT_NEAR(zone->rect.top, 0, 1e-3);
+    EXPECT_NEAR(zone->rect.bottom, 25, 1e-3);
+}
+
+// The highlight follows the ground under the cursor wherever the world shows, also on the strip
+// between the screen's mapping and the main bar of a tall window (only clicks there are left to
+// the game): 1024 x 1000 maps the screen down to y 768 and the bar up from y 918.
+TEST_F(Lookup, TheHighlightLightsADropOnTheStripAboveTheBar) {
+    w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1024, 1000);
+    std::uint16_t id = 1;
+    for (int x = 20; x <= 80; ++x)
+        for (int y = 30; y <= 90; ++y) {
+            drops::Drop d;
+            d.tile = {x, y};
+            d.pos = {x * 100 + 50, y * 100 + 50};
+            d.id = id++;
+            w().spawn(d);
+        }
+    press_n();
+    for (const glm::vec2 at : {glm::vec2{512, 300}, glm::vec2{512, 800}}) {
+        pointer_at(at);
+        frame();
+        EXPECT_TRUE(w().resource<drops::HoveredDrop>().at) << at.x << "," << at.y;
+    }
 }
 
 TEST_F(Lookup, LeavingPlayDisarmsAndDropsTheHint) {

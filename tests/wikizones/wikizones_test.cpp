@@ -70,8 +70,10 @@ TEST(Zones, ShopColumnNamesTheNpcOrTheShopsGuide) {
 TEST(Zones, BarTableEdgesAndGaps) {
     support::TableDigest d;
     const glm::vec2 centres[] = {{504, 450}, {534, 450}, {564, 450}, {594, 450}, {624, 450}, {60, 10}, {170, 10}};
+    // The bar by its own units, the two top-left labels by the window corner's.
+    const auto zone_at = [](glm::vec2 at) { return at.y < 429 ? wikizones::corner_zone(at) : wikizones::bar_zone(at, nullptr); };
     for (const glm::vec2 c : centres) {
-        const auto z = wikizones::bar_zone(c, nullptr);
+        const auto z = zone_at(c);
         ASSERT_TRUE(z);
         d.row(z->rect.left, z->rect.top, z->rect.right, z->rect.bottom, z->label, page_of(z->thing));
     }
@@ -87,7 +89,7 @@ TEST(Zones, BarTableEdgesAndGaps) {
         {{207, 20}, "Kessa Helper"},
     };
     for (const auto& [at, want] : cases) {
-        const auto z = wikizones::bar_zone(at, nullptr);
+        const auto z = zone_at(at);
         EXPECT_EQ(z ? std::optional(z->label) : std::nullopt, want) << at.x << "," << at.y;
     }
 }
