@@ -358,6 +358,11 @@ std::vector<std::uint64_t> download_sizes(const std::string& root, const std::ve
 // download's size, at most what its signed size allows, so a server cannot stretch it.
 std::expected<void, std::string> fetch_parts(const std::string& root, const std::vector<Fetch>& fetch, const Folders& at,
                                              const Sender& tx, const Jobs& jobs) {
+    // The download shows, and holds the login, before the sizes are asked: that may take a
+    // while, longer than a wait for a check holds the login.
+    std::uint64_t signed_total = 0;
+    for (const Fetch& f : fetch) signed_total += f.part.size;
+    Progress{tx, signed_total, fetch.size()}(0, 0);
     const std::vector<std::uint64_t> sizes = download_sizes(root, fetch, jobs);
     std::uint64_t total = 0;
     std::vector<long> limits;

@@ -213,6 +213,29 @@ TEST_F(Check, ABusyOrSlowFrontFailsTheCrashPostSoItIsKeptAndOtherRefusalsDropIt)
     }
 }
 
+TEST_F(Check, AFrontWithoutTheCrashPathTakesTheReportAloneAtReport) {
+    struct Case {
+        std::uint16_t crash;
+        bool to_report;
+    };
+    const Case cases[] = {{404, true}, {405, true}, {500, false}, {400, false}};
+    for (const Case& c : cases) {
+        https.reset();
+        srv = testhttp::Server::start({{"POST", "/crash", [s = c.crash](const testhttp::Request&) { return testhttp::Reply{s, ""}; }},
+                                       {"POST", "/report", [](const testhttp::Request&) { return testhttp::Reply{201, " r1 "}; }}})
+                  .value();
+        https.emplace(*srv);
+        (void)bugreport::post_crash("crash\tkind=hang", "# Hang\n");
+        const auto got = srv->requests();
+        ASSERT_EQ(got.size(), c.to_report ? 2u : 1u) << c.crash;
+        EXPECT_EQ(got[0].body, "crash\tkind=hang\n\n# Hang\n");
+        if (c.to_report) {
+            EXPECT_EQ(got[1].path, "/report");
+            EXPECT_EQ(got[1].body, "# Hang\n") << "the report goes without its head line";
+        }
+    }
+}
+
 TEST_F(Check, KeptPostsAreBoundedAndGoOnlyWhileSendingIsOn) {
     for (int i = 0; i < 7; ++i) bugreport::keep_pending("crash\tkind=hang", "# Hang " + std::to_string(i));
     const auto kept = bugreport::pending();

@@ -202,6 +202,31 @@ TEST_F(WindowApp, F12WithTheWindowUpTakesAShotAndNotDuringACountdown) {
     EXPECT_NEAR(c->left, 2.0f, 0.01f);
 }
 
+TEST_F(WindowApp, EachDeliveryOutcomeIsOneChatLineInItsColour) {
+    using engine::render::Color;
+    app.add_systems(engine::app::Update, bugreport::tell);
+    struct Case {
+        std::uint8_t code;
+        std::string_view key;
+        Color colour;
+    };
+    const Color red = Color::linear(1.0f, 0.1176f, 0.0f, 1.0f);
+    const Case cases[] = {{bugreport::SENT, "bugreport.report_sent_thank_you", Color::srgb(1.0f, 0.8f, 0.4f, 1.0f)},
+                          {bugreport::LOST, "bugreport.the_report_couldn_t_be", red},
+                          {bugreport::KEPT, "bugreport.report_saved_on_this_device", red},
+                          {7, "bugreport.report_saved_on_this_device", red}};
+    (void)bugreport::OUTCOMES.take();
+    for (const Case& c : cases) bugreport::OUTCOMES.add(c.code);
+    frame();
+    const auto& strip = w().resource<chat::ChatLog>().strip;
+    ASSERT_EQ(strip.size(), std::size(cases));
+    for (std::size_t i = 0; i < strip.size(); ++i) {
+        EXPECT_EQ(strip[i].text, i18n::tr(cases[i].key)) << int(cases[i].code);
+        EXPECT_EQ(strip[i].colour, cases[i].colour) << int(cases[i].code);
+    }
+    EXPECT_TRUE(bugreport::OUTCOMES.take().empty());
+}
+
 // [SECTION] Tables
 
 TEST(Tables, Texts) {

@@ -152,8 +152,10 @@ TEST_F(Job, ANewerSignedReleaseIsFetchedPartByPartAndSwappedIntoPlace) {
     EXPECT_EQ(fetching[0].build, 1900u);
     const auto progress = all_of<update::Msg::Progress>(msgs);
     ASSERT_GE(progress.size(), 3u);
-    EXPECT_EQ(progress.front().done, 0u);
-    EXPECT_EQ(progress.front().steps, 2u);
+    // The download shows (and holds the login) as soon as the plan is made: its first report
+    // comes before the parts' download sizes are asked, over the signed sizes.
+    EXPECT_EQ(progress.front(), (update::Msg::Progress{0, 11 + 20000, 0, 2, 0}));
+    EXPECT_LT(progress.back().total, 11u + 20000u) << "later reports count the compressed downloads";
     EXPECT_EQ(progress.back().done, progress.back().total);
     EXPECT_EQ(progress.back().step, 2u);
     for (const auto& p : progress) EXPECT_LE(p.done, p.total);
