@@ -181,8 +181,11 @@ struct Reading {
 using StepReader = bool (*)(Reading&);
 
 bool open_close(Reading& r) {
+    // A misspelt tab is reported rather than opening the console on whatever tab it shows.
+    const auto t = tab_named(r.a);
+    if (!r.a.empty() && !t) return false;
     if ((r.name == "open") != r.open) r.push(act::Toggle{});
-    if (const auto t = tab_named(r.a)) r.push(act::Tab{*t});
+    if (t) r.push(act::Tab{*t});
     return true;
 }
 bool tab(Reading& r) {

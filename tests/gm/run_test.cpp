@@ -214,6 +214,9 @@ TEST(GmDev, StepsBecomeActs) {
     EXPECT_EQ(one("open:players").acts.size(), 2u);
     EXPECT_EQ(one("open:players", true).acts.size(), 1u);
     EXPECT_FALSE(one("tab:nowhere").understood);
+    EXPECT_FALSE(one("open:nowhere").understood);
+    EXPECT_TRUE(one("open:nowhere").acts.empty()) << "a tab that fits none sends nothing, not even the Toggle";
+    EXPECT_EQ(one("close:", true).acts.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<gm::act::Group>(one("group:stat").acts.at(0).what));
     EXPECT_EQ(std::get<gm::act::Group>(one("group:stat").acts.at(0).what).index, 2);
     EXPECT_EQ(std::get<gm::act::Tab>(one("tab:items").acts.at(0).what).index, 2);

@@ -1,6 +1,6 @@
 // The players a game master's players list names on a map (gm_map::GmPlayers), which the world
-// map shows beside the party. The game-master tools fill it from the server's answer; until
-// they exist nothing inserts it and readers find no list. Header-only.
+// map shows beside the party. The game-master tools fill it from the server's answer; a client
+// without them inserts none and readers find no list. Header-only.
 #pragma once
 
 #include <cstdint>
