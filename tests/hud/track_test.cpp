@@ -298,12 +298,6 @@ TEST_F(HudApp, ZenSharedInAPartyIsLootAtOnce) {
     }
 }
 
-}  // namespace
-}  // namespace hud
-
-namespace hud {
-namespace {
-
 // The corner read-out names the map the hero stands on; a map switched to but not drawn yet
 // goes by the server's name of its number, which one name covers for several maps.
 TEST_F(HudApp, TheReadoutNamesTheMapDrawn) {
