@@ -138,7 +138,7 @@ void numbers(GaugeIn& in, BarNumbers& bar_numbers, Commands& commands, float t, 
 std::string readout_text(const GaugeIn& in, const player::Player& hero) {
     std::string_view name;
     if (in.undrawn && (*in.undrawn)->shown) name = worlds::server_map_name((*in.undrawn)->map);
-    else if (in.map) name = worlds::server_map_name((*in.map)->number);
+    else if (in.map) name = (*in.map)->info.name;  // the server's name may stand for several maps
     return fmt::format("{} ({} , {})", name, hero.tile.x, hero.tile.y);
 }
 

@@ -22,6 +22,7 @@
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "tests/drops/logged.hpp"
+#include "tests/hud/logged.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -122,6 +123,8 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     EXPECT_TRUE(support::until(app, [&] {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen;
     })) << "the hero carries the heap's zen";
+    EXPECT_TRUE(support::until(app, [&] { return log.has(logged::hud::PICKED_UP, testserver::WORLD_LOOT[0].zen); }, 2s))
+        << "the heap the hero asked for is reported as loot";
 }
 
 TEST_F(Client, APickUpTheServerRefusesIsSaidOnTheScreen) {

@@ -11,5 +11,7 @@ inline constexpr support::Logged BUFF_ROW{"hud: buffs ["};
 inline constexpr support::Logged NUMBERS_FULL{"damage numbers show already"};
 // A buff-runs file with lines that are not runs.
 inline constexpr support::Logged RUNS_BAD_LINES{"{} holds {} lines that are not runs"};
+// Zen the hero picked up, reported as loot.
+inline constexpr support::Logged PICKED_UP{"hud: picked up {} zen"};
 
 }  // namespace logged::hud

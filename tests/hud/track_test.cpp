@@ -298,5 +298,44 @@ TEST_F(HudApp, ZenSharedInAPartyIsLootAtOnce) {
     }
 }
 
+// The corner read-out names the map the hero stands on; a map switched to but not drawn yet
+// goes by the server's name of its number, which one name covers for several maps.
+TEST_F(HudApp, TheReadoutNamesTheMapDrawn) {
+    auto& w = app.world();
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(640, 480);
+    w.spawn(std::move(win), engine::window::PrimaryWindow{});
+    player::Player hero;
+    hero.tile = {62, 105};
+    w.spawn(hero);
+    world::Map map;
+    map.number = map.info.map = 39;
+    map.info.name = "Refinery Tower";
+    w.insert_resource(std::move(map));
+    w.init_resource<world::Undrawn>();
+    // The nodes the gauges need, as the HUD's setup makes them.
+    w.spawn(engine::ui::Node{}, Virt{2, 473, 2, 477}, ExpBar{});
+    w.spawn(engine::ui::Node{}, engine::render::Visibility::Hidden, ExpGlow{});
+    w.spawn(engine::ui::Text{}, Readout{});
+    const auto readout = [&] {
+        app.update();
+        std::vector<std::string> out;
+        for (const auto& [text, mark] : w.query<const engine::ui::Text, const Readout>()) out.push_back(text.text);
+        return out;
+    };
+    struct Case {
+        world::Undrawn undrawn;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{false, 0}, "Refinery Tower (62 , 105)"},
+        {{true, 38}, "Daredor (62 , 105)"},
+    };
+    for (const Case& c : cases) {
+        *w.resource_mut<world::Undrawn>() = c.undrawn;
+        EXPECT_EQ(readout(), std::vector<std::string>{c.text}) << "undrawn " << c.undrawn.shown;
+    }
+}
+
 }  // namespace
 }  // namespace hud
