@@ -347,7 +347,9 @@ void sliders(PrimaryWindow window, Res<hud::Display> display, SliderInput in, Lo
     const bool touching = in.touches && !(*in.touches)->iter().empty();
     if (!in.mouse->pressed(engine::input::MouseButton::Left) && !touching) dragged->reset();
     const std::optional<glm::vec2> cursor = window->cursor_position();
-    if (!cursor) return;
+    // A button held past the window's edge keeps the pointer reported out there; the drag
+    // stands still until it comes back.
+    if (!cursor || cursor->x < 0 || cursor->y < 0 || cursor->x >= window->width() || cursor->y >= window->height()) return;
     const hud::Transform s = hud::scale(*window, *display);
     const bool phone = cover->placed && !fine();
     glm::vec2 p = *cursor - glm::vec2(s.x, s.y);

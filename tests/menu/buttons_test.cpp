@@ -239,13 +239,23 @@ TEST_F(Clicks, DraggingAndTurningADesktopSlider) {
     pointer_at({600, 300});  // the drag follows the pointer off the bar
     frame();
     EXPECT_EQ(m().music, 100);
+    // A held button keeps the pointer reported past the window's edge: the drag stands still
+    // there and follows again once the pointer is back.
+    for (glm::vec2 out : {glm::vec2{300, 520}, glm::vec2{-40, 150}, glm::vec2{700, 150}}) {
+        pointer_at(out);
+        frame();
+        EXPECT_EQ(m().music, 100) << out.x << "," << out.y;
+    }
+    pointer_at({300, 150});
+    frame();
+    EXPECT_EQ(m().music, 34);
     mouse(input::ButtonState::Released);
     frame();
     pointer_at({258 + 62, 185});  // over the effects bar
     wheel(1);
     frame();
     EXPECT_EQ(m().effects, 5);
-    EXPECT_EQ(m().music, 100) << "the drag ended";
+    EXPECT_EQ(m().music, 34) << "the drag ended";
     w().resource<input::ButtonInput<input::KeyCode>>().press(input::KeyCode::ShiftLeft);
     wheel(-1);
     frame();
