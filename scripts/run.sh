@@ -8,7 +8,9 @@
 # against it (either row of the server list; the sample account guest, password guest, or any
 # new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
-# VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
+# VORN_INPUT or VORN_TYPE play the player, who may then log in through the login screen; with
+# VORN_USER=guest VORN_PASS=guest set as well the client logs in by itself and the script plays
+# on in the world) and saves screenshots (VORN_SHOT, default
 # <build>/sample-shots/world.png, after the hero has walked a few tiles north, unless
 # VORN_INPUT, VORN_TYPE, VORN_BOT or VORN_TALK play him), then ends.
 # Its own switches (docs/switches.md's table of them is written from these lines):
@@ -222,6 +224,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # keeps the hero to it.
     [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}${VORN_TALK:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
   fi
+  # A script of inputs may play the login screen itself, so it logs in only when told to.
   [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
 fi

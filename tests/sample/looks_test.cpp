@@ -132,4 +132,31 @@ TEST_F(SampleLooks, EveryItemFillsItsCellsFacingTheViewer) {
     }
 }
 
+// A swing's blur runs along the held blade, 20 to 120 units out along the hand bone's -y: the
+// hands must stand in the gloves and the blade sweep through the air there, or the blur lies
+// flat under the hero's feet.
+TEST_F(SampleLooks, TheHandsHoldTheBladeInTheGlovesAndSweepItThroughTheAir) {
+    const auto m = bmd(data() / "Player" / "player.bmd");
+    ASSERT_TRUE(m);
+    struct Case {
+        std::size_t bone, action;
+        float side;  // the right hand on +x, the left on -x
+    };
+    const Case cases[] = {{33, 39, 1}, {42, 41, -1}};
+    for (const Case& c : cases) {
+        ASSERT_LT(c.bone, m->bones.size());
+        const auto at = [&](float frame, float out) {
+            return glm::vec3(m->pose_bent(std::nullopt, c.action, std::nullopt, {}, frame)[c.bone] * glm::vec4(0, out, 0, 1));
+        };
+        const glm::vec3 hand = at(0, 0);
+        EXPECT_GT(hand.x * c.side, 30) << "bone " << c.bone;
+        EXPECT_GT(hand.z, 0.4f * HERO) << "bone " << c.bone;
+        EXPECT_LT(hand.z, 0.7f * HERO) << "bone " << c.bone;
+        for (const float frame : {3.0f, 4.0f, 5.0f})
+            for (const float out : {-20.0f, -120.0f})
+                EXPECT_GT(at(frame, out).z, 0.1f * HERO) << "bone " << c.bone << " frame " << frame << " at " << out;
+        EXPECT_GT(glm::distance(at(3, -120), at(5, -120)), 40) << "the blade's tip sweeps, bone " << c.bone;
+    }
+}
+
 }  // namespace

@@ -19,6 +19,8 @@ namespace {
 constexpr std::int16_t PLAYER_BONES = 48;     // the hands, the back and the imp hang on bones up to 47
 constexpr std::int16_t PLAYER_ACTIONS = 200;  // every stance, attack and gesture the rules pick
 constexpr std::size_t HEAD_BONE = 20;
+constexpr std::size_t RIGHT_HAND = 33, LEFT_HAND = 42;
+constexpr float HAND_HEIGHT = 93;  // the gloves' middle
 constexpr std::int16_t CREATURE_BONES = 2;
 constexpr std::int16_t CREATURE_ACTIONS = 20;  // stop, walk, attacks, shock, die and the rest
 
@@ -28,11 +30,14 @@ Rgb tint(Rgb c, int k) {
 }
 
 // The plain attacks (38 to 60, the bows' among them) and the big swords' and staffs' (145 to
-// 149) swing: the whole figure leans forward and twists from the feet and back, over seven keys.
+// 149) swing.
+bool swings(std::size_t action) { return (action >= 38 && action <= 60) || (action >= 145 && action <= 149); }
+
+// A swing: the whole figure leans forward and twists from the feet and back, over seven keys.
 void swing_attacks(tf::Model& m) {
     constexpr std::int16_t KEYS = 7;
     for (std::size_t a = 0; a < m.actions.size(); ++a) {
-        if (!((a >= 38 && a <= 60) || (a >= 145 && a <= 149))) continue;
+        if (!swings(a)) continue;
         m.actions[a] = {KEYS, false};
         for (std::size_t b = 0; b < m.bones.size(); ++b) {
             auto& keys = m.bones[b].keys[a];
@@ -42,6 +47,23 @@ void swing_attacks(tf::Model& m) {
                 const float s = std::sin(3.14159265f * float(k) / float(KEYS - 1));
                 keys[std::size_t(k)].angles = {0.45f * s, 0.0f, 0.6f * s};
             }
+        }
+    }
+}
+
+// A hand bone stands in its glove (the right hand on +x, as the townsfolk hold theirs; the
+// figure faces -y), turned so that what it holds points its blade (the bone's -y) forward and
+// up. In a swing the hand slashes the blade level from the right side across the front, so the
+// blade, and its blur, sweep through the air before the figure, where the camera above sees them.
+void hands(tf::Model& m, std::size_t bone, float x) {
+    constexpr float REST = -0.785398f;               // turn about x: the blade forward and up
+    constexpr float FROM = 1.5f, TO = -1.0f;         // turns about z over a swing's keys
+    for (std::size_t a = 0; a < m.bones[bone].keys.size(); ++a) {
+        auto& keys = m.bones[bone].keys[a];
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const float t = keys.size() > 1 ? float(k) / float(keys.size() - 1) : 0.0f;
+            const glm::vec3 turn = swings(a) ? glm::vec3(0, 0, FROM + (TO - FROM) * t) : glm::vec3(REST, 0, 0);
+            keys[k] = {{x, 0, HAND_HEIGHT}, turn};
         }
     }
 }
@@ -56,6 +78,8 @@ void player(Sink& out) {
     // and not at the feet.
     for (auto& keys : skeleton.bones[HEAD_BONE].keys)
         for (tf::Key& k : keys) k = {{0, 0, 150}, {0, -1.5707964f, 0}};
+    hands(skeleton, RIGHT_HAND, 47);
+    hands(skeleton, LEFT_HAND, -47);
     out.put("Data/Player/player.bmd", tf::bmd10(skeleton));
     out.put("Data/Player/sample_bones.OZJ", tf::ozj(speckled(16, {210, 205, 190}, 21)));
 
