@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "events/systems.hpp"
 #include "tooltip/texts.hpp"
+#include "ui/under.hpp"
 #include "vocab/hud/layout.hpp"
 
 namespace events {
@@ -77,12 +78,15 @@ std::optional<Timer> timer_of(const Events& ev, std::uint16_t shown) {
     return t;
 }
 
+// The timer is part of the screen, not a window: the bag or a side window opened over its
+// corner covers it whole, rather than its picture and lines mixing with the window's.
 void paint_timer(ui::Paint& p, const Timer& t) {
     engine::log::info("events: timer box rebuilt ({})", t.time);
-    (void)p.img("newui_Figure_blood.OZT", {513, 348, 124, 81}, 5);
-    p.text(t.count, {513, 361, 124}, ORANGE, ui::CENTRE, 7);
-    p.text(tooltip::gt(865), {513, 386, 124}, ORANGE, ui::CENTRE, 7);
-    scaled(p, p.text(t.time, {513, 398, 124}, t.red ? RED : ORANGE, ui::CENTRE, 7), 1.4f);
+    const auto under = [&p](Entity e) { p.entity(e).insert(ui::UnderWindows{}); };
+    if (const auto back = p.img("newui_Figure_blood.OZT", {513, 348, 124, 81}, 1)) under(*back);
+    under(p.text(t.count, {513, 361, 124}, ORANGE, ui::CENTRE, 2));
+    under(p.text(tooltip::gt(865), {513, 386, 124}, ORANGE, ui::CENTRE, 2));
+    under(scaled(p, p.text(t.time, {513, 398, 124}, t.red ? RED : ORANGE, ui::CENTRE, 2), 1.4f));
 }
 
 // [SECTION] Result box

@@ -164,6 +164,23 @@ TEST_F(EventsApp, CastleStatesKeepTheTimerAndTheCarrier) {
     EXPECT_TRUE(texts(events::TIMER).empty());
 }
 
+// The bag's back stands at depth 4, the registry's windows a step of 100 higher each: the timer
+// in the corner they open over is covered by them whole, its lines never drawn over theirs.
+TEST_F(EventsApp, TheCastleTimerStandsUnderTheWindowsOpenedOverIt) {
+    on_map(11);
+    feed(net::Event{entered(11)});
+    feed(castle_state(3, 600, 10, 4));
+    w().resource_mut<ui::Panes>()->side("quest npc");
+    frame(3);
+    std::size_t nodes = 0;
+    for (auto [part, z] : w().query<const ui::Part, const engine::ui::GlobalZIndex>()) {
+        if (part.id != events::TIMER) continue;
+        ++nodes;
+        EXPECT_LT(z.value, 4);
+    }
+    EXPECT_EQ(nodes, 4u) << "the picture and the three lines";
+}
+
 TEST_F(EventsApp, StateFiveClosesTheSideWindowsAndTheBag) {
     on_map(11);
     w().resource_mut<ui::Panes>()->side("vault");

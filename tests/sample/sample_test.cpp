@@ -41,6 +41,7 @@
 #include "support/server/front.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
 #include "vorn/files.hpp"
 #include "vorn/terrain.hpp"
@@ -158,6 +159,22 @@ TEST(SampleFolder, HoldsTheFilesTheClientStartsWith) {
         EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
 }
 
+// The model of an item kind is in the folder, with something to draw in textures it holds.
+void expect_model(const fs::path& dir, std::uint8_t group, std::uint16_t index) {
+    items::Item item;
+    item.group = group;
+    item.number = index;
+    const auto path = items::model(item);
+    ASSERT_TRUE(path) << int(group) << "-" << index << " has no model in the kind table";
+    const auto model = bmd(dir / "Data" / std::string(*path));
+    ASSERT_TRUE(model) << *path << " (" << int(group) << "-" << index << ")";
+    EXPECT_FALSE(model->meshes.empty()) << *path;
+    for (const vorn::BmdMesh& mesh : model->meshes) {
+        const fs::path texture = dir / "Data/Item" / fs::path(mesh.texture).replace_extension(".OZJ");
+        EXPECT_TRUE(fs::is_regular_file(texture)) << *path << " draws with " << texture;
+    }
+}
+
 // Every item the sample shows, holds or wears has a model with something to draw.
 TEST(SampleFolder, HoldsModelsForItsItems) {
     support::TempDir dir("vorn-sample");
@@ -173,20 +190,15 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
         if (const auto gear = monsters::npc_gear(n))
             for (const auto& w : gear->worn)
                 if (w) kinds.push_back({std::uint8_t(w->group), w->index});
-    for (const auto& [group, index] : kinds) {
-        items::Item item;
-        item.group = group;
-        item.number = index;
-        const auto path = items::model(item);
-        ASSERT_TRUE(path) << int(group) << "-" << index << " has no model in the kind table";
-        const auto model = bmd(dir / "Data" / std::string(*path));
-        ASSERT_TRUE(model) << *path;
-        EXPECT_FALSE(model->meshes.empty()) << *path;
-        for (const vorn::BmdMesh& mesh : model->meshes) {
-            const fs::path texture = dir / "Data/Item" / fs::path(mesh.texture).replace_extension(".OZJ");
-            EXPECT_TRUE(fs::is_regular_file(texture)) << *path << " draws with " << texture;
-        }
-    }
+    for (const auto& [group, index] : kinds) expect_model(dir.path(), group, index);
+}
+
+// What the sample world's hero carries shows in the bag and on the body: the events' tickets
+// and the tower's pendant too, which a player right-clicks in the bag.
+TEST(SampleFolder, HoldsModelsForWhatTheHeroCarries) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    for (const testserver::Carried& c : testserver::sample_options(false, false).items) expect_model(dir.path(), c.group, c.number);
 }
 
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so

@@ -144,9 +144,10 @@ Picture picture_of(std::uint8_t group, std::uint16_t index, float hw, float hh) 
         case 12:
             if (index <= 6 || index == 39) return wings(hw, hh);
             return gem(index == 15 ? RED : GEM);
-        case 13: return ring();
+        case 13: return index == 18 || index == 29 ? scroll() : ring();  // the events' tickets are scrolls
         case 14:
             if (index == 0) return apple();
+            if (index == 19) return scroll();
             if (index <= 3) return bottle(RED);
             if (index <= 8) return bottle(BLUE);
             return gem(index == 14 ? FEATHER : GEM);

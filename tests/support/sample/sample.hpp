@@ -60,13 +60,14 @@ inline constexpr std::uint8_t SAMPLE_QUEST_KILLS = 2;
 inline constexpr std::uint16_t CROWD = 10;
 
 // Item kinds whose models the sample carries (beside what its monsters hold and its NPCs
-// wear): a weapon of every kind, arrows, one armour set, wings, a pet, jewels and potions, and
-// what the cash shop and the market offer (so their pictures are drawn).
+// wear): a weapon of every kind, arrows, one armour set, wings, a pet, jewels and potions,
+// what the cash shop and the market offer (so their pictures are drawn), and what the test
+// server's hero carries besides: a ring, the tower's pendant and the three events' tickets.
 struct ItemKind {
     std::uint8_t group;
     std::uint16_t index;
 };
-inline constexpr std::array<ItemKind, 28> ITEMS{{
+inline constexpr std::array<ItemKind, 33> ITEMS{{
     {0, 0}, {0, 1}, {0, 5},                   // swords
     {1, 0}, {2, 0}, {3, 0},                   // axe, mace, spear
     {4, 0}, {4, 15}, {5, 0}, {6, 0},          // bow, arrows, staff, shield
@@ -75,6 +76,8 @@ inline constexpr std::array<ItemKind, 28> ITEMS{{
     {14, 0}, {14, 1}, {14, 4},                // apple, healing and mana potions
     {14, 13}, {14, 14}, {14, 16},             // jewels
     {14, 3}, {14, 72}, {14, 163}, {13, 44},   // large healing potions, a scroll, a certificate, a seal
+    {13, 8}, {13, 38},                        // the Ring of Ice, the tower's pendant
+    {14, 19}, {13, 18}, {13, 29},             // the tickets of Vadur Uvuror, Zuzid Ezazod, Zeruz Ozedar
 }};
 
 // The colours the sample draws with, for tests that look for them on screen.
