@@ -120,15 +120,18 @@ TipState tip_state(const TipIn& in, std::uint8_t type, float s) {
     return st;
 }
 
-// The box under the icon, kept inside the window; its lines are spawned anew when they change.
-void show_box(TipIn& in, TipBoxes& boxes, Commands& commands, const Virt& rect, float s, bool is_phone, float box_w,
-              const std::vector<tooltip::Line>* lines) {
-    const engine::window::Window& win = *in.window;
-    const Frame frame = Frame::of(win, *in.display, false);
+// Where an icon is drawn: pinned to the top, on phones to the corner at the corner scale.
+Place icon_place(const Frame& frame, const Virt& rect) {
     Marks marks;
     marks.pin_top = marks.hud_part = true;
-    marks.pin_corner = is_phone;
-    const Place p = place(frame, rect, nullptr, marks);
+    marks.pin_corner = frame.phone;
+    return place(frame, rect, nullptr, marks);
+}
+
+// The box under the icon, kept inside the window; its lines are spawned anew when they change.
+void show_box(TipIn& in, TipBoxes& boxes, Commands& commands, const Place& p, float s, float box_w,
+              const std::vector<tooltip::Line>* lines) {
+    const engine::window::Window& win = *in.window;
     const float left = std::round(std::min(std::max(p.left + p.width / 2 - box_w / 2, 0.0f), std::max(win.width() - box_w - 1, 0.0f)));
     const float top = std::round(p.top + p.height + 4);
     for (auto [e, node, visibility] : boxes) {
@@ -169,10 +172,12 @@ void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wik
         return;
     }
     const std::uint8_t type = hovered->type;
-    say(wiki::Entry{buff_thing(type), text->second.name, *rect});
+    const Frame frame = Frame::of(*in.window, *in.display, false);
+    const Place drawn = icon_place(frame, *rect);
+    // The look-up boxes the report in the screen's mapping: the icon as drawn, moved into it.
+    say(wiki::Entry{buff_thing(type), text->second.name, frame.general.scale > 0 ? in_general(frame, drawn) : *rect});
 
-    const bool is_phone = phone(*in.window, *in.display);
-    const float s = scale(*in.window, *in.display).scale * (is_phone ? 1.6f : 1.0f);
+    const float s = frame.general.scale * (frame.phone ? 1.6f : 1.0f);
     const TipState st = tip_state(in, type, s);
     const bool rebuild = kept->state != st;
     std::vector<tooltip::Line> lines;
@@ -182,7 +187,7 @@ void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wik
         for (const tooltip::Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
         kept->width = (widest + 4) * s;
     }
-    show_box(in, boxes, commands, *rect, s, is_phone, kept->width, rebuild ? &lines : nullptr);
+    show_box(in, boxes, commands, drawn, s, kept->width, rebuild ? &lines : nullptr);
     kept->state = st;
 }
 

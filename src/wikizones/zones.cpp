@@ -217,9 +217,7 @@ std::optional<Zone> corner_label(const engine::window::Window& win, const hud::D
     if (!(unit.sx > 0) || !(f.general.scale > 0)) return std::nullopt;
     std::optional<Zone> z = corner_zone((*p - glm::vec2{unit.left, unit.top}) / unit.sx);
     if (!z) return std::nullopt;
-    const auto screen = [&](float at, float origin, float corner) { return (corner + unit.sx * at - origin) / f.general.scale; };
-    z->rect = {screen(z->rect.left, f.general.x, unit.left), screen(z->rect.top, f.general.y, unit.top),
-               screen(z->rect.right, f.general.x, unit.left), screen(z->rect.bottom, f.general.y, unit.top)};
+    z->rect = hud::in_general(f, hud::place(f, z->rect, nullptr, pinned));
     return z;
 }
 

@@ -21,6 +21,8 @@
 #include "wikisync/plugin.hpp"
 #include "wikisync/wikisync.hpp"
 #include "vocab/hud/stats.hpp"
+#include "hud/buffs.hpp"
+#include "vocab/hud/buffs.hpp"
 
 namespace {
 
@@ -231,6 +233,45 @@ TEST_F(Lookup, TheCornerLabelZonesFollowTheLabelsOnAWideWindow) {
     EXPECT_NEAR(zone->rect.right, 134 - 160 / 1.5f, 1e-3);
     EXPECT_NEAR(zone->rect.top, 0, 1e-3);
     EXPECT_NEAR(zone->rect.bottom, 25, 1e-3);
+}
+
+// The buff icons stand at the top of the window, on phones against its corner at the corner
+// scale: the gold box (drawn in the screen's mapping) covers the icon where it is drawn.
+TEST_F(Lookup, TheGoldBoxCoversTheBuffIconWhereItIsDrawn) {
+    const struct {
+        const char* name;
+        float width, height;
+        bool touch, touch_build;
+    } cases[] = {
+        {"phone", 844, 390, true, true},  // corner scale 1.6, the screen's mapping at 0.75
+        {"tall tablet", 768, 1024, false, true},  // pinned to the top, the screen's mapping above the bar
+        {"wide", 1280, 720, false, false},
+        {"4:3", 800, 600, false, false},
+    };
+    w().resource<hud::BuffClock>().clocks[11] = {};  // the ale: an icon with no server list
+    press_n();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(c.width, c.height);
+        w().resource<hud::Display>().touch = c.touch;
+        w().resource<hud::Display>().touch_build = c.touch_build;
+        w().resource<hud::Display>().world = true;
+        pointer_out();
+        frame(2);
+        std::optional<engine::ui::Rect> drawn;
+        for (const auto& n : w().query<const engine::ui::ComputedNode, engine::ecs::With<hud::BuffIcon>>()) drawn = n.rect();
+        ASSERT_TRUE(drawn);
+        pointer_at((drawn->min + drawn->max) / 2.0f);
+        frame(2);
+        ASSERT_TRUE(w().resource<wiki::Under>().try_get("buff"));
+        const auto [box, vis] = node<wiki::HintBox>();
+        EXPECT_NE(vis, Visibility::Hidden);
+        const hud::Transform m = hud::scale(w().get<engine::window::Window>(window), w().resource<hud::Display>());
+        EXPECT_NEAR(m.x + m.scale * box.left, drawn->min.x, 1);
+        EXPECT_NEAR(m.y + m.scale * box.top, drawn->min.y, 1);
+        EXPECT_NEAR(m.x + m.scale * box.right, drawn->max.x, 1);
+        EXPECT_NEAR(m.y + m.scale * box.bottom, drawn->max.y, 1);
+    }
 }
 
 // The highlight follows the ground under the cursor wherever the world shows, also on the strip

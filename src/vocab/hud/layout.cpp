@@ -70,4 +70,10 @@ Place place(const Frame& frame, const Virt& virt, const Zoom* zoom, const Marks&
     return {ox + sx * r.left, oy + sy * r.top, sx * (r.right - r.left), sy * (r.bottom - r.top), sx, sy, z};
 }
 
+Virt in_general(const Frame& frame, const Place& p) {
+    const Transform& g = frame.general;
+    return {(p.left - g.x) / g.scale, (p.top - g.y) / g.scale, (p.left + p.width - g.x) / g.scale,
+            (p.top + p.height - g.y) / g.scale};
+}
+
 }  // namespace hud

@@ -125,5 +125,8 @@ struct Place {
 
 // Where a node with rectangle `virt`, an optional zoom and the markers `marks` goes.
 Place place(const Frame& frame, const Virt& virt, const Zoom* zoom, const Marks& marks);
+// A placed rectangle back in the general transform's units, where a node without markers is
+// laid out: what such a node must span to cover a pinned one. Needs a general scale above 0.
+Virt in_general(const Frame& frame, const Place& place);
 
 }  // namespace hud
