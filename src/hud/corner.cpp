@@ -308,7 +308,10 @@ bool corner_taken(const ui::Panes& panes) {
 void position_over_windows(std::optional<Res<windows::Open>> open, std::optional<Res<ui::Panes>> panes, PositionPieces pieces,
                            Local<bool> lifted) {
     const std::optional<float> edge = open ? (*open)->left_edge() : std::nullopt;
-    const bool under = edge && *edge < POSITION_BOX_END && !(panes && corner_taken(**panes));
+    // The two panels run their tab strip along the top edge, right under the box: they stand
+    // over it, or the box would hide the left panel's first tab.
+    const bool panels = open && (*open)->opt;
+    const bool under = edge && !panels && *edge < POSITION_BOX_END && !(panes && corner_taken(**panes));
     if (under != *lifted)
         log::info("hud: the position box stands {} the docked windows from x {:.0f}", under ? "over" : "back under", edge.value_or(640));
     *lifted = under;

@@ -133,7 +133,8 @@ void raven_mode(std::optional<engine::ecs::Res<pet::Pets>> pets, engine::ecs::Re
 using PositionPieces = engine::ecs::Query<const PositionBox, engine::ecs::Mut<engine::ui::GlobalZIndex>>;
 // PostUpdate, playing: docked windows that reach under the position box (the Grand Market
 // beside the bag, three columns) would hide where the hero stands; the box and its readout
-// then stand over them, though never over a window opened in the corner.
+// then stand over them, though never over a window opened in the corner nor over the two
+// panels of the small-screen layout.
 void position_over_windows(std::optional<engine::ecs::Res<windows::Open>> open,
                            std::optional<engine::ecs::Res<ui::Panes>> panes, PositionPieces pieces,
                            engine::ecs::Local<bool> lifted);

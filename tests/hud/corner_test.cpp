@@ -10,6 +10,7 @@
 #include "hud/play.hpp"
 #include "net/event.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "ui/ui.hpp"
 #include "vorn/files.hpp"
 
 namespace hud {
@@ -137,6 +138,40 @@ TEST(Column, SummonRecords) {
     add_summon(s, 70, "Goblin");
     add_summon(s, 71, "Wolf");
     EXPECT_EQ(s.list, (std::vector<std::pair<std::uint16_t, std::string>>{{71, "Wolf"}})) << "a second ordinary kind replaces";
+}
+
+// The box behind the readout (depth 1) and the readout (depth 3) as setup spawns them.
+TEST(Column, ThePositionBoxStandsOverTheMarketAndUnderTheTwoPanels) {
+    windows::Open market;
+    market.inventory = true;
+    market.shop = windows::Shop{};
+    market.shop->name = "market";  // its side column from x 70
+    windows::Open panels;
+    panels.inventory = true;
+    panels.panes = {windows::Pane::of(windows::Pane::Kind::Equip), windows::Pane::of(windows::Pane::Kind::Bag)};
+    panels.opt = windows::TwoPanel{{windows::Rect{60, 0, 348, 429}, windows::Rect{352, 0, 640, 429}}, {}, 34};
+    struct Case {
+        const char* what;
+        windows::Open open;
+        std::int32_t lift;
+    };
+    const Case cases[] = {
+        {"nothing docked", windows::Open{}, 0},
+        {"the Grand Market beside the bag", market, ui::STACK_STEP},
+        // The left panel's tabs run along the top edge under the box: "Equip" stays readable.
+        {"the two panels", panels, 0},
+    };
+    for (const Case& c : cases) {
+        engine::app::App app;
+        app.world().insert_resource(c.open);
+        app.init_resource<ui::Panes>();
+        const auto box = app.world().spawn(PositionBox{1}, engine::ui::GlobalZIndex{1});
+        const auto readout = app.world().spawn(PositionBox{3}, engine::ui::GlobalZIndex{3});
+        app.add_systems(engine::app::Update, position_over_windows);
+        app.update();
+        EXPECT_EQ(app.world().get<engine::ui::GlobalZIndex>(box).value, 1 + c.lift) << c.what;
+        EXPECT_EQ(app.world().get<engine::ui::GlobalZIndex>(readout).value, 3 + c.lift) << c.what;
+    }
 }
 
 // [SECTION] Ale

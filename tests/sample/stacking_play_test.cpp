@@ -375,4 +375,17 @@ TEST(StackingPlay, WideWindowsLeaveThePartyCardsOnScreenAndOffTheBuffRow) {
     }
 }
 
+// The bag in the two-panel layout at 1024 x 768: the left panel (from x 60) runs its tabs along
+// the top under the position box (to x 134); the panel stands over the box and the readout, so
+// the first tab's white "Equip" (about x 92 to 118) shows where the box's dark back was drawn.
+TEST(StackingPlay, TheTwoPanelsFirstTabStandsOverThePositionBox) {
+    const std::string name = "stacking-play-" + test_name();
+    const support::Ran r = play(name, quiet_world(), "7 key V; 7.5 move 320,300", "9", {{"VORN_WINDOWS", "optimized"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(logged(r.output, R"(windows: optimized panels, cell 34, slots \(Equip, Bag\), left \(60, 0\))")) << r.output;
+    EXPECT_FALSE(logged(r.output, "hud: the position box stands over the docked windows")) << r.output;
+    const auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+    EXPECT_GT(in_box(BUILD / (name + "-1.png"), 92, 4, 120, 20, white), 40u) << "the tab's label under the box";
+}
+
 }  // namespace
