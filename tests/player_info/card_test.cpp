@@ -8,6 +8,7 @@
 #include "support/digest/digest.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/threads.hpp"
+#include "support/sandbox/wait.hpp"
 #include "net/socket.hpp"
 #include "web/web.hpp"
 
@@ -203,6 +204,9 @@ TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
     auto front = net::Listener::open(0);
     ASSERT_TRUE(front) << front.error();
     env::Scoped at("VORN_FRONT", "127.0.0.1:" + std::to_string(front->port()));
+    // The lane is the whole process's: an earlier flood's requests, still knocking at a closed
+    // front that never took them, give its workers back seconds later.
+    ASSERT_TRUE(support::eventually([] { return web::under_way(web::Lane::player) == 0; }, std::chrono::seconds(60)));
     const std::size_t before = support::thread_count();
     Link link;
     std::size_t most = 0;
