@@ -201,12 +201,12 @@ TEST(CardRequests, TheProfileAndShowcaseComeFromTheFrontAndAKudosIsPosted) {
 // and those past its queue are answered at once as dropped, which the card's chat line says,
 // so no card waits for a request that never went.
 TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
+    // The lane is the whole process's: an earlier flood's requests still under way would take
+    // its room, and once this front is set they would wait on it too.
+    ASSERT_TRUE(support::eventually([] { return web::under_way(web::Lane::player) == 0; }));
     auto front = net::Listener::open(0);
     ASSERT_TRUE(front) << front.error();
     env::Scoped at("VORN_FRONT", "127.0.0.1:" + std::to_string(front->port()));
-    // The lane is the whole process's: an earlier flood's requests, still knocking at a closed
-    // front that never took them, give its workers back seconds later.
-    ASSERT_TRUE(support::eventually([] { return web::under_way(web::Lane::player) == 0; }, std::chrono::seconds(60)));
     const std::size_t before = support::thread_count();
     Link link;
     std::size_t most = 0;
