@@ -93,6 +93,8 @@ bool background(std::string_view name, std::function<void()> job, Lane lane) {
     return false;
 }
 
+std::size_t under_way(Lane lane) { return pool(lane).busy(); }
+
 std::string register_body(std::string_view account, std::string_view password, std::string_view email,
                           std::string_view answer_a, std::string_view answer_b) {
     return fmt::format("{}\n{}\n{}\n{}\n{}", account, password, email, answer_a, answer_b);

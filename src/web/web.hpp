@@ -72,6 +72,8 @@ inline constexpr std::size_t BACKGROUND_WORKERS = 4;
 inline constexpr std::size_t BACKGROUND_WAITING = 64;
 inline constexpr std::size_t PLAYER_WORKERS = 2;
 inline constexpr std::size_t PLAYER_WAITING = 16;
+// The jobs of `lane` running or waiting now.
+std::size_t under_way(Lane lane);
 
 // [SECTION] The plug-in's handle and messages
 

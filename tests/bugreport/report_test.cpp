@@ -8,6 +8,7 @@
 #include "logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "support/sandbox/wait.hpp"
 #include "web/web.hpp"
 #include "engine/base/env.hpp"
 
@@ -304,6 +305,22 @@ class Delivery : public support::Sandbox {
 protected:
     Delivery() : Sandbox("vorn-reports", {"VORN_REPORTS", "VORN_OFFSCREEN", "VORN_USER"}) {}
 
+    // The web workers are the whole process's: an earlier test's delivery still under way
+    // would post to this test's front and add its outcome, or take the room a flood counts on.
+    void SetUp() override {
+        Sandbox::SetUp();
+        ASSERT_TRUE(web_idle());
+    }
+    static bool web_idle() {
+        return support::eventually([] { return web::under_way(web::Lane::background) + web::under_way(web::Lane::player) == 0; });
+    }
+    static bool an_outcome() {
+        return support::eventually([] {
+            std::lock_guard g(bugreport::OUTCOMES.lock);
+            return !bugreport::OUTCOMES.codes.empty();
+        });
+    }
+
     // A report folder waiting to go, named for its time.
     fs::path waiting(std::uint64_t at, std::string_view body = "") {
         const fs::path f = root / bugreport::folder_name(at, "Ayla");
@@ -419,7 +436,7 @@ TEST_F(Delivery, SendReportSavesTheFolderAndQueuesTheBody) {
     EXPECT_EQ(slurp(f / "report.md"), bugreport::report_text(report.taken->at, "it broke", report.taken->sections));
     EXPECT_TRUE(fs::exists(f / "shot.png"));
     EXPECT_TRUE(fs::exists(f / "log.txt"));
-    for (int i = 0; i < 100 && bugreport::OUTCOMES.codes.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(an_outcome());
     EXPECT_EQ(bugreport::OUTCOMES.take(), (std::vector<std::uint8_t>{bugreport::SENT}));
     std::lock_guard g(lock);
     ASSERT_EQ(bodies.size(), 1u);
@@ -449,9 +466,11 @@ TEST_F(Delivery, TheReportGoesWhileTheFrontNeverAnswersTheBackground) {
     auto report = finished("Ayla");
     const auto start = std::chrono::steady_clock::now();
     bugreport::send_report(report, "it broke", chat);
-    for (int i = 0; i < 250 && bugreport::OUTCOMES.codes.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(an_outcome());
     EXPECT_EQ(bugreport::OUTCOMES.take(), (std::vector<std::uint8_t>{bugreport::SENT}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "well before the background's minute";
+    // Its job may still hold a player's worker a moment after its outcome.
+    ASSERT_TRUE(support::eventually([] { return web::under_way(web::Lane::player) == 0; }));
 
     std::promise<void> go;
     const std::shared_future<void> held = go.get_future().share();

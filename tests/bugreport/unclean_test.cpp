@@ -7,6 +7,7 @@
 #include "logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "support/sandbox/wait.hpp"
 
 #include "engine/app/app.hpp"
 
@@ -108,8 +109,12 @@ protected:
     }
     // The posts the front took, waiting a while for the first `n`.
     std::vector<testhttp::Request> posts(std::size_t n) {
-        for (int i = 0; i < 100 && srv->requests().size() < n; ++i) std::this_thread::sleep_for(50ms);
+        (void)support::eventually([&] { return srv->requests().size() >= n; });
         return srv->requests();
+    }
+    // The post's thread drops its kept copy once the front's answer came.
+    static bool delivered() {
+        return support::eventually([] { return bugreport::pending().empty(); });
     }
     std::unique_ptr<testhttp::Server> srv;
     std::optional<testhttp::OverHttps> https;
@@ -146,8 +151,7 @@ TEST_F(Check, AHungRunWithASignalIsPosted) {
         << got[0].body;
     EXPECT_NE(got[0].body.find("## Log\n\n12:00:00.000 INFO last words\n"), std::string::npos) << got[0].body;
     EXPECT_FALSE(fs::exists(root / "crashsig.txt"));
-    for (int i = 0; i < 50 && !bugreport::pending().empty(); ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(bugreport::pending().empty()) << "a delivered post is not kept";
+    EXPECT_TRUE(delivered()) << "a delivered post is not kept";
 }
 
 TEST_F(Check, OnlyARecordedYesIsSent) {
@@ -181,8 +185,7 @@ TEST_F(Check, AFailedPostIsKeptAndSentAtTheNextStart) {
         support::LogCapture log;
         bugreport::unclean_check();
         ASSERT_EQ(posts(1).size(), 1u);
-        for (int i = 0; i < 100 && !log.has(logged::bugreport::KEPT, support::any_text); ++i) std::this_thread::sleep_for(20ms);
-        EXPECT_TRUE(log.has(logged::bugreport::KEPT, support::any_text));
+        EXPECT_TRUE(support::eventually([&] { return log.has(logged::bugreport::KEPT, support::any_text); }));
     }
     ASSERT_EQ(bugreport::pending().size(), 1u);
     const std::string kept = slurp(root / bugreport::pending()[0]);
@@ -194,8 +197,7 @@ TEST_F(Check, AFailedPostIsKeptAndSentAtTheNextStart) {
     const auto got = posts(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].body, kept);
-    for (int i = 0; i < 50 && !bugreport::pending().empty(); ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(bugreport::pending().empty());
+    EXPECT_TRUE(delivered());
 }
 
 TEST_F(Check, ABusyOrSlowFrontFailsTheCrashPostSoItIsKeptAndOtherRefusalsDropIt) {

@@ -25,6 +25,7 @@
 #include "support/server/front.hpp"
 #include "support/server/world.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/wait.hpp"
 #include "tests/market/logged.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
@@ -210,6 +211,10 @@ TEST(MarketWeb, AnswersThatFailOrDoNotReadLeaveWhatWasStored) {
 // [SECTION] Against a front on loopback
 
 struct Front : ::testing::Test {
+    // The web workers are the whole process's: an earlier test's fetch still under way would
+    // ask this test's front, or take the room a flood counts on.
+    void SetUp() override { ASSERT_TRUE(support::eventually([] { return idle(web::Lane::background) && idle(web::Lane::player); })); }
+    static bool idle(web::Lane lane) { return web::under_way(lane) == 0; }
     void serve(std::vector<testhttp::Route> routes) {
         front = testhttp::Server::start(std::move(routes)).value();
         plain.emplace("VORN_FRONT", front->host_port());
@@ -346,12 +351,14 @@ TEST_F(Front, OpenMarketAsksTheStoreListsAtOnceAndAgainAMinuteLater) {
     app.update();
     ASSERT_TRUE(app.world().resource<market::Market>().open);
     ASSERT_TRUE(front->wait_requests(2, 10s));
-    const auto stored = [&] { return !app.world().resource<market::Market>().stall_rows.empty(); };
-    for (int i = 0; i < 200 && !stored(); ++i) {
-        std::this_thread::sleep_for(10ms);
+    // The fetch stays out until its second answer came, and a fetch due while one is out is
+    // skipped: the minute counts from a fetch that is over.
+    const std::shared_ptr<market::InFlight> flying = app.world().resource<market::Fetch>().flying;
+    ASSERT_TRUE(support::eventually([&] {
         app.update();
-    }
-    ASSERT_TRUE(stored());
+        std::lock_guard g(flying->lock);
+        return !flying->stalls && !app.world().resource<market::Market>().stall_rows.empty();
+    }));
     EXPECT_EQ(app.world().resource<market::Market>().stall_rows[0].seller, "Ann");
 
     // Frames count as 250 ms at most.
@@ -390,6 +397,8 @@ TEST_F(Front, APriceLookUpClickedPastIsNeverAskedAndADroppedOneIsSaid) {
     EXPECT_EQ(paths, (std::vector<std::string>{"/market/v2/item/14-0?server=50x", "/market/v2/item/14-39?server=50x"}));
     EXPECT_EQ(got.size(), 2u);
     EXPECT_TRUE(chat.strip.empty());
+    // The look-up job may hold its worker a moment after its last answer.
+    ASSERT_TRUE(support::eventually([] { return idle(web::Lane::player); }));
 
     std::promise<void> go;
     const std::shared_future<void> held = go.get_future().share();

@@ -8,12 +8,11 @@
 #include "player_info/systems.hpp"
 #include "engine/base/env.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/wait.hpp"
 #include "tests/player_info/logged.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "ui/text.hpp"
 #include "vocab/tooltip/item_lines.hpp"
-
-#include <thread>
 
 namespace {
 
@@ -47,6 +46,14 @@ protected:
         frame();
     }
     Card& card() { return w().resource<Card>(); }
+    // The failed profile request answers from a worker, and its answer redraws the card with
+    // new buttons: a click made while it lands may miss them.
+    bool answered() {
+        return support::eventually([&] {
+            frame();
+            return card().answered;
+        });
+    }
     std::optional<glm::vec2> button(const Btn& b) {
         for (auto [c, v] : w().query<const CardButton, const hud::Virt>())
             if (c.btn == b) return glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
@@ -62,6 +69,7 @@ TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
     frame();
     EXPECT_EQ(card().name, "Rosk");
     ASSERT_TRUE(w().resource<ui::Panes>().is_open(CARD));
+    ASSERT_TRUE(answered());
     frame(2);
     EXPECT_EQ(w().resource<ui::Panes>().rect(CARD)->height(), 356) << "no profile: 88 + 7 x 31 + 51";
 
@@ -120,11 +128,7 @@ TEST_P(CardScript, OpensByNameAndPressesOnlyWordsItKnows) {
     const Script& c = GetParam();
     env::Scoped script("VORN_PLAYER_CARD", c.script);
     support::LogCapture log;
-    for (int i = 0; i < 100 && !card().answered; ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(card().answered) << "the failed profile request answers too";
+    ASSERT_TRUE(answered()) << "the failed profile request answers too";
     frame(3);
     EXPECT_TRUE(log.has(c.logged, c.value));
     EXPECT_EQ(!w().resource<Aimed>().commands.empty(), c.pressed);

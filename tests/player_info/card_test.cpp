@@ -8,6 +8,7 @@
 #include "support/digest/digest.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/threads.hpp"
+#include "support/sandbox/wait.hpp"
 #include "net/socket.hpp"
 #include "web/web.hpp"
 
@@ -200,6 +201,9 @@ TEST(CardRequests, TheProfileAndShowcaseComeFromTheFrontAndAKudosIsPosted) {
 // and those past its queue are answered at once as dropped, which the card's chat line says,
 // so no card waits for a request that never went.
 TEST(CardRequests, AFloodOfCardsRunsOnAFewWorkersAndTheRestAreAnsweredAtOnce) {
+    // The lane is the whole process's: an earlier flood's requests still under way would take
+    // its room, and once this front is set they would wait on it too.
+    ASSERT_TRUE(support::eventually([] { return web::under_way(web::Lane::player) == 0; }));
     auto front = net::Listener::open(0);
     ASSERT_TRUE(front) << front.error();
     env::Scoped at("VORN_FRONT", "127.0.0.1:" + std::to_string(front->port()));
