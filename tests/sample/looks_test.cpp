@@ -164,10 +164,10 @@ TEST_F(SampleLooks, TheHandsHoldTheBladeInTheGlovesAndSweepItThroughTheAir) {
     }
 }
 
-// The hero as he walks the town: the staff and shield slung, the wings on, the Imp along. What
-// hangs on the back bone must lie behind the armour's back (y 22 up) across the body's width,
-// between the shoulders and off the ground, the wings spread out past the sleeves; the Imp floats beside the helm, out
-// past the right sleeve. With the bones at the root all of it lies at the hero's feet.
+// A hero with a staff and a shield slung, wings and the Imp. What hangs on the back bone must lie
+// behind the armour's back (y 22 up) across the body's width, between the shoulders and off the
+// ground, the wings spread out past the sleeves; the Imp floats beside the helm, out past the
+// right sleeve. With the bones at the root all of it lies at the hero's feet.
 TEST_F(SampleLooks, TheWingsAndSlungGearHangOnTheBackAndTheImpByTheShoulder) {
     const auto m = bmd(data() / "Player" / "player.bmd");
     ASSERT_TRUE(m);

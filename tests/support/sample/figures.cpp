@@ -21,10 +21,10 @@ constexpr std::int16_t PLAYER_ACTIONS = 200;  // every stance, attack and gestur
 constexpr std::size_t HEAD_BONE = 20;
 constexpr std::size_t RIGHT_HAND = 33, LEFT_HAND = 42;
 constexpr float HAND_HEIGHT = 93;  // the gloves' middle
-// The back bone, where the wings and slung weapons hang, stands between the shoulder blades a
-// little behind the armour's back (+y: the figure faces -y; the wings, a little turned, keep
-// clear of it), turned as the figure is, so the wings stand upright and spread across x and the
-// slinging table lays a weapon diagonally over the back.
+// The back bone, where the wings and slung weapons hang, stands between the shoulder blades, far
+// enough behind the armour's back (+y: the figure faces -y) that the wings, a little turned by
+// their cell pose, keep clear of it. Unturned, it lets the wings stand upright across the back
+// and the slinging table lay a weapon diagonally over it.
 constexpr std::size_t BACK_BONE = 47, IMP_BONE = 34;
 constexpr glm::vec3 BACK{0, 36, 120};
 // The Imp hangs 20 further out along the bone's x: over the right shoulder, beside the helm.
