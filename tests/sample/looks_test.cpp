@@ -5,6 +5,9 @@
 // kind's cell pose, fills its cells (neither a line nor a speck).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "items/item_display/poses.hpp"
@@ -12,6 +15,8 @@
 #include "monsters/look.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "vocab/player/outfit.hpp"
+#include "vocab/player/stance.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
@@ -156,6 +161,69 @@ TEST_F(SampleLooks, TheHandsHoldTheBladeInTheGlovesAndSweepItThroughTheAir) {
             for (const float out : {-20.0f, -120.0f})
                 EXPECT_GT(at(frame, out).z, 0.1f * HERO) << "bone " << c.bone << " frame " << frame << " at " << out;
         EXPECT_GT(glm::distance(at(3, -120), at(5, -120)), 40) << "the blade's tip sweeps, bone " << c.bone;
+    }
+}
+
+// A hero with a staff and a shield slung, wings and the Imp. What hangs on the back bone must lie
+// behind the armour's back (y 22 up) across the body's width, between the shoulders and off the
+// ground, the wings spread out past the sleeves; the Imp floats beside the helm, out past the
+// right sleeve. With the bones at the root all of it lies at the hero's feet.
+TEST_F(SampleLooks, TheWingsAndSlungGearHangOnTheBackAndTheImpByTheShoulder) {
+    const auto m = bmd(data() / "Player" / "player.bmd");
+    ASSERT_TRUE(m);
+    net::WornSet look{};
+    look[player::RIGHT] = net::Worn{.index = 0, .group = 5};
+    look[player::LEFT] = net::Worn{.index = 0, .group = 6};
+    look[player::WINGS] = net::Worn{.index = 0, .group = 12};
+    look[player::PET] = net::Worn{.index = 1, .group = 13};
+    const auto loads = [&](const std::string& path) { return fs::exists(data() / path); };
+    struct Case {
+        std::size_t slot;
+        float lowest, highest;  // bounds of the part's height
+        float wide;             // the least width across x
+    };
+    const Case cases[] = {
+        {player::WINGS, 0.3f * HERO, 0.9f * HERO, 2 * 52.0f},
+        {player::RIGHT, 0.2f * HERO, 0.8f * HERO, 0},
+        {player::LEFT, 0.2f * HERO, 0.7f * HERO, 0},
+    };
+    const auto plan = player::dress_plan(loads, 1, 1, look, true);
+    const auto part = [&](std::size_t slot) {
+        return std::ranges::find_if(plan, [&](const player::PartPlan& p) { return p.slot == slot; });
+    };
+    // In the body's own frame (bone 0), which leans and twists in a swing.
+    for (const auto& [action, frame] : {std::pair{1u, 0.0f}, std::pair{38u, 3.0f}}) {
+        const auto pose = m->pose_bent(std::nullopt, action, std::nullopt, {}, frame);
+        ASSERT_LT(player::BACK_BONE, pose.size());
+        const auto placed = [&](const player::PartPlan& p) {
+            return glm::inverse(pose[0]) * pose[*p.bone] * glm::translate(glm::mat4(1.0f), p.translation) *
+                   glm::mat4_cast(p.rotation);
+        };
+        for (const Case& c : cases) {
+            const auto p = part(c.slot);
+            ASSERT_NE(p, plan.end()) << "slot " << c.slot;
+            EXPECT_EQ(p->bone, player::BACK_BONE) << p->path;
+            const auto model = bmd(data() / p->path);
+            ASSERT_TRUE(model) << p->path;
+            Extent e;
+            float front = 1e9f;  // the nearest to the figure's front within the body's width
+            const glm::mat4 at = placed(*p);
+            for (const vorn::BmdMesh& mesh : model->meshes)
+                for (const vorn::BmdVertex& v : mesh.vertices) {
+                    const glm::vec3 q = at * glm::vec4(v.position, 1);
+                    e.add(q);
+                    if (std::abs(q.x) <= 52) front = std::min(front, q.y);
+                }
+            EXPECT_GT(front, 22) << p->path << " behind the back, action " << action;
+            EXPECT_GT(e.lo.z, c.lowest) << p->path << " off the ground, action " << action;
+            EXPECT_GT(e.hi.z, c.highest) << p->path << " up the back, action " << action;
+            EXPECT_GT(e.size().x, c.wide) << p->path << " spread, action " << action;
+        }
+        const auto imp = part(player::PET);
+        ASSERT_NE(imp, plan.end());
+        const glm::vec3 by = placed(*imp) * glm::vec4(0, 0, 0, 1);
+        EXPECT_GT(by.x, 56) << "the Imp out past the right sleeve, action " << action;
+        EXPECT_GT(by.z, 0.8f * HERO) << "the Imp by the helm, action " << action;
     }
 }
 

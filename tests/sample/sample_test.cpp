@@ -733,16 +733,17 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
         const auto pic = picture(shots / fmt::format("world-{}.png", i));
         ASSERT_TRUE(pic) << i;
         std::size_t wings = 0;
-        const int cx = int(pic->width) / 2, cy = int(pic->height) * 43 / 100;
+        // The wings spread behind his shoulders, a little above the picture's middle.
+        const int cx = int(pic->width) / 2, cy = int(pic->height) * 38 / 100;
         for (int y = cy - 60; y < cy + 60; ++y)
             for (int x = cx - 40; x < cx + 40; ++x) {
                 const std::size_t at = (std::size_t(y) * pic->width + std::size_t(x)) * 4;
                 // The wings' pale feathers, warmed by the light.
                 wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 150 && pic->rgba[at + 2] > 150;
             }
-        // About 1,400 in a quiet run; a bird or a spell's glow in front takes some away under
-        // load, while a message box over the middle leaves a few hundred at most.
-        EXPECT_GT(wings, 700u) << "picture " << i << ": the hero's wings in the middle";
+        // About 3,300 in a quiet run; a bird or a spell's glow in front takes some away under
+        // load, while a message box over the middle leaves several hundred at most.
+        EXPECT_GT(wings, 1600u) << "picture " << i << ": the hero's wings in the middle";
     }
 }
 

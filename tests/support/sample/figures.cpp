@@ -21,6 +21,14 @@ constexpr std::int16_t PLAYER_ACTIONS = 200;  // every stance, attack and gestur
 constexpr std::size_t HEAD_BONE = 20;
 constexpr std::size_t RIGHT_HAND = 33, LEFT_HAND = 42;
 constexpr float HAND_HEIGHT = 93;  // the gloves' middle
+// The back bone, where the wings and slung weapons hang, stands between the shoulder blades, far
+// enough behind the armour's back (+y: the figure faces -y) that the wings, a little turned by
+// their cell pose, keep clear of it. Unturned, it lets the wings stand upright across the back
+// and the slinging table lay a weapon diagonally over it.
+constexpr std::size_t BACK_BONE = 47, IMP_BONE = 34;
+constexpr glm::vec3 BACK{0, 36, 120};
+// The Imp hangs 20 further out along the bone's x: over the right shoulder, beside the helm.
+constexpr glm::vec3 IMP_SHOULDER{45, 0, 165};
 constexpr std::int16_t CREATURE_BONES = 2;
 constexpr std::int16_t CREATURE_ACTIONS = 20;  // stop, walk, attacks, shock, die and the rest
 
@@ -80,6 +88,8 @@ void player(Sink& out) {
         for (tf::Key& k : keys) k = {{0, 0, 150}, {0, -1.5707964f, 0}};
     hands(skeleton, RIGHT_HAND, 47);
     hands(skeleton, LEFT_HAND, -47);
+    stand_bone(skeleton, BACK_BONE, BACK);
+    stand_bone(skeleton, IMP_BONE, IMP_SHOULDER);
     out.put("Data/Player/player.bmd", tf::bmd10(skeleton));
     out.put("Data/Player/sample_bones.OZJ", tf::ozj(speckled(16, {210, 205, 190}, 21)));
 
