@@ -64,6 +64,9 @@ std::optional<assets::Animated> outfit(engine::ecs::Commands& commands, assets::
         part.bone = p.bone;
         part.offset = glm::translate(glm::mat4(1.0f), p.translation) * glm::mat4_cast(p.rotation);
         part.folder = (vorn::data_dir() / p.path).parent_path();
+        // The wings and the Imp play their own action on their bone (the Imp beats its wings);
+        // hand items keep their rest pose.
+        part.own_skeleton = p.bone_frame;
         if (p.slot && look[*p.slot]) {
             const net::Worn& w = *look[*p.slot];
             part.shine = slot_shine(w);

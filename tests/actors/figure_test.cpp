@@ -1,7 +1,9 @@
 // Player figures built from a synthetic data folder: arrows and bolts shine with the gold pass
-// whatever their level, carried weapons get their records beside the parts, and redressing a
-// figure takes the records away with the parts.
+// whatever their level, the wings and the Imp play their own action, carried weapons get their
+// records beside the parts, and redressing a figure takes the records away with the parts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "assets/animated.hpp"
 #include "vocab/effects/effects.hpp"
@@ -10,6 +12,7 @@
 #include "items/kinds.hpp"
 #include "actors/outfit.hpp"
 #include "vocab/player/outfit.hpp"
+#include "vocab/player/stance.hpp"
 #include "tests/world/fixture.hpp"
 
 namespace {
@@ -17,15 +20,16 @@ namespace {
 using namespace world_test;
 
 struct Figure : DataFolder {
+    static constexpr std::int16_t KEYS = 8;  // every part's own action
     void SetUp() override {
         DataFolder::SetUp();
         app.add_plugins(engine::render::HeadlessPlugins());
         app.add_plugins(assets::AssetsPlugin{});
         tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
-        for (auto [g, i] : {std::pair{4, 15}, {4, 7}, {0, 5}, {0, 0}}) {
+        for (auto [g, i] : {std::pair{4, 15}, {4, 7}, {0, 5}, {0, 0}, {12, 0}, {13, 1}}) {
             auto kind = items::item(std::uint8_t(g), std::uint16_t(i));
             ASSERT_TRUE(kind && !kind->model.empty());
-            tf::write(data() / std::string(kind->model), tf::bmd10(tf::tiny_model()));
+            tf::write(data() / std::string(kind->model), tf::bmd10(tf::tiny_model(KEYS)));
         }
     }
     std::optional<assets::Animated> dress(const net::WornSet& look) {
@@ -61,6 +65,29 @@ TEST_F(Figure, AmmunitionShinesGoldAtAnyLevel) {
         const assets::Pass& gold = passes.back();
         EXPECT_EQ(gold.kind, assets::Pass::Kind::Scripted);
         EXPECT_EQ(gold.layer.colour, (assets::Rgb{1.0f, 0.8f, 0.2f}));
+    }
+}
+
+// The wings and the Imp play their own action as time goes by, the Imp at 12.5 frames a second
+// and the wings at 6.25; a sword in the hand keeps its rest pose. Posed with the owner's frame
+// or not at all, the Imp would hang still by the shoulder.
+TEST_F(Figure, TheWingsAndTheImpPlayTheirOwnActionWhileTheHandItemHoldsStill) {
+    net::WornSet look{};
+    look[player::RIGHT] = item(0, 0);
+    look[player::WINGS] = item(12, 0);
+    look[player::PET] = item(13, 1);
+    const auto figure = dress(look);
+    ASSERT_TRUE(figure);
+    const struct {
+        std::size_t bone;
+        float frame;  // 0.2 s on
+    } cases[] = {{player::RIGHT_HAND_BONE, 0.0f}, {player::BACK_BONE, 1.25f}, {player::IMP_BONE, 2.5f}};
+    for (const auto& c : cases) {
+        const auto part = std::ranges::find_if(figure->parts, [&](const auto& p) { return p.part.bone == c.bone; });
+        ASSERT_NE(part, figure->parts.end()) << "bone " << c.bone;
+        const assets::ActionFrame at = part->part.own_pose(*figure, 0.2f);
+        EXPECT_EQ(at.action, 0u) << "bone " << c.bone;
+        EXPECT_FLOAT_EQ(at.frame, c.frame) << "bone " << c.bone;
     }
 }
 

@@ -170,8 +170,12 @@ void expect_model(const fs::path& dir, std::uint8_t group, std::uint16_t index) 
     ASSERT_TRUE(model) << *path << " (" << int(group) << "-" << index << ")";
     EXPECT_FALSE(model->meshes.empty()) << *path;
     for (const vorn::BmdMesh& mesh : model->meshes) {
-        const fs::path texture = dir / "Data/Item" / fs::path(mesh.texture).replace_extension(".OZJ");
-        EXPECT_TRUE(fs::is_regular_file(texture)) << *path << " draws with " << texture;
+        // Looked up in the model's own folder (the Imp's own colours in Player), then by name in
+        // the others, where the sample keeps its shared materials in Item.
+        const fs::path file = fs::path(mesh.texture).replace_extension(".OZJ");
+        const fs::path own = (dir / "Data" / std::string(*path)).parent_path() / file;
+        EXPECT_TRUE(fs::is_regular_file(own) || fs::is_regular_file(dir / "Data/Item" / file))
+            << *path << " draws with " << file;
     }
 }
 
@@ -194,11 +198,15 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
 }
 
 // What the sample world's hero carries shows in the bag and on the body: the events' tickets
-// and the tower's pendant too, which a player right-clicks in the bag.
+// and the tower's pendant too, which a player right-clicks in the bag, and the Imp he brings
+// along, which floats by his shoulder.
 TEST(SampleFolder, HoldsModelsForWhatTheHeroCarries) {
     support::TempDir dir("vorn-sample");
     ASSERT_TRUE(sample::write(dir.path()));
-    for (const testserver::Carried& c : testserver::sample_options(false, false).items) expect_model(dir.path(), c.group, c.number);
+    const testserver::WorldOptions options = testserver::sample_options(false, false);
+    std::vector<testserver::Carried> carried = options.items;
+    if (options.pet) carried.push_back(testserver::WORLD_PET);
+    for (const testserver::Carried& c : carried) expect_model(dir.path(), c.group, c.number);
 }
 
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so

@@ -1,7 +1,8 @@
 // The sample's figures: the shared player skeleton with its idle, walk and attack actions, the bare
-// body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
-// create panel's faces, box models for a few monsters (among them those whose attacks have a look
-// of their own) and the town's NPCs, and the ball the developer server kicks.
+// body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the Imp that
+// floats by the hero, the create panel's faces, box models for a few monsters (among them those
+// whose attacks have a look of their own) and the town's NPCs, and the ball the developer server
+// kicks.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -76,6 +77,43 @@ void hands(tf::Model& m, std::size_t bone, float x) {
     }
 }
 
+// The Imp, the pet that floats by its owner's right shoulder: a little red devil with violet
+// bat wings, about a fifth of the hero's height, facing the way its owner faces (-y), hung
+// from its middle. Its one action beats the wings (bones 1 and 2, hinged on its back) while
+// the body bobs, so it is seen to fly. Red and violet read against the grass and the road and
+// stay clear of the hero's pale wings.
+void imp(Sink& out) {
+    constexpr std::int16_t BONES = 3, KEYS = 8;
+    constexpr float BEAT = 0.6f, BOB = 3.0f;         // the wings' swing (radians), the body's rise
+    constexpr glm::vec3 HINGE{5, 5, 2};               // the right wing's root; the left's mirrors it
+    const Box body[] = {{-6, -5, -10, 6, 5, 4},   {-6, -6, 4, 6, 6, 15},      // trunk, head
+                        {-9, -3, -6, -6, 3, 2},   {6, -3, -6, 9, 3, 2},        // arms
+                        {-5, -3, -17, -1, 2, -10}, {1, -3, -17, 5, 2, -10}};   // legs
+    const Box dark[] = {{-6, -2, 15, -3, 1, 20}, {3, -2, 15, 6, 1, 20},       // horns
+                        {-1.5f, 5, -12, 1.5f, 14, -9}};                       // tail
+    const Box eyes[] = {{-4, -6.5f, 9, -1.5f, -5.5f, 12}, {1.5f, -6.5f, 9, 4, -5.5f, 12}};
+    const Box right[] = {{0, -0.8f, -10, 20, 0.8f, 6}, {0, -1.2f, 6, 26, 1.2f, 10}};
+    const Box left[] = {{-20, -0.8f, -10, 0, 0.8f, 6}, {-26, -1.2f, 6, 0, 1.2f, 10}};
+    tf::Model m = rigged("Helper02", {boxes(body, "sample_imp.jpg"), boxes(dark, "sample_imp_wing.jpg"),
+                                      boxes(eyes, "sample_imp_eye.jpg"), boxes(right, "sample_imp_wing.jpg", 1),
+                                      boxes(left, "sample_imp_wing.jpg", 2)},
+                         BONES, 1);
+    m.actions[0] = {KEYS, false};
+    for (tf::Bone& b : m.bones) b.keys[0].resize(std::size_t(KEYS));
+    for (std::int16_t k = 0; k < KEYS; ++k) {
+        const float s = std::sin(2 * 3.14159265f * float(k) / float(KEYS));
+        const auto key = std::size_t(k);
+        // The body rises as the wings beat down; about y a turn lifts the left wing and lowers the right.
+        m.bones[0].keys[0][key] = {{0, 0, -BOB * s}, {0, 0, 0}};
+        m.bones[1].keys[0][key] = {HINGE, {0, -BEAT * s, 0}};
+        m.bones[2].keys[0][key] = {{-HINGE.x, HINGE.y, HINGE.z}, {0, BEAT * s, 0}};
+    }
+    out.put("Data/Player/Helper02.bmd", tf::bmd10(m));
+    out.put("Data/Player/sample_imp.OZJ", tf::ozj(speckled(16, {190, 40, 50}, 61)));
+    out.put("Data/Player/sample_imp_wing.OZJ", tf::ozj(speckled(16, {120, 50, 170}, 62)));
+    out.put("Data/Player/sample_imp_eye.OZJ", tf::ozj(speckled(16, {245, 215, 40}, 63)));
+}
+
 void player(Sink& out) {
     // The skeleton's own mesh stays small: only the monsters drawn by it show it.
     const Box bones_box[] = {{-30, -20, 0, 30, 20, 170}};
@@ -121,6 +159,7 @@ void player(Sink& out) {
         out.put(fmt::format("Data/Logo/{}.bmd", face), tf::bmd10(rigged(face, {boxes(head, "sample_face.jpg")}, 1, 2)));
     }
     out.put("Data/Logo/sample_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 31)));
+    imp(out);
 }
 
 // What each creature and townsman of the sample looks like, and how tall he stands in the

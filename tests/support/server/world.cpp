@@ -129,7 +129,6 @@ Bytes item(std::uint8_t group, std::uint16_t index, std::uint8_t durability) {
     return {std::uint8_t((group << 4) | (index >> 8)), std::uint8_t(index), 0, durability, 0};
 }
 constexpr std::uint8_t RIGHT_HAND = 0, LEFT_HAND = 1;
-constexpr Carried PET{WORLD_PET_SLOT, 13, 1, 0, WORLD_PET_LIFE};
 
 struct WorldState {
     std::shared_ptr<Accounts> accounts;
@@ -208,7 +207,7 @@ struct WorldState {
         const Carried elf_gear[] = {{RIGHT_HAND, 4, 15, 0, WORLD_ARROWS}, {LEFT_HAND, 4, 0, 0, 255},
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
-        if (options.pet) carried.push_back(PET);
+        if (options.pet) carried.push_back(WORLD_PET);
         if (options.vazav) carry_vazav(carried);
         if (options.hunt) carried.insert(carried.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
         stock.reset(carried, WORLD_ZEN);
@@ -424,7 +423,7 @@ struct WorldState {
             // An elf's bow and arrows come with the dwellers instead.
             if (!elf) {
                 std::vector<Carried> items = options.items;
-                if (options.pet) items.push_back(PET);
+                if (options.pet) items.push_back(WORLD_PET);
                 if (options.vazav) carry_vazav(items);
                 if (options.hunt) items.insert(items.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
                 a.frames.push_back(inventory_frame(items));

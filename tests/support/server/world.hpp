@@ -113,6 +113,7 @@ inline constexpr std::array<TimedBuff, 2> WORLD_BUFFS = {{{41, 7 * 86400}, {8, 9
 inline constexpr std::uint8_t WORLD_ALE_SECS = 60;
 // The pet the hero carries when asked to (WorldOptions::pet): an Imp in slot 8 at 200 life.
 inline constexpr std::uint8_t WORLD_PET_SLOT = 8, WORLD_PET_LIFE = 200;
+inline constexpr Carried WORLD_PET{WORLD_PET_SLOT, 13, 1, 0, WORLD_PET_LIFE};
 // The life of each dweller (0: the NPC, who cannot be fought) and what its death is worth.
 inline constexpr std::array<std::uint32_t, 3> WORLD_LIFE = {100, 60, 0};
 inline constexpr std::array<std::uint32_t, 3> WORLD_EXP = {120, 70, 0};
