@@ -41,7 +41,7 @@ void UiPlugin::build(engine::app::App& app) const {
     auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(drag, scroll_grips).run_if(playing()));
     app.add_systems(PostUpdate, systems(zoom_dialogs).before(hud::HudLayout));
-    app.add_systems(PostUpdate, systems(stack, stack_in_panes).before(sets::UiLayout));
+    app.add_systems(PostUpdate, systems(stack, stack_in_panes, stack_over).before(sets::UiLayout));
     app.configure_sets(PreUpdate, engine::ecs::set(Grant).after(sets::InputRead).after(sets::UiFocus));
     app.add_systems(PreUpdate, systems(focus).in_set(Grant).run_if(playing()));
     app.add_systems(PreUpdate, systems(keys).after(Grant).after(sets::InputRead).run_if(playing()));
@@ -161,6 +161,12 @@ void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs:
         engine::log::info("ui: windows bottom to top [{}]", fmt::join(now, ", "));
         *logged = std::move(now);
     }
+}
+
+void stack_over(engine::ecs::Res<Panes> panes, OverNodes nodes, engine::ecs::Commands commands) {
+    const std::size_t n = panes->entries.size();
+    const std::int32_t by = n == 0 ? 0 : STACK_STEP * std::int32_t(n + 1);
+    for (auto [e, z, stacked] : nodes) lift(commands, e, z, stacked, by);
 }
 
 // [SECTION] Scroll bars and close buttons

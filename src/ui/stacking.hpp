@@ -33,6 +33,12 @@ using PaneNodes = engine::ecs::Query<engine::ecs::Entity, const InPane, engine::
 void stack_in_panes(engine::ecs::Res<Panes> panes, PaneNodes nodes, engine::ecs::Commands commands,
                     engine::ecs::Local<std::vector<std::string_view>> logged);
 
+using OverNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::GlobalZIndex>, engine::ecs::Opt<const Stacked>,
+                                     engine::ecs::With<OverWindows>, engine::ecs::Without<Part>>;
+// PostUpdate, beside ui::stack: each OverWindows node stands at its own depth plus a step above
+// the topmost window's lift; with no window open, at its own depth.
+void stack_over(engine::ecs::Res<Panes> panes, OverNodes nodes, engine::ecs::Commands commands);
+
 // The top of a message box `height` high that wants `wanted`: where that would lie over an open
 // box window (a duel's result, the Gateway Machine's dialog), just below it, else just above
 // it, so that neither hides the other; `wanted` when it covers none or neither side has room.

@@ -188,17 +188,18 @@ void light(SceneIn in, Res<Lookup> lookup, std::optional<Res<windows::PointerOve
 
 // [SECTION] The hint nodes
 
+// Both nodes stand over the windows they frame, however the windows stack.
 void spawn_hint(Commands commands) {
     engine::ui::Node box = engine::ui::Node::absolute();
     box.border = engine::ui::UiRect::all(engine::ui::Val::px(2));
     commands.spawn(box, hud::Virt{0, 0, 1, 1}, engine::ui::BorderColor::all(engine::render::Color::linear(0, 0, 0, 0)),
-                   engine::ui::GlobalZIndex{40}, engine::render::Visibility::Hidden, engine::ui::Pickable::ignore(), HintBox{});
+                   engine::ui::GlobalZIndex{40}, engine::render::Visibility::Hidden, engine::ui::Pickable::ignore(), HintBox{}, ui::OverWindows{});
     commands.spawn(engine::ui::Node::absolute(), hud::Virt{0, 0, 1, 1}, engine::ui::Text{},
                    engine::ui::TextFont{{}, 9.0f, {}}, engine::ui::TextColor{engine::render::Color::linear(1, 1, 1, 1)},
                    engine::ui::TextLayout{engine::ui::Justify::Center, engine::ui::LineBreak::WordBoundary},
                    engine::ui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 0.6667f)},
                    engine::ui::GlobalZIndex{41}, engine::render::Visibility::Hidden, engine::ui::Pickable::ignore(),
-                   HintText{});
+                   HintText{}, ui::OverWindows{});
 }
 
 void clean_up(Commands commands, ResMut<Lookup> lookup, std::optional<ResMut<ui::CursorOverride>> cursor, HintNodes nodes) {

@@ -1,13 +1,15 @@
 // End to end: the client's plug-ins with the wiki's, help's and sharing's, offscreen, against
 // the test server's small world and a web front that shares the character. Entering the world
 // asks the front (the tag then rides on every page address), N arms the look-up with the eye
-// cursor and the gold box over the bar's Menu button, F1 opens the help window.
+// cursor and the gold box over the bar's Menu button, F1 opens the help window, and the box
+// frames the command window (D), which stands lifted among the windows.
 // Skipped when no GL context can be created. The screen is kept in the build folder
 // (wiki-LookUpAndHelpInTheWorld.png).
 #include <fmt/format.h>
 
 #include "engine/input/input.hpp"
 #include "actors/plugin.hpp"
+#include "cmdwin/plugin.hpp"
 #include "help/plugin.hpp"
 #include "monsters/look.hpp"
 #include "hud/plugin.hpp"
@@ -15,6 +17,7 @@
 #include "support/server/test_server.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/ui/toolkit.hpp"
 #include "ui/panes.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/chat/log.hpp"
@@ -44,6 +47,7 @@ protected:
         const auto look = monsters::look(1);
         ASSERT_TRUE(look);
         tf::write(data() / std::string(look->model), tf::bmd10(tf::tiny_model()));
+        toolkit_test::write_pictures(data());  // so the command window draws its frame
         wiki_front = testhttp::Server::start([](const testhttp::Request& r) {
                          if (r.path == "/version") return testhttp::Reply{200, ""};
                          if (r.path == "/wiki-sync") return testhttp::Reply{200, "on\n"};
@@ -60,6 +64,7 @@ protected:
             if (!a.world().has_resource<menu::Menu>()) a.init_resource<menu::Menu>();
             if (!a.world().has_resource<chat::ChatLog>()) a.init_resource<chat::ChatLog>();
             a.add_plugins(help::HelpPlugin{});
+            a.add_plugins(cmdwin::CommandPlugin{});
             a.add_plugins(wiki::WikiPlugin{});
             a.add_plugins(wikizones::WikiZonesPlugin{});
             a.add_plugins(wikisync::WikiSyncPlugin{});
@@ -104,6 +109,21 @@ TEST_F(Client, LookUpAndHelpInTheWorld) {
     EXPECT_GT(px[0], 240) << fmt::format("({}, {}, {})", px[0], px[1], px[2]);
     EXPECT_GT(px[1], 200);  // linear gold (1, 0.82, 0.39) shows as about (255, 232, 168)
     EXPECT_LT(px[2], 200);
+
+    // The command window, open over the help window: the gold box at its left edge.
+    support::press(app, {.key_code = KeyCode::KeyD, .logical_key = engine::input::Key::character("d"), .text = "d"});
+    ASSERT_TRUE(app.world().resource<ui::Panes>().is_open("command"));
+    for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
+        (void)w;
+        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2{470, 300};
+    }
+    app.update();
+    const auto framed = support::capture_kept(app, "wiki-command");
+    const std::uint8_t* edge = &framed.rgba[(std::size_t(300) * framed.width + 450) * 4];
+    EXPECT_GT(edge[0], 240) << fmt::format("({}, {}, {})", edge[0], edge[1], edge[2]);
+    EXPECT_GT(edge[1], 200);
+    EXPECT_LT(edge[2], 200);
+    support::press(app, {.key_code = KeyCode::KeyD, .logical_key = engine::input::Key::character("d"), .text = "d"});
 
     // Bare ground: the yellow outlines of the 3 x 3 tiles under the pointer.
     support::press(app, NamedKey::F1, KeyCode::F1);

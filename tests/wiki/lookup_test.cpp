@@ -177,6 +177,30 @@ TEST_F(Lookup, AWindowReportIsOpenedAndBoxedInGold) {
     EXPECT_TRUE(said_has("Wiki: https://w.example/guide-skills.html#skill-3"));
 }
 
+// Windows of the registry are lifted by their place in it; the hint must still stand over the
+// one it frames (here the top one of two), and its note over the box.
+TEST_F(Lookup, TheHintStandsOverTheWindowItFrames) {
+    app.init_resource<windows::Open>();
+    press_n();
+    const auto z = [&]<class M>() {
+        for (const auto& g : w().query<const engine::ui::GlobalZIndex, engine::ecs::With<M>>()) return g.value;
+        ADD_FAILURE() << "no hint node";
+        return 0;
+    };
+    EXPECT_EQ(z.operator()<wiki::HintBox>(), 40) << "no window open: its own depth among the HUD's";
+    w().resource<ui::Panes>().open("friends", {100, 100}, {150, 150});
+    w().resource<ui::Panes>().side("command");
+    std::optional<engine::ecs::Entity> ground;
+    paint([&](ui::Canvas& c) { ground = c.paint("command").quad({450, 0, 190, 429}, ui::WHITE, 10); });
+    pointer_at({470, 300});
+    frame();
+    const auto [rect, vis] = node<wiki::HintBox>();
+    EXPECT_EQ(rect, (hud::Virt{450, 0, 640, 429}));
+    EXPECT_NE(vis, Visibility::Hidden);
+    EXPECT_GT(z.operator()<wiki::HintBox>(), get<engine::ui::GlobalZIndex>(*ground).value);
+    EXPECT_GT(z.operator()<wiki::HintText>(), z.operator()<wiki::HintBox>());
+}
+
 TEST_F(Lookup, AnItemWithoutPageIsGreyWithItsNote) {
     press_n();
     items::Item unknown;
