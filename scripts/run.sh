@@ -202,6 +202,11 @@ if [ -z "$port" ]; then
 fi
 echo "run.sh: test server ${pids[*]} on 127.0.0.1:$port and :$((port + 1000)) (log: $LOG), sample data in $SAMPLE"
 echo "run.sh: sample account guest, password guest (a new account is made with the password it first logs in with)"
+# The chat rooms' ports are fixed (the client dials them), so a second run on this machine
+# finds them taken; say so here, or the friends' Chat only answers that no room could be made.
+if grep -q '^vorn-testserver: no chat rooms on port' "$LOG"; then
+  echo "run.sh: the chat rooms' port 55980 or 56980 is taken (another run on this machine?): the friend window's Chat makes no room in this run" >&2
+fi
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
 for _ in $(seq 40); do [ -s "$FRONT_FILE" ] && break; sleep 0.05; done

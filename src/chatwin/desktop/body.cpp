@@ -28,6 +28,27 @@ constexpr float SYSTEM_WRAP = 32.52f; // a system line's wrap keeps clear of its
 std::string tr(std::string_view key) { return std::string(i18n::tr(key)); }
 std::string tr_fill(std::string_view key, std::initializer_list<i18n::Arg> args) { return i18n::fill(i18n::tr(key), args); }
 
+// The toolkit's wrap never breaks a word; a run without spaces (a pasted link, a row of
+// digits) would then run out of the window, so such a line is cut by characters as well.
+std::vector<std::string> wrap_rows(std::string_view text, float width) {
+    std::vector<std::string> out;
+    for (std::string& line : ui::wrap_px(text, width, false)) {
+        std::string_view rest = line;
+        while (ui::text_width(rest, false) > width) {
+            std::string_view head = gm::fit(rest, width * TEXT_SCALE);
+            if (head.empty()) {  // one character wider than the row: it stands alone
+                std::size_t next = 0;
+                text::next_char(rest, next);
+                head = rest.substr(0, next);
+            }
+            out.emplace_back(head);
+            rest.remove_prefix(head.size());
+        }
+        out.emplace_back(rest);
+    }
+    return out;
+}
+
 LogRow head_row(const Entry& e, bool own, std::size_t index) {
     LogRow r;
     r.text = own ? tr("chatwin.you") : e.speaker;
@@ -45,7 +66,7 @@ void add_entry(std::vector<LogRow>& rows, const Entry& e, const Entry* older, st
                std::string_view me) {
     const bool own = own_of(e, me);
     if (chat_style(e)) {
-        const std::vector<std::string> lines = ui::wrap_px(e.text, wrap - (own ? 16 : 8), false);
+        const std::vector<std::string> lines = wrap_rows(e.text, wrap - (own ? 16 : 8));
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             rows.push_back(LogRow{*it, e.speaker, std::nullopt, std::nullopt, own, false, RowKind::Line, e.chan, index});
         if (grouped(e, older)) return;
@@ -53,7 +74,7 @@ void add_entry(std::vector<LogRow>& rows, const Entry& e, const Entry* older, st
         if (older) rows.push_back(LogRow{{}, {}, std::nullopt, std::nullopt, false, false, RowKind::Gap, e.chan, index});
         return;
     }
-    const std::vector<std::string> lines = ui::wrap_px(e.text, wrap - SYSTEM_WRAP, false);
+    const std::vector<std::string> lines = wrap_rows(e.text, wrap - SYSTEM_WRAP);
     std::optional<std::string> click;
     if (!e.speaker.empty() && e.speaker.front() != '[' && !own) click = e.speaker;
     for (std::size_t i = lines.size(); i-- > 1;)

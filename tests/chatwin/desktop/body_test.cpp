@@ -7,6 +7,7 @@
 #include "chatwin/draw.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/chatwin/logged.hpp"
+#include "ui/text.hpp"
 #include "ui/toolkit.hpp"
 
 namespace {
@@ -85,6 +86,35 @@ TEST(Rows, OwnLinesAndSystemLines) {
     EXPECT_EQ(shape(rows({said(Chan::General, "Tarn", "hi", 10), said(Chan::System, "", "x", 11),
                           said(Chan::System, "", "y", 12)})),
               (Shape{"T y", "T x", "G", "L hi", "H Tarn"}));
+}
+
+// A run without spaces is cut by characters so that no row runs out of the list.
+TEST(Rows, AWordWiderThanTheRowIsCutByCharacters) {
+    const std::string run = "Zo\xC3\xAB-" + std::string(120, '7');
+    struct Case {
+        const char* what;
+        Entry entry;
+        float width;  // the rows' wrap width, unscaled
+    };
+    const float wrap = (352 - 8) / chatwin::TEXT_SCALE;
+    const Case cases[] = {
+        {"another's chat line", said(Chan::General, "Tarn", run, 10), wrap - 8},
+        {"the hero's own line", said(Chan::General, "Ayla", run, 10), wrap - 16},
+        {"a system line", said(Chan::System, "", run, 10), wrap - 32.52f},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        std::size_t texts = 0;
+        const auto built = rows({c.entry});
+        for (auto it = built.rbegin(); it != built.rend(); ++it) {
+            if (it->kind != RowKind::Line && it->kind != RowKind::Timed) continue;
+            EXPECT_LE(ui::text_width(it->text, false), c.width) << c.what << ": " << it->text;
+            joined += it->text;
+            ++texts;
+        }
+        EXPECT_GT(texts, 1u) << c.what;
+        EXPECT_EQ(joined, run) << c.what << ": nothing lost, the accented letter whole";
+    }
 }
 
 TEST(Rows, TrimmedToTheListWithTheHeadPutBack) {
