@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/display.hpp"
 #include "fixture.hpp"
 #include "support/alloc/sites.hpp"
 #include "support/paths/paths.hpp"
@@ -106,12 +107,19 @@ void expect_steady_frames(const fs::path& root, const fs::path& exe, std::map<st
     // of the minute's rounds; the first frame counted.
     std::optional<std::size_t> in_world, from;
     Round rounds[] = {Round{.line = NEWS, .at = {}}, Round{.line = PURGE, .at = {}}};
+    // The chat strip's lines of the arrival leave it after a wall-clock time, each a redraw of
+    // the strip: on a loaded machine the frames counted would outlast them.
+    std::optional<std::chrono::steady_clock::time_point> entered_at;
+    const auto strip_cleared = [&] {
+        return entered_at && std::chrono::steady_clock::now() - *entered_at >
+                                 std::chrono::duration<float>(chat::RECENT_SECS) + std::chrono::seconds(3);
+    };
     const support::Ran r = support::run_until({exe.string()}, vars, log, 120s, [&](const std::string& output) {
         const std::size_t n = frames_of(counts).size();
         for (Round& round : rounds) round.look(output, n);
         const auto clear = [&](const Round& round) { return round.clear_of(n, SETTLE + STEADY); };
-        if (!in_world && output.find(entered()) != std::string::npos && output.find(PACER) != std::string::npos &&
-            std::ranges::all_of(rounds, clear))
+        if (!entered_at && output.find(entered()) != std::string::npos) entered_at = std::chrono::steady_clock::now();
+        if (!in_world && strip_cleared() && output.find(PACER) != std::string::npos && std::ranges::all_of(rounds, clear))
             in_world = n;
         // The library gathers call sites from the frame after it sees this file: the frames
         // counted start here too, so the sites are those of the frames counted (give or take one).
